@@ -1,0 +1,143 @@
+#include "platform/stream.h"
+
+#include "platform/exception.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+void TStream::ReadBuffer(void* buffer, Int64 count) {
+  if (count > 0 && Read(buffer, count) != count) throw EReadError(QStringLiteral("Stream read error"));
+}
+
+void TStream::WriteBuffer(const void* buffer, Int64 count) {
+  if (count > 0 && Write(buffer, count) != count) throw EWriteError(QStringLiteral("Stream write error"));
+}
+
+Int64 TStream::CopyFrom(TStream& source, Int64 count) {
+  if (count == 0) {
+    source.SetPosition(0);
+    count = source.Size();
+  }
+  Int64 total = count;
+  char buf[65536];
+  while (count > 0) {
+    Int64 n = std::min<Int64>(count, sizeof buf);
+    source.ReadBuffer(buf, n);
+    WriteBuffer(buf, n);
+    count -= n;
+  }
+  return total;
+}
+
+QByteArray TStream::ReadRemaining() {
+  Int64 n = Size() - Position();
+  if (n <= 0) return {};
+  QByteArray out(qsizetype(n), Qt::Uninitialized);
+  Int64 got = Read(out.data(), n);
+  out.resize(qsizetype(std::max<Int64>(got, 0)));
+  return out;
+}
+
+QByteArray TStream::AllBytes() {
+  Int64 keep = Position();
+  SetPosition(0);
+  QByteArray out = ReadRemaining();
+  SetPosition(keep);
+  return out;
+}
+
+Int64 TMemoryStream::Read(void* buffer, Int64 count) {
+  if (count <= 0 || FPos >= FData.size()) return 0;
+  Int64 n = std::min<Int64>(count, FData.size() - FPos);
+  std::memcpy(buffer, FData.constData() + FPos, size_t(n));
+  FPos += n;
+  return n;
+}
+
+Int64 TMemoryStream::Write(const void* buffer, Int64 count) {
+  if (count <= 0) return 0;
+  Int64 end = FPos + count;
+  if (end > FData.size()) FData.resize(qsizetype(end));
+  std::memcpy(FData.data() + FPos, buffer, size_t(count));
+  FPos = end;
+  return count;
+}
+
+Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {
+  switch (origin) {
+    case TSeekOrigin::soBeginning: FPos = offset; break;
+    case TSeekOrigin::soCurrent: FPos += offset; break;
+    case TSeekOrigin::soEnd: FPos = FData.size() + offset; break;
+  }
+  if (FPos < 0) FPos = 0;
+  return FPos;
+}
+
+void TMemoryStream::SetSize(Int64 size) {
+  FData.resize(qsizetype(std::max<Int64>(size, 0)));
+  if (FPos > FData.size()) FPos = FData.size();
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+  Int64 keep = source.Position();
+  source.SetPosition(0);
+  FData = source.ReadRemaining();
+  source.SetPosition(keep);
+  FPos = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream& target) const { target.WriteBuffer(FData.constData(), FData.size()); }
+
+void TMemoryStream::LoadFromFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly))
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+  FData = f.readAll();
+  FPos = 0;
+}
+
+void TMemoryStream::SaveToFile(const QString& path) const {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(FData) != FData.size() || !f.commit())
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+}
+
+TFileStream::TFileStream(const QString& path, TFileMode mode) : FPath(path), FFile(path) {
+  QIODevice::OpenMode m = QIODevice::ReadOnly;
+  switch (mode) {
+    case TFileMode::fmOpenRead: m = QIODevice::ReadOnly; break;
+    case TFileMode::fmOpenWrite: m = QIODevice::WriteOnly | QIODevice::ExistingOnly; break;
+    case TFileMode::fmOpenReadWrite: m = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
+    case TFileMode::fmCreate: m = QIODevice::ReadWrite | QIODevice::Truncate; break;
+  }
+  if (!FFile.open(m)) {
+    QString msg = QStringLiteral("Cannot %1 file \"%2\". %3")
+                      .arg(mode == TFileMode::fmCreate ? QStringLiteral("create") : QStringLiteral("open"), path,
+                           FFile.errorString());
+    if (mode == TFileMode::fmCreate) throw EFCreateError(msg);
+    throw EFOpenError(msg);
+  }
+}
+
+Int64 TFileStream::Read(void* buffer, Int64 count) {
+  if (count <= 0) return 0;
+  return std::max<Int64>(FFile.read(static_cast<char*>(buffer), count), 0);
+}
+
+Int64 TFileStream::Write(const void* buffer, Int64 count) {
+  if (count <= 0) return 0;
+  return std::max<Int64>(FFile.write(static_cast<const char*>(buffer), count), 0);
+}
+
+Int64 TFileStream::Seek(Int64 offset, TSeekOrigin origin) {
+  Int64 target = offset;
+  if (origin == TSeekOrigin::soCurrent) target = FFile.pos() + offset;
+  else if (origin == TSeekOrigin::soEnd) target = FFile.size() + offset;
+  if (target < 0) target = 0;
+  FFile.seek(target);
+  return FFile.pos();
+}
+
+void TFileStream::SetSize(Int64 size) { FFile.resize(size); }

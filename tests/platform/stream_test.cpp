@@ -1,0 +1,38 @@
+#include "platform/exception.h"
+#include "platform/stream.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+TEST(TMemoryStream, CopyFromZeroCopiesWholeSourceFromStart) {
+  TMemoryStream src(QByteArray("abcdef"));
+  src.SetPosition(4);
+  TMemoryStream dst;
+  EXPECT_EQ(dst.CopyFrom(src, 0), 6);
+  EXPECT_EQ(dst.Bytes(), QByteArray("abcdef"));
+}
+
+TEST(TMemoryStream, ReadBufferPastEndRaises) {
+  TMemoryStream s(QByteArray("ab"));
+  char buf[4];
+  EXPECT_THROW(s.ReadBuffer(buf, 4), EReadError);
+}
+
+TEST(TMemoryStream, FailedSaveKeepsExistingFile) {
+  QString dir = zbtest::TempDir();
+  QString path = dir + "/keep.bin";
+  TMemoryStream(QByteArray("old")).SaveToFile(path);
+  EXPECT_THROW(TMemoryStream(QByteArray("new")).SaveToFile(dir + "/missing/x.bin"), EFCreateError);
+  EXPECT_EQ(zbtest::ReadFileBytes(path), QByteArray("old"));
+}
+
+TEST(TFileStream, MissingFileRaisesOpenErrorNamingIt) {
+  try {
+    TFileStream f(QStringLiteral("/nonexistent/zz.bin"), TFileMode::fmOpenRead);
+    FAIL();
+  } catch (const EFOpenError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("zz.bin")));
+    EXPECT_EQ(e.ClassName(), QStringLiteral("EFOpenError"));
+  }
+}
