@@ -1,5 +1,6 @@
 #include "engine/format/jpeg_orientation.h"
 
+#include "platform/bitmap.h"
 #include "platform/exception.h"
 
 #include <QBuffer>
@@ -158,4 +159,33 @@ void LoadFromStreamOriented(QImage& image, TStream& stream) {
   if (decoded.isNull())
     throw EBitmapLoadingFailed(QStringLiteral("Bitmap loading failed: %1").arg(reader.errorString()));
   image = orientation > 1 ? UndoJpegOrientation(decoded, orientation) : decoded;
+}
+
+void LoadFromStreamOriented(TBitmap& bitmap, TStream& stream) {
+  Integer orientation = ReadJpegOrientation(stream);
+  stream.SetPosition(0);
+  if (orientation <= 1) {
+    bitmap.LoadFromStream(stream);
+    return;
+  }
+  TBitmapSurface surface;
+  if (!TBitmapCodecManager::LoadFromStream(stream, surface))
+    throw EBitmapLoadingFailed(QStringLiteral("Loading bitmap failed."));
+  switch (orientation) {
+    case 2: surface.Mirror(); break;
+    case 3: surface.Rotate180(); break;
+    case 4: surface.Flip(); break;
+    case 5:
+      surface.Rotate270();
+      surface.Flip();
+      break;
+    case 6: surface.Rotate90(); break;
+    case 7:
+      surface.Rotate90();
+      surface.Flip();
+      break;
+    case 8: surface.Rotate270(); break;
+    default: break;
+  }
+  bitmap.Assign(surface);
 }

@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+class TBitmap;
+
 // One 12-byte entry of a TIFF image file directory, its fields in the machine's order.
 struct TIfdEntry {
   uint16_t Tag = 0;
@@ -31,6 +33,8 @@ Integer ReadJpegOrientation(TStream& stream);
 // 2 to 8 leave it as it is.
 QImage UndoJpegOrientation(const QImage& image, Integer orientation);
 
-// Decodes the whole stream into image with the orientation undone. Raises EBitmapLoadingFailed when the
+// Loads the whole stream into the bitmap with the orientation undone. Raises EBitmapLoadingFailed when the
 // stream cannot be decoded.
+void LoadFromStreamOriented(TBitmap& bitmap, TStream& stream);
+// The same for a bare image.
 void LoadFromStreamOriented(QImage& image, TStream& stream);

@@ -1,5 +1,6 @@
 #include "engine/format/jpeg_orientation.h"
 
+#include "platform/bitmap.h"
 #include "platform/exception.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,10 @@ TEST(JpegOrientation, LoadUndoesTheOrientation) {
     for (bool bigEndian : {true, false}) {
       SCOPED_TRACE(testing::Message() << "orientation " << c.Orientation << (bigEndian ? " MM" : " II"));
       TMemoryStream s(JpegWithExif(Oriented(c.Orientation, bigEndian)));
+      TBitmap bitmap;
+      LoadFromStreamOriented(bitmap, s);
+      ASSERT_EQ(bitmap.Image().size(), c.Size);
+      ExpectQuadrants(bitmap.Image(), c.TL, c.TR, c.BL, c.BR);
       QImage img;
       LoadFromStreamOriented(img, s);
       ASSERT_EQ(img.size(), c.Size);
@@ -290,6 +295,11 @@ TEST(JpegOrientation, LoadWithoutOrientationLoadsAsDecoded) {
   for (const QByteArray& bytes : inputs) {
     TMemoryStream s(bytes);
     s.SetPosition(7);
+    TBitmap bitmap;
+    LoadFromStreamOriented(bitmap, s);
+    ASSERT_EQ(bitmap.Image().size(), QSize(32, 16));
+    ExpectQuadrants(bitmap.Image(), kTL, kTR, kBL, kBR);
+    s.SetPosition(7);
     QImage img;
     LoadFromStreamOriented(img, s);
     ASSERT_EQ(img.size(), QSize(32, 16));
@@ -301,4 +311,9 @@ TEST(JpegOrientation, UndecodableStreamRaises) {
   TMemoryStream s(QByteArray("\xFF\xD8\xFF\xE1", 4) + "definitely not a picture");
   QImage img;
   EXPECT_THROW(LoadFromStreamOriented(img, s), EBitmapLoadingFailed);
+  TBitmap bitmap;
+  EXPECT_THROW(LoadFromStreamOriented(bitmap, s), EBitmapLoadingFailed);
+  // Undecodable with an orientation to undo: the codec's error as well.
+  TMemoryStream oriented(JpegWithExif(Oriented(6)).left(200));
+  EXPECT_THROW(LoadFromStreamOriented(bitmap, oriented), EBitmapLoadingFailed);
 }
