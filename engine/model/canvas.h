@@ -1,0 +1,213 @@
+#pragma once
+
+// The document root: a control sized to the picture that owns every object of the document, parents the
+// top-level ones, and holds the document-wide data (settings, colour scheme, style sheet, background, frames,
+// picture registry).
+
+#include "engine/model/canvas_config.h"
+#include "platform/bitmap.h"
+#include "platform/control.h"
+#include "platform/geometry.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
+
+class TVEKObject;
+class TVEKCanvas;
+
+// Last frame arrangement of a canvas; stored by ordinal.
+enum class TVEKFrameAlign : uint8_t {
+  fmNone,
+  fmGrid,
+  fmZigZag,
+  fmHorizontal,
+  fmHorizontalSpaced,
+  fmVertical,
+  fmVerticalSpaced,
+  fmSpiralOut,
+  fmSpiralIn
+};
+
+// The style sheet that new and cleared canvases get. The console programs keep the built-in text; the editor
+// replaces it at start-up.
+QString DefaultDocumentCSS();
+void SetDefaultDocumentCSS(const QString& ACSS);
+// The built-in text (CRLF line ends).
+QString BuiltInDocumentCSS();
+
+// Base of the canvas and of every drawn object.
+class TVEKBase : public TControl {
+ public:
+  explicit TVEKBase(TComponent* AOwner);
+  ~TVEKBase() override;
+
+  QString ClassName() const override { return QStringLiteral("TVEKBase"); }
+
+  bool PixelPerfect() const { return FPixelPerfect; }
+  void SetPixelPerfect(bool Value) { FPixelPerfect = Value; }
+  bool SelectedParent() const { return FSelectedParent; }
+  // Marks the container whose members are being selected; nothing here, objects override it.
+  virtual void SetSelectedParent(bool Value);
+
+  // Adds the child controls that pass IsOfClass to AList, depth first; a match is not searched further, any
+  // other TVEKBase is.
+  void GetChildObjectsByClass(const std::function<bool(TControl*)>& IsOfClass, QList<TControl*>& AList);
+  template <typename T>
+  void GetChildObjectsByClass(QList<T*>& AList) {
+    QList<TControl*> found;
+    GetChildObjectsByClass([](TControl* c) { return dynamic_cast<T*>(c) != nullptr; }, found);
+    for (TControl* c : found) AList.append(static_cast<T*>(c));
+  }
+
+ protected:
+  bool FPixelPerfect = true;
+  bool FSelectedParent = false;
+};
+
+class TVEKCanvas : public TVEKBase {
+ public:
+  enum class TBackgroundMode : uint8_t { Fill, Tile };
+  enum class TBackgroundAudioPlay : uint8_t { Start, Slide2, Autoplay, AutoplayOnly };
+
+  using TOnCanvasMessage = std::function<void(TComponent* Sender, const QString& Text)>;
+  using TOnCanvasAutosize = std::function<void(TComponent* Sender, const TRectF& OldRect, const TRectF& NewRect)>;
+
+  explicit TVEKCanvas(TComponent* AOwner);
+  // Frees every object of the document (whatever its parent) and the templates, then the document data.
+  ~TVEKCanvas() override;
+
+  QString ClassName() const override { return QStringLiteral("TVEKCanvas"); }
+
+  // Frees every child control, empties the registry and the frames list, drops the background picture and
+  // audio and resets the settings, the colour scheme and the style sheet. The templates survive.
+  void Clear();
+  // The settings' defaults (every field but Language, PageScale and PDFSlidesPerPage).
+  void InitConfigDefaults();
+
+  // Naming and lookup.
+  // AName when no component of the canvas has it; otherwise AName without its trailing digits (the first
+  // character always stays) followed by the first free number counting up from their value (1 without).
+  QString FindUniqueName(const QString& AName) const;
+
+  // Frames in slide order; the list does not own them.
+  const QList<TVEKObject*>& Frames() const { return FFrames; }
+  void AddFrame(TVEKObject* AObject);
+  void RemoveFrame(TVEKObject* AObject);
+  // Moves one frame and gives the canvas the unscaled size of the frame now first. A bad index raises
+  // EListError before anything changes.
+  void MoveFrame(Integer oldIndex, Integer newIndex);
+
+  // Picture registry: image name with the object that holds the data (a stream or a drawn object).
+  void RegisterImage(const void* AImage, const QString& ImageName);
+  void UnregisterImage(const void* AImage);
+  struct TImageEntry {
+    QString Name;
+    const void* Image = nullptr;
+  };
+  // Sorted by name without regard to case; a name may occur more than once.
+  const QList<TImageEntry>& Images() const { return FImages; }
+  bool ImagesChanged() const { return FImagesChanged; }
+  void SetImagesChanged(bool Value) { FImagesChanged = Value; }
+
+  // Notifications and refresh.
+  void DoDrawingChanged(TComponent* Sender);
+  // Applies a colour scheme to every top-level object (each passes it on); nothing while loading.
+  void DoStylesChanged(TVEKCanvasColorScheme* NewStyle);
+  // Refreshes the shadows of the object's tree (the whole canvas for nullptr).
+  void UpdateEffects(const TVEKBase* AObj = nullptr);
+  // Content bounds of the top-level objects (rotated, shadows included); with AdjustSize the canvas takes
+  // their size and the objects move so that the content starts at the origin.
+  TRectF DoAutosize(bool AdjustSize);
+  // Stores the content bounds in AutoSizeRect and reports a change through OnCanvasAutosize.
+  void DoCalcSize();
+  // Every handle and button size of the editor passes through here.
+  Single DpiF(Single Value) const { return Value; }
+
+  // Document data.
+  Integer ScreenDPI() const { return FScreenDPI; }
+  void SetScreenDPI(Integer Value);
+  TVEKCanvasConfig* Config() const { return FConfig.get(); }
+  TVEKCanvasColorScheme* ColorScheme() const { return FColorScheme.get(); }
+  TStringList* CSS() const { return FCSS.get(); }
+  TAlphaColor BackgroundColor() const { return FBackgroundColor; }
+  void SetBackgroundColor(TAlphaColor Value);
+  const QString& BackgroundImageName() const { return FBackgroundImageName; }
+  void SetBackgroundImageName(const QString& Value) { FBackgroundImageName = Value; }
+  TBitmap* BackgroundImage() const { return FBackgroundImage.get(); }
+  TMemoryStream* BackgroundImageData() const { return FBackgroundImageData.get(); }
+  TBitmap* TileBackgroundImage() const { return FTileBackgroundImage.get(); }
+  // The canvas takes ownership (and frees a previous tile bitmap).
+  void SetTileBackgroundImage(TBitmap* Value);
+  TBackgroundMode BackgroundMode() const { return FBackgroundMode; }
+  void SetBackgroundMode(TBackgroundMode Value) { FBackgroundMode = Value; }
+  Single BackgroundSize() const { return FBackgroundSize; }
+  void SetBackgroundSize(Single Value) { FBackgroundSize = Value; }
+  Integer BackgroundDistance() const { return FBackgroundDistance; }
+  void SetBackgroundDistance(Integer Value) { FBackgroundDistance = Value; }
+  Single BackgroundOpacity() const { return FBackgroundOpacity; }
+  void SetBackgroundOpacity(Single Value) { FBackgroundOpacity = Value; }
+  const QString& BackgroundAudioName() const { return FBackgroundAudioName; }
+  void SetBackgroundAudioName(const QString& Value) { FBackgroundAudioName = Value; }
+  TMemoryStream* BackgroundAudioData() const { return FBackgroundAudioData.get(); }
+  Integer BackgroundAudioVolume() const { return FBackgroundAudioVolume; }
+  void SetBackgroundAudioVolume(Integer Value) { FBackgroundAudioVolume = Value; }
+  TBackgroundAudioPlay BackgroundAudioStart() const { return FBackgroundAudioStart; }
+  void SetBackgroundAudioStart(TBackgroundAudioPlay Value) { FBackgroundAudioStart = Value; }
+  bool BackgroundAudioLoop() const { return FBackgroundAudioLoop; }
+  void SetBackgroundAudioLoop(bool Value) { FBackgroundAudioLoop = Value; }
+  TStringList* CustomScripts() const { return FCustomScripts.get(); }
+  // Container of template objects: owned by the canvas but no child of it, so no walk over the canvas's
+  // children visits it and it is never painted.
+  TVEKBase* Templates() const { return FTemplates; }
+  bool PaintingPreview() const { return FPaintingPreview; }
+  void SetPaintingPreview(bool Value) { FPaintingPreview = Value; }
+  const TRectF& AutoSizeRect() const { return FAutoSizeRect; }
+  Integer SnapOptions() const { return FSnapOptions; }
+  void SetSnapOptions(Integer Value) { FSnapOptions = Value; }
+  Integer SnapGridSize() const { return FSnapGridSize; }
+  void SetSnapGridSize(Integer Value) { FSnapGridSize = Value; }
+  TVEKFrameAlign FrameAlign() const { return FFrameAlign; }
+  // Stores only; arranging is a separate operation.
+  void SetFrameAlign(TVEKFrameAlign Value) { FFrameAlign = Value; }
+
+  // Events. OnCanvasMessage is for hosts; nothing in the model raises it.
+  TOnCanvasMessage OnCanvasMessage;
+  std::function<void(TComponent* Sender)> OnDrawingChanged;
+  TOnCanvasAutosize OnCanvasAutosize;
+
+ private:
+  Integer FScreenDPI = 96;
+  std::unique_ptr<TVEKCanvasConfig> FConfig;
+  std::unique_ptr<TVEKCanvasColorScheme> FColorScheme;
+  std::unique_ptr<TStringList> FCSS;
+  TAlphaColor FBackgroundColor = 0xFFFFFFFF;
+  QString FBackgroundImageName;
+  std::unique_ptr<TBitmap> FBackgroundImage;
+  std::unique_ptr<TMemoryStream> FBackgroundImageData;
+  std::unique_ptr<TBitmap> FTileBackgroundImage;
+  TBackgroundMode FBackgroundMode = TBackgroundMode::Fill;
+  Single FBackgroundSize = 2.0f;
+  Integer FBackgroundDistance = 40;
+  Single FBackgroundOpacity = 1.0f;
+  QString FBackgroundAudioName;
+  std::unique_ptr<TMemoryStream> FBackgroundAudioData;
+  Integer FBackgroundAudioVolume = 100;
+  TBackgroundAudioPlay FBackgroundAudioStart = TBackgroundAudioPlay::Start;
+  bool FBackgroundAudioLoop = true;
+  QList<TVEKObject*> FFrames;
+  QList<TImageEntry> FImages;
+  std::unique_ptr<TStringList> FCustomScripts;
+  TVEKBase* FTemplates = nullptr;
+  bool FPaintingPreview = false;
+  bool FImagesChanged = true;
+  TRectF FAutoSizeRect;
+  Integer FSnapOptions = 0;
+  Integer FSnapGridSize = 0;
+  TVEKFrameAlign FFrameAlign = TVEKFrameAlign::fmNone;
+};

@@ -1,0 +1,311 @@
+#pragma once
+
+// The base of every drawn object: stroke, shadow, frame role, link and data attributes, the class factory
+// and the virtual interface through which the editor, the readers, writers and exporters drive objects.
+
+#include "engine/model/canvas.h"
+#include "engine/model/shadow.h"
+#include "platform/brush.h"
+#include "platform/canvas.h"
+#include "platform/control.h"
+#include "platform/geometry.h"
+#include "platform/path_data.h"
+#include "platform/string_list.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <initializer_list>
+#include <memory>
+
+class TVEKAnimationItem;
+class TVEKCanvasColorScheme;
+
+// The stroke brush of objects; assigning one copies all stroke state.
+class TVEKOutlineBrush : public TStrokeBrush {
+ public:
+  using TStrokeBrush::TStrokeBrush;
+};
+
+// Attribute groups that CopyFrom hands over (bit = ordinal).
+enum class TCopyAttribute : uint8_t {
+  CopyOpacity,
+  CopyStroke,
+  CopyFill,
+  CopyShape,
+  CopyTextColor,
+  CopyTextFormat,
+  CopyShadow
+};
+
+class TCopyAttributes {
+ public:
+  constexpr TCopyAttributes() = default;
+  constexpr TCopyAttributes(std::initializer_list<TCopyAttribute> items) {
+    for (TCopyAttribute a : items) FBits |= Bit(a);
+  }
+  static constexpr TCopyAttributes FromBits(uint8_t bits) {
+    TCopyAttributes s;
+    s.FBits = bits & 0x7F;
+    return s;
+  }
+  constexpr bool Contains(TCopyAttribute a) const { return (FBits & Bit(a)) != 0; }
+  constexpr uint8_t Bits() const { return FBits; }
+  constexpr bool IsEmpty() const { return FBits == 0; }
+  constexpr TCopyAttributes& Include(TCopyAttribute a) {
+    FBits |= Bit(a);
+    return *this;
+  }
+  constexpr TCopyAttributes& Exclude(TCopyAttribute a) {
+    FBits &= uint8_t(~Bit(a));
+    return *this;
+  }
+  constexpr bool operator==(const TCopyAttributes&) const = default;
+
+ private:
+  static constexpr uint8_t Bit(TCopyAttribute a) { return uint8_t(1u << uint8_t(a)); }
+  uint8_t FBits = 0;
+};
+
+// Mouse cursor number of a link (0 the default cursor).
+using TCursor = int16_t;
+
+class TVEKObject : public TVEKBase {
+ public:
+  // Transition into a frame; stored by ordinal.
+  enum class TTransitionType : uint8_t { ttNone, ttPanRotate, ttZoomOut, ttStrongZoomOut };
+  // How the player fits a frame into the window; stored by ordinal.
+  enum class TVEKFramePosition : uint8_t { Fit, FitMargin, FillWindow };
+
+  ~TVEKObject() override;
+
+  QString ClassName() const override { return QStringLiteral("TVEKObject"); }
+
+  // Creates an object of one of the storable classes by its class name (letter case ignored), owned by and
+  // parented to the canvas; nullptr for any other name, the abstract classes included.
+  static TVEKObject* CreateObjectFromClassname(const QString& Classname, TVEKCanvas* AParentCanvas);
+
+  // The canvas that owns the object, or nullptr.
+  TVEKCanvas* GetBase() const;
+  TVEKCanvas* Base() const { return GetBase(); }
+
+  // ---- Virtual interface, in slot order (SetSelectedParent comes first, from TVEKBase). ----
+  // A frame never becomes a selected parent; the object repaints either way.
+  void SetSelectedParent(bool Value) override;
+  virtual void SetEditing(bool Value);
+  virtual bool GetIsFrame() const;
+  virtual TVEKOutlineBrush* GetStroke() const;
+  // Copies Value into the object's own stroke.
+  virtual void SetStroke(const TVEKOutlineBrush* Value);
+  virtual Single GetBorderWidth() const;
+  virtual bool GetBorderOutside() const;
+  virtual Single GetMinWidth() const;
+  virtual Single GetMinHeight() const;
+  virtual bool GetCanResize() const;
+  virtual bool GetSizeProportional() const;
+  virtual bool GetIsContainer() const;
+  // Bound to the stroke brush's change event; Sender is the object.
+  virtual void StrokeChanged(TComponent* Sender);
+  // Draws the object's own content.
+  virtual void PaintObject(TCanvas* Canvas) = 0;
+  // Takes the stroke values whose default flags are set from the scheme, then passes the scheme on.
+  virtual void StyleChanged(TVEKCanvasColorScheme* NewStyle);
+  // The area the object covers in its parent's coordinates, children (and with IncludeEffects the shadow)
+  // included, turned by ARotationAngle about the centre of its bounds.
+  virtual TRectF PaintRect(Single ARotationAngle, bool IncludeEffects);
+  virtual bool CanEditShape() const;
+  virtual bool CanEditFill(bool PictureFill) const;
+  // The area for text, in local coordinates.
+  virtual TRectF InnerTextRect();
+  // Whether the object's format can be handed to others (the format painter's source).
+  virtual bool CanCopyFrom() const;
+  virtual void CopyFrom(TVEKObject* Source, TCopyAttributes Attributes);
+  // Change notification: refreshes the effects and tells the canvas. Overrides rebuild their geometry first.
+  virtual void Changed(TComponent* Sender);
+  // Mirrors the rotation and the children; overrides mirror their own geometry first.
+  virtual void Flip(bool Horz, bool Vert, bool ChangeRotation);
+  // Turns the object and keeps its shadow pointing the same way on screen.
+  virtual void SetRotationAngleWithShadow(Single Value);
+  // Moves or shrinks the object into its frame; whether the bounds changed.
+  virtual bool FitObjectToFrame(TAlignLayout AAlign);
+  virtual double CalculatePathLength();
+
+  // ---- Platform overrides. ----
+  // A stroke thickness of exactly 0 becomes 1.
+  void Loaded() override;
+  // Sizes below 1 become 1; AlignParent children scale with the object.
+  bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
+                    Single& ALastHeight) override;
+  // Also true on a frame's number badge.
+  bool PointInObjectLocal(Single X, Single Y) override;
+
+  // ---- Properties. ----
+  bool Selected() const { return FSelected; }
+  // The selection owns this flag; writing it here changes nothing.
+  void SetSelected(bool) {}
+  bool Editing() const { return FEditing; }
+  bool IsFrame() const { return GetIsFrame(); }
+  void SetIsFrame(bool Value);
+  TVEKOutlineBrush* Stroke() const { return GetStroke(); }
+  Single BorderWidth() const { return GetBorderWidth(); }
+  bool BorderOutside() const { return GetBorderOutside(); }
+  Single MinWidth() const { return GetMinWidth(); }
+  Single MinHeight() const { return GetMinHeight(); }
+  bool CanResize() const { return GetCanResize(); }
+  bool SizeProportional() const { return GetSizeProportional(); }
+  bool IsContainer() const { return GetIsContainer(); }
+
+  const QString& ObjectType() const { return FObjectType; }
+  void SetObjectType(const QString& Value) { FObjectType = Value; }
+  const QString& OldName() const { return FOldName; }
+  void SetOldName(const QString& Value) { FOldName = Value; }
+  // While set, the stroke's kind and dash, its thickness, its colour follow the colour scheme.
+  bool StrokeDefault() const { return FStrokeDefault; }
+  void SetStrokeDefault(bool Value) { FStrokeDefault = Value; }
+  bool StrokeWidthDefault() const { return FStrokeWidthDefault; }
+  void SetStrokeWidthDefault(bool Value) { FStrokeWidthDefault = Value; }
+  bool StrokeColorDefault() const { return FStrokeColorDefault; }
+  void SetStrokeColorDefault(bool Value) { FStrokeColorDefault = Value; }
+  const QString& HtmlClasses() const { return FHtmlClasses; }
+  void SetHtmlClasses(const QString& Value) { FHtmlClasses = Value; }
+  // name=value lines written as "data-" attributes by the web export.
+  TStringList* DataAttributes() const { return FDataAttributes.get(); }
+  // Scaled with the parent when the parent's size changes.
+  bool AlignParent() const { return FAlignParent; }
+  void SetAlignParent(bool Value) { FAlignParent = Value; }
+  TTransitionType FrameTransition() const { return FFrameTransition; }
+  void SetFrameTransition(TTransitionType Value) { FFrameTransition = Value; }
+  // The frame fields read 0, 0 and Fit on an object that is not a frame; the setters store without a test.
+  Single GetFrameAnimationMultiplier() const;
+  Single FrameAnimationMultiplier() const { return GetFrameAnimationMultiplier(); }
+  void SetFrameAnimationMultiplier(Single Value) { FFrameAnimationMultiplier = Value; }
+  Single GetFrameShowMultiplier() const;
+  Single FrameShowMultiplier() const { return GetFrameShowMultiplier(); }
+  void SetFrameShowMultiplier(Single Value) { FFrameShowMultiplier = Value; }
+  TVEKFramePosition GetFramePosition() const;
+  TVEKFramePosition FramePosition() const { return GetFramePosition(); }
+  void SetFramePosition(TVEKFramePosition Value) { FFramePosition = Value; }
+  const QString& FrameNext() const { return FFrameNext; }
+  void SetFrameNext(const QString& Value) { FFrameNext = Value; }
+  // The stored title, else "Slide %d" for a frame of a canvas, else the name. Writing the text it reads
+  // keeps the title automatic.
+  QString GetFrameTitle() const;
+  QString FrameTitle() const { return GetFrameTitle(); }
+  void SetFrameTitle(const QString& Value);
+  const QString& FrameTitleRaw() const { return FFrameTitle; }
+  void SetFrameTitleRaw(const QString& Value) { FFrameTitle = Value; }
+  const QString& FrameNotes() const { return FFrameNotes; }
+  void SetFrameNotes(const QString& Value) { FFrameNotes = Value; }
+  const QString& Href() const { return FHref; }
+  void SetHref(const QString& Value) { FHref = Value; }
+  const QString& HrefTarget() const { return FHrefTarget; }
+  void SetHrefTarget(const QString& Value) { FHrefTarget = Value; }
+  const QString& HrefTitle() const { return FHrefTitle; }
+  void SetHrefTitle(const QString& Value) { FHrefTitle = Value; }
+  TCursor HrefCursor() const { return FHrefCursor; }
+  void SetHrefCursor(TCursor Value) { FHrefCursor = Value; }
+  bool HrefResumeAutoplay() const { return FHrefResumeAutoplay; }
+  void SetHrefResumeAutoplay(bool Value) { FHrefResumeAutoplay = Value; }
+  // The object's animation items; the object owns them.
+  const QList<TVEKAnimationItem*>& AnimationStack() const { return FAnimationStack; }
+  // While set (an animation preview runs) no change notification reaches the canvas.
+  bool Animating() const { return FAnimating; }
+  void SetAnimating(bool Value) { FAnimating = Value; }
+  bool Magnetic() const { return FMagnetic; }
+  void SetMagnetic(bool Value) { FMagnetic = Value; }
+  // False: hidden until an animation shows it.
+  bool Display() const { return FDisplay; }
+  void SetDisplay(bool Value) { FDisplay = Value; }
+
+  // ---- Shadow. ----
+  bool GetShadow() const { return GetShadowEffect() != nullptr; }
+  bool Shadow() const { return GetShadow(); }
+  // True creates an enabled shadow effect as a child, false frees it.
+  void SetShadow(bool Value);
+  // The first child shadow effect, or nullptr.
+  TVEKShadowEffect* GetShadowEffect() const;
+  TVEKShadowEffect* ShadowEffect() const { return GetShadowEffect(); }
+  // ARect grown by the shadow's blur and moved by its offset; ARect without shadow.
+  TRectF InflateRectByShadow(const TRectF& ARect) const;
+
+  // ---- Drawing helpers: nothing with a brush of kind none; drawn at the absolute opacity. ----
+  void DrawStrokeRect(TCanvas* Canvas, const TStrokeBrush* Brush, const TRectF& ARect);
+  void DrawStrokePath(TCanvas* Canvas, const TStrokeBrush* Brush, const TPathData& APath);
+  void DrawFillRect(TCanvas* Canvas, const TBrush* Brush, const TRectF& ARect);
+  void DrawFillPath(TCanvas* Canvas, const TBrush* Brush, const TPathData& APath);
+
+  // ---- Geometry in canvas terms. ----
+  // The 28-pixel square at a frame's top-left corner that holds its number badge.
+  bool PointInFrametag(Single X, Single Y) const;
+  Single GetTotalScale() const;
+  Single TotalScale() const { return GetTotalScale(); }
+  Single GetTotalRotationAngle() const;
+  Single TotalRotationAngle() const { return GetTotalRotationAngle(); }
+  // As TotalRotationAngle, stopping before the enclosing frame.
+  Single GetRelativeRotationAngle() const;
+  Single RelativeRotationAngle() const { return GetRelativeRotationAngle(); }
+  TPointF GetTotalCenterpoint() const;
+  TPointF TotalCenterpoint() const { return GetTotalCenterpoint(); }
+  // Position to position + scaled size; with IncludeEffects widened by the shadow's size.
+  TRectF BoundsRectScaled(bool IncludeEffects) const;
+  // Every child effect refreshes its parent's effect state.
+  void UpdateEffects();
+
+  // ---- Structure. ----
+  // The object itself when it is a frame, else the nearest frame among its parents.
+  TVEKObject* GetParentFrame();
+  // Depth first in child order: a child passing IsOfClass is returned at once, else a drawn child's own
+  // children are searched.
+  TControl* FindChildObjectByClass(const std::function<bool(TControl*)>& IsOfClass) const;
+  template <typename T>
+  T* FindChildObjectByClass() const {
+    return static_cast<T*>(FindChildObjectByClass([](TControl* c) { return dynamic_cast<T*>(c) != nullptr; }));
+  }
+
+ protected:
+  // AClassName is the concrete class's name; the first name is proposed from it ("TVEKLine" gives "Line1")
+  // while the object is created, so every constructor hands it up.
+  TVEKObject(TComponent* AOwner, QStringView AClassName);
+
+  // The animation stack belongs to the animation code; the base only frees what is left in it.
+  QList<TVEKAnimationItem*> FAnimationStack;
+
+ private:
+  QString FObjectType;
+  QString FOldName;
+  bool FSelected = false;
+  bool FEditing = false;
+  std::unique_ptr<TVEKOutlineBrush> FStroke;
+  bool FStrokeDefault = false;
+  bool FStrokeWidthDefault = false;
+  bool FStrokeColorDefault = false;
+  QString FHtmlClasses;
+  std::unique_ptr<TStringList> FDataAttributes;
+  bool FAlignParent = false;
+  bool FIsFrame = false;
+  TTransitionType FFrameTransition = TTransitionType::ttPanRotate;
+  Single FFrameAnimationMultiplier = 1.0f;
+  Single FFrameShowMultiplier = 1.0f;
+  TVEKFramePosition FFramePosition = TVEKFramePosition::Fit;
+  QString FFrameNext;
+  QString FFrameTitle;
+  QString FFrameNotes;
+  QString FHref;
+  QString FHrefTarget;
+  QString FHrefTitle;
+  TCursor FHrefCursor = 0;
+  bool FHrefResumeAutoplay = false;
+  bool FAnimating = false;
+  bool FMagnetic = false;
+  bool FDisplay = true;
+};
+
+// Common base of every concrete class.
+class TVEKGraphicObject : public TVEKObject {
+ public:
+  QString ClassName() const override { return QStringLiteral("TVEKGraphicObject"); }
+
+ protected:
+  TVEKGraphicObject(TComponent* AOwner, QStringView AClassName) : TVEKObject(AOwner, AClassName) {}
+};

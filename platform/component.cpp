@@ -1,0 +1,211 @@
+#include "platform/component.h"
+
+#include "platform/exception.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<TComponent*>& ReleaseQueue() {
+  static std::vector<TComponent*> queue;
+  return queue;
+}
+
+bool& FlushScheduled() {
+  static bool scheduled = false;
+  return scheduled;
+}
+
+QString NameKey(const QString& name) { return name.toLower(); }
+
+}  // namespace
+
+TComponent::TComponent(TComponent* owner) {
+  if (owner) owner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  Destroying();
+  if (FGuard) *FGuard = nullptr;
+  auto& queue = ReleaseQueue();
+  queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+  // Tell the watchers, and forget the ones this component watched.
+  std::vector<TComponent*> notifies;
+  notifies.swap(FFreeNotifies);
+  for (TComponent* c : notifies) {
+    auto& list = c->FFreeNotifies;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    c->Notification(this, TOperation::opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+// --- Ownership ---------------------------------------------------------------------------------------
+
+TComponent* TComponent::Components(int index) const {
+  if (index < 0 || index >= int(FComponents.size()))
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return FComponents[size_t(index)];
+}
+
+int TComponent::ComponentIndex() const {
+  if (!FOwner) return -1;
+  auto& list = FOwner->FComponents;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void TComponent::SetComponentIndex(int index) {
+  if (!FOwner) return;
+  auto& list = FOwner->FComponents;
+  int cur = ComponentIndex();
+  if (cur < 0) return;
+  index = std::clamp(index, 0, int(list.size()) - 1);
+  if (index == cur) return;
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + index, this);
+}
+
+void TComponent::Insert(TComponent* c) {
+  FComponents.push_back(c);
+  c->FOwner = this;
+  if (!c->FName.isEmpty()) FNameIndex.insert(NameKey(c->FName), c);
+}
+
+void TComponent::Remove(TComponent* c) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), c);
+  if (it != FComponents.end()) FComponents.erase(it);
+  if (!c->FName.isEmpty()) {
+    auto f = FNameIndex.find(NameKey(c->FName));
+    if (f != FNameIndex.end() && f.value() == c) FNameIndex.erase(f);
+  }
+  c->FOwner = nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (!component || component->FOwner == this) return;
+  if (!component->FName.isEmpty()) {
+    TComponent* other = FindComponent(component->FName);
+    if (other && other != component)
+      throw EComponentError(QStringLiteral("A component named %1 already exists").arg(component->FName));
+  }
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
+  Insert(component);
+  Notification(component, TOperation::opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  if (!component || component->FOwner != this) return;
+  Notification(component, TOperation::opRemove);
+  Remove(component);
+}
+
+void TComponent::DestroyComponents() {
+  // Freeing one component may free others of the list (a parent frees its children), so the list is
+  // read afresh each time.
+  while (!FComponents.empty()) {
+    TComponent* c = FComponents.back();
+    Remove(c);
+    delete c;
+  }
+}
+
+TComponent* TComponent::FindComponent(const QString& name) const {
+  if (name.isEmpty()) return nullptr;
+  return FNameIndex.value(NameKey(name), nullptr);
+}
+
+// --- Names -------------------------------------------------------------------------------------------
+
+bool TComponent::IsValidIdent(const QString& name) {
+  if (name.isEmpty()) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    QChar c = name[i];
+    bool ok = c == QLatin1Char('_') || c.isLetter() || (i > 0 && c.isDigit());
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void TComponent::SetName(const QString& name) {
+  if (name == FName) return;
+  if (!name.isEmpty() && !IsValidIdent(name))
+    throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(name));
+  if (FOwner && !name.isEmpty()) {
+    TComponent* other = FOwner->FindComponent(name);
+    if (other && other != this) throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+  }
+  ChangeName(name);
+}
+
+void TComponent::ChangeName(const QString& name) {
+  if (FOwner) {
+    if (!FName.isEmpty()) {
+      auto f = FOwner->FNameIndex.find(NameKey(FName));
+      if (f != FOwner->FNameIndex.end() && f.value() == this) FOwner->FNameIndex.erase(f);
+    }
+    if (!name.isEmpty()) FOwner->FNameIndex.insert(NameKey(name), this);
+  }
+  FName = name;
+}
+
+// --- States ------------------------------------------------------------------------------------------
+
+void TComponent::Loaded() { FLoading = false; }
+
+void TComponent::Destroying() {
+  if (FDestroying) return;
+  FDestroying = true;
+  for (TComponent* c : FComponents) c->Destroying();
+}
+
+// --- Notifications -----------------------------------------------------------------------------------
+
+void TComponent::Notification(TComponent*, TOperation) {}
+
+void TComponent::FreeNotification(TComponent* other) {
+  if (!other || other == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), other) == FFreeNotifies.end())
+    FFreeNotifies.push_back(other);
+  if (std::find(other->FFreeNotifies.begin(), other->FFreeNotifies.end(), this) == other->FFreeNotifies.end())
+    other->FFreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* other) {
+  if (!other) return;
+  FFreeNotifies.erase(std::remove(FFreeNotifies.begin(), FFreeNotifies.end(), other), FFreeNotifies.end());
+  auto& list = other->FFreeNotifies;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+// --- Deferred freeing --------------------------------------------------------------------------------
+
+void TComponent::Release() {
+  auto& queue = ReleaseQueue();
+  if (std::find(queue.begin(), queue.end(), this) != queue.end()) return;
+  queue.push_back(this);
+  if (!FlushScheduled() && QCoreApplication::instance()) {
+    FlushScheduled() = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+      FlushScheduled() = false;
+      FlushReleased();
+    });
+  }
+}
+
+bool TComponent::IsReleased() const {
+  auto& queue = ReleaseQueue();
+  return std::find(queue.begin(), queue.end(), this) != queue.end();
+}
+
+void TComponent::FlushReleased() {
+  auto& queue = ReleaseQueue();
+  // Each destructor takes its component out of the queue.
+  while (!queue.empty()) delete queue.front();
+}
+
+int TComponent::ReleasedCount() { return int(ReleaseQueue().size()); }

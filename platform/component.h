@@ -1,0 +1,152 @@
+#pragma once
+
+// Components: ownership, names and the deferred-free queue.
+//
+// An owner frees the components it owns when it goes; a component freed on its own leaves its owner's
+// list. Names are unique among the components of one owner, compared without regard to case. Freeing is
+// plain `delete` through whichever link the caller holds; `Release` defers it to the next flush, for
+// objects that must not vanish while one of their own handlers is still running.
+//
+// C++ destroys the derived parts before the base frees the owned components. A derived class whose owned
+// components still use it while they go (a document root whose objects ask it for state) calls
+// Destroying() at the start of its destructor and DestroyComponents() before its own parts are gone.
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+enum class TOperation : uint8_t { opInsert, opRemove };
+
+class TComponent {
+ public:
+  explicit TComponent(TComponent* owner = nullptr);
+  virtual ~TComponent();
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  virtual QString ClassName() const { return QStringLiteral("TComponent"); }
+
+  // --- Ownership ---------------------------------------------------------------------------------------
+  TComponent* Owner() const { return FOwner; }
+  int ComponentCount() const { return int(FComponents.size()); }
+  TComponent* Components(int index) const;
+  // Position in the owner's list; -1 without owner.
+  int ComponentIndex() const;
+  void SetComponentIndex(int index);
+  // Takes a component over from its current owner (if any).
+  void InsertComponent(TComponent* component);
+  // The component stays alive and has no owner afterwards.
+  void RemoveComponent(TComponent* component);
+  // Frees every owned component, the last first.
+  void DestroyComponents();
+  // The owned component of that name (any case); nullptr for an empty name or none.
+  TComponent* FindComponent(const QString& name) const;
+
+  // --- Names -------------------------------------------------------------------------------------------
+  QString Name() const { return FName; }
+  // Raises EComponentError for a name that is not an identifier or that another component of the same
+  // owner carries. The empty name is always allowed.
+  virtual void SetName(const QString& name);
+  static bool IsValidIdent(const QString& name);
+
+  // --- Tags --------------------------------------------------------------------------------------------
+  intptr_t Tag() const { return FTag; }
+  void SetTag(intptr_t tag) { FTag = tag; }
+  QString TagString() const { return FTagString; }
+  void SetTagString(const QString& s) { FTagString = s; }
+  void* TagObject() const { return FTagObject; }
+  void SetTagObject(void* o) { FTagObject = o; }
+
+  // --- States ------------------------------------------------------------------------------------------
+  bool IsLoading() const { return FLoading; }
+  bool IsDestroying() const { return FDestroying; }
+  // The component-level updating state (distinct from the control's counted update brackets).
+  bool IsComponentUpdating() const { return FUpdatingState; }
+  // Enters the loading state; Loaded() ends it. A reader sets it while it fills properties.
+  void BeginLoading() { FLoading = true; }
+  // Called when loading is over: the base clears the loading state. Overrides call it first.
+  virtual void Loaded();
+  void Updating() { FUpdatingState = true; }
+  void Updated() { FUpdatingState = false; }
+  // Marks this component and everything it owns as being destroyed. The destructor calls it; a derived
+  // destructor that tears down state others may query calls it first.
+  void Destroying();
+
+  // --- Notifications -----------------------------------------------------------------------------------
+  // Asks to hear (through Notification with opRemove) when the other component goes; both directions
+  // are kept, so either may be freed first.
+  void FreeNotification(TComponent* other);
+  void RemoveFreeNotification(TComponent* other);
+
+  // --- Deferred freeing --------------------------------------------------------------------------------
+  // Queues the component for freeing at the next flush; freeing it earlier takes it out of the queue.
+  void Release();
+  bool IsReleased() const;
+  // Frees everything queued (also what freeing queues on the way). The programs call it when idle; when
+  // a Qt application object exists, Release schedules a flush on its event loop.
+  static void FlushReleased();
+  static int ReleasedCount();
+
+ protected:
+  // An owned component was inserted or removed, or a component this one watches is going.
+  virtual void Notification(TComponent* component, TOperation operation);
+  // Sets the name without the checks (after they passed).
+  void ChangeName(const QString& name);
+
+ private:
+  void Insert(TComponent* c);
+  void Remove(TComponent* c);
+
+  TComponent* FOwner = nullptr;
+  std::vector<TComponent*> FComponents;
+  QHash<QString, TComponent*> FNameIndex;  // lower-cased names of the owned components
+  std::vector<TComponent*> FFreeNotifies;
+  QString FName;
+  intptr_t FTag = 0;
+  QString FTagString;
+  void* FTagObject = nullptr;
+  bool FLoading = false;
+  bool FDestroying = false;
+  bool FUpdatingState = false;
+
+  template <typename T>
+  friend class TGuardedPtr;
+  // Shared with guarded pointers; cleared when the component goes.
+  std::shared_ptr<TComponent*> FGuard;
+};
+
+// A non-owning pointer that reads as nullptr once its component is freed.
+template <typename T>
+class TGuardedPtr {
+ public:
+  TGuardedPtr() = default;
+  TGuardedPtr(T* p) { Reset(p); }  // NOLINT: implicit like a raw pointer
+  TGuardedPtr& operator=(T* p) {
+    Reset(p);
+    return *this;
+  }
+  void Reset(T* p) {
+    FPtr = p;
+    FGuard.reset();
+    if (p) {
+      TComponent* c = p;
+      if (!c->FGuard) c->FGuard = std::make_shared<TComponent*>(c);
+      FGuard = c->FGuard;
+    }
+  }
+  T* Get() const {
+    auto g = FGuard.lock();
+    return g && *g ? FPtr : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const T* p) const { return Get() == p; }
+
+ private:
+  T* FPtr = nullptr;
+  std::weak_ptr<TComponent*> FGuard;
+};

@@ -1,0 +1,613 @@
+#include "platform/control.h"
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/effect.h"
+#include "platform/exception.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+TRectF MapRect(const TMatrix& m, const TRectF& r) {
+  const TPointF pts[4] = {m.Map(r.TopLeft()), m.Map(TPointF(r.Right, r.Top)), m.Map(r.BottomRight()),
+                          m.Map(TPointF(r.Left, r.Bottom))};
+  return NormalizeRectF(pts, 4);
+}
+
+// Restores what a paint changed on the control and the canvas, also when painting raises.
+class TPaintScope {
+ public:
+  TPaintScope(TCanvas*& slot, TMatrix& matrixSlot, TCanvas* canvas, const TMatrix& matrix)
+      : FSlot(slot), FMatrixSlot(matrixSlot), FOld(slot), FOldMatrix(matrixSlot), FCanvas(canvas) {
+    FSlot = canvas;
+    FMatrixSlot = matrix;
+    FToken = canvas->SaveState();
+    canvas->SetMatrix(matrix);
+  }
+  ~TPaintScope() {
+    FCanvas->RestoreState(FToken);
+    FSlot = FOld;
+    FMatrixSlot = FOldMatrix;
+  }
+  TPaintScope(const TPaintScope&) = delete;
+  TPaintScope& operator=(const TPaintScope&) = delete;
+
+ private:
+  TCanvas*& FSlot;
+  TMatrix& FMatrixSlot;
+  TCanvas* FOld;
+  TMatrix FOldMatrix;
+  TCanvas* FCanvas;
+  int FToken = 0;
+};
+
+// The largest effect bitmap side and area; larger requests are rendered at a lower scale.
+constexpr float kMaxEffectSide = 16384;
+constexpr float kMaxEffectPixels = 64.0f * 1024 * 1024;
+
+}  // namespace
+
+TControl::TControl(TComponent* owner) : TFmxObject(owner) {}
+
+TControl::~TControl() {
+  Destroying();
+  // Leave the parent while still a control, so that it can repaint where this one was.
+  if (Parent()) SetParent(nullptr);
+}
+
+// --- Tree --------------------------------------------------------------------------------------------
+
+TControl* TControl::ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+
+const std::vector<TControl*>& TControl::Controls() const {
+  if (!FControlsValid) {
+    FControls.clear();
+    for (TFmxObject* c : ChildrenList())
+      if (auto* ctl = dynamic_cast<TControl*>(c)) FControls.push_back(ctl);
+    FControlsValid = true;
+  }
+  return FControls;
+}
+
+TControl* TControl::Controls(int index) const {
+  const auto& list = Controls();
+  if (index < 0 || index >= int(list.size()))
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return list[size_t(index)];
+}
+
+std::vector<TEffect*> TControl::Effects() const {
+  std::vector<TEffect*> list;
+  for (TFmxObject* c : ChildrenList())
+    if (auto* e = dynamic_cast<TEffect*>(c)) list.push_back(e);
+  return list;
+}
+
+IScene* TControl::Scene() const {
+  for (const TControl* c = this; c; c = c->ParentControl())
+    if (c->FScene) return c->FScene;
+  return nullptr;
+}
+
+TControl* TControl::Root() {
+  TControl* c = this;
+  while (TControl* p = c->ParentControl()) c = p;
+  return c;
+}
+
+// --- Geometry ----------------------------------------------------------------------------------------
+
+void TControl::SetPosition(const TPointF& p) {
+  if (p == FPosition) return;
+  Repaint();
+  FPosition = p;
+  MatrixChanged();
+}
+
+void TControl::SetWidth(float w) { SetSize(w, FHeight); }
+void TControl::SetHeight(float h) { SetSize(FWidth, h); }
+
+void TControl::SetSize(float w, float h, bool platformDefault) {
+  float lw = 0, lh = 0;
+  ApplyNewSize(platformDefault, w, h, lw, lh);
+}
+
+void TControl::SetBounds(float x, float y, float w, float h) {
+  SetPosition(TPointF(x, y));
+  SetSize(w, h);
+}
+
+void TControl::SetScale(const TPointF& s) {
+  if (s == FScale) return;
+  Repaint();
+  FScale = s;
+  MatrixChanged();
+}
+
+void TControl::SetRotationAngle(float degrees) {
+  if (degrees == FRotationAngle) return;
+  Repaint();
+  FRotationAngle = degrees;
+  MatrixChanged();
+}
+
+void TControl::SetRotationCenter(const TPointF& c) {
+  if (c == FRotationCenter) return;
+  Repaint();
+  FRotationCenter = c;
+  MatrixChanged();
+}
+
+void TControl::MatrixChanged() {
+  DoMatrixChanged();
+  Repaint();
+}
+
+TMatrix TControl::LocalMatrix() const {
+  TMatrix m = TMatrix::CreateScaling(FScale.X, FScale.Y);
+  if (FRotationAngle != 0) {
+    float cx = FRotationCenter.X * FWidth * FScale.X;
+    float cy = FRotationCenter.Y * FHeight * FScale.Y;
+    m = m * TMatrix::CreateTranslation(-cx, -cy) * TMatrix::CreateRotation(float(DegToRad(FRotationAngle))) *
+        TMatrix::CreateTranslation(cx, cy);
+  }
+  return m * TMatrix::CreateTranslation(FPosition.X, FPosition.Y);
+}
+
+TMatrix TControl::AbsoluteMatrix() const {
+  TMatrix m = LocalMatrix();
+  for (const TControl* p = ParentControl(); p; p = p->ParentControl()) m = m * p->LocalMatrix();
+  return m;
+}
+
+TRectF TControl::LocalToAbsolute(const TRectF& r) const { return MapRect(AbsoluteMatrix(), r); }
+TRectF TControl::AbsoluteToLocal(const TRectF& r) const { return MapRect(InvertAbsoluteMatrix(), r); }
+
+TPointF TControl::ConvertLocalPointTo(const TControl* dest, const TPointF& p) const {
+  TPointF a = LocalToAbsolute(p);
+  return dest ? dest->AbsoluteToLocal(a) : a;
+}
+
+TPointF TControl::ConvertLocalPointFrom(const TControl* source, const TPointF& p) const {
+  TPointF a = source ? source->LocalToAbsolute(p) : p;
+  return AbsoluteToLocal(a);
+}
+
+TPointF TControl::AbsoluteScale() const {
+  TPointF s = FScale;
+  for (const TControl* p = ParentControl(); p; p = p->ParentControl()) {
+    s.X *= p->FScale.X;
+    s.Y *= p->FScale.Y;
+  }
+  return s;
+}
+
+TRectF TControl::BoundsRect() const {
+  return TRectF(FPosition.X, FPosition.Y, FPosition.X + FWidth, FPosition.Y + FHeight);
+}
+
+TRectF TControl::ParentedRect() const { return MapRect(LocalMatrix(), LocalRect()); }
+TRectF TControl::AbsoluteRect() const { return MapRect(AbsoluteMatrix(), LocalRect()); }
+
+bool TControl::ApplyNewSize(bool, float& newWidth, float& newHeight, float& lastWidth, float& lastHeight) {
+  if (!(newWidth > 0)) newWidth = 0;
+  if (!(newHeight > 0)) newHeight = 0;
+  lastWidth = FWidth;
+  lastHeight = FHeight;
+  if (SameValue(newWidth, FWidth) && SameValue(newHeight, FHeight)) return false;
+  Repaint();
+  FWidth = newWidth;
+  FHeight = newHeight;
+  Resize();
+  if (OnResize) OnResize(this);
+  Realign();
+  Repaint();
+  return true;
+}
+
+// --- Appearance and state ----------------------------------------------------------------------------
+
+void TControl::SetOpacity(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  if (v == FOpacity) return;
+  FOpacity = v;
+  OpacityChanged();
+}
+
+void TControl::SetDisabledOpacity(float v) {
+  v = std::clamp(v, 0.0f, 1.0f);
+  if (v == FDisabledOpacity) return;
+  FDisabledOpacity = v;
+  OpacityChanged();
+}
+
+void TControl::OpacityChanged() {
+  RecalcOpacity();
+  for (TControl* c : std::vector<TControl*>(Controls())) c->OpacityChanged();
+  Repaint();
+}
+
+float TControl::AbsoluteOpacity() const {
+  float o = FOpacity;
+  if (!FEnabled) o *= FDisabledOpacity;
+  if (const TControl* p = ParentControl()) o *= p->AbsoluteOpacity();
+  return o;
+}
+
+void TControl::SetEnabled(bool v) {
+  if (v == FEnabled) return;
+  FEnabled = v;
+  EnabledChanged();
+  OpacityChanged();
+}
+
+void TControl::EnabledChanged() {
+  RecalcEnabled();
+  for (TControl* c : std::vector<TControl*>(Controls())) c->EnabledChanged();
+}
+
+bool TControl::AbsoluteEnabled() const {
+  for (const TControl* c = this; c; c = c->ParentControl())
+    if (!c->FEnabled) return false;
+  return true;
+}
+
+void TControl::SetVisible(bool v) {
+  if (v == FVisible) return;
+  if (!v) Repaint();
+  FVisible = v;
+  if (v) Repaint();
+  VisibleChanged();
+  ParentRealign();
+}
+
+void TControl::SetClipChildren(bool v) {
+  if (v == FClipChildren) return;
+  Repaint();
+  FClipChildren = v;
+  Repaint();
+}
+
+// --- Alignment ---------------------------------------------------------------------------------------
+
+void TControl::ParentRealign() {
+  if (FAlign == TAlignLayout::None) return;
+  if (TControl* p = ParentControl()) p->Realign();
+}
+
+void TControl::SetAlign(TAlignLayout a) {
+  if (a == FAlign) return;
+  FAlign = a;
+  if (TControl* p = ParentControl()) p->Realign();
+}
+
+void TControl::SetMargins(const TBounds& m) {
+  if (m == FMargins) return;
+  FMargins = m;
+  ParentRealign();
+}
+
+void TControl::SetPadding(const TBounds& p) {
+  if (p == FPadding) return;
+  FPadding = p;
+  Realign();
+}
+
+void TControl::AlignChild(TControl* c, TRectF& area) {
+  const TBounds m = c->FMargins;
+  const float sx = c->FScale.X != 0 ? c->FScale.X : 1, sy = c->FScale.Y != 0 ? c->FScale.Y : 1;
+  const float cw = c->FWidth * sx, ch = c->FHeight * sy;  // the child's size in this control's units
+  const float aw = std::max(0.0f, area.Width() - m.Left - m.Right);
+  const float ah = std::max(0.0f, area.Height() - m.Top - m.Bottom);
+  auto place = [&](float x, float y, float w, float h) { c->SetBounds(x, y, std::max(0.0f, w) / sx, std::max(0.0f, h) / sy); };
+  switch (c->FAlign) {
+    case TAlignLayout::Top:
+    case TAlignLayout::MostTop:
+      place(area.Left + m.Left, area.Top + m.Top, aw, ch);
+      area.Top += ch + m.Top + m.Bottom;
+      break;
+    case TAlignLayout::Bottom:
+    case TAlignLayout::MostBottom:
+      place(area.Left + m.Left, area.Bottom - m.Bottom - ch, aw, ch);
+      area.Bottom -= ch + m.Top + m.Bottom;
+      break;
+    case TAlignLayout::Left:
+    case TAlignLayout::MostLeft:
+      place(area.Left + m.Left, area.Top + m.Top, cw, ah);
+      area.Left += cw + m.Left + m.Right;
+      break;
+    case TAlignLayout::Right:
+    case TAlignLayout::MostRight:
+      place(area.Right - m.Right - cw, area.Top + m.Top, cw, ah);
+      area.Right -= cw + m.Left + m.Right;
+      break;
+    case TAlignLayout::Client:
+      place(area.Left + m.Left, area.Top + m.Top, aw, ah);
+      break;
+    case TAlignLayout::Contents:
+      place(m.Left, m.Top, FWidth - m.Left - m.Right, FHeight - m.Top - m.Bottom);
+      break;
+    case TAlignLayout::Center:
+      place(area.Left + m.Left + (aw - cw) / 2, area.Top + m.Top + (ah - ch) / 2, cw, ch);
+      break;
+    case TAlignLayout::HorzCenter:
+      place(area.Left + m.Left + (aw - cw) / 2, c->FPosition.Y, cw, ch);
+      break;
+    case TAlignLayout::VertCenter:
+      place(c->FPosition.X, area.Top + m.Top + (ah - ch) / 2, cw, ch);
+      break;
+    case TAlignLayout::Horizontal:
+      place(area.Left + m.Left, c->FPosition.Y, aw, ch);
+      break;
+    case TAlignLayout::Vertical:
+      place(c->FPosition.X, area.Top + m.Top, cw, ah);
+      break;
+    case TAlignLayout::Fit:
+    case TAlignLayout::FitLeft:
+    case TAlignLayout::FitRight: {
+      if (cw <= 0 || ch <= 0) break;
+      float f = std::min(aw / cw, ah / ch);
+      float w = cw * f, h = ch * f;
+      float x = area.Left + m.Left;
+      if (c->FAlign == TAlignLayout::Fit) x += (aw - w) / 2;
+      if (c->FAlign == TAlignLayout::FitRight) x += aw - w;
+      place(x, area.Top + m.Top + (ah - h) / 2, w, h);
+      break;
+    }
+    case TAlignLayout::None:
+    case TAlignLayout::Scale:
+      break;
+  }
+}
+
+void TControl::Realign() {
+  if (FDisableAlign || FRealigning || IsUpdating() || IsLoading() || IsDestroying()) return;
+  FRealigning = true;
+  struct TGuard {
+    bool& f;
+    ~TGuard() { f = false; }
+  } guard{FRealigning};
+  TRectF area = FPadding.PaddingRect(LocalRect());
+  // Outer edges first, then the inner edges, then what fills or centres in the rest.
+  static const TAlignLayout order[][2] = {
+      {TAlignLayout::MostTop, TAlignLayout::MostBottom}, {TAlignLayout::MostLeft, TAlignLayout::MostRight},
+      {TAlignLayout::Top, TAlignLayout::Bottom},         {TAlignLayout::Left, TAlignLayout::Right},
+  };
+  std::vector<TControl*> aligned;
+  for (TControl* c : Controls())
+    if (c->FVisible && c->FAlign != TAlignLayout::None) aligned.push_back(c);
+  if (aligned.empty()) return;
+  for (const auto& pass : order)
+    for (TControl* c : aligned)
+      if (c->FAlign == pass[0] || c->FAlign == pass[1]) AlignChild(c, area);
+  for (TControl* c : aligned) {
+    switch (c->FAlign) {
+      case TAlignLayout::MostTop: case TAlignLayout::MostBottom: case TAlignLayout::MostLeft:
+      case TAlignLayout::MostRight: case TAlignLayout::Top: case TAlignLayout::Bottom:
+      case TAlignLayout::Left: case TAlignLayout::Right:
+        break;
+      default: {
+        TRectF rest = area;
+        AlignChild(c, rest);
+      }
+    }
+  }
+}
+
+// --- Tree hooks ------------------------------------------------------------------------------------
+
+void TControl::Loaded() {
+  TFmxObject::Loaded();
+  Realign();
+}
+
+void TControl::FinishUpdate() {
+  Realign();
+  Repaint();
+}
+
+void TControl::ParentChanged() {
+  RecalcOpacity();
+  RecalcEnabled();
+  ParentRealign();
+  Repaint();
+}
+
+void TControl::ChildrenChanged() {
+  FControlsValid = false;
+  Realign();
+}
+
+void TControl::DoRemoveObject(TFmxObject* child) {
+  // The child's area is repainted before it leaves.
+  if (auto* c = dynamic_cast<TControl*>(child))
+    c->Repaint();
+  else if (dynamic_cast<TEffect*>(child))
+    Repaint();
+  TFmxObject::DoRemoveObject(child);
+}
+
+// --- Repainting --------------------------------------------------------------------------------------
+
+void TControl::Repaint() {
+  if (IsUpdating()) return;
+  for (const TControl* c = this; c; c = c->ParentControl())
+    if (!c->FVisible) return;
+  IScene* scene = Scene();
+  if (!scene || scene->IsUpdatingDisabled()) return;
+  scene->AddUpdateRect(UpdateRect());
+}
+
+void TControl::InvalidateRect(const TRectF& localRect) {
+  if (IsUpdating()) return;
+  IScene* scene = Scene();
+  if (!scene || scene->IsUpdatingDisabled()) return;
+  scene->AddUpdateRect(LocalToAbsolute(localRect));
+}
+
+TRectF TControl::CalcUpdateRect() {
+  const TMatrix m = AbsoluteMatrix();
+  TRectF r = MapRect(m, LocalRect());
+  for (TEffect* e : Effects())
+    if (e->Enabled()) r = UnionRect(r, MapRect(m, e->GetRect(LocalRect())));
+  if (!FClipChildren)
+    for (TControl* c : Controls())
+      if (c->FVisible) r = UnionRect(r, c->UpdateRect());
+  return r;
+}
+
+// --- Painting ----------------------------------------------------------------------------------------
+
+TCanvas* TControl::Canvas() const {
+  if (FPaintCanvas) return FPaintCanvas;
+  for (const TControl* c = this; c; c = c->ParentControl())
+    if (c->FTempCanvas) return c->FTempCanvas;
+  IScene* scene = Scene();
+  return scene ? scene->GetSceneCanvas() : nullptr;
+}
+
+bool TControl::InPaintTo() const {
+  for (const TControl* c = this; c; c = c->ParentControl())
+    if (c->FInPaintTo) return true;
+  return false;
+}
+
+TMatrix TControl::PaintMatrix() const { return FPaintCanvas ? FPaintMatrix : AbsoluteMatrix(); }
+
+void TControl::PaintInternal() {
+  TCanvas* canvas = Canvas();
+  if (!canvas) return;
+  PaintTree(canvas, AbsoluteMatrix());
+}
+
+void TControl::PaintTo(TCanvas* canvas, const TRectF& rect) {
+  if (!canvas) return;
+  const float sx = FWidth > 0 ? rect.Width() / FWidth : 1;
+  const float sy = FHeight > 0 ? rect.Height() / FHeight : 1;
+  const TMatrix m = TMatrix::CreateScaling(sx, sy) * TMatrix::CreateTranslation(rect.Left, rect.Top);
+  struct TFlag {
+    bool& f;
+    bool old;
+    ~TFlag() { f = old; }
+  } flag{FInPaintTo, FInPaintTo};
+  FInPaintTo = true;
+  const bool opened = !canvas->InScene();
+  if (opened && !canvas->BeginScene()) return;
+  struct TScene {
+    TCanvas* c;
+    bool opened;
+    ~TScene() {
+      if (opened) c->EndScene();
+    }
+  } scene{canvas, opened};
+  PaintTree(canvas, m);
+}
+
+void TControl::PaintTree(TCanvas* canvas, const TMatrix& matrix) {
+  if (!FVisible || FDisablePaint) return;
+  TPaintScope scope(FPaintCanvas, FPaintMatrix, canvas, matrix);
+  std::vector<TEffect*> effects;
+  for (TEffect* e : Effects())
+    if (e->Enabled()) effects.push_back(e);
+  if (effects.empty())
+    PaintSelf(canvas);
+  else
+    PaintWithEffects(canvas, effects);
+}
+
+void TControl::Painting() {
+  if (OnPainting) OnPainting(this, FPaintCanvas, LocalRect());
+}
+
+void TControl::PaintSelf(TCanvas* canvas) {
+  Painting();
+  Paint();
+  if (OnPaint) OnPaint(this, canvas, LocalRect());
+  {
+    int token = canvas->SaveState();
+    struct TRestore {
+      TCanvas* c;
+      int t;
+      ~TRestore() { c->RestoreState(t); }
+    } restore{canvas, token};
+    canvas->SetMatrix(FPaintMatrix);
+    if (FClipChildren) canvas->IntersectClipRect(LocalRect());
+    PaintChildren();
+  }
+  canvas->SetMatrix(FPaintMatrix);
+  AfterPaint();
+}
+
+void TControl::PaintChildren() {
+  if (!FPaintCanvas) return;
+  const std::vector<TControl*> children = Controls();
+  for (TControl* c : children) c->PaintTree(FPaintCanvas, c->LocalMatrix() * FPaintMatrix);
+}
+
+void TControl::PaintWithEffects(TCanvas* canvas, const std::vector<TEffect*>& effects) {
+  TPointF ms = FPaintMatrix.ExtractScale();
+  float scale = std::max(std::fabs(ms.X), std::fabs(ms.Y));
+  if (!(scale > 0.0001f) || !std::isfinite(scale)) scale = 1;
+  TEffect* replacing = nullptr;
+  for (TEffect* e : effects) {
+    if (e->DrawsBehind())
+      PaintEffect(canvas, e, scale);
+    else if (!replacing)
+      replacing = e;
+  }
+  if (replacing)
+    PaintEffect(canvas, replacing, scale);
+  else
+    PaintSelf(canvas);
+}
+
+void TControl::PaintEffect(TCanvas* canvas, TEffect* effect, float scale) {
+  const TRectF out = effect->GetRect(LocalRect());
+  const TPointF offset = effect->GetOffset();
+  const TRectF area = out.Offsetted(-offset.X, -offset.Y);
+  if (!(area.Width() > 0) || !(area.Height() > 0)) return;
+  // Keep the bitmap within bounds whatever the zoom.
+  float s = scale;
+  s = std::min(s, kMaxEffectSide / std::max(area.Width(), area.Height()));
+  s = std::min(s, std::sqrt(kMaxEffectPixels / (area.Width() * area.Height())));
+  const int w = std::max(1, int(std::ceil(area.Width() * s)));
+  const int h = std::max(1, int(std::ceil(area.Height() * s)));
+  TBitmap bitmap(w, h);
+  TCanvas& bc = bitmap.Canvas();
+  if (bc.BeginScene()) {
+    struct TEnd {
+      TCanvas& c;
+      ~TEnd() { c.EndScene(); }
+    } end{bc};
+    const TMatrix m = TMatrix::CreateTranslation(-area.Left, -area.Top) * TMatrix::CreateScaling(s, s);
+    TPaintScope scope(FPaintCanvas, FPaintMatrix, &bc, m);
+    PaintSelf(&bc);
+  }
+  effect->ProcessEffect(&bc, bitmap, s);
+  canvas->SetMatrix(FPaintMatrix);
+  canvas->DrawBitmap(bitmap, bitmap.BoundsF(), out, 1);
+}
+
+// --- Hit testing -------------------------------------------------------------------------------------
+
+bool TControl::PointInObject(float x, float y) {
+  TPointF p = AbsoluteToLocal(TPointF(x, y));
+  return PointInObjectLocal(p.X, p.Y);
+}
+
+bool TControl::PointInObjectLocal(float x, float y) { return LocalRect().Contains(TPointF(x, y)); }
+
+TControl* TControl::ObjectAtPoint(const TPointF& absolutePoint) {
+  if (!FVisible) return nullptr;
+  const TPointF local = AbsoluteToLocal(absolutePoint);
+  if (!FClipChildren || LocalRect().Contains(local)) {
+    const std::vector<TControl*> children = Controls();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      if (TControl* hit = (*it)->ObjectAtPoint(absolutePoint)) return hit;
+  }
+  if (FHitTest && PointInObjectLocal(local.X, local.Y)) return this;
+  return nullptr;
+}

@@ -1,0 +1,283 @@
+#pragma once
+
+// The visual control: geometry, opacity, alignment, update rectangles, painting and hit testing.
+//
+// Local matrix (row vectors, p' = p * M): scale about the top-left corner, then rotation by
+// RotationAngle degrees (clockwise on screen) about RotationCenter, then translation by Position.
+// RotationCenter is given in fractions of the scaled size (0.5, 0.5 is the middle). The absolute matrix
+// is the local matrix followed by the parent control's absolute matrix; a control without parent control
+// is a root, and its absolute coordinates are those of its host (the scene).
+//
+// Painting: the host asks the root for PaintInternal; every control paints with the canvas matrix set to
+// its paint matrix (normally its absolute matrix), first Painting, then Paint (its own content), then
+// PaintChildren (the child controls in order), then AfterPaint. Controls draw at their AbsoluteOpacity
+// themselves; the canvas opacity is not changed by the pipeline. PaintTo renders a control and its
+// children into another canvas with its local rectangle mapped onto a destination rectangle, with the
+// paint-to state (InPaintTo) set meanwhile, so that editor-only marks can stay out.
+
+#include "platform/fmx_object.h"
+#include "platform/geometry.h"
+
+#include <functional>
+#include <vector>
+
+class TCanvas;
+class TBitmap;
+class TControl;
+class TEffect;
+
+// The host of a tree of controls: the window or view that shows it, or an off-screen renderer.
+class IScene {
+ public:
+  virtual ~IScene() = default;
+  // The canvas the controls paint on while the host paints; nullptr outside painting.
+  virtual TCanvas* GetSceneCanvas() { return nullptr; }
+  // A part of the host, in the root's absolute coordinates, needs repainting.
+  virtual void AddUpdateRect(const TRectF& absoluteRect) = 0;
+  // While updating is disabled, repaints are not reported.
+  void DisableUpdating() { ++FDisableUpdating; }
+  void EnableUpdating() {
+    if (FDisableUpdating > 0) --FDisableUpdating;
+  }
+  bool IsUpdatingDisabled() const { return FDisableUpdating > 0; }
+
+ private:
+  int FDisableUpdating = 0;
+};
+
+enum class TAlignLayout : uint8_t {
+  None, Top, Left, Right, Bottom, MostTop, MostBottom, MostLeft, MostRight, Client, Contents, Center,
+  VertCenter, HorzCenter, Horizontal, Vertical, Scale, Fit, FitLeft, FitRight
+};
+
+// Space around (margins) or inside (padding) a control.
+struct TBounds {
+  float Left = 0, Top = 0, Right = 0, Bottom = 0;
+  constexpr TBounds() = default;
+  constexpr TBounds(float l, float t, float r, float b) : Left(l), Top(t), Right(r), Bottom(b) {}
+  bool operator==(const TBounds& o) const {
+    return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
+  }
+  bool operator!=(const TBounds& o) const { return !(*this == o); }
+  bool IsEmpty() const { return Left == 0 && Top == 0 && Right == 0 && Bottom == 0; }
+  // The rectangle shrunk by these amounts.
+  TRectF PaddingRect(const TRectF& r) const { return TRectF(r.Left + Left, r.Top + Top, r.Right - Right, r.Bottom - Bottom); }
+};
+
+class TControl : public TFmxObject {
+ public:
+  explicit TControl(TComponent* owner = nullptr);
+  ~TControl() override;
+
+  QString ClassName() const override { return QStringLiteral("TControl"); }
+
+  // --- Tree ----------------------------------------------------------------------------------------------
+  // The parent when it is a control, else nullptr.
+  TControl* ParentControl() const;
+  // The child controls in order (children that are no controls, such as effects, left out).
+  const std::vector<TControl*>& Controls() const;
+  int ControlsCount() const { return int(Controls().size()); }
+  TControl* Controls(int index) const;
+  // The child effects in order.
+  std::vector<TEffect*> Effects() const;
+  // The root's host; a control asks its ancestors.
+  IScene* Scene() const;
+  void SetScene(IScene* scene) { FScene = scene; }
+  TControl* Root();
+
+  // --- Geometry ------------------------------------------------------------------------------------------
+  TPointF Position() const { return FPosition; }
+  void SetPosition(const TPointF& p);
+  void SetPosition(float x, float y) { SetPosition(TPointF(x, y)); }
+  // Sets the position without repaint or change hooks (the matrices still follow).
+  void SetPositionNoChange(const TPointF& p) { FPosition = p; }
+  float Width() const { return FWidth; }
+  float Height() const { return FHeight; }
+  TSizeF Size() const { return TSizeF(FWidth, FHeight); }
+  // Size changes go through ApplyNewSize.
+  void SetWidth(float w);
+  void SetHeight(float h);
+  void SetSize(float w, float h, bool platformDefault = false);
+  void SetBounds(float x, float y, float w, float h);
+  TPointF Scale() const { return FScale; }
+  void SetScale(const TPointF& s);
+  void SetScaleNoChange(const TPointF& s) { FScale = s; }
+  float RotationAngle() const { return FRotationAngle; }
+  void SetRotationAngle(float degrees);
+  void SetRotationAngleNoChange(float degrees) { FRotationAngle = degrees; }
+  TPointF RotationCenter() const { return FRotationCenter; }
+  void SetRotationCenter(const TPointF& c);
+
+  TMatrix LocalMatrix() const;
+  TMatrix AbsoluteMatrix() const;
+  TMatrix InvertAbsoluteMatrix() const { return AbsoluteMatrix().Inverse(); }
+  TPointF LocalToAbsolute(const TPointF& p) const { return AbsoluteMatrix().Map(p); }
+  TPointF AbsoluteToLocal(const TPointF& p) const { return InvertAbsoluteMatrix().Map(p); }
+  // Bounding boxes of the mapped corners.
+  TRectF LocalToAbsolute(const TRectF& r) const;
+  TRectF AbsoluteToLocal(const TRectF& r) const;
+  // A local point of this control in the local coordinates of another control (nullptr: absolute).
+  TPointF ConvertLocalPointTo(const TControl* dest, const TPointF& p) const;
+  TPointF ConvertLocalPointFrom(const TControl* source, const TPointF& p) const;
+  // The product of the scales of this control and its parent controls.
+  TPointF AbsoluteScale() const;
+  // (0, 0, Width, Height).
+  TRectF LocalRect() const { return TRectF(0, 0, FWidth, FHeight); }
+  // (X, Y, X + Width, Y + Height): position and size, scale and rotation not applied.
+  TRectF BoundsRect() const;
+  void SetBoundsRect(const TRectF& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+  // The local rectangle through the local matrix, in the parent's coordinates (bounding box).
+  TRectF ParentedRect() const;
+  // The local rectangle in absolute coordinates (bounding box).
+  TRectF AbsoluteRect() const;
+
+  // --- Appearance and state ------------------------------------------------------------------------------
+  float Opacity() const { return FOpacity; }
+  void SetOpacity(float v);
+  float DisabledOpacity() const { return FDisabledOpacity; }
+  void SetDisabledOpacity(float v);
+  // Opacity times the parent control's absolute opacity, times DisabledOpacity when not enabled.
+  float AbsoluteOpacity() const;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool v);
+  // Enabled, and every parent control too.
+  bool AbsoluteEnabled() const;
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v);
+  bool HitTest() const { return FHitTest; }
+  void SetHitTest(bool v) { FHitTest = v; }
+  bool ClipChildren() const { return FClipChildren; }
+  void SetClipChildren(bool v);
+  // Stored for the hosts; painting does not use it.
+  bool ClipParent() const { return FClipParent; }
+  void SetClipParent(bool v) { FClipParent = v; }
+  bool Locked() const { return FLocked; }
+  void SetLocked(bool v) { FLocked = v; }
+
+  // --- Alignment -----------------------------------------------------------------------------------------
+  TAlignLayout Align() const { return FAlign; }
+  void SetAlign(TAlignLayout a);
+  TBounds Margins() const { return FMargins; }
+  void SetMargins(const TBounds& m);
+  TBounds Padding() const { return FPadding; }
+  void SetPadding(const TBounds& p);
+  // While set, the children are not aligned.
+  bool AlignDisabled() const { return FDisableAlign; }
+  void SetAlignDisabled(bool v) { FDisableAlign = v; }
+  // Lays out the aligned children in the padded local rectangle.
+  void Realign();
+
+  // --- Repainting ----------------------------------------------------------------------------------------
+  // Reports UpdateRect to the host unless the control is invisible or updating, or the host suspended
+  // updating.
+  void Repaint();
+  // Reports a local rectangle to the host.
+  void InvalidateRect(const TRectF& localRect);
+  // The area, in absolute coordinates, that the control paints on: CalcUpdateRect.
+  TRectF UpdateRect() { return CalcUpdateRect(); }
+
+  // --- Painting ------------------------------------------------------------------------------------------
+  // The canvas painting goes to: the canvas of the paint in progress, else the temporary canvas of this
+  // control or an ancestor, else the host's canvas.
+  TCanvas* Canvas() const;
+  TCanvas* TempCanvas() const { return FTempCanvas; }
+  void SetTempCanvas(TCanvas* c) { FTempCanvas = c; }
+  // Paints this control and its children on Canvas() with the absolute matrices.
+  void PaintInternal();
+  // Paints this control and its children on another canvas, the local rectangle mapped onto rect.
+  void PaintTo(TCanvas* canvas, const TRectF& rect);
+  // Set while this control or an ancestor paints through PaintTo (also settable by renderers).
+  bool InPaintTo() const;
+  void SetInPaintTo(bool v) { FInPaintTo = v; }
+  // A control with painting disabled is skipped, with its children.
+  bool DisablePaint() const { return FDisablePaint; }
+  void SetDisablePaint(bool v) { FDisablePaint = v; }
+  // The matrix of the paint in progress (the absolute matrix outside painting).
+  TMatrix PaintMatrix() const;
+  bool IsPainting() const { return FPaintCanvas != nullptr; }
+
+  // --- Hit testing ---------------------------------------------------------------------------------------
+  // An absolute point inside the control.
+  bool PointInObject(float x, float y);
+  // A local point inside the control: the base tests the local rectangle (Left <= x < Right,
+  // Top <= y < Bottom).
+  virtual bool PointInObjectLocal(float x, float y);
+  // The topmost visible control with HitTest at an absolute point, searched among the children first
+  // (the last painted first); nullptr when none.
+  TControl* ObjectAtPoint(const TPointF& absolutePoint);
+
+  // --- Events --------------------------------------------------------------------------------------------
+  std::function<void(TControl* sender)> OnResize;
+  std::function<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPainting;
+  std::function<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPaint;
+
+  void Loaded() override;
+
+  // The size change. newWidth and newHeight are the requested size; an override may change them before
+  // it calls the base. The base applies them (negative values become 0) when they differ from the
+  // current size beyond the platform tolerance, hands the previous size back through lastWidth and
+  // lastHeight, realigns, repaints and raises the resize hooks; the result tells whether the size changed.
+  virtual bool ApplyNewSize(bool newPlatformDefault, float& newWidth, float& newHeight, float& lastWidth,
+                            float& lastHeight);
+
+ protected:
+  // The area the control paints on, in absolute coordinates: the absolute rectangle, widened by the
+  // areas of the enabled effects and, unless ClipChildren, by the update rectangles of the visible
+  // child controls.
+  virtual TRectF CalcUpdateRect();
+  virtual void Painting();
+  virtual void Paint() {}
+  virtual void PaintChildren();
+  virtual void AfterPaint() {}
+  // After the size changed (ApplyNewSize) and before OnResize.
+  virtual void Resize() {}
+  // After position, scale, rotation or rotation centre changed.
+  virtual void DoMatrixChanged() {}
+  // After Opacity, DisabledOpacity or Enabled of this control or a parent changed.
+  virtual void RecalcOpacity() {}
+  virtual void RecalcEnabled() {}
+  // After the visibility changed.
+  virtual void VisibleChanged() {}
+
+  void FinishUpdate() override;
+  void ParentChanged() override;
+  void ChildrenChanged() override;
+  void DoRemoveObject(TFmxObject* child) override;
+
+ private:
+  void PaintTree(TCanvas* canvas, const TMatrix& matrix);
+  void PaintSelf(TCanvas* canvas);
+  void PaintWithEffects(TCanvas* canvas, const std::vector<TEffect*>& effects);
+  void PaintEffect(TCanvas* canvas, TEffect* effect, float scale);
+  void MatrixChanged();
+  void OpacityChanged();
+  void EnabledChanged();
+  void ParentRealign();
+  void AlignChild(TControl* child, TRectF& area);
+
+  IScene* FScene = nullptr;
+  TPointF FPosition;
+  float FWidth = 0, FHeight = 0;
+  TPointF FScale{1, 1};
+  float FRotationAngle = 0;
+  TPointF FRotationCenter{0.5f, 0.5f};
+  float FOpacity = 1;
+  float FDisabledOpacity = 0.6f;
+  bool FEnabled = true;
+  bool FVisible = true;
+  bool FHitTest = true;
+  bool FClipChildren = false;
+  bool FClipParent = false;
+  bool FLocked = false;
+  TAlignLayout FAlign = TAlignLayout::None;
+  TBounds FMargins, FPadding;
+  bool FDisableAlign = false;
+  bool FRealigning = false;
+  TCanvas* FTempCanvas = nullptr;
+  bool FInPaintTo = false;
+  bool FDisablePaint = false;
+  TCanvas* FPaintCanvas = nullptr;
+  TMatrix FPaintMatrix;
+  mutable std::vector<TControl*> FControls;
+  mutable bool FControlsValid = false;
+};

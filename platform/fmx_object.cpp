@@ -1,0 +1,154 @@
+#include "platform/fmx_object.h"
+
+#include "platform/exception.h"
+
+#include <algorithm>
+
+TFmxObject::TFmxObject(TComponent* owner) : TComponent(owner) {}
+
+TFmxObject::~TFmxObject() {
+  Destroying();
+  if (FParent) FParent->RemoveObject(this);
+  if (FParent) FParent->DetachChild(this);
+  DeleteChildren();
+}
+
+// --- Parent and children -----------------------------------------------------------------------------
+
+void TFmxObject::SetParent(TFmxObject* parent) {
+  if (parent == FParent) return;
+  if (parent) {
+    parent->AddObject(this);
+  } else {
+    FParent->RemoveObject(this);
+  }
+}
+
+TFmxObject* TFmxObject::Children(int index) const {
+  if (index < 0 || index >= int(FChildren.size()))
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+  return FChildren[size_t(index)];
+}
+
+bool TFmxObject::IsChild(const TFmxObject* object) const { return object && object->FParent == this; }
+
+bool TFmxObject::IsAncestorOf(const TFmxObject* object) const {
+  for (const TFmxObject* p = object ? object->FParent : nullptr; p; p = p->FParent)
+    if (p == this) return true;
+  return false;
+}
+
+namespace {
+
+void CheckNewChild(const TFmxObject* parent, const TFmxObject* child) {
+  if (!child) throw EArgumentException(QStringLiteral("No object to add"));
+  if (child == parent || child->IsAncestorOf(parent))
+    throw EInvalidOperation(QStringLiteral("An object cannot become a child of itself or of its descendants"));
+}
+
+}  // namespace
+
+void TFmxObject::AddObject(TFmxObject* child) {
+  CheckNewChild(this, child);
+  if (child->FParent == this) {
+    child->SetIndex(ChildrenCount() - 1);
+    return;
+  }
+  DoAddObject(child);
+}
+
+void TFmxObject::InsertObject(int index, TFmxObject* child) {
+  CheckNewChild(this, child);
+  if (child->FParent == this) {
+    child->SetIndex(index);
+    return;
+  }
+  DoInsertObject(index, child);
+}
+
+void TFmxObject::RemoveObject(TFmxObject* child) {
+  if (!child || child->FParent != this) return;
+  DoRemoveObject(child);
+}
+
+void TFmxObject::RemoveObject(int index) { RemoveObject(Children(index)); }
+
+void TFmxObject::DoAddObject(TFmxObject* child) { AttachChild(ChildrenCount(), child); }
+void TFmxObject::DoInsertObject(int index, TFmxObject* child) { AttachChild(index, child); }
+void TFmxObject::DoRemoveObject(TFmxObject* child) { DetachChild(child); }
+
+void TFmxObject::AttachChild(int index, TFmxObject* child) {
+  if (child->FParent) {
+    child->FParent->RemoveObject(child);
+    if (child->FParent) child->FParent->DetachChild(child);
+  }
+  index = std::clamp(index, 0, ChildrenCount());
+  FChildren.insert(FChildren.begin() + index, child);
+  child->FParent = this;
+  for (int i = 0; i < FUpdating; ++i) child->BeginUpdate();
+  child->ParentChanged();
+  ChildrenChanged();
+}
+
+void TFmxObject::DetachChild(TFmxObject* child) {
+  auto it = std::find(FChildren.begin(), FChildren.end(), child);
+  if (it == FChildren.end()) return;
+  FChildren.erase(it);
+  child->FParent = nullptr;
+  // Give back the brackets taken over from this parent.
+  if (child->IsDestroying()) {
+    child->FUpdating = std::max(0, child->FUpdating - FUpdating);
+  } else {
+    for (int i = 0; i < FUpdating; ++i) child->EndUpdate();
+    child->ParentChanged();
+  }
+  ChildrenChanged();
+}
+
+void TFmxObject::DeleteChildren() {
+  while (!FChildren.empty()) {
+    TFmxObject* c = FChildren.back();
+    RemoveObject(c);
+    DetachChild(c);  // in case an override kept it
+    delete c;
+  }
+}
+
+// --- Order -------------------------------------------------------------------------------------------
+
+int TFmxObject::Index() const {
+  if (!FParent) return -1;
+  auto& list = FParent->FChildren;
+  auto it = std::find(list.begin(), list.end(), this);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void TFmxObject::SetIndex(int index) {
+  if (!FParent) return;
+  auto& list = FParent->FChildren;
+  int cur = Index();
+  index = std::clamp(index, 0, int(list.size()) - 1);
+  if (cur < 0 || index == cur) return;
+  list.erase(list.begin() + cur);
+  list.insert(list.begin() + index, this);
+  ChangeOrder();
+  FParent->ChildrenChanged();
+}
+
+void TFmxObject::BringToFront() { SetIndex(FParent ? FParent->ChildrenCount() - 1 : 0); }
+void TFmxObject::SendToBack() { SetIndex(0); }
+
+// --- Update brackets ---------------------------------------------------------------------------------
+
+void TFmxObject::BeginUpdate() {
+  ++FUpdating;
+  for (size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->BeginUpdate();
+}
+
+void TFmxObject::EndUpdate() {
+  if (FUpdating <= 0) return;
+  // Children first; a child's end of update may change the list, so it is read afresh.
+  for (size_t i = 0; i < FChildren.size(); ++i) FChildren[i]->EndUpdate();
+  --FUpdating;
+  if (FUpdating == 0) FinishUpdate();
+}

@@ -1,0 +1,295 @@
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/exception.h"
+#include "platform/gif_codec.h"
+
+#include "pixel_probe.h"
+#include "support/test_support.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImageReader>
+
+#include <cstring>
+
+using zbtest::PixelNear;
+
+namespace {
+
+// Four coloured quadrants, the bottom-right one transparent.
+TBitmap& Quadrants(TBitmap& b) {
+  b.SetSize(16, 16);
+  b.Clear(TAlphaColors::Red);
+  b.ClearRect(TRectF(8, 0, 16, 8), TAlphaColors::Lime);
+  b.ClearRect(TRectF(0, 8, 8, 16), TAlphaColors::Blue);
+  b.ClearRect(TRectF(8, 8, 16, 16), TAlphaColors::Null);
+  return b;
+}
+
+struct GifReadState {
+  const QByteArray* Bytes;
+  int Pos = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* out, int len) {
+  auto* s = static_cast<GifReadState*>(gif->UserData);
+  const int n = std::min(len, int(s->Bytes->size()) - s->Pos);
+  std::memcpy(out, s->Bytes->constData() + s->Pos, size_t(n));
+  s->Pos += n;
+  return n;
+}
+
+// Decodes the first frame with giflib into unpremultiplied ARGB (transparent index -> 0).
+struct GifFrame {
+  int Width = 0, Height = 0, Colors = 0, Frames = 0;
+  std::vector<TAlphaColor> Pixels;
+  TAlphaColor At(int x, int y) const { return Pixels[size_t(y) * Width + x]; }
+};
+
+GifFrame DecodeWithGiflib(const QByteArray& bytes) {
+  GifFrame f;
+  GifReadState st{&bytes};
+  int err = 0;
+  GifFileType* gif = DGifOpen(&st, ReadGifBytes, &err);
+  EXPECT_NE(gif, nullptr);
+  if (!gif) return f;
+  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
+  f.Frames = gif->ImageCount;
+  if (gif->ImageCount > 0) {
+    const SavedImage& img = gif->SavedImages[0];
+    const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
+    GraphicsControlBlock gcb{};
+    DGifSavedExtensionToGCB(gif, 0, &gcb);
+    f.Width = img.ImageDesc.Width;
+    f.Height = img.ImageDesc.Height;
+    f.Colors = map->ColorCount;
+    for (int i = 0; i < f.Width * f.Height; ++i) {
+      const int idx = img.RasterBits[i];
+      const GifColorType c = map->Colors[idx];
+      f.Pixels.push_back(idx == gcb.TransparentColor ? 0 : MakeColor(c.Red, c.Green, c.Blue));
+    }
+  }
+  DGifCloseFile(gif, &err);
+  return f;
+}
+
+}  // namespace
+
+TEST(TBitmap, PixelsAreUnpremultipliedAndOutsideReadsTransparent) {
+  TBitmap b(4, 4);
+  b.SetPixel(1, 1, 0x80FF0000);
+  EXPECT_TRUE(PixelNear(b, 1, 1, 0x80FF0000, 1));
+  EXPECT_EQ(b.Pixel(-1, 0), 0u);
+  EXPECT_EQ(b.Pixel(4, 0), 0u);
+  b.SetPixel(9, 9, TAlphaColors::Red);  // ignored
+  EXPECT_EQ(b.Image().format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST(TBitmap, FlipsAndResize) {
+  TBitmap b;
+  Quadrants(b);
+  b.FlipHorizontal();
+  EXPECT_TRUE(PixelNear(b, 2, 2, TAlphaColors::Lime, 0));
+  b.FlipVertical();
+  EXPECT_TRUE(PixelNear(b, 2, 2, TAlphaColors::Null, 0));
+  EXPECT_TRUE(PixelNear(b, 13, 13, TAlphaColors::Red, 0));
+  b.Resize(32, 8);
+  EXPECT_EQ(b.Width(), 32);
+  EXPECT_EQ(b.Height(), 8);
+  EXPECT_TRUE(PixelNear(b, 28, 1, TAlphaColors::Blue, 4));
+}
+
+TEST(TBitmap, CopyFromBitmapClipsAtBothBitmaps) {
+  TBitmap src;
+  Quadrants(src);
+  TBitmap dst(10, 10);
+  dst.Clear(TAlphaColors::White);
+  // Source part (6..12, 6..12) to (7, 7): only 3 x 3 fits.
+  dst.CopyFromBitmap(src, TRect(6, 6, 12, 12), 7, 7);
+  EXPECT_TRUE(PixelNear(dst, 7, 7, TAlphaColors::Red, 0));     // src (6,6)
+  EXPECT_TRUE(PixelNear(dst, 9, 9, TAlphaColors::Null, 0));    // src (8,8): replaced, not blended
+  EXPECT_TRUE(PixelNear(dst, 6, 6, TAlphaColors::White, 0));
+  // A source rectangle starting left of the source moves the destination along.
+  dst.CopyFromBitmap(src, TRect(-2, 0, 2, 2), 0, 0);
+  EXPECT_TRUE(PixelNear(dst, 0, 0, TAlphaColors::White, 0));
+  EXPECT_TRUE(PixelNear(dst, 2, 0, TAlphaColors::Red, 0));
+}
+
+TEST(TBitmap, AssignCopiesPixelsNotSharesThem) {
+  TBitmap a;
+  Quadrants(a);
+  TBitmap b;
+  b.Assign(a);
+  a.Clear(TAlphaColors::Black);
+  EXPECT_TRUE(PixelNear(b, 2, 2, TAlphaColors::Red, 0));
+}
+
+TEST(TBitmapCodec, RoundTripEveryFormat) {
+  struct Case {
+    const char* ext;
+    bool alpha;
+    bool lossy;
+  };
+  const Case cases[] = {
+      {".png", true, false}, {".jpg", false, true},  {".jpeg", false, true}, {".bmp", false, false},
+      {".gif", true, false}, {".tif", true, false},  {".tiff", true, false}, {".webp", true, true},
+      {".ico", true, false},
+  };
+  TBitmap src;
+  Quadrants(src);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ext);
+    TMemoryStream ms;
+    TBitmapSurface surface;
+    surface.Assign(src);
+    TBitmapCodecSaveParams quality{95};
+    ASSERT_TRUE(TBitmapCodecManager::SaveToStream(ms, surface, QString::fromLatin1(c.ext), &quality));
+    ASSERT_GT(ms.Size(), 0);
+    ms.SetPosition(0);
+    TBitmap back;
+    back.LoadFromStream(ms);
+    ASSERT_EQ(back.Width(), 16);
+    ASSERT_EQ(back.Height(), 16);
+    const int tol = c.lossy ? 40 : 0;
+    EXPECT_TRUE(PixelNear(back, 2, 2, TAlphaColors::Red, tol));
+    EXPECT_TRUE(PixelNear(back, 13, 2, TAlphaColors::Lime, tol));
+    EXPECT_TRUE(PixelNear(back, 2, 13, TAlphaColors::Blue, tol));
+    // Formats without alpha flatten transparent pixels onto white.
+    EXPECT_TRUE(PixelNear(back, 13, 13, c.alpha ? TAlphaColors::Null : TAlphaColors::White, c.alpha ? 0 : tol));
+  }
+}
+
+TEST(TBitmapCodec, UnknownExtensionIsRefusedAndWritesNothing) {
+  TBitmap src;
+  Quadrants(src);
+  TBitmapSurface surface;
+  surface.Assign(src);
+  TMemoryStream ms;
+  EXPECT_FALSE(TBitmapCodecManager::SaveToStream(ms, surface, QStringLiteral(".xyz")));
+  EXPECT_FALSE(TBitmapCodecManager::SaveToStream(ms, surface, QString()));
+  EXPECT_EQ(ms.Size(), 0);
+  EXPECT_FALSE(TBitmapCodecManager::IsSaveSupported(QStringLiteral("a.txt")));
+  EXPECT_TRUE(TBitmapCodecManager::IsSaveSupported(QStringLiteral("dummy.JPG")));
+  EXPECT_THROW(src.SaveToFile(zbtest::TempDir() + QStringLiteral("/x.xyz")), EBitmapSavingFailed);
+}
+
+TEST(TBitmapCodec, JpegQualityChangesTheSize) {
+  TBitmap b(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) b.SetPixel(x, y, MakeColor(Byte(x * 4), Byte(y * 4), Byte((x * y) & 255)));
+  QByteArray low, high;
+  TBitmapCodecSaveParams q10{10}, q95{95};
+  ASSERT_TRUE(TBitmapCodecManager::EncodeImage(b.Image(), QStringLiteral(".jpg"), low, &q10));
+  ASSERT_TRUE(TBitmapCodecManager::EncodeImage(b.Image(), QStringLiteral(".jpg"), high, &q95));
+  EXPECT_LT(low.size(), high.size());
+}
+
+TEST(TBitmapCodec, GarbageRaisesLoadingFailedAndKeepsThePicture) {
+  TBitmap b;
+  Quadrants(b);
+  for (const QByteArray& bytes : {QByteArray(), QByteArray("not a picture at all"),
+                                  QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}) {
+    TMemoryStream ms(bytes);
+    EXPECT_THROW(b.LoadFromStream(ms), EBitmapLoadingFailed);
+    EXPECT_EQ(b.Width(), 16);
+  }
+  EXPECT_THROW(b.LoadFromFile(zbtest::TempDir() + QStringLiteral("/missing.png")), EFOpenError);
+}
+
+TEST(TBitmapCodec, SaveToFileIsAtomicAndReadsBack) {
+  const QString path = zbtest::TempDir() + QStringLiteral("/pic.png");
+  TBitmap b;
+  Quadrants(b);
+  b.SaveToFile(path);
+  const QByteArray before = zbtest::ReadFileBytes(path);
+  EXPECT_THROW(b.SaveToFile(path + QStringLiteral(".nope")), EBitmapSavingFailed);
+  EXPECT_EQ(zbtest::ReadFileBytes(path), before);
+  TBitmap back;
+  back.LoadFromFile(path);
+  EXPECT_TRUE(PixelNear(back, 13, 2, TAlphaColors::Lime, 0));
+}
+
+TEST(TBitmapCodec, ReaderAllowsLargeScreenshots) {
+  // Qt refuses pictures above 256 MiB by default; an 8K x 9K screenshot is 288 MiB decoded.
+  TBitmapCodecManager::EnsureReaderLimits();
+  EXPECT_GE(QImageReader::allocationLimit(), 1024);
+}
+
+TEST(TGifEncoder, FewColoursKeepAnExactPalette) {
+  TBitmap b;
+  Quadrants(b);
+  QByteArray gif;
+  ASSERT_TRUE(EncodeGif(b.Image(), gif));
+  const GifFrame f = DecodeWithGiflib(gif);
+  ASSERT_EQ(f.Width, 16);
+  EXPECT_EQ(f.Colors, 4);
+  EXPECT_EQ(f.At(2, 2), TAlphaColors::Red);
+  EXPECT_EQ(f.At(13, 2), TAlphaColors::Lime);
+  EXPECT_EQ(f.At(2, 13), TAlphaColors::Blue);
+  EXPECT_EQ(f.At(13, 13), 0u);
+}
+
+TEST(TGifEncoder, ExactlyTwoHundredFiftySixColoursStayExact) {
+  TBitmap b(16, 16);
+  for (int i = 0; i < 256; ++i) b.SetPixel(i % 16, i / 16, MakeColor(Byte(i), Byte(255 - i), Byte(i * 7)));
+  QByteArray gif;
+  ASSERT_TRUE(EncodeGif(b.Image(), gif));
+  const GifFrame f = DecodeWithGiflib(gif);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(f.At(i % 16, i / 16), MakeColor(Byte(i), Byte(255 - i), Byte(i * 7))) << i;
+}
+
+TEST(TGifEncoder, RichPicturesAreQuantizedWithoutDithering) {
+  // A smooth horizontal ramp of 512 colours: without dithering every column is one colour, and the
+  // colour never decreases from left to right.
+  TBitmap b(512, 8);
+  for (int x = 0; x < 512; ++x)
+    for (int y = 0; y < 8; ++y) b.SetPixel(x, y, MakeColor(Byte(x / 2), Byte(255 - x / 2), Byte(x % 256)));
+  QByteArray gif;
+  ASSERT_TRUE(EncodeGif(b.Image(), gif));
+  const GifFrame f = DecodeWithGiflib(gif);
+  ASSERT_EQ(f.Width, 512);
+  EXPECT_LE(f.Colors, 256);
+  for (int x = 0; x < 512; ++x)
+    for (int y = 1; y < 8; ++y) ASSERT_EQ(f.At(x, y), f.At(x, 0)) << x;
+  for (int x = 0; x < 512; x += 37) {
+    const TAlphaColor want = b.Pixel(x, 0), got = f.At(x, 0);
+    EXPECT_LE(std::abs(RedOf(want) - RedOf(got)), 24) << x;
+    EXPECT_LE(std::abs(GreenOf(want) - GreenOf(got)), 24) << x;
+  }
+}
+
+TEST(TGifEncoder, AnimatedFramesLoop) {
+  TGifEncoder enc(0);
+  TBitmap a(8, 8), b(8, 8), wrong(4, 4);
+  a.Clear(TAlphaColors::Red);
+  b.Clear(TAlphaColors::Blue);
+  enc.AddFrame(a.Image(), 10);
+  enc.AddFrame(b.Image(), 20);
+  QByteArray out;
+  ASSERT_TRUE(enc.Encode(out));
+  EXPECT_EQ(DecodeWithGiflib(out).Frames, 2);
+  EXPECT_TRUE(out.contains("NETSCAPE2.0"));
+  enc.AddFrame(wrong.Image());
+  QByteArray untouched("x");
+  EXPECT_FALSE(enc.Encode(untouched));
+  EXPECT_EQ(untouched, QByteArray("x"));
+}
+
+TEST(TBitmapSurface, QuarterTurnsAreClockwise) {
+  TBitmap b(2, 1);
+  b.SetPixel(0, 0, TAlphaColors::Red);
+  b.SetPixel(1, 0, TAlphaColors::Blue);
+  TBitmapSurface s;
+  s.Assign(b);
+  s.Rotate90();
+  ASSERT_EQ(s.Width(), 1);
+  EXPECT_EQ(s.Pixel(0, 0), TAlphaColors::Red);
+  EXPECT_EQ(s.Pixel(0, 1), TAlphaColors::Blue);
+  s.Rotate180();
+  EXPECT_EQ(s.Pixel(0, 0), TAlphaColors::Blue);
+  s.Mirror();  // one column: unchanged
+  s.Flip();
+  EXPECT_EQ(s.Pixel(0, 0), TAlphaColors::Red);
+}

@@ -1,0 +1,312 @@
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+
+#include "pixel_probe.h"
+
+#include <gtest/gtest.h>
+
+
+using zbtest::PixelNear;
+
+namespace {
+
+// A white 100 x 100 bitmap with its scene open.
+struct Scene {
+  TBitmap bmp{100, 100};
+  TCanvas& c = bmp.Canvas();
+  Scene() {
+    bmp.Clear(TAlphaColors::White);
+    EXPECT_TRUE(c.BeginScene());
+  }
+  ~Scene() { c.EndScene(); }
+};
+
+}  // namespace
+
+TEST(TCanvas, FilledAndStrokedRectangle) {
+  Scene s;
+  s.c.Fill().SetColor(TAlphaColors::Red);
+  s.c.Stroke().SetColor(TAlphaColors::Blue);
+  s.c.Stroke().SetThickness(4);
+  s.c.FillRect(TRectF(20, 20, 80, 80), 1);
+  s.c.DrawRect(TRectF(20, 20, 80, 80), 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 50, TAlphaColors::Red));
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 20, TAlphaColors::Blue));   // on the top edge
+  EXPECT_TRUE(PixelNear(s.bmp, 21, 50, TAlphaColors::Blue));   // inner half of the left edge
+  EXPECT_TRUE(PixelNear(s.bmp, 17, 50, TAlphaColors::White));  // beyond half the thickness
+  EXPECT_TRUE(PixelNear(s.bmp, 5, 5, TAlphaColors::White));
+}
+
+TEST(TCanvas, RoundedCornersLeaveTheCornerOut) {
+  Scene s;
+  s.c.Fill().SetColor(TAlphaColors::Black);
+  s.c.FillRect(TRectF(0, 0, 100, 100), 30, 30, TCorners{TCorner::TopLeft}, 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 2, 2, TAlphaColors::White));      // rounded off
+  EXPECT_TRUE(PixelNear(s.bmp, 97, 2, TAlphaColors::Black));     // sharp corner
+  EXPECT_TRUE(PixelNear(s.bmp, 97, 97, TAlphaColors::Black));
+}
+
+TEST(TCanvas, LinearGradientFollowsItsDirection) {
+  struct Case {
+    TPointF start, stop;
+    int darkX, darkY, lightX, lightY;
+  };
+  const Case cases[] = {
+      {{0, 0}, {1, 0}, 2, 50, 97, 50},   // left to right
+      {{0, 0}, {0, 1}, 50, 2, 50, 97},   // top to bottom
+      {{1, 1}, {0, 0}, 97, 97, 2, 2},    // bottom-right to top-left
+  };
+  for (const auto& cs : cases) {
+    Scene s;
+    s.c.Fill().SetKind(TBrushKind::Gradient);
+    s.c.Fill().Gradient().SetColor(TAlphaColors::Black);
+    s.c.Fill().Gradient().SetColor1(TAlphaColors::White);
+    s.c.Fill().Gradient().SetStartPosition(cs.start);
+    s.c.Fill().Gradient().SetStopPosition(cs.stop);
+    s.c.FillRect(TRectF(0, 0, 100, 100), 1);
+    s.c.EndScene();
+    EXPECT_TRUE(PixelNear(s.bmp, cs.darkX, cs.darkY, TAlphaColors::Black, 16));
+    EXPECT_TRUE(PixelNear(s.bmp, cs.lightX, cs.lightY, TAlphaColors::White, 16));
+    EXPECT_TRUE(PixelNear(s.bmp, 50, 50, 0xFF808080, 12));
+  }
+}
+
+TEST(TCanvas, RadialGradientRunsFromRimToCentre) {
+  Scene s;
+  s.c.Fill().SetKind(TBrushKind::Gradient);
+  s.c.Fill().Gradient().SetStyle(TGradientStyle::Radial);
+  s.c.Fill().Gradient().SetColor(TAlphaColors::Black);  // offset 0: the rim
+  s.c.Fill().Gradient().SetColor1(TAlphaColors::Red);   // offset 1: the centre
+  s.c.FillRect(TRectF(0, 0, 100, 100), 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 50, TAlphaColors::Red, 12));
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 1, TAlphaColors::Black, 16));
+}
+
+TEST(TCanvas, DashedStrokeHasGaps) {
+  Scene s;
+  s.c.Stroke().SetThickness(4);
+  s.c.Stroke().SetDash(TStrokeDash::Dash);  // 3 on, 1 off in thickness units: 12 px dash, 4 px gap
+  s.c.DrawLine(TPointF(0, 50), TPointF(100, 50), 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 6, 50, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(s.bmp, 14, 50, TAlphaColors::White));
+  EXPECT_TRUE(PixelNear(s.bmp, 22, 50, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(s.bmp, 30, 50, TAlphaColors::White));
+}
+
+TEST(TCanvas, CustomDashWithNoDashDrawsNothingAndZeroThicknessNeither) {
+  Scene s;
+  s.c.Stroke().SetThickness(4);
+  s.c.Stroke().SetCustomDash({0, 40}, 0);
+  s.c.DrawLine(TPointF(0, 50), TPointF(100, 50), 1);
+  s.c.Stroke().SetDash(TStrokeDash::Solid);
+  s.c.Stroke().SetThickness(0);
+  s.c.DrawLine(TPointF(0, 20), TPointF(100, 20), 1);
+  s.c.EndScene();
+  for (int x : {0, 1, 2, 30, 50})
+    EXPECT_TRUE(PixelNear(s.bmp, x, 50, TAlphaColors::White, 2)) << x;
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 20, TAlphaColors::White, 2));
+}
+
+TEST(TCanvas, ClipToPathAndRectangle) {
+  Scene s;
+  TPathData circle;
+  circle.AddEllipse(TRectF(0, 0, 100, 100));
+  s.c.Fill().SetColor(TAlphaColors::Blue);
+  s.c.SaveState();
+  s.c.IntersectClipPath(circle);
+  s.c.IntersectClipRect(TRectF(0, 0, 100, 50));
+  s.c.FillRect(TRectF(0, 0, 100, 100), 1);
+  s.c.RestoreState();
+  s.c.Fill().SetColor(TAlphaColors::Red);
+  s.c.FillRect(TRectF(90, 90, 100, 100), 1);  // clip gone after the restore
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 25, TAlphaColors::Blue));
+  EXPECT_TRUE(PixelNear(s.bmp, 3, 3, TAlphaColors::White));    // outside the circle
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 75, TAlphaColors::White));  // outside the rectangle
+  EXPECT_TRUE(PixelNear(s.bmp, 95, 95, TAlphaColors::Red));
+}
+
+TEST(TCanvas, PathsFillEvenOddAndOpenFiguresClose) {
+  Scene s;
+  TPathData ring;
+  ring.AddEllipse(TRectF(0, 0, 100, 100));
+  ring.AddEllipse(TRectF(30, 30, 70, 70));
+  TPathData open;  // a triangle without its closing segment
+  open.MoveTo(TPointF(0, 0));
+  open.LineTo(TPointF(20, 0));
+  open.LineTo(TPointF(0, 20));
+  s.c.Fill().SetColor(TAlphaColors::Black);
+  s.c.FillPath(ring, 1);
+  s.c.FillPath(open, 1);
+  s.c.Stroke().SetColor(TAlphaColors::Red);
+  s.c.Stroke().SetThickness(2);
+  s.c.DrawPath(open, 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 50, TAlphaColors::White));  // the hole
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 15, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(s.bmp, 4, 4, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(s.bmp, 10, 0, TAlphaColors::Red, 40));
+  EXPECT_TRUE(s.c.PtInPath(TPointF(50, 15), ring));
+  EXPECT_FALSE(s.c.PtInPath(TPointF(50, 50), ring));
+}
+
+TEST(TCanvas, RestoreStateBringsBackBrushesAndMatrix) {
+  Scene s;
+  s.c.Fill().SetColor(TAlphaColors::Red);
+  const int token = s.c.SaveState();
+  s.c.Fill().SetColor(TAlphaColors::Blue);
+  s.c.SetMatrix(TMatrix::CreateTranslation(10, 10));
+  s.c.SaveState();
+  s.c.RestoreState(token);
+  EXPECT_EQ(s.c.Fill().Color(), TAlphaColors::Red);
+  EXPECT_TRUE(s.c.Matrix().IsIdentity());
+}
+
+TEST(TCanvas, BitmapAtHalfOpacity) {
+  Scene s;
+  TBitmap red(10, 10);
+  red.Clear(TAlphaColors::Red);
+  s.c.DrawBitmap(red, TRectF(0, 0, 10, 10), TRectF(0, 0, 50, 50), 0.5f);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 25, 25, 0xFFFF8080, 4));
+  EXPECT_TRUE(PixelNear(s.bmp, 75, 75, TAlphaColors::White, 0));
+}
+
+TEST(TCanvas, DrawBitmapTakesTheSourceRectangle) {
+  Scene s;
+  TBitmap two(20, 10);
+  two.Clear(TAlphaColors::Red);
+  two.ClearRect(TRectF(10, 0, 20, 10), TAlphaColors::Lime);
+  s.c.DrawBitmap(two, TRectF(10, 0, 20, 10), TRectF(0, 0, 100, 100), 1, true);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 5, 5, TAlphaColors::Lime));
+  EXPECT_TRUE(PixelNear(s.bmp, 95, 95, TAlphaColors::Lime));
+}
+
+TEST(TCanvas, MatrixMovesAndMultiplies) {
+  Scene s;
+  s.c.Fill().SetColor(TAlphaColors::Black);
+  s.c.SetMatrix(TMatrix::CreateTranslation(50, 0));
+  s.c.MultiplyMatrix(TMatrix::CreateScaling(2, 2));  // scale first, then the translation
+  s.c.FillRect(TRectF(0, 0, 10, 10), 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 55, 15, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(s.bmp, 72, 5, TAlphaColors::White));
+  EXPECT_TRUE(PixelNear(s.bmp, 5, 5, TAlphaColors::White));
+}
+
+TEST(TCanvas, BitmapBrushStretchesOverTheShape) {
+  Scene s;
+  TBitmap pic(2, 1);
+  pic.SetPixel(0, 0, TAlphaColors::Red);
+  pic.SetPixel(1, 0, TAlphaColors::Blue);
+  s.c.Fill().SetKind(TBrushKind::Bitmap);
+  s.c.Fill().Bitmap().SetBitmap(pic);
+  s.c.Fill().Bitmap().SetWrapMode(TWrapMode::TileStretch);
+  s.c.FillEllipse(TRectF(0, 0, 100, 100), 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 20, 50, TAlphaColors::Red, 12));
+  EXPECT_TRUE(PixelNear(s.bmp, 80, 50, TAlphaColors::Blue, 12));
+  EXPECT_TRUE(PixelNear(s.bmp, 2, 2, TAlphaColors::White));
+}
+
+TEST(TCanvas, TextIsDrawnInsideItsAlignedRectangle) {
+  Scene s;
+  s.c.Fill().SetColor(TAlphaColors::Black);
+  s.c.Font().SetSize(20);
+  s.c.FillText(TRectF(0, 0, 100, 100), QStringLiteral("WWW"), false, 1, TTextAlign::Trailing, TTextAlign::Leading);
+  s.c.EndScene();
+  int dark = 0, darkLeft = 0, darkBottom = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x)
+      if (RedOf(s.bmp.Pixel(x, y)) < 128) {
+        ++dark;
+        if (x < 40) ++darkLeft;
+        if (y > 40) ++darkBottom;
+      }
+  EXPECT_GT(dark, 30);
+  EXPECT_EQ(darkLeft, 0);
+  EXPECT_EQ(darkBottom, 0);
+  EXPECT_GT(s.c.TextWidth(QStringLiteral("WWW")), s.c.TextWidth(QStringLiteral("W")));
+}
+
+TEST(TCanvas, WrappedTextTakesSeveralLines) {
+  TBitmap b(10, 10);
+  TCanvas& c = b.Canvas();
+  c.Font().SetSize(12);
+  const TRectF one = c.MeasureText(TRectF(0, 0, 60, 500), QStringLiteral("aaa bbb ccc ddd eee"), false);
+  const TRectF wrapped = c.MeasureText(TRectF(0, 0, 60, 500), QStringLiteral("aaa bbb ccc ddd eee"), true);
+  EXPECT_GT(wrapped.Height(), one.Height() * 1.8f);
+}
+
+TEST(TCanvas, ClearIgnoresClipAndMatrix) {
+  Scene s;
+  s.c.IntersectClipRect(TRectF(0, 0, 10, 10));
+  s.c.SetMatrix(TMatrix::CreateScaling(0.1f, 0.1f));
+  s.c.Clear(0x80FF0000);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 99, 99, 0x80FF0000, 2));
+}
+
+TEST(TCanvas, SceneOnEmptyBitmapFails) {
+  TBitmap empty;
+  EXPECT_FALSE(empty.Canvas().BeginScene());
+}
+
+TEST(TCanvas, ResizingDuringASceneKeepsPaintingOnTheNewPixels) {
+  TBitmap b(10, 10);
+  ASSERT_TRUE(b.Canvas().BeginScene());
+  b.SetSize(40, 40);
+  b.Canvas().Fill().SetColor(TAlphaColors::Lime);
+  b.Canvas().FillRect(TRectF(0, 0, 40, 40), 1);
+  b.Canvas().EndScene();
+  EXPECT_TRUE(PixelNear(b, 35, 35, TAlphaColors::Lime));
+}
+
+TEST(TCanvas, ExternalPainterKeepsItsTransform) {
+  QImage img(100, 100, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.translate(50, 50);
+  TCanvas c(&p);
+  ASSERT_TRUE(c.BeginScene());
+  c.Fill().SetColor(TAlphaColors::Black);
+  c.FillRect(TRectF(0, 0, 10, 10), 1);
+  c.EndScene();
+  p.end();
+  TBitmap b(img);
+  EXPECT_TRUE(PixelNear(b, 55, 55, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(b, 5, 5, TAlphaColors::White));
+}
+
+TEST(TBrush, ChangeEventsAndAssign) {
+  TStrokeBrush a;
+  int changes = 0;
+  a.OnChanged = [&] { ++changes; };
+  a.SetColor(TAlphaColors::Red);
+  a.SetColor(TAlphaColors::Red);  // no change, no event
+  a.SetThickness(3);
+  a.Gradient().SetColor(TAlphaColors::Blue);
+  EXPECT_EQ(changes, 3);
+  TStrokeBrush b;
+  b.SetCustomDash({2, 1}, 0.5f);
+  b.SetCap(TStrokeCap::Round);
+  a.Assign(b);
+  EXPECT_EQ(a.Dash(), TStrokeDash::Custom);
+  EXPECT_EQ(a.DashArray(), (std::vector<float>{2, 1}));
+  EXPECT_EQ(a.Cap(), TStrokeCap::Round);
+  EXPECT_EQ(a.Thickness(), 1.f);
+  EXPECT_GE(changes, 4);
+}
+
+TEST(TGradient, InterpolatesBetweenPoints) {
+  TGradient g;
+  g.SetPoints({{0xFF000000, 0}, {0xFFFF0000, 0.5f}, {0xFFFFFFFF, 1}});
+  EXPECT_EQ(g.InterpolateColor(0.25f), 0xFF800000u);
+  EXPECT_EQ(g.InterpolateColor(-1), 0xFF000000u);
+  EXPECT_EQ(g.InterpolateColor(2), 0xFFFFFFFFu);
+}
