@@ -215,56 +215,11 @@ void TCanvas::ClearRect(const TRectF& rect, TAlphaColor color) {
   FPainter->restore();
 }
 
-QPainterPath TCanvas::RectPath(const TRectF& r, float xRadius, float yRadius, TCorners corners,
-                               TCornerType cornerType) const {
-  QPainterPath path;
-  const TRectF rect = r.Normalized();
-  float rx = std::min(std::abs(xRadius), rect.Width() / 2);
-  float ry = std::min(std::abs(yRadius), rect.Height() / 2);
-  if (rx <= 0 || ry <= 0 || corners == 0) {
-    path.addRect(rect.ToQt());
-    return path;
-  }
-  constexpr double k = 0.5522847498;  // cubic approximation of a quarter circle
-  struct Corner {
-    TCorner Which;
-    QPointF C, A, B;  // corner point, point on the incoming edge, point on the outgoing edge
-  };
-  const double L = rect.Left, T = rect.Top, R = rect.Right, B = rect.Bottom;
-  const Corner cs[4] = {
-      {TCorner::TopLeft, {L, T}, {L, T + ry}, {L + rx, T}},
-      {TCorner::TopRight, {R, T}, {R - rx, T}, {R, T + ry}},
-      {TCorner::BottomRight, {R, B}, {R, B - ry}, {R - rx, B}},
-      {TCorner::BottomLeft, {L, B}, {L + rx, B}, {L, B - ry}},
-  };
-  bool first = true;
-  for (const auto& c : cs) {
-    if (!HasCorner(corners, c.Which)) {
-      if (first) path.moveTo(c.C); else path.lineTo(c.C);
-      first = false;
-      continue;
-    }
-    if (first) path.moveTo(c.A); else path.lineTo(c.A);
-    first = false;
-    const QPointF inner = c.A + c.B - c.C;
-    switch (cornerType) {
-      case TCornerType::Round:
-        path.cubicTo(c.A + (c.C - c.A) * k, c.B + (c.C - c.B) * k, c.B);
-        break;
-      case TCornerType::Bevel:
-        path.lineTo(c.B);
-        break;
-      case TCornerType::InnerRound:
-        path.cubicTo(c.A + (inner - c.A) * k, c.B + (inner - c.B) * k, c.B);
-        break;
-      case TCornerType::InnerLine:
-        path.lineTo(inner);
-        path.lineTo(c.B);
-        break;
-    }
-  }
-  path.closeSubpath();
-  return path;
+QPainterPath TCanvas::RectPath(const TRectF& rect, float xRadius, float yRadius, TCorners corners,
+                               TCornerType cornerType) {
+  TPathData p;
+  p.AddRectangle(rect.Normalized(), xRadius, yRadius, corners, cornerType);
+  return p.ToQPainterPath();
 }
 
 void TCanvas::FillShape(const QPainterPath& path, float opacity, const TBrush& brush) {
@@ -320,6 +275,16 @@ void TCanvas::DrawLine(const TPointF& a, const TPointF& b, float opacity) {
   p.lineTo(b.ToQt());
   StrokeShape(p, opacity, FStroke);
 }
+
+void TCanvas::FillPath(const TPathData& path, float opacity) { FillShape(path.ToQPainterPath(), opacity, FFill); }
+void TCanvas::DrawPath(const TPathData& path, float opacity) { StrokeShape(path.ToQPainterPath(), opacity, FStroke); }
+void TCanvas::FillPath(const TPathData& path, float opacity, const TBrush& brush) {
+  FillShape(path.ToQPainterPath(), opacity, brush);
+}
+void TCanvas::DrawPath(const TPathData& path, float opacity, const TStrokeBrush& stroke) {
+  StrokeShape(path.ToQPainterPath(), opacity, stroke);
+}
+bool TCanvas::PtInPath(const TPointF& p, const TPathData& path) const { return path.Contains(p); }
 
 void TCanvas::FillPainterPath(const QPainterPath& path, float opacity) { FillShape(path, opacity, FFill); }
 void TCanvas::DrawPainterPath(const QPainterPath& path, float opacity) { StrokeShape(path, opacity, FStroke); }
@@ -385,6 +350,8 @@ void TCanvas::ExcludeClipRect(const TRectF& rect) {
   p.addRect(rect.Normalized().ToQt());
   FPainter->setClipPath(p, Qt::IntersectClip);
 }
+
+void TCanvas::IntersectClipPath(const TPathData& path) { IntersectClipPainterPath(path.ToQPainterPath()); }
 
 void TCanvas::IntersectClipPainterPath(const QPainterPath& path) {
   if (FPainter) FPainter->setClipPath(path, Qt::IntersectClip);

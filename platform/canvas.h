@@ -5,8 +5,8 @@
 // Fill brush, Stroke brush and Font; opacities multiply the painter's.
 
 #include "platform/brush.h"
-#include "platform/corners.h"
 #include "platform/geometry.h"
+#include "platform/path_data.h"
 #include "platform/types.h"
 
 #include <QFont>
@@ -19,7 +19,6 @@
 #include <vector>
 
 class TBitmap;
-class TPathData;
 
 enum class TTextAlign : uint8_t { Center, Leading, Trailing };
 
@@ -82,13 +81,20 @@ class TCanvas {
 
   void FillRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                 TCornerType cornerType = TCornerType::Round);
-  void FillRect(const TRectF& rect, float opacity) { FillRect(rect, 0, 0, AllCorners, opacity); }
+  void FillRect(const TRectF& rect, float opacity) { FillRect(rect, 0, 0, TCorners::All(), opacity); }
   void DrawRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                 TCornerType cornerType = TCornerType::Round);
-  void DrawRect(const TRectF& rect, float opacity) { DrawRect(rect, 0, 0, AllCorners, opacity); }
+  void DrawRect(const TRectF& rect, float opacity) { DrawRect(rect, 0, 0, TCorners::All(), opacity); }
   void FillEllipse(const TRectF& rect, float opacity);
   void DrawEllipse(const TRectF& rect, float opacity);
   void DrawLine(const TPointF& a, const TPointF& b, float opacity);
+
+  // Our paths fill by the even-odd rule, open figures counted as closed.
+  void FillPath(const TPathData& path, float opacity);
+  void DrawPath(const TPathData& path, float opacity);
+  void FillPath(const TPathData& path, float opacity, const TBrush& brush);
+  void DrawPath(const TPathData& path, float opacity, const TStrokeBrush& stroke);
+  bool PtInPath(const TPointF& p, const TPathData& path) const;
 
   // Paths in Qt form (the fill rule is the path's own; our paths fill even-odd).
   void FillPainterPath(const QPainterPath& path, float opacity);
@@ -119,6 +125,7 @@ class TCanvas {
 
   void IntersectClipRect(const TRectF& rect);
   void ExcludeClipRect(const TRectF& rect);
+  void IntersectClipPath(const TPathData& path);
   void IntersectClipPainterPath(const QPainterPath& path);
 
   // Saves matrix, clip, fill, stroke and font; RestoreState returns to the latest saved state (or the
@@ -134,8 +141,8 @@ class TCanvas {
   void ApplyMatrix();
   void FillShape(const QPainterPath& path, float opacity, const TBrush& brush);
   void StrokeShape(const QPainterPath& path, float opacity, const TStrokeBrush& stroke);
-  QPainterPath RectPath(const TRectF& rect, float xRadius, float yRadius, TCorners corners,
-                        TCornerType cornerType) const;
+  static QPainterPath RectPath(const TRectF& rect, float xRadius, float yRadius, TCorners corners,
+                               TCornerType cornerType);
   void ReopenAfterImageChange();
   void CloseForImageChange();
   friend class TBitmap;

@@ -21,14 +21,15 @@ TRectF TRectF::Normalized() const {
 }
 
 TRectF TRectF::FitInto(const TRectF& target, float* ratio) const {
-  float w = Width(), h = Height();
-  if (w <= 0 || h <= 0 || target.Width() <= 0 || target.Height() <= 0) {
+  // A target without area leaves the rectangle as it is; so does one with no extent to scale.
+  if (target.Width() <= 0 || target.Height() <= 0) {
     if (ratio) *ratio = 1;
-    return TRectF(target.Left, target.Top, target.Left, target.Top);
+    return *this;
   }
-  float r = std::max(w / target.Width(), h / target.Height());
+  float r = std::max(Width() / target.Width(), Height() / target.Height());
   if (ratio) *ratio = r;
-  float nw = w / r, nh = h / r;
+  if (r == 0) return *this;
+  float nw = Width() / r, nh = Height() / r;
   float l = target.Left + (target.Width() - nw) / 2;
   float t = target.Top + (target.Height() - nh) / 2;
   return TRectF(l, t, l + nw, t + nh);

@@ -1,20 +1,31 @@
 #include "platform/numeric.h"
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
+// Converting a double outside the Int64 range is undefined behaviour; such values saturate instead.
+static Int64 SaturateToInt64(double v) {
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (v >= kLimit) return std::numeric_limits<Int64>::max();
+  if (v < -kLimit) return std::numeric_limits<Int64>::min();
+  return Int64(v);
+}
+
 Int64 Round(double value) {
   if (!std::isfinite(value)) return 0;
   // nearbyint uses the current rounding mode, which is round-half-even unless someone changed it.
-  return Int64(std::nearbyint(value));
+  return SaturateToInt64(std::nearbyint(value));
 }
 
 Int64 Trunc(double value) {
   if (!std::isfinite(value)) return 0;
-  return Int64(std::trunc(value));
+  return SaturateToInt64(std::trunc(value));
 }
 
 bool SameValue(double a, double b, double epsilon) { return std::fabs(a - b) <= epsilon; }
@@ -114,4 +125,87 @@ bool TryStrToFloatC(const QString& text, double& value) {
 double StrToFloatDefC(const QString& text, double def) {
   double v;
   return TryStrToFloatC(text, v) ? v : def;
+}
+
+namespace {
+
+// The exact decimal expansion of |value|: digits with the decimal point after `point` of them.
+struct TExactDecimal {
+  std::string digits;
+  int point = 0;
+};
+
+TExactDecimal ExactDecimal(double value) {
+  TExactDecimal r;
+  double a = std::fabs(value);
+  // A double m * 2^e (m odd) has exactly -e decimal places when e < 0, so this precision loses nothing.
+  int places = 0;
+  if (a != 0) {
+    int exp = 0;
+    double frac = std::frexp(a, &exp);
+    uint64_t mant = uint64_t(std::ldexp(frac, 53));
+    int lowest = exp - 53 + std::countr_zero(mant);
+    places = lowest < 0 ? -lowest : 0;
+  }
+  std::string buf(size_t(places) + 330, '\0');
+  auto res = std::to_chars(buf.data(), buf.data() + buf.size(), a, std::chars_format::fixed, places);
+  buf.resize(size_t(res.ptr - buf.data()));
+  size_t dot = buf.find('.');
+  if (dot == std::string::npos) {
+    r.digits = buf;
+    r.point = int(buf.size());
+  } else {
+    r.digits = buf.substr(0, dot) + buf.substr(dot + 1);
+    r.point = int(dot);
+  }
+  return r;
+}
+
+}  // namespace
+
+QString FormatFixedC(double value, int decimals, int significant) {
+  if (!std::isfinite(value)) value = 0;
+  decimals = std::clamp(decimals, 0, 40);
+  TExactDecimal d = ExactDecimal(value);
+  // How many leading digits survive the rounding.
+  int keep = d.point + decimals;
+  if (significant > 0) {
+    size_t first = d.digits.find_first_not_of('0');
+    if (first != std::string::npos) keep = std::min(keep, int(first) + significant);
+  }
+  std::string digits;
+  int point = d.point;
+  if (keep < 0) {
+    digits = "0";
+    point = 1;
+  } else {
+    bool up = size_t(keep) < d.digits.size() && d.digits[size_t(keep)] >= '5';
+    digits = d.digits.substr(0, size_t(std::min<size_t>(size_t(keep), d.digits.size())));
+    if (up) {
+      int i = int(digits.size()) - 1;
+      while (i >= 0 && digits[size_t(i)] == '9') digits[size_t(i--)] = '0';
+      if (i >= 0) {
+        ++digits[size_t(i)];
+      } else {
+        digits.insert(digits.begin(), '1');
+        ++point;
+      }
+    }
+  }
+  // Digits cut off before the decimal point are zeros; missing decimals are padded.
+  if (int(digits.size()) < point) digits.append(size_t(point - int(digits.size())), '0');
+  std::string intPart = point > 0 ? digits.substr(0, size_t(point)) : std::string();
+  std::string fracPart = point >= 0 ? digits.substr(size_t(point)) : std::string(size_t(-point), '0') + digits;
+  size_t nz = intPart.find_first_not_of('0');
+  intPart = nz == std::string::npos ? "0" : intPart.substr(nz);
+  fracPart.resize(size_t(decimals), '0');
+  bool nonZero = intPart != "0" || fracPart.find_first_not_of('0') != std::string::npos;
+  std::string out;
+  if (value < 0 && nonZero) out += '-';
+  out += intPart;
+  if (decimals > 0) {
+    out += '.';
+    out += fracPart;
+  }
+  return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }

@@ -29,6 +29,13 @@ Int64 StrToInt64Def(const QString& text, Int64 def);
 bool TryStrToFloatC(const QString& text, double& value);
 double StrToFloatDefC(const QString& text, double def);
 
+// Fixed notation with "." as the decimal mark, no grouping, "-" for negative values and exactly `decimals`
+// digits after the mark (none and no mark for 0). The exact binary value is rounded half away from zero,
+// as the stored formats were written. `significant` > 0 also limits the significant digits (1234.5678
+// with 4 decimals and 6 significant digits gives 1234.5700); large values stay in fixed notation. A value
+// that rounds to zero has no sign; infinities and NaN are written as 0.
+QString FormatFixedC(double value, int decimals, int significant = 0);
+
 template <typename T>
 constexpr T EnsureRange(T v, T lo, T hi) {
   return v < lo ? lo : (v > hi ? hi : v);

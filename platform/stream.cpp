@@ -59,7 +59,8 @@ Int64 TMemoryStream::Read(void* buffer, Int64 count) {
 Int64 TMemoryStream::Write(const void* buffer, Int64 count) {
   if (count <= 0) return 0;
   Int64 end = FPos + count;
-  if (end > FData.size()) FData.resize(qsizetype(end));
+  // Bytes between the old end and a position seeked past it read as zeros, never as stale memory.
+  if (end > FData.size()) FData.resize(qsizetype(end), '\0');
   std::memcpy(FData.data() + FPos, buffer, size_t(count));
   FPos = end;
   return count;
@@ -76,7 +77,7 @@ Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {
 }
 
 void TMemoryStream::SetSize(Int64 size) {
-  FData.resize(qsizetype(std::max<Int64>(size, 0)));
+  FData.resize(qsizetype(std::max<Int64>(size, 0)), '\0');
   if (FPos > FData.size()) FPos = FData.size();
 }
 

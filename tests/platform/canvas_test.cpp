@@ -41,7 +41,7 @@ TEST(TCanvas, FilledAndStrokedRectangle) {
 TEST(TCanvas, RoundedCornersLeaveTheCornerOut) {
   Scene s;
   s.c.Fill().SetColor(TAlphaColors::Black);
-  s.c.FillRect(TRectF(0, 0, 100, 100), 30, 30, CornerBit(TCorner::TopLeft), 1);
+  s.c.FillRect(TRectF(0, 0, 100, 100), 30, 30, TCorners{TCorner::TopLeft}, 1);
   s.c.EndScene();
   EXPECT_TRUE(PixelNear(s.bmp, 2, 2, TAlphaColors::White));      // rounded off
   EXPECT_TRUE(PixelNear(s.bmp, 97, 2, TAlphaColors::Black));     // sharp corner
@@ -113,11 +113,11 @@ TEST(TCanvas, CustomDashWithNoDashDrawsNothingAndZeroThicknessNeither) {
 
 TEST(TCanvas, ClipToPathAndRectangle) {
   Scene s;
-  QPainterPath circle;
-  circle.addEllipse(QRectF(0, 0, 100, 100));
+  TPathData circle;
+  circle.AddEllipse(TRectF(0, 0, 100, 100));
   s.c.Fill().SetColor(TAlphaColors::Blue);
   s.c.SaveState();
-  s.c.IntersectClipPainterPath(circle);
+  s.c.IntersectClipPath(circle);
   s.c.IntersectClipRect(TRectF(0, 0, 100, 50));
   s.c.FillRect(TRectF(0, 0, 100, 100), 1);
   s.c.RestoreState();
@@ -128,6 +128,30 @@ TEST(TCanvas, ClipToPathAndRectangle) {
   EXPECT_TRUE(PixelNear(s.bmp, 3, 3, TAlphaColors::White));    // outside the circle
   EXPECT_TRUE(PixelNear(s.bmp, 50, 75, TAlphaColors::White));  // outside the rectangle
   EXPECT_TRUE(PixelNear(s.bmp, 95, 95, TAlphaColors::Red));
+}
+
+TEST(TCanvas, PathsFillEvenOddAndOpenFiguresClose) {
+  Scene s;
+  TPathData ring;
+  ring.AddEllipse(TRectF(0, 0, 100, 100));
+  ring.AddEllipse(TRectF(30, 30, 70, 70));
+  TPathData open;  // a triangle without its closing segment
+  open.MoveTo(TPointF(0, 0));
+  open.LineTo(TPointF(20, 0));
+  open.LineTo(TPointF(0, 20));
+  s.c.Fill().SetColor(TAlphaColors::Black);
+  s.c.FillPath(ring, 1);
+  s.c.FillPath(open, 1);
+  s.c.Stroke().SetColor(TAlphaColors::Red);
+  s.c.Stroke().SetThickness(2);
+  s.c.DrawPath(open, 1);
+  s.c.EndScene();
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 50, TAlphaColors::White));  // the hole
+  EXPECT_TRUE(PixelNear(s.bmp, 50, 15, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(s.bmp, 4, 4, TAlphaColors::Black));
+  EXPECT_TRUE(PixelNear(s.bmp, 10, 0, TAlphaColors::Red, 40));
+  EXPECT_TRUE(s.c.PtInPath(TPointF(50, 15), ring));
+  EXPECT_FALSE(s.c.PtInPath(TPointF(50, 50), ring));
 }
 
 TEST(TCanvas, RestoreStateBringsBackBrushesAndMatrix) {

@@ -44,3 +44,20 @@ TEST(TMatrix, PositiveRotationTurnsClockwiseOnScreen) {
   EXPECT_NEAR(q.x(), r.X, 1e-5);
   EXPECT_NEAR(q.y(), r.Y, 1e-5);
 }
+
+TEST(TRectF, FitIntoCentresTheLargestRectangleOfTheSameShape) {
+  struct Case { TRectF r, target, expected; float ratio; };
+  const Case cases[] = {
+      {{0, 0, 200, 100}, {0, 0, 100, 100}, {0, 25, 100, 75}, 2},
+      {{0, 0, 50, 100}, {10, 10, 110, 110}, {35, 10, 85, 110}, 1},
+      {{0, 0, 10, 10}, {0, 0, 100, 200}, {0, 50, 100, 150}, 0.1f},  // grows to fit
+      {{5, 5, 25, 15}, {0, 0, 0, 50}, {5, 5, 25, 15}, 1},           // target without area: unchanged
+      {{3, 4, 3, 4}, {0, 0, 100, 100}, {3, 4, 3, 4}, 0},            // nothing to scale: unchanged
+  };
+  for (const auto& c : cases) {
+    float ratio = -1;
+    TRectF got = c.r.FitInto(c.target, &ratio);
+    EXPECT_TRUE(got.EqualsTo(c.expected)) << got.Left << "," << got.Top << "," << got.Right << "," << got.Bottom;
+    EXPECT_FLOAT_EQ(ratio, c.ratio);
+  }
+}

@@ -1,8 +1,14 @@
 #include "platform/numeric.h"
 
+#include "support/test_support.h"
+
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include <clocale>
+#include <limits>
+#include <string>
 
 TEST(Round, HalvesGoToEven) {
   struct Case { double value; Int64 expected; };
@@ -41,4 +47,44 @@ TEST(StrToFloatDefC, IgnoresProcessLocale) {
   EXPECT_DOUBLE_EQ(StrToFloatDefC(QStringLiteral("1,5"), 0), 1.5);
   EXPECT_DOUBLE_EQ(StrToFloatDefC(QStringLiteral("x"), 7), 7);
   std::setlocale(LC_NUMERIC, keep.c_str());
+}
+
+TEST(Round, SaturatesOutsideTheInt64Range) {
+  EXPECT_EQ(Round(1e300), std::numeric_limits<Int64>::max());
+  EXPECT_EQ(Round(-1e300), std::numeric_limits<Int64>::min());
+  EXPECT_EQ(Trunc(-1e19), std::numeric_limits<Int64>::min());
+}
+
+TEST(FormatFixedC, RoundsTheExactValueHalfAwayFromZero) {
+  struct Case { double value; int decimals, significant; const char* expected; };
+  const Case cases[] = {
+      {0.125, 2, 0, "0.13"},        // an exact half goes up
+      {-0.125, 2, 0, "-0.13"},
+      {2.675, 2, 0, "2.67"},        // stored as 2.67499999..., so it goes down
+      {0.5, 0, 0, "1"},
+      {1.5, 0, 0, "2"},
+      {9.9999, 2, 0, "10.00"},
+      {-0.00004, 4, 0, "0.0000"},   // no "-0"
+      {1234.5678, 4, 6, "1234.5700"},
+      {0.123456, 4, 6, "0.1235"},
+      {1234567.0, 4, 6, "1234570.0000"},  // stays fixed
+      {999999.5, 1, 6, "1000000.0"},
+      {1e-30, 3, 6, "0.000"},
+      {100, 4, 6, "100.0000"},
+      {123, 0, 0, "123"},
+      {5e-324, 2, 0, "0.00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatFixedC(c.value, c.decimals, c.significant).toStdString(), c.expected) << c.value;
+  }
+  EXPECT_EQ(FormatFixedC(1.7976931348623157e308, 0, 3).toStdString(), "180" + std::string(306, '0'));
+  EXPECT_EQ(FormatFixedC(std::numeric_limits<double>::quiet_NaN(), 2).toStdString(), "0.00");
+  EXPECT_EQ(FormatFixedC(-std::numeric_limits<double>::infinity(), 1).toStdString(), "0.0");
+}
+
+TEST(FormatFixedC, IgnoresProcessAndQtLocale) {
+  zbtest::TCommaDecimalLocale comma;
+  ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+  EXPECT_EQ(FormatFixedC(2.5, 1), QStringLiteral("2.5"));
+  EXPECT_EQ(FormatFixedC(-1234567.25, 2), QStringLiteral("-1234567.25"));  // no grouping
 }

@@ -36,3 +36,12 @@ TEST(TFileStream, MissingFileRaisesOpenErrorNamingIt) {
     EXPECT_EQ(e.ClassName(), QStringLiteral("EFOpenError"));
   }
 }
+
+TEST(TMemoryStream, GapAfterSeekingPastTheEndReadsAsZeros) {
+  TMemoryStream s(QByteArray("ab"));
+  s.SetPosition(6);
+  s.WriteBytes(QByteArray("z"));
+  EXPECT_EQ(s.Bytes(), QByteArray("ab\0\0\0\0z", 7));
+  s.SetSize(9);
+  EXPECT_EQ(s.Bytes().right(2), QByteArray("\0\0", 2));
+}

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <memory>
 
 namespace zbtest {
@@ -25,6 +26,23 @@ QByteArray ReadFileBytes(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+TCommaDecimalLocale::TCommaDecimalLocale() {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  FOldCLocale = old ? old : "C";
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+    if (std::setlocale(LC_NUMERIC, name)) {
+      FHasCLocale = true;
+      break;
+    }
+  }
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
+TCommaDecimalLocale::~TCommaDecimalLocale() {
+  std::setlocale(LC_NUMERIC, FOldCLocale.c_str());
+  QLocale::setDefault(FOldLocale);
 }
 
 }  // namespace zbtest

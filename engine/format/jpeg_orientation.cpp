@@ -1,0 +1,191 @@
+#include "engine/format/jpeg_orientation.h"
+
+#include "platform/bitmap.h"
+#include "platform/exception.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTransform>
+
+namespace {
+
+constexpr uint16_t kOrientationTag = 274;
+
+uint16_t Le16(const Byte* p) { return uint16_t(p[0] | (p[1] << 8)); }
+Cardinal Le32(const Byte* p) { return Cardinal(p[0]) | (Cardinal(p[1]) << 8) | (Cardinal(p[2]) << 16) | (Cardinal(p[3]) << 24); }
+uint16_t Swap16(uint16_t v) { return uint16_t((v >> 8) | (v << 8)); }
+
+bool ReadExact(TStream& s, void* buffer, Int64 count) { return s.Read(buffer, count) == count; }
+
+bool IsMarker(const Byte* head, Byte marker) { return head[0] == 0xFF && head[1] == marker; }
+
+// Thrown inside the EXIF block when a read would leave it: the block is then taken as malformed.
+struct TOutsideBlock {};
+
+// The EXIF part of ReadJpegOrientation, on a stream positioned just after the 9-byte APP1 head.
+// Every read stays inside the segment as its length declares it.
+Integer ReadExifOrientation(TStream& stream, Int64 segmentEnd) {
+  auto need = [&](Int64 count) {
+    if (stream.Position() + count > segmentEnd || stream.Position() + count > stream.Size()) throw TOutsideBlock();
+  };
+  Byte header[11];
+  need(11);
+  stream.ReadBuffer(header, 11);
+  // header: last byte of "Exif\0\0", byte order, magic 42, offset of the first IFD, 16 bits after it.
+  const Int64 tiffStart = stream.Position() - 10;
+  const bool bigEndian = header[1] == 'M' && header[2] == 'M';
+  uint16_t magic = Le16(header + 3);
+  Cardinal ifdOffset = Le32(header + 5);
+  uint16_t count = Le16(header + 9);
+  if (bigEndian) {
+    magic = Swap16(magic);
+    ifdOffset = SwapBytes32(ifdOffset);
+    count = Swap16(count);
+  }
+  if (magic != 42) return 1;
+  if (ifdOffset != 8) {
+    // The directory lies after the header; an offset into the header is malformed.
+    if (ifdOffset < 8 || Int64(ifdOffset) > segmentEnd - tiffStart) return 1;
+    stream.SetPosition(tiffStart + Int64(ifdOffset));
+    Byte raw[2];
+    need(2);
+    stream.ReadBuffer(raw, 2);
+    count = bigEndian ? uint16_t((raw[0] << 8) | raw[1]) : Le16(raw);
+  }
+  int entries = count == 0 ? 100 : count;
+  for (int i = 0; i < entries; ++i) {
+    TIfdEntry entry;
+    need(12);
+    ReadIfdEntry(stream, entry, bigEndian);
+    if (entry.Tag == 0) return 1;
+    if (entry.Tag == kOrientationTag) return Integer(entry.Value & 0xFF);
+  }
+  return 1;
+}
+
+}  // namespace
+
+Cardinal SwapBytes32(Cardinal value) {
+  return (value >> 24) | ((value >> 8) & 0x0000FF00u) | ((value << 8) & 0x00FF0000u) | (value << 24);
+}
+
+void ReadIfdEntry(TStream& stream, TIfdEntry& entry, bool bigEndian) {
+  Byte b[12];
+  stream.ReadBuffer(b, 12);
+  entry.Tag = Le16(b);
+  entry.DataType = Le16(b + 2);
+  entry.Count = Le32(b + 4);
+  Cardinal value = Le32(b + 8);
+  if (bigEndian) {
+    entry.Tag = Swap16(entry.Tag);
+    entry.DataType = Swap16(entry.DataType);
+    entry.Count = SwapBytes32(entry.Count);
+  }
+  if (entry.DataType == 1 || entry.DataType == 3)
+    entry.Value = bigEndian ? b[9] : b[8];  // the low byte of a 16-bit value in the file's order
+  else
+    entry.Value = bigEndian ? SwapBytes32(value) : value;
+}
+
+Integer ReadJpegOrientation(TStream& stream) {
+  try {
+    stream.SetPosition(0);
+    Byte soi[2];
+    if (!ReadExact(stream, soi, 2) || !IsMarker(soi, 0xD8)) return 0;
+
+    // Segment head: marker, length, 5 bytes of payload.
+    Byte head[9];
+    if (!ReadExact(stream, head, 9)) return 0;
+    if (IsMarker(head, 0xE0)) {
+      // Skip the rest of the common 18-byte JFIF segment.
+      stream.Seek(9, TSeekOrigin::soCurrent);
+      if (!ReadExact(stream, head, 9)) return 0;
+    }
+    if (!IsMarker(head, 0xE1)) {
+      bool found = false;
+      for (int i = 0; i < 1001; ++i) {
+        if (stream.Size() - stream.Position() < 2) break;
+        Byte word[2];
+        if (!ReadExact(stream, word, 2)) break;
+        if (IsMarker(word, 0xE1)) {
+          found = true;
+          break;
+        }
+        if (stream.Size() - stream.Position() < 11) break;
+      }
+      if (found) {
+        stream.Seek(-2, TSeekOrigin::soCurrent);
+        if (!ReadExact(stream, head, 9)) return 0;
+      }
+    }
+    if (!IsMarker(head, 0xE1)) return 0;
+
+    const Int64 segmentEnd = stream.Position() - 7 + ((Int64(head[2]) << 8) | head[3]);
+    try {
+      return ReadExifOrientation(stream, segmentEnd);
+    } catch (const TOutsideBlock&) {
+      return 1;
+    } catch (const EReadError&) {
+      return 1;
+    }
+  } catch (const EStreamError&) {
+    return 0;
+  }
+}
+
+QImage UndoJpegOrientation(const QImage& image, Integer orientation) {
+  auto rotated = [&](qreal degrees) { return image.transformed(QTransform().rotate(degrees)); };
+  switch (orientation) {
+    case 2: return image.mirrored(true, false);
+    case 3: return image.mirrored(true, true);
+    case 4: return image.mirrored(false, true);
+    case 5: return rotated(270).mirrored(false, true);
+    case 6: return rotated(90);
+    case 7: return rotated(90).mirrored(false, true);
+    case 8: return rotated(270);
+    default: return image;
+  }
+}
+
+void LoadFromStreamOriented(QImage& image, TStream& stream) {
+  Integer orientation = ReadJpegOrientation(stream);
+  stream.SetPosition(0);
+  QByteArray bytes = stream.ReadRemaining();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(false);  // the orientation is undone here, by the rules above
+  QImage decoded = reader.read();
+  if (decoded.isNull())
+    throw EBitmapLoadingFailed(QStringLiteral("Bitmap loading failed: %1").arg(reader.errorString()));
+  image = orientation > 1 ? UndoJpegOrientation(decoded, orientation) : decoded;
+}
+
+void LoadFromStreamOriented(TBitmap& bitmap, TStream& stream) {
+  Integer orientation = ReadJpegOrientation(stream);
+  stream.SetPosition(0);
+  if (orientation <= 1) {
+    bitmap.LoadFromStream(stream);
+    return;
+  }
+  TBitmapSurface surface;
+  if (!TBitmapCodecManager::LoadFromStream(stream, surface))
+    throw EBitmapLoadingFailed(QStringLiteral("Loading bitmap failed."));
+  switch (orientation) {
+    case 2: surface.Mirror(); break;
+    case 3: surface.Rotate180(); break;
+    case 4: surface.Flip(); break;
+    case 5:
+      surface.Rotate270();
+      surface.Flip();
+      break;
+    case 6: surface.Rotate90(); break;
+    case 7:
+      surface.Rotate90();
+      surface.Flip();
+      break;
+    case 8: surface.Rotate270(); break;
+    default: break;
+  }
+  bitmap.Assign(surface);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// The zip archive of project files, the clipboard, the favourites and the shape gallery, on libzip.
+//
+// An archive is opened on a file or on a caller's stream, either for reading or for writing (a new
+// archive). Entry names are looked up without regard to case. Reading never trusts the sizes an archive
+// declares: an entry is extracted in chunks of at most 1 MiB, its CRC-32 is checked, and an entry that
+// inflates to more or fewer bytes than declared, or declares more than MaxEntrySize, raises the zip error.
+//
+// Writing collects the entries and produces the archive in Close: for a file atomically (a failed save
+// leaves the old file as it was), for a stream at the position the stream had when the archive was opened.
+// An archive open for writing that is destroyed without Close is discarded.
+
+#include "platform/exception.h"
+#include "platform/stream.h"
+#include "platform/types.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+ZB_DECLARE_EXCEPTION(EZipCRCException, EZipException)
+ZB_DECLARE_EXCEPTION(EZipFileNotFoundException, EZipException)
+
+enum class TZipMode : uint8_t { zmClosed, zmRead, zmWrite };
+
+// What the central directory says about an entry.
+struct TZipHeader {
+  QString FileName;
+  Int64 UncompressedSize = 0;
+  Int64 CompressedSize = 0;
+  Cardinal CRC32 = 0;
+  uint16_t CompressionMethod = 0;  // 0 stored, 8 deflate
+  bool Encrypted = false;
+};
+
+class TWXZipFile {
+ public:
+  // Chunk size of extraction: never more than this is held besides the output stream.
+  static constexpr Int64 ChunkSize = 1048576;
+  // Default upper bound of one extracted entry.
+  static constexpr Int64 DefaultMaxEntrySize = Int64(1) << 30;
+
+  TWXZipFile();
+  ~TWXZipFile();
+  TWXZipFile(const TWXZipFile&) = delete;
+  TWXZipFile& operator=(const TWXZipFile&) = delete;
+
+  // Opens a file. Reading raises EFOpenError when the file cannot be opened and EZipException when it is
+  // not a readable archive; writing replaces the file in Close.
+  void Open(const QString& fileName, TZipMode mode);
+  // Opens on a stream the caller keeps alive until Close. Reading takes the whole stream as the archive.
+  void Open(TStream& stream, TZipMode mode);
+  // Reading: releases the archive. Writing: writes the archive; raises EZipException (or the target's
+  // error) when that fails, and the archive is closed either way.
+  void Close();
+
+  TZipMode Mode() const { return FMode; }
+  int FileCount() const { return int(FNames.size()); }
+  const QStringList& FileNames() const { return FNames; }
+  QString FileName(int index) const;
+  // Index of the first entry of that name, compared without case; -1 when there is none.
+  int IndexOf(const QString& fileName) const;
+  TZipHeader FileInfo(int index) const;
+
+  Int64 MaxEntrySize() const { return FMaxEntrySize; }
+  void SetMaxEntrySize(Int64 v) { FMaxEntrySize = v; }
+
+  // Extracts the named entry (looked up without case); an unknown name raises EZipFileNotFoundException.
+  void ExtractToStream(const QString& fileName, TMemoryStream& outStream);
+  // Appends the uncompressed bytes of the entry to outStream at its position (the stream is not rewound).
+  // A short, overlong or damaged entry raises EZipException and a CRC mismatch EZipCRCException, both
+  // "Error reading zip file", after the bytes read so far were written.
+  void ExtractToStream(int index, TMemoryStream& outStream);
+  // Adds inStream from its position to its end as an entry, deflated or stored, with no external
+  // attributes. The bytes are copied: the stream may go before Close. A name that is already in the
+  // archive (compared without case) raises EZipException.
+  void AddFromStream(const QString& fileName, TStream& inStream, bool doCompress);
+
+  // Whether the file or stream holds an archive that opens for reading.
+  static bool IsValid(const QString& fileName);
+  static bool IsValid(TStream& stream);
+
+ private:
+  struct TReadSource;
+  void OpenRead(TStream& stream);
+  void OpenWrite();
+  void CheckMode(TZipMode mode) const;
+  void CheckIndex(int index) const;
+  void Discard();
+  QByteArray BuildArchive();
+
+  TZipMode FMode = TZipMode::zmClosed;
+  struct zip* FZip = nullptr;
+  std::unique_ptr<TReadSource> FSource;
+  std::unique_ptr<TStream> FOwnedStream;
+  TStream* FTarget = nullptr;  // writing to a stream
+  Int64 FTargetPos = 0;
+  QString FTargetFile;  // writing to a file
+  struct zip_source* FOutBuffer = nullptr;
+  QStringList FNames;
+  QHash<QString, int> FIndex;  // case-folded name -> first index
+  Int64 FMaxEntrySize = DefaultMaxEntrySize;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+// The text forms of colours, numbers and font names that every writer shares, and the table of CSS font
+// stacks. None of these depends on the process or Qt locale, and none raises.
+
+#include "platform/types.h"
+
+#include <QString>
+
+// Colours. Hex digits are upper case.
+
+// "#AARRGGBB" when withAlpha is set and the colour is not opaque, else "#RRGGBB" (alpha dropped).
+QString AlphaColorToHex(TAlphaColor color, bool withAlpha);
+// The project form: "#RRGGBB" for opaque colours, "#AARRGGBB" for all others.
+QString AlphaColorToHexWithAlpha(TAlphaColor color);
+// CSS order: "#RRGGBB" when opaque, else "#RRGGBBAA" (alpha last).
+QString AlphaColorToCss(TAlphaColor color);
+// Reads the project forms back. After "#": six hex digits give an opaque colour, eight are alpha first
+// (so CSS "#RRGGBBAA" is read as alpha first too), three are the short form "#RGB" (each digit doubled,
+// opaque). Without "#" the text is a 32-bit integer: "$" hex of up to eight digits, or signed decimal,
+// whose bits are the colour. Blanks around the text are ignored. Anything else gives 0: other digit
+// counts ("#FFFF", "#FFFFFFFFF"), signs or non-hex characters after "#", names such as "red".
+TAlphaColor HexToAlphaColor(const QString& text);
+// A Windows colour (red in the low byte, the top byte ignored) with alpha 255 or the given alpha.
+TAlphaColor WinColorToAlphaColor(uint32_t winColor);
+TAlphaColor WinColorToAlphaColor(uint32_t winColor, Byte alpha);
+TAlphaColor ReplaceAlpha(TAlphaColor color, Byte alpha);
+
+// Numbers.
+
+// Fixed notation with min(decimals, 4) decimals, "." as the mark, then trailing zeros and a trailing
+// mark removed ("3", "12.5", "0.1235" for 0.123456 with 6). Halves round away from zero. Infinities and
+// NaN give "0".
+QString FormatFloatTrimmed(Single value, Word decimals);
+// Keeps only digits, "-", "." and "," (both read as the decimal mark) and parses what is left: "12px"
+// gives 12, "1,5" 1.5, "1e3" 13 (the letter is dropped). An empty or unparsable rest ("1.000,5", "-"),
+// or one outside the float range, gives def.
+Single StrToFloatLoose(const QString& text, Single def);
+
+// Font names.
+
+// Cuts a CSS font-family list at commas, trims and drops empty pieces, quotes pieces with blanks in
+// single quotes (double quotes when the name holds an apostrophe) and joins them with "," alone. A list
+// that starts with a single quote, and pieces already quoted, are left as they are.
+QString QuoteFontFamilies(const QString& list);
+// The first non-empty name of a font-family list, without its quotes (single or double) and blanks:
+// "'Segoe UI',Arial" and "\"Segoe UI\", Arial" give Segoe UI, ",Arial" gives Arial.
+QString FirstFontName(const QString& list);
+// The font stack of a font name from the table (whole name, any case); other names come back unchanged.
+QString CssFontFamily(const QString& name);
+// The table as name=stack lines separated by CR LF, in its fixed order, for a name/value string list.
+QString FontStackTableText();

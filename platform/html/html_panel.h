@@ -1,0 +1,115 @@
+#pragma once
+
+// The HTML text panel that text shapes and tables own and place: its HTML and style sheet as line lists,
+// its place and size, and painting. It is not a control of the control tree; the shape paints it and
+// reads its bounds.
+
+#include "platform/geometry.h"
+#include "platform/html/html_document.h"
+#include "platform/types.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QPainter;
+class THtEditorInterface;
+
+// A list of text lines; its Text ends every line with CR LF.
+class THtLines {
+ public:
+  QString Text() const;
+  // Splits at CR LF, LF or CR; a final line break makes no empty line.
+  void SetText(const QString& text);
+  void Clear();
+  void Add(const QString& line);
+  int Count() const { return int(FLines.size()); }
+  const QString& operator[](int i) const { return FLines[i]; }
+  const QStringList& Lines() const { return FLines; }
+  // The lines joined with CR LF, without a final line break.
+  QString Joined() const { return FLines.join(QStringLiteral("\r\n")); }
+
+  std::function<void()> OnChange;
+
+ private:
+  QStringList FLines;
+  void Notify() {
+    if (OnChange) OnChange();
+  }
+};
+
+enum class TScrollDirection : uint8_t { sdHorizontal = 1, sdVertical = 2 };
+
+class THtPanel {
+ public:
+  THtPanel();
+  ~THtPanel();
+  THtPanel(const THtPanel&) = delete;
+  THtPanel& operator=(const THtPanel&) = delete;
+
+  // Setting the text parses and lays out the document; clearing empties it.
+  THtLines& HTML() { return FHTML; }
+  const THtLines& HTML() const { return FHTML; }
+  // The style sheet applied over the built-in defaults.
+  THtLines& Styles() { return FStyles; }
+  const THtLines& Styles() const { return FStyles; }
+  THtDocument& Doc() { return FDoc; }
+  const THtDocument& Doc() const { return FDoc; }
+
+  TPointF Position() const { return FPosition; }
+  void SetPosition(const TPointF& p) { FPosition = p; }
+  Single Width() const { return FWidth; }
+  void SetWidth(Single w);
+  // With AutoHeight the height is the height of the laid-out content.
+  Single Height() const;
+  void SetHeight(Single h) { FHeight = h; }
+  bool AutoHeight() const { return FAutoHeight; }
+  void SetAutoHeight(bool v) { FAutoHeight = v; }
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool v) { FVisible = v; }
+  bool HitTest() const { return FHitTest; }
+  void SetHitTest(bool v) { FHitTest = v; }
+  // 0: no background.
+  TAlphaColor BackgroundColor() const { return FBackgroundColor; }
+  void SetBackgroundColor(TAlphaColor c) { FBackgroundColor = c; }
+  Byte ScrollingDirections() const { return FScrollingDirections; }
+  void SetScrollingDirections(Byte v) { FScrollingDirections = v; }
+  bool ShowScrollBars() const { return FShowScrollBars; }
+  void SetShowScrollBars(bool v) { FShowScrollBars = v; }
+
+  // The panel's rectangle in its owner's coordinates.
+  TRectF BoundsRect() const { return TRectF(FPosition, FWidth, Height()); }
+
+  // Takes up changes made to the document tree (styles and layout are recomputed).
+  void Recalc() { FDoc.Recalc(); }
+
+  // Paints the panel at its position, in the painter's coordinates (those of the panel's owner). Nothing
+  // when it is not visible.
+  void Paint(QPainter& painter) const;
+
+  // The editor editing this panel, or nothing.
+  THtEditorInterface* Editor() const { return FEditor; }
+  void SetEditor(THtEditorInterface* e) { FEditor = e; }
+  bool IsEditing() const { return FEditor != nullptr; }
+
+  // Raised after the HTML or the style sheet changed.
+  std::function<void(THtPanel*)> OnChange;
+
+ private:
+  THtLines FHTML;
+  THtLines FStyles;
+  THtDocument FDoc;
+  TPointF FPosition;
+  Single FWidth = 0;
+  Single FHeight = 0;
+  bool FAutoHeight = false;
+  bool FVisible = true;
+  bool FHitTest = true;
+  TAlphaColor FBackgroundColor = 0;
+  Byte FScrollingDirections = 3;
+  bool FShowScrollBars = true;
+  THtEditorInterface* FEditor = nullptr;
+
+  void HTMLChanged();
+  void StylesChanged();
+};

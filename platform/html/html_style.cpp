@@ -1,0 +1,773 @@
+#include "platform/html/html_style.h"
+
+#include "platform/html/html_document.h"
+#include "platform/numeric.h"
+
+#include <QColor>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+Integer TBaseElementStyle::FontSizePx() const { return Integer(Round(FFontSize)); }
+
+namespace {
+
+// The longhands the cascade computes.
+enum TProp : uint8_t {
+  pFontFamily, pFontSize, pFontWeight, pFontStyle, pColor, pTextAlign, pDisplay, pVerticalAlign,
+  pTextDecoration, pWhiteSpace, pListStyleType, pDirection, pLineHeight, pBackgroundColor, pBackgroundImage,
+  pBorderTopWidth, pBorderTopStyle, pBorderTopColor, pBorderRightWidth, pBorderRightStyle, pBorderRightColor,
+  pBorderBottomWidth, pBorderBottomStyle, pBorderBottomColor, pBorderLeftWidth, pBorderLeftStyle,
+  pBorderLeftColor, pBorderCollapse, pBorderSpacing, pPaddingTop, pPaddingRight, pPaddingBottom, pPaddingLeft,
+  pMarginTop, pMarginRight, pMarginBottom, pMarginLeft, pWidth, pPropCount
+};
+
+const QHash<QString, int>& PropIds() {
+  static const QHash<QString, int> ids = [] {
+    QHash<QString, int> h;
+    const char* names[] = {
+      "font-family", "font-size", "font-weight", "font-style", "color", "text-align", "display", "vertical-align",
+      "text-decoration-line", "white-space", "list-style-type", "direction", "line-height", "background-color",
+      "background-image", "border-top-width", "border-top-style", "border-top-color", "border-right-width",
+      "border-right-style", "border-right-color", "border-bottom-width", "border-bottom-style",
+      "border-bottom-color", "border-left-width", "border-left-style", "border-left-color", "border-collapse",
+      "border-spacing", "padding-top", "padding-right", "padding-bottom", "padding-left", "margin-top",
+      "margin-right", "margin-bottom", "margin-left", "width"};
+    for (int i = 0; i < pPropCount; ++i) h.insert(QString::fromLatin1(names[i]), i);
+    return h;
+  }();
+  return ids;
+}
+
+const char* const kSides[4] = {"top", "right", "bottom", "left"};
+
+bool IsBorderStyleWord(const QString& v) {
+  static const QStringList words = {QStringLiteral("none"), QStringLiteral("hidden"), QStringLiteral("solid"),
+                                    QStringLiteral("dotted"), QStringLiteral("dashed"), QStringLiteral("double"),
+                                    QStringLiteral("groove"), QStringLiteral("ridge"), QStringLiteral("inset"),
+                                    QStringLiteral("outset")};
+  return words.contains(v.toLower());
+}
+
+bool IsListStyleWord(const QString& v) {
+  static const QStringList words = {
+    QStringLiteral("none"), QStringLiteral("disc"), QStringLiteral("circle"), QStringLiteral("square"),
+    QStringLiteral("decimal"), QStringLiteral("decimal-leading-zero"), QStringLiteral("lower-alpha"),
+    QStringLiteral("upper-alpha"), QStringLiteral("lower-latin"), QStringLiteral("upper-latin"),
+    QStringLiteral("lower-roman"), QStringLiteral("upper-roman"), QStringLiteral("lower-greek")};
+  return words.contains(v.toLower());
+}
+
+bool IsFontSizeWord(const QString& v) {
+  static const QStringList words = {
+    QStringLiteral("xx-small"), QStringLiteral("x-small"), QStringLiteral("small"), QStringLiteral("medium"),
+    QStringLiteral("large"), QStringLiteral("x-large"), QStringLiteral("xx-large"), QStringLiteral("xxx-large"),
+    QStringLiteral("smaller"), QStringLiteral("larger")};
+  return words.contains(v.toLower());
+}
+
+// A number followed by a unit (or none); false when Text is not of that form.
+bool SplitNumber(const QString& text, double& number, QString& unit) {
+  const QString t = text.trimmed();
+  int i = 0;
+  const int n = int(t.size());
+  if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+  const int digitsStart = i;
+  while (i < n && (t[i].isDigit() || t[i] == QLatin1Char('.'))) ++i;
+  if (i == digitsStart) return false;
+  bool ok = false;
+  number = t.left(i).toDouble(&ok);
+  if (!ok || !std::isfinite(number)) return false;
+  unit = t.mid(i).toLower();
+  return true;
+}
+
+bool IsLengthText(const QString& text) {
+  double v;
+  QString unit;
+  if (!SplitNumber(text, v, unit)) return false;
+  static const QStringList units = {QString(), QStringLiteral("px"), QStringLiteral("pt"), QStringLiteral("pc"),
+                                    QStringLiteral("in"), QStringLiteral("cm"), QStringLiteral("mm"),
+                                    QStringLiteral("em"), QStringLiteral("rem"), QStringLiteral("ex"),
+                                    QStringLiteral("%")};
+  return units.contains(unit);
+}
+
+// A CSS length in pixels. Percentages take PercentBase (none when it is below 0). Unitless numbers are
+// read as pixels, as browsers do for documents without a doctype.
+bool ParseLength(const QString& text, Single fontSize, Single percentBase, Single& px) {
+  double v;
+  QString unit;
+  if (!SplitNumber(text, v, unit)) return false;
+  double r;
+  if (unit.isEmpty() || unit == QLatin1String("px")) r = v;
+  else if (unit == QLatin1String("pt")) r = v * 96.0 / 72.0;
+  else if (unit == QLatin1String("pc")) r = v * 16.0;
+  else if (unit == QLatin1String("in")) r = v * 96.0;
+  else if (unit == QLatin1String("cm")) r = v * 96.0 / 2.54;
+  else if (unit == QLatin1String("mm")) r = v * 96.0 / 25.4;
+  else if (unit == QLatin1String("em")) r = v * fontSize;
+  else if (unit == QLatin1String("rem")) r = v * 16.0;
+  else if (unit == QLatin1String("ex")) r = v * fontSize / 2.0;
+  else if (unit == QLatin1String("%")) {
+    if (percentBase < 0) return false;
+    r = v * percentBase / 100.0;
+  } else
+    return false;
+  // Keep absurd values from reaching the layout.
+  px = Single(std::clamp(r, -100000.0, 100000.0));
+  return true;
+}
+
+bool ParseBorderWidth(const QString& text, Single fontSize, Single& px) {
+  const QString t = text.trimmed().toLower();
+  if (t == QLatin1String("thin")) px = 1;
+  else if (t == QLatin1String("medium")) px = 3;
+  else if (t == QLatin1String("thick")) px = 5;
+  else if (!ParseLength(t, fontSize, -1, px)) return false;
+  if (px < 0) px = 0;
+  return true;
+}
+
+void SetSides(std::vector<TCSSDeclaration>& out, const QString& prefix, const QString& suffix,
+              const std::vector<QString>& values, bool important) {
+  if (values.empty() || values.size() > 4) return;
+  QString v[4];
+  v[0] = values[0];
+  v[1] = values.size() > 1 ? values[1] : v[0];
+  v[2] = values.size() > 2 ? values[2] : v[0];
+  v[3] = values.size() > 3 ? values[3] : v[1];
+  for (int s = 0; s < 4; ++s)
+    out.push_back({prefix + QLatin1String(kSides[s]) + suffix, v[s], important});
+}
+
+void ExpandBorderSide(std::vector<TCSSDeclaration>& out, const QString& side, const QString& value, bool important) {
+  QString width = QStringLiteral("medium"), style = QStringLiteral("none"), color = QStringLiteral("currentcolor");
+  for (const QString& t : CssSplitValue(value)) {
+    TAlphaColor c;
+    if (IsBorderStyleWord(t)) style = t.toLower();
+    else if (IsLengthText(t) || t.compare(QLatin1String("thin"), Qt::CaseInsensitive) == 0 ||
+             t.compare(QLatin1String("medium"), Qt::CaseInsensitive) == 0 ||
+             t.compare(QLatin1String("thick"), Qt::CaseInsensitive) == 0)
+      width = t;
+    else if (CssParseColor(t, c) || t.compare(QLatin1String("currentcolor"), Qt::CaseInsensitive) == 0)
+      color = t;
+  }
+  const QString p = QStringLiteral("border-") + side;
+  out.push_back({p + QLatin1String("-width"), width, important});
+  out.push_back({p + QLatin1String("-style"), style, important});
+  out.push_back({p + QLatin1String("-color"), color, important});
+}
+
+void ExpandFont(std::vector<TCSSDeclaration>& out, const QString& value, bool important) {
+  const std::vector<QString> tokens = CssSplitValue(value);
+  QString style = QStringLiteral("normal"), weight = QStringLiteral("normal"), lineHeight = QStringLiteral("normal");
+  size_t i = 0;
+  for (; i < tokens.size(); ++i) {
+    const QString t = tokens[i].toLower();
+    if (t == QLatin1String("italic") || t == QLatin1String("oblique")) style = t;
+    else if (t == QLatin1String("bold") || t == QLatin1String("bolder") || t == QLatin1String("lighter") ||
+             (t.size() == 3 && t.endsWith(QLatin1String("00"))))
+      weight = t;
+    else if (t == QLatin1String("normal") || t == QLatin1String("small-caps")) continue;
+    else break;
+  }
+  if (i >= tokens.size()) return;  // no size: not a font shorthand we can read
+  QString size = tokens[i];
+  const int slash = int(size.indexOf(QLatin1Char('/')));
+  if (slash >= 0) {
+    lineHeight = size.mid(slash + 1);
+    size = size.left(slash);
+    if (lineHeight.isEmpty() && i + 1 < tokens.size()) lineHeight = tokens[++i];
+  } else if (i + 1 < tokens.size() && tokens[i + 1].startsWith(QLatin1Char('/'))) {
+    lineHeight = tokens[++i].mid(1);
+    if (lineHeight.isEmpty() && i + 1 < tokens.size()) lineHeight = tokens[++i];
+  }
+  if (!IsLengthText(size) && !IsFontSizeWord(size)) return;
+  QStringList family;
+  for (size_t k = i + 1; k < tokens.size(); ++k) family << tokens[k];
+  if (family.isEmpty()) return;
+  out.push_back({QStringLiteral("font-style"), style, important});
+  out.push_back({QStringLiteral("font-weight"), weight, important});
+  out.push_back({QStringLiteral("font-size"), size, important});
+  out.push_back({QStringLiteral("line-height"), lineHeight, important});
+  out.push_back({QStringLiteral("font-family"), family.join(QLatin1Char(' ')), important});
+}
+
+void ExpandBackground(std::vector<TCSSDeclaration>& out, const QString& value, bool important) {
+  QString color = QStringLiteral("transparent"), image = QStringLiteral("none");
+  for (const QString& t : CssSplitValue(value)) {
+    const QString l = t.toLower();
+    TAlphaColor c;
+    if (l.startsWith(QLatin1String("linear-gradient")) || l.startsWith(QLatin1String("radial-gradient")) ||
+        l.startsWith(QLatin1String("repeating-")) || l.startsWith(QLatin1String("url(")))
+      image = t;
+    else if (CssParseColor(t, c))
+      color = t;
+  }
+  out.push_back({QStringLiteral("background-color"), color, important});
+  out.push_back({QStringLiteral("background-image"), image, important});
+}
+
+}  // namespace
+
+std::vector<TCSSDeclaration> CssExpandShorthands(const std::vector<TCSSDeclaration>& decls) {
+  std::vector<TCSSDeclaration> out;
+  out.reserve(decls.size());
+  for (const auto& d : decls) {
+    const QString& n = d.Name;
+    if (n == QLatin1String("font")) ExpandFont(out, d.Value, d.Important);
+    else if (n == QLatin1String("background")) ExpandBackground(out, d.Value, d.Important);
+    else if (n == QLatin1String("border"))
+      for (const char* s : kSides) ExpandBorderSide(out, QLatin1String(s), d.Value, d.Important);
+    else if (n == QLatin1String("border-top") || n == QLatin1String("border-right") ||
+             n == QLatin1String("border-bottom") || n == QLatin1String("border-left"))
+      ExpandBorderSide(out, n.mid(7), d.Value, d.Important);
+    else if (n == QLatin1String("border-width")) SetSides(out, QStringLiteral("border-"), QStringLiteral("-width"), CssSplitValue(d.Value), d.Important);
+    else if (n == QLatin1String("border-style")) SetSides(out, QStringLiteral("border-"), QStringLiteral("-style"), CssSplitValue(d.Value), d.Important);
+    else if (n == QLatin1String("border-color")) SetSides(out, QStringLiteral("border-"), QStringLiteral("-color"), CssSplitValue(d.Value), d.Important);
+    else if (n == QLatin1String("margin")) SetSides(out, QStringLiteral("margin-"), QString(), CssSplitValue(d.Value), d.Important);
+    else if (n == QLatin1String("padding")) SetSides(out, QStringLiteral("padding-"), QString(), CssSplitValue(d.Value), d.Important);
+    else if (n == QLatin1String("list-style")) {
+      for (const QString& t : CssSplitValue(d.Value))
+        if (IsListStyleWord(t)) out.push_back({QStringLiteral("list-style-type"), t, d.Important});
+    } else if (n == QLatin1String("text-decoration")) out.push_back({QStringLiteral("text-decoration-line"), d.Value, d.Important});
+    else out.push_back(d);
+  }
+  return out;
+}
+
+bool CssParseColor(const QString& input, TAlphaColor& color) {
+  const QString t = input.trimmed().toLower();
+  if (t.isEmpty()) return false;
+  if (t == QLatin1String("transparent")) {
+    color = 0;
+    return true;
+  }
+  if (t.startsWith(QLatin1Char('#'))) {
+    const QString h = t.mid(1);
+    bool ok = false;
+    const uint v = h.toUInt(&ok, 16);
+    if (!ok) return false;
+    auto nib = [&](int shift) { return Byte(((v >> shift) & 0xF) * 17); };
+    switch (h.size()) {
+      case 3: color = MakeColor(nib(8), nib(4), nib(0)); return true;
+      case 4: color = MakeColor(nib(12), nib(8), nib(4), nib(0)); return true;
+      case 6: color = 0xFF000000u | v; return true;
+      case 8: color = MakeColor(Byte(v >> 24), Byte(v >> 16), Byte(v >> 8), Byte(v)); return true;
+      default: return false;
+    }
+  }
+  if (t.startsWith(QLatin1String("rgb")) || t.startsWith(QLatin1String("hsl"))) {
+    const int open = int(t.indexOf(QLatin1Char('('))), close = int(t.lastIndexOf(QLatin1Char(')')));
+    if (open < 0 || close < open) return false;
+    QString args = t.mid(open + 1, close - open - 1);
+    args.replace(QLatin1Char('/'), QLatin1Char(' '));
+    args.replace(QLatin1Char(','), QLatin1Char(' '));
+    const QStringList parts = args.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 3 && parts.size() != 4) return false;
+    double v[4] = {0, 0, 0, 1};
+    for (int i = 0; i < int(parts.size()); ++i) {
+      QString p = parts[i];
+      const bool pct = p.endsWith(QLatin1Char('%'));
+      if (pct) p.chop(1);
+      if (i == 0 && t.startsWith(QLatin1String("hsl")) && p.endsWith(QLatin1String("deg"))) p.chop(3);
+      bool ok = false;
+      double x = p.toDouble(&ok);
+      if (!ok || !std::isfinite(x)) return false;
+      if (t.startsWith(QLatin1String("rgb")) && i < 3 && pct) x = x * 255.0 / 100.0;
+      if (i == 3 && pct) x /= 100.0;
+      v[i] = x;
+    }
+    if (t.startsWith(QLatin1String("hsl"))) {
+      QColor c = QColor::fromHslF(float(std::fmod(std::fmod(v[0], 360.0) + 360.0, 360.0) / 360.0),
+                                  float(std::clamp(v[1] / 100.0, 0.0, 1.0)), float(std::clamp(v[2] / 100.0, 0.0, 1.0)));
+      color = MakeColor(Byte(c.red()), Byte(c.green()), Byte(c.blue()), Byte(Round(std::clamp(v[3], 0.0, 1.0) * 255)));
+      return true;
+    }
+    auto ch = [](double x) { return Byte(Round(std::clamp(x, 0.0, 255.0))); };
+    color = MakeColor(ch(v[0]), ch(v[1]), ch(v[2]), Byte(Round(std::clamp(v[3], 0.0, 1.0) * 255)));
+    return true;
+  }
+  for (const QChar c : t)
+    if (!c.isLetter()) return false;
+  const QColor c = QColor::fromString(t);
+  if (!c.isValid()) return false;
+  color = MakeColor(Byte(c.red()), Byte(c.green()), Byte(c.blue()));
+  return true;
+}
+
+bool CssParseGradient(const QString& input, THtGradient& g) {
+  const QString t = input.trimmed();
+  const QString l = t.toLower();
+  bool radial;
+  if (l.startsWith(QLatin1String("linear-gradient(")) || l.startsWith(QLatin1String("-webkit-linear-gradient(")) ||
+      l.startsWith(QLatin1String("repeating-linear-gradient(")))
+    radial = false;
+  else if (l.startsWith(QLatin1String("radial-gradient(")) || l.startsWith(QLatin1String("repeating-radial-gradient(")))
+    radial = true;
+  else
+    return false;
+  const int open = int(t.indexOf(QLatin1Char('('))), close = int(t.lastIndexOf(QLatin1Char(')')));
+  if (close < open) return false;
+  std::vector<QString> args = CssSplitTopLevel(t.mid(open + 1, close - open - 1), QLatin1Char(','));
+  THtGradient r;
+  r.Radial = radial;
+  size_t first = 0;
+  if (!args.empty()) {
+    const QString a = args[0].trimmed().toLower();
+    TAlphaColor c;
+    const std::vector<QString> tokens = CssSplitValue(a);
+    if (!tokens.empty() && !CssParseColor(tokens[0], c)) {
+      first = 1;
+      if (!radial) {
+        if (a.startsWith(QLatin1String("to "))) {
+          const bool top = a.contains(QLatin1String("top")), bottom = a.contains(QLatin1String("bottom"));
+          const bool left = a.contains(QLatin1String("left")), right = a.contains(QLatin1String("right"));
+          using D = TGradientDirection;
+          r.Direction = top ? (left ? D::gdTopLeft : right ? D::gdTopRight : D::gdTop)
+                      : bottom ? (left ? D::gdBottomLeft : right ? D::gdBottomRight : D::gdBottom)
+                      : left ? D::gdLeft : right ? D::gdRight : D::gdBottom;
+        } else {
+          double v;
+          QString unit;
+          if (SplitNumber(a, v, unit)) {
+            double deg = v;
+            if (unit == QLatin1String("turn")) deg = v * 360;
+            else if (unit == QLatin1String("rad")) deg = RadToDeg(v);
+            else if (unit == QLatin1String("grad")) deg = v * 0.9;
+            deg = std::fmod(std::fmod(deg, 360.0) + 360.0, 360.0);
+            // CSS angles: 0deg points up, 90deg right.
+            static const TGradientDirection byOctant[8] = {
+              TGradientDirection::gdTop, TGradientDirection::gdTopRight, TGradientDirection::gdRight,
+              TGradientDirection::gdBottomRight, TGradientDirection::gdBottom, TGradientDirection::gdBottomLeft,
+              TGradientDirection::gdLeft, TGradientDirection::gdTopLeft};
+            r.Direction = byOctant[int(Round(deg / 45.0)) % 8];
+          }
+        }
+      }
+    }
+  }
+  for (size_t i = first; i < args.size(); ++i) {
+    const std::vector<QString> tokens = CssSplitValue(args[i].trimmed());
+    if (tokens.empty()) continue;
+    TGradientStop s;
+    if (!CssParseColor(tokens[0], s.Color)) continue;
+    if (tokens.size() > 1) {
+      double v;
+      QString unit;
+      if (SplitNumber(tokens[1], v, unit) && unit == QLatin1String("%")) s.Position = Single(std::clamp(v / 100.0, 0.0, 1.0));
+    }
+    r.Stops.push_back(s);
+  }
+  if (r.Stops.empty()) return false;
+  g = std::move(r);
+  return true;
+}
+
+// --- the cascade
+
+namespace {
+
+const char kDefaultSheet[] = R"CSS(
+html, body, div, p, h1, h2, h3, h4, h5, h6, pre, blockquote, address, center, ul, ol, dl, dt, dd, form,
+fieldset, hr, header, footer, section, article, nav, aside, main, figure, figcaption, details, summary,
+legend, menu, dir, caption, listing, xmp, plaintext { display: block }
+head, style, script, title, meta, link, base, template, noscript, col, colgroup, area, datalist, param { display: none }
+body { margin: 8px }
+p, dl, multicol, blockquote, figure, listing, xmp, plaintext, pre { margin-top: 1em; margin-bottom: 1em }
+ul, ol, menu, dir { margin-top: 1em; margin-bottom: 1em }
+ul ul, ul ol, ol ul, ol ol { margin-top: 0; margin-bottom: 0 }
+blockquote, figure { margin-left: 40px; margin-right: 40px }
+dd { margin-left: 40px }
+h1 { font-size: 2em; font-weight: bold; margin-top: 0.67em; margin-bottom: 0.67em }
+h2 { font-size: 1.5em; font-weight: bold; margin-top: 0.83em; margin-bottom: 0.83em }
+h3 { font-size: 1.17em; font-weight: bold; margin-top: 1em; margin-bottom: 1em }
+h4 { font-weight: bold; margin-top: 1.33em; margin-bottom: 1.33em }
+h5 { font-size: 0.83em; font-weight: bold; margin-top: 1.67em; margin-bottom: 1.67em }
+h6 { font-size: 0.67em; font-weight: bold; margin-top: 2.33em; margin-bottom: 2.33em }
+b, strong, th, dt { font-weight: bold }
+i, em, cite, var, dfn, address { font-style: italic }
+u, ins, a { text-decoration: underline }
+a { color: #0000EE }
+s, strike, del { text-decoration: line-through }
+pre, code, kbd, samp, tt, listing, xmp, plaintext { font-family: monospace }
+pre, listing, xmp, plaintext { white-space: pre }
+nobr { white-space: nowrap }
+small { font-size: smaller }
+big { font-size: larger }
+sub { vertical-align: sub; font-size: smaller }
+sup { vertical-align: super; font-size: smaller }
+center { text-align: center }
+li { display: list-item }
+ul, menu, dir { list-style-type: disc }
+ul ul, ol ul { list-style-type: circle }
+ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square }
+ol { list-style-type: decimal }
+table { display: table; border-spacing: 2px; border-collapse: separate }
+tr { display: table-row; vertical-align: inherit }
+thead, tbody, tfoot { display: table-row-group; vertical-align: middle }
+td, th { display: table-cell; padding: 1px; vertical-align: inherit }
+th { text-align: center }
+)CSS";
+
+bool IsInheritedProp(int p) {
+  switch (p) {
+    case pFontFamily: case pFontSize: case pFontWeight: case pFontStyle: case pColor: case pTextAlign:
+    case pWhiteSpace: case pListStyleType: case pDirection: case pLineHeight: case pBorderCollapse:
+    case pBorderSpacing: case pTextDecoration:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct TMatched {
+  int Priority;
+  int Specificity;
+  int Order;
+  const TCSSDeclaration* Decl;
+};
+
+// Presentational attributes (width="100", bgcolor, align, valign, border) as declarations below every
+// author rule.
+std::vector<TCSSDeclaration> PresentationalHints(const TElement* e) {
+  std::vector<TCSSDeclaration> out;
+  const QString& tag = e->Tag();
+  for (const auto& [name, value] : e->Attributes()) {
+    if (name == QLatin1String("width") && value.trimmed().size() > 0) {
+      out.push_back({QStringLiteral("width"), value.trimmed(), false});
+    } else if (name == QLatin1String("bgcolor")) {
+      out.push_back({QStringLiteral("background-color"), value, false});
+    } else if (name == QLatin1String("align") && tag != QLatin1String("table") && tag != QLatin1String("img")) {
+      out.push_back({QStringLiteral("text-align"), value, false});
+    } else if (name == QLatin1String("valign")) {
+      out.push_back({QStringLiteral("vertical-align"), value, false});
+    } else if (name == QLatin1String("color") && tag == QLatin1String("font")) {
+      out.push_back({QStringLiteral("color"), value, false});
+    } else if (name == QLatin1String("face") && tag == QLatin1String("font")) {
+      out.push_back({QStringLiteral("font-family"), value, false});
+    } else if (name == QLatin1String("border") && tag == QLatin1String("table")) {
+      const QString w = value.trimmed().isEmpty() ? QStringLiteral("1") : value.trimmed();
+      for (const char* s : kSides) {
+        out.push_back({QStringLiteral("border-%1-width").arg(QLatin1String(s)), w + QLatin1String("px"), false});
+        out.push_back({QStringLiteral("border-%1-style").arg(QLatin1String(s)), QStringLiteral("outset"), false});
+      }
+    }
+  }
+  if (tag == QLatin1String("td") || tag == QLatin1String("th")) {
+    // A table's border attribute gives its cells a 1px inset border.
+    const TElement* t = e->Parent();
+    while (t && t->Tag() != QLatin1String("table")) t = t->Parent();
+    if (t && t->HasAttribute(QStringLiteral("border")) && t->GetAttribute(QStringLiteral("border")).trimmed() != QLatin1String("0"))
+      for (const char* s : kSides) {
+        out.push_back({QStringLiteral("border-%1-width").arg(QLatin1String(s)), QStringLiteral("1px"), false});
+        out.push_back({QStringLiteral("border-%1-style").arg(QLatin1String(s)), QStringLiteral("inset"), false});
+      }
+    if (t && t->HasAttribute(QStringLiteral("cellpadding"))) {
+      const QString p = t->GetAttribute(QStringLiteral("cellpadding")).trimmed();
+      for (const char* s : kSides) out.push_back({QStringLiteral("padding-%1").arg(QLatin1String(s)), p + QLatin1String("px"), false});
+    }
+  }
+  return out;
+}
+
+TBorderStyle BorderStyleOf(const QString& v) {
+  static const QStringList words = {QStringLiteral("none"), QStringLiteral("hidden"), QStringLiteral("solid"),
+                                    QStringLiteral("dotted"), QStringLiteral("dashed"), QStringLiteral("double"),
+                                    QStringLiteral("groove"), QStringLiteral("ridge"), QStringLiteral("inset"),
+                                    QStringLiteral("outset")};
+  const int i = int(words.indexOf(v.trimmed().toLower()));
+  return i < 0 ? TBorderStyle::bsNone : TBorderStyle(i);
+}
+
+}  // namespace
+
+const TCSSStyleSheet& THtStyleResolver::DefaultSheet() {
+  static const TCSSStyleSheet sheet = [] {
+    TCSSStyleSheet s;
+    s.Parse(QString::fromLatin1(kDefaultSheet));
+    return s;
+  }();
+  return sheet;
+}
+
+THtStyleResolver::THtStyleResolver(const TCSSStyleSheet& userAgent, const std::vector<const TCSSStyleSheet*>& author)
+    : FUA(userAgent), FAuthor(author) {}
+
+void THtStyleResolver::ResolveTree(TElement* root, const TBaseElementStyle& parent) const {
+  // Iterative walk: documents from outside may nest deeply.
+  struct Item {
+    TElement* E;
+    int Next;
+  };
+  Resolve(root, parent);
+  std::vector<Item> stack;
+  stack.push_back({root, 0});
+  while (!stack.empty()) {
+    Item& top = stack.back();
+    if (top.Next >= top.E->ChildCount()) {
+      stack.pop_back();
+      continue;
+    }
+    TElement* c = top.E->Child(top.Next++);
+    Resolve(c, top.E->FStyle);
+    if (c->ChildCount() > 0) stack.push_back({c, 0});
+  }
+}
+
+void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) const {
+  if (e->Kind() != THtNodeKind::Element) {
+    // Text takes the style of the element it stands in.
+    e->FStyle = parent;
+    return;
+  }
+  std::vector<TMatched> matched;
+  int order = 0;
+  auto addRules = [&](const TCSSStyleSheet& sheet, int normal, int important) {
+    for (const TCSSRule& rule : sheet.Rules()) {
+      int best = -1;
+      for (const TCSSSelector& s : rule.Selectors) {
+        if (!s.KeyTag().isEmpty() && s.KeyTag() != e->Tag()) continue;
+        if (s.Matches(e)) best = std::max(best, s.Specificity().Value());
+      }
+      if (best < 0) {
+        order += int(rule.Declarations.size());
+        continue;
+      }
+      for (const TCSSDeclaration& d : rule.Declarations)
+        matched.push_back({d.Important ? important : normal, best, order++, &d});
+    }
+  };
+  addRules(FUA, 0, 6);
+  const std::vector<TCSSDeclaration> hints = PresentationalHints(e);
+  for (const TCSSDeclaration& d : hints) matched.push_back({1, 0, order++, &d});
+  for (const TCSSStyleSheet* sheet : FAuthor) addRules(*sheet, 2, 4);
+  const std::vector<TCSSDeclaration> inlineDecls = CssExpandShorthands(e->FOwnStyle.Items());
+  for (const TCSSDeclaration& d : inlineDecls) matched.push_back({d.Important ? 5 : 3, 0, order++, &d});
+  std::stable_sort(matched.begin(), matched.end(), [](const TMatched& a, const TMatched& b) {
+    if (a.Priority != b.Priority) return a.Priority < b.Priority;
+    if (a.Specificity != b.Specificity) return a.Specificity < b.Specificity;
+    return a.Order < b.Order;
+  });
+  std::array<QString, pPropCount> spec;
+  const auto& ids = PropIds();
+  for (const TMatched& m : matched) {
+    const auto it = ids.constFind(m.Decl->Name);
+    if (it != ids.constEnd()) spec[size_t(*it)] = m.Decl->Value.trimmed();
+  }
+
+  TBaseElementStyle s;  // initial values
+  // Inherited properties start from the parent.
+  s.FFontFamily = parent.FFontFamily;
+  s.FFontSize = parent.FFontSize;
+  s.FTextStyle = parent.FTextStyle;
+  s.FTextColor = parent.FTextColor;
+  s.FTextAlign = parent.FTextAlign;
+  s.FWhiteSpace = parent.FWhiteSpace;
+  s.FListStyleType = parent.FListStyleType;
+  s.FRightToLeft = parent.FRightToLeft;
+  s.FLineHeight = parent.FLineHeight;
+  s.FLineHeightIsFactor = parent.FLineHeightIsFactor;
+  s.FBorderCollapse = parent.FBorderCollapse;
+  s.FBorderSpacingH = parent.FBorderSpacingH;
+  s.FBorderSpacingV = parent.FBorderSpacingV;
+
+  auto val = [&](int p) -> QString {
+    QString v = spec[size_t(p)];
+    const QString l = v.toLower();
+    if (l == QLatin1String("inherit")) return QStringLiteral("\x01inherit");
+    if (l == QLatin1String("initial") || (l == QLatin1String("unset") && !IsInheritedProp(p))) return QStringLiteral("\x01initial");
+    if (l == QLatin1String("unset")) return {};
+    return v;
+  };
+  auto isInherit = [](const QString& v) { return v == QLatin1String("\x01inherit"); };
+  auto isInitial = [](const QString& v) { return v == QLatin1String("\x01initial"); };
+
+  // Font size first: em lengths of the other properties refer to it.
+  if (QString v = val(pFontSize); !v.isEmpty() && !isInherit(v)) {
+    const QString l = v.toLower();
+    static const QHash<QString, Single> keywords = {
+      {QStringLiteral("xx-small"), 9}, {QStringLiteral("x-small"), 10}, {QStringLiteral("small"), 13},
+      {QStringLiteral("medium"), 16}, {QStringLiteral("large"), 18}, {QStringLiteral("x-large"), 24},
+      {QStringLiteral("xx-large"), 32}, {QStringLiteral("xxx-large"), 48}};
+    Single px;
+    if (isInitial(v)) s.FFontSize = 16;
+    else if (keywords.contains(l)) s.FFontSize = keywords.value(l);
+    else if (l == QLatin1String("smaller")) s.FFontSize = parent.FFontSize / 1.2f;
+    else if (l == QLatin1String("larger")) s.FFontSize = parent.FFontSize * 1.2f;
+    else if (ParseLength(l, parent.FFontSize, parent.FFontSize, px) && px >= 0) s.FFontSize = std::min(px, 10000.0f);
+  }
+  const Single fs = s.FFontSize;
+
+  if (QString v = val(pFontFamily); !v.isEmpty() && !isInherit(v)) s.FFontFamily = isInitial(v) ? QStringLiteral("Times New Roman") : v;
+  if (QString v = val(pFontWeight); !v.isEmpty() && !isInherit(v)) {
+    const QString l = v.toLower();
+    bool ok = false;
+    const int w = l.toInt(&ok);
+    const bool bold = l == QLatin1String("bold") || l == QLatin1String("bolder") || (ok && w >= 600);
+    s.FTextStyle = Byte(bold ? (s.FTextStyle | THtTextStyle::Bold) : (s.FTextStyle & ~THtTextStyle::Bold));
+  }
+  if (QString v = val(pFontStyle); !v.isEmpty() && !isInherit(v)) {
+    const QString l = v.toLower();
+    const bool italic = l == QLatin1String("italic") || l.startsWith(QLatin1String("oblique"));
+    s.FTextStyle = Byte(italic ? (s.FTextStyle | THtTextStyle::Italic) : (s.FTextStyle & ~THtTextStyle::Italic));
+  }
+  // An underline drawn by an element runs through everything inside it, so it only adds.
+  if (QString v = val(pTextDecoration); !v.isEmpty() && !isInherit(v)) {
+    if (v.contains(QLatin1String("underline"), Qt::CaseInsensitive)) s.FTextStyle |= THtTextStyle::Underline;
+  }
+  if (QString v = val(pColor); !v.isEmpty() && !isInherit(v)) {
+    TAlphaColor c;
+    if (isInitial(v)) s.FTextColor = 0xFF000000;
+    else if (CssParseColor(v, c)) s.FTextColor = c;
+  }
+  if (QString v = val(pTextAlign); !v.isEmpty() && !isInherit(v)) {
+    const QString l = v.toLower();
+    if (l == QLatin1String("left")) s.FTextAlign = THAlign::thLeft;
+    else if (l == QLatin1String("right")) s.FTextAlign = THAlign::thRight;
+    else if (l == QLatin1String("center")) s.FTextAlign = THAlign::thCenter;
+    else if (l == QLatin1String("justify")) s.FTextAlign = THAlign::thJustify;
+    else if (l == QLatin1String("start") || isInitial(v)) s.FTextAlign = THAlign::thStart;
+    else if (l == QLatin1String("end")) s.FTextAlign = THAlign::thEnd;
+    else if (l.endsWith(QLatin1String("-center")) || l == QLatin1String("middle")) s.FTextAlign = THAlign::thXCenter;
+  }
+  if (QString v = val(pDisplay); !v.isEmpty()) {
+    const QString l = v.toLower();
+    using D = TDisplayStyle;
+    static const QHash<QString, D> map = {
+      {QStringLiteral("inline"), D::dsInline}, {QStringLiteral("block"), D::dsBlock},
+      {QStringLiteral("inline-block"), D::dsInlineBlock}, {QStringLiteral("none"), D::dsNone},
+      {QStringLiteral("table"), D::dsTable}, {QStringLiteral("table-row"), D::dsTableRow},
+      {QStringLiteral("table-row-group"), D::dsTableRowGroup}, {QStringLiteral("table-header-group"), D::dsTableRowGroup},
+      {QStringLiteral("table-footer-group"), D::dsTableRowGroup}, {QStringLiteral("table-cell"), D::dsTableCell},
+      {QStringLiteral("list-item"), D::dsListItem}, {QStringLiteral("flex"), D::dsFlex},
+      {QStringLiteral("inline-flex"), D::dsInlineFlex}, {QStringLiteral("inline-table"), D::dsInlineTable},
+      {QStringLiteral("grid"), D::dsBlock}, {QStringLiteral("inline-grid"), D::dsInlineBlock},
+      {QStringLiteral("flow-root"), D::dsBlock}, {QStringLiteral("table-caption"), D::dsBlock},
+      {QStringLiteral("contents"), D::dsInline}, {QStringLiteral("table-column"), D::dsNone},
+      {QStringLiteral("table-column-group"), D::dsNone}};
+    if (isInherit(v)) s.FDisplay = parent.FDisplay;
+    else if (map.contains(l)) s.FDisplay = map.value(l);
+  }
+  if (QString v = val(pVerticalAlign); !v.isEmpty()) {
+    const QString l = v.toLower();
+    using V = TVertAlign;
+    static const QHash<QString, V> map = {
+      {QStringLiteral("baseline"), V::vaBaseline}, {QStringLiteral("top"), V::vaTop},
+      {QStringLiteral("bottom"), V::vaBottom}, {QStringLiteral("middle"), V::vaMiddle},
+      {QStringLiteral("center"), V::vaMiddle}, {QStringLiteral("sub"), V::vaSub},
+      {QStringLiteral("super"), V::vaSuper}, {QStringLiteral("text-top"), V::vaTextTop},
+      {QStringLiteral("text-bottom"), V::vaTextBottom}};
+    if (isInherit(v)) s.FVerticalAlign = parent.FVerticalAlign;
+    else if (map.contains(l)) s.FVerticalAlign = map.value(l);
+  }
+  if (QString v = val(pWhiteSpace); !v.isEmpty() && !isInherit(v)) {
+    const QString l = v.toLower();
+    if (l == QLatin1String("nowrap")) s.FWhiteSpace = TWhiteSpace::wsNoWrap;
+    else if (l == QLatin1String("pre")) s.FWhiteSpace = TWhiteSpace::wsPre;
+    else if (l == QLatin1String("pre-wrap") || l == QLatin1String("break-spaces")) s.FWhiteSpace = TWhiteSpace::wsPreWrap;
+    else if (l == QLatin1String("pre-line")) s.FWhiteSpace = TWhiteSpace::wsPreLine;
+    else if (l == QLatin1String("normal") || isInitial(v)) s.FWhiteSpace = TWhiteSpace::wsNormal;
+  }
+  if (QString v = val(pListStyleType); !v.isEmpty() && !isInherit(v)) {
+    const QString l = v.toLower();
+    using L = TListStyleType;
+    static const QHash<QString, L> map = {
+      {QStringLiteral("none"), L::lsNone}, {QStringLiteral("disc"), L::lsDisc}, {QStringLiteral("circle"), L::lsCircle},
+      {QStringLiteral("square"), L::lsSquare}, {QStringLiteral("decimal"), L::lsDecimal},
+      {QStringLiteral("decimal-leading-zero"), L::lsDecimal}, {QStringLiteral("lower-alpha"), L::lsLowerAlpha},
+      {QStringLiteral("lower-latin"), L::lsLowerAlpha}, {QStringLiteral("lower-greek"), L::lsLowerAlpha},
+      {QStringLiteral("upper-alpha"), L::lsUpperAlpha}, {QStringLiteral("upper-latin"), L::lsUpperAlpha},
+      {QStringLiteral("lower-roman"), L::lsLowerRoman}, {QStringLiteral("upper-roman"), L::lsUpperRoman}};
+    if (isInitial(v)) s.FListStyleType = L::lsDisc;
+    else if (map.contains(l)) s.FListStyleType = map.value(l);
+  }
+  if (QString v = val(pDirection); !v.isEmpty() && !isInherit(v)) s.FRightToLeft = v.compare(QLatin1String("rtl"), Qt::CaseInsensitive) == 0;
+  if (e->HasAttribute(QStringLiteral("dir")))
+    s.FRightToLeft = e->GetAttribute(QStringLiteral("dir")).compare(QLatin1String("rtl"), Qt::CaseInsensitive) == 0;
+  if (QString v = val(pLineHeight); !v.isEmpty() && !isInherit(v)) {
+    double n;
+    QString unit;
+    Single px;
+    if (isInitial(v) || v.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0) {
+      s.FLineHeight = 0;
+      s.FLineHeightIsFactor = false;
+    } else if (SplitNumber(v, n, unit) && unit.isEmpty() && n >= 0) {
+      s.FLineHeight = Single(std::min(n, 100.0));
+      s.FLineHeightIsFactor = true;
+    } else if (SplitNumber(v, n, unit) && unit == QLatin1String("%") && n >= 0) {
+      s.FLineHeight = Single(std::min(n / 100.0, 100.0));
+      s.FLineHeightIsFactor = true;
+    } else if (ParseLength(v, fs, -1, px) && px >= 0) {
+      s.FLineHeight = px;
+      s.FLineHeightIsFactor = false;
+    }
+  }
+  if (QString v = val(pBackgroundColor); !v.isEmpty()) {
+    TAlphaColor c;
+    if (isInherit(v)) s.FBackgroundColor = parent.FBackgroundColor;
+    else if (v.compare(QLatin1String("currentcolor"), Qt::CaseInsensitive) == 0) s.FBackgroundColor = s.FTextColor;
+    else if (CssParseColor(v, c)) s.FBackgroundColor = c;
+  }
+  if (QString v = val(pBackgroundImage); !v.isEmpty()) {
+    if (isInherit(v)) s.FGradient = parent.FGradient;
+    else CssParseGradient(v, s.FGradient);
+  }
+  for (int side = 0; side < 4; ++side) {
+    THtBorderSide& b = s.FBorder[side];
+    b.Color = s.FTextColor;
+    const int base = pBorderTopWidth + side * 3;
+    if (QString v = val(base + 1); !v.isEmpty()) b.Style = isInherit(v) ? parent.FBorder[side].Style : BorderStyleOf(v);
+    Single w = 3;  // medium
+    if (QString v = val(base); !v.isEmpty()) {
+      if (isInherit(v)) w = parent.FBorder[side].Width;
+      else ParseBorderWidth(v, fs, w);
+    }
+    b.Width = (b.Style == TBorderStyle::bsNone || b.Style == TBorderStyle::bsHidden) ? 0 : w;
+    if (QString v = val(base + 2); !v.isEmpty()) {
+      TAlphaColor c;
+      if (isInherit(v)) b.Color = parent.FBorder[side].Color;
+      else if (CssParseColor(v, c)) b.Color = c;
+    }
+  }
+  if (QString v = val(pBorderCollapse); !v.isEmpty() && !isInherit(v))
+    s.FBorderCollapse = v.compare(QLatin1String("collapse"), Qt::CaseInsensitive) == 0;
+  if (QString v = val(pBorderSpacing); !v.isEmpty() && !isInherit(v)) {
+    const std::vector<QString> parts = CssSplitValue(v);
+    Single h = 0, vv = 0;
+    if (!parts.empty() && ParseLength(parts[0], fs, -1, h)) {
+      if (parts.size() < 2 || !ParseLength(parts[1], fs, -1, vv)) vv = h;
+      s.FBorderSpacingH = std::max(0.0f, h);
+      s.FBorderSpacingV = std::max(0.0f, vv);
+    }
+  }
+  for (int side = 0; side < 4; ++side) {
+    if (QString v = val(pPaddingTop + side); !v.isEmpty()) {
+      Single px;
+      if (isInherit(v)) s.FPadding[side] = parent.FPadding[side];
+      else if (ParseLength(v, fs, -1, px)) s.FPadding[side] = std::max(0.0f, px);
+    }
+    if (QString v = val(pMarginTop + side); !v.isEmpty()) {
+      Single px;
+      if (isInherit(v)) s.FMargin[side] = parent.FMargin[side];
+      else if (ParseLength(v, fs, -1, px)) s.FMargin[side] = px;
+    }
+  }
+  if (QString v = val(pWidth); !v.isEmpty() && !isInherit(v) && !isInitial(v)) {
+    double n;
+    QString unit;
+    Single px;
+    if (SplitNumber(v, n, unit) && unit == QLatin1String("%")) {
+      s.FHasWidth = true;
+      s.FWidthIsPercent = true;
+      s.FWidth = Single(std::clamp(n, 0.0, 100.0));
+    } else if (ParseLength(v, fs, -1, px) && px >= 0) {
+      s.FHasWidth = true;
+      s.FWidth = px;
+    }
+  }
+  e->FStyle = std::move(s);
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// Computed styles of the HTML text component and the cascade that produces them: the built-in defaults,
+// then the author sheets (the panel's Styles, the document's style elements) by specificity and order,
+// then the style attribute; "!important" wins over all of those. Inherited properties come from the
+// parent's computed style.
+
+#include "platform/html/html_css.h"
+#include "platform/types.h"
+
+#include <QString>
+
+#include <vector>
+
+class TElement;
+class TCSSStyleSheet;
+
+enum class THAlign : uint8_t { thInherit, thStart, thEnd, thLeft, thRight, thCenter, thJustify, thXCenter };
+
+enum class TDisplayStyle : uint8_t {
+  dsInline, dsBlock, dsInlineBlock, dsNone, dsTable, dsTableRow, dsTableRowGroup, dsTableCell, dsListItem,
+  dsFlex, dsInlineFlex, dsInlineTable
+};
+
+enum class TVertAlign : uint8_t { vaBaseline, vaTop, vaBottom, vaMiddle, vaSub, vaSuper, vaTextTop, vaTextBottom };
+
+enum class TListStyleType : uint8_t {
+  lsNone, lsDisc, lsCircle, lsSquare, lsDecimal, lsLowerAlpha, lsUpperAlpha, lsLowerRoman, lsUpperRoman
+};
+
+enum class TBorderStyle : uint8_t { bsNone, bsHidden, bsSolid, bsDotted, bsDashed, bsDouble, bsGroove, bsRidge, bsInset, bsOutset };
+
+enum class TGradientDirection : uint8_t { gdTop, gdLeft, gdRight, gdBottom, gdTopLeft, gdTopRight, gdBottomLeft, gdBottomRight };
+
+enum class TWhiteSpace : uint8_t { wsNormal, wsNoWrap, wsPre, wsPreWrap, wsPreLine };
+
+// Bits of TBaseElementStyle::TextStyle().
+namespace THtTextStyle {
+constexpr Byte Bold = 1;
+constexpr Byte Italic = 2;
+constexpr Byte Underline = 4;
+}  // namespace THtTextStyle
+
+struct TGradientStop {
+  TAlphaColor Color = 0;
+  Single Position = -1;  // 0..1, -1 when not given
+};
+
+struct THtGradient {
+  std::vector<TGradientStop> Stops;  // in order
+  bool Radial = false;
+  TGradientDirection Direction = TGradientDirection::gdBottom;
+  bool IsEmpty() const { return Stops.empty(); }
+};
+
+struct THtBorderSide {
+  Single Width = 0;  // pixels; 0 when the style is none or hidden
+  TBorderStyle Style = TBorderStyle::bsNone;
+  TAlphaColor Color = 0xFF000000;
+};
+
+enum THtSide { sdTop = 0, sdRight = 1, sdBottom = 2, sdLeft = 3 };
+
+class TBaseElementStyle {
+ public:
+  // A CSS font-family list as written, e.g. "Arial,sans-serif".
+  const QString& FontFamily() const { return FFontFamily; }
+  // Font size in pixels; FontSizePx() is the whole-pixel size (halves to even).
+  Single FontSize() const { return FFontSize; }
+  Integer FontSizePx() const;
+  Byte TextStyle() const { return FTextStyle; }
+  TAlphaColor TextColor() const { return FTextColor; }
+  THAlign TextAlign() const { return FTextAlign; }
+  TDisplayStyle Display() const { return FDisplay; }
+  TVertAlign VerticalAlign() const { return FVerticalAlign; }
+  TListStyleType ListStyleType() const { return FListStyleType; }
+  TWhiteSpace WhiteSpace() const { return FWhiteSpace; }
+  bool RightToLeft() const { return FRightToLeft; }
+  // Line height: a factor of the font size when LineHeightIsFactor, else pixels; 0 for "normal".
+  Single LineHeight() const { return FLineHeight; }
+  bool LineHeightIsFactor() const { return FLineHeightIsFactor; }
+
+  bool BackgroundPresent() const { return AlphaOf(FBackgroundColor) != 0 || !FGradient.IsEmpty(); }
+  TAlphaColor BackgroundColor() const { return FBackgroundColor; }
+  const THtGradient& BackgroundGradient() const { return FGradient; }
+
+  const THtBorderSide& Border(THtSide s) const { return FBorder[s]; }
+  Single BorderTopWidthPx() const { return FBorder[sdTop].Width; }
+  TAlphaColor BorderTopColor() const { return FBorder[sdTop].Color; }
+  TBorderStyle BorderTopStyle() const { return FBorder[sdTop].Style; }
+  bool BorderCollapse() const { return FBorderCollapse; }
+  Single BorderSpacingH() const { return FBorderSpacingH; }
+  Single BorderSpacingV() const { return FBorderSpacingV; }
+
+  Single Padding(THtSide s) const { return FPadding[s]; }
+  Single PaddingLeft() const { return FPadding[sdLeft]; }
+  Single PaddingRight() const { return FPadding[sdRight]; }
+  Single Margin(THtSide s) const { return FMargin[s]; }
+
+  // Width as written in CSS or the width attribute: pixels, or a percentage when WidthIsPercent.
+  Single Width() const { return FWidth; }
+  bool WidthIsPercent() const { return FWidthIsPercent; }
+  bool HasWidth() const { return FHasWidth; }
+
+  bool IsBlockLike() const { return FDisplay != TDisplayStyle::dsInline && FDisplay != TDisplayStyle::dsNone; }
+
+ private:
+  QString FFontFamily = QStringLiteral("Times New Roman");
+  Single FFontSize = 16;
+  Byte FTextStyle = 0;
+  TAlphaColor FTextColor = 0xFF000000;
+  THAlign FTextAlign = THAlign::thStart;
+  TDisplayStyle FDisplay = TDisplayStyle::dsInline;
+  TVertAlign FVerticalAlign = TVertAlign::vaBaseline;
+  TListStyleType FListStyleType = TListStyleType::lsDisc;
+  TWhiteSpace FWhiteSpace = TWhiteSpace::wsNormal;
+  bool FRightToLeft = false;
+  Single FLineHeight = 0;
+  bool FLineHeightIsFactor = false;
+  TAlphaColor FBackgroundColor = 0;
+  THtGradient FGradient;
+  THtBorderSide FBorder[4];
+  bool FBorderCollapse = false;
+  Single FBorderSpacingH = 0, FBorderSpacingV = 0;
+  Single FPadding[4] = {0, 0, 0, 0};
+  Single FMargin[4] = {0, 0, 0, 0};
+  Single FWidth = 0;
+  bool FWidthIsPercent = false;
+  bool FHasWidth = false;
+  friend class THtStyleResolver;
+};
+
+// Expands shorthands (font, background, border…, margin, padding, list-style, text-decoration) into the
+// parts the cascade works on; other declarations pass through.
+std::vector<TCSSDeclaration> CssExpandShorthands(const std::vector<TCSSDeclaration>& decls);
+
+// Parses a CSS colour: #rgb, #rgba, #rrggbb, #rrggbbaa (alpha last), rgb(), rgba(), names, transparent.
+bool CssParseColor(const QString& text, TAlphaColor& color);
+// Parses a background-image value with a linear or radial gradient; false for anything else.
+bool CssParseGradient(const QString& text, THtGradient& gradient);
+
+// Computes the styles of a whole tree.
+class THtStyleResolver {
+ public:
+  THtStyleResolver(const TCSSStyleSheet& userAgent, const std::vector<const TCSSStyleSheet*>& author);
+  // Computes the style of Root and everything below it; Parent is the style inherited by Root.
+  void ResolveTree(TElement* root, const TBaseElementStyle& parent) const;
+  // The built-in defaults (display of block elements, headings, lists, tables…).
+  static const TCSSStyleSheet& DefaultSheet();
+
+ private:
+  const TCSSStyleSheet& FUA;
+  std::vector<const TCSSStyleSheet*> FAuthor;
+  void Resolve(TElement* e, const TBaseElementStyle& parent) const;
+};

@@ -1,0 +1,322 @@
+#include "platform/component.h"
+#include "platform/exception.h"
+#include "platform/fmx_object.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Records its own destruction and what the owner's state looked like then.
+class TTracked : public TComponent {
+ public:
+  TTracked(TComponent* owner, std::vector<QString>* log, QString tag) : TComponent(owner), FLog(log), FTagName(std::move(tag)) {}
+  ~TTracked() override {
+    // A component freed by its owner has left it already.
+    if (FLog) FLog->push_back(FTagName + (Owner() ? "+owner" : ""));
+  }
+  std::vector<TComponent*> Removed;
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    if (op == TOperation::opRemove) Removed.push_back(c);
+  }
+
+ private:
+  std::vector<QString>* FLog;
+  QString FTagName;
+};
+
+}  // namespace
+
+TEST(Component, OwnerFreesItsComponentsLastFirst) {
+  std::vector<QString> log;
+  auto* owner = new TComponent();
+  new TTracked(owner, &log, "a");
+  new TTracked(owner, &log, "b");
+  auto* c = new TTracked(owner, &log, "c");
+  EXPECT_EQ(owner->ComponentCount(), 3);
+  EXPECT_EQ(c->ComponentIndex(), 2);
+  delete owner;
+  EXPECT_EQ(log, (std::vector<QString>{"c", "b", "a"}));
+}
+
+TEST(Component, FreeingAComponentLeavesItsOwner) {
+  TComponent owner;
+  auto* a = new TComponent(&owner);
+  a->SetName("A");
+  auto* b = new TComponent(&owner);
+  delete a;
+  EXPECT_EQ(owner.ComponentCount(), 1);
+  EXPECT_EQ(owner.Components(0), b);
+  EXPECT_EQ(owner.FindComponent("a"), nullptr);
+  EXPECT_THROW(owner.Components(1), EListError);
+}
+
+TEST(Component, NamesAreUniqueWithoutRegardToCase) {
+  TComponent owner;
+  auto* a = new TComponent(&owner);
+  auto* b = new TComponent(&owner);
+  a->SetName("Shape1");
+  EXPECT_EQ(owner.FindComponent("SHAPE1"), a);
+  EXPECT_THROW(b->SetName("shape1"), EComponentError);
+  EXPECT_EQ(b->Name(), "");
+  a->SetName("SHAPE1");  // its own name in another case
+  EXPECT_EQ(a->Name(), "SHAPE1");
+  b->SetName("Shape2");
+  a->SetName("");  // empty names are never taken
+  b->SetName("");
+  EXPECT_EQ(owner.FindComponent(""), nullptr);
+  a->SetName("Shape1");
+  EXPECT_EQ(owner.FindComponent("shape1"), a);
+  // A component without owner may carry any valid name.
+  TComponent lone;
+  lone.SetName("Shape1");
+  EXPECT_EQ(lone.Name(), "Shape1");
+}
+
+TEST(Component, InvalidNamesRaise) {
+  struct Case { const char* name; bool valid; };
+  const Case cases[] = {{"Line1", true}, {"_x", true}, {"a_b_9", true}, {"1Line", false}, {"Line 1", false},
+                        {"Line-1", false}, {"Line.1", false}, {"Ä", true}};
+  for (const auto& c : cases) {
+    TComponent comp;
+    if (c.valid) {
+      EXPECT_NO_THROW(comp.SetName(QString::fromUtf8(c.name))) << c.name;
+      EXPECT_EQ(comp.Name(), QString::fromUtf8(c.name));
+    } else {
+      EXPECT_THROW(comp.SetName(QString::fromUtf8(c.name)), EComponentError) << c.name;
+      EXPECT_EQ(comp.Name(), "");
+    }
+  }
+  try {
+    TComponent comp;
+    comp.SetName("1x");
+  } catch (const Exception& e) {
+    EXPECT_EQ(ExceptionText(e), "EComponentError: '1x' is not a valid component name");
+  }
+}
+
+TEST(Component, InsertComponentMovesOwnershipAndChecksNames) {
+  TComponent o1, o2;
+  auto* a = new TComponent(&o1);
+  a->SetName("A");
+  auto* other = new TComponent(&o2);
+  other->SetName("a");
+  EXPECT_THROW(o2.InsertComponent(a), EComponentError);
+  EXPECT_EQ(a->Owner(), &o1);
+  other->SetName("B");
+  o2.InsertComponent(a);
+  EXPECT_EQ(a->Owner(), &o2);
+  EXPECT_EQ(o1.ComponentCount(), 0);
+  EXPECT_EQ(o2.FindComponent("A"), a);
+  EXPECT_EQ(o1.FindComponent("A"), nullptr);
+  o2.RemoveComponent(a);
+  EXPECT_EQ(a->Owner(), nullptr);
+  delete a;
+}
+
+TEST(Component, ComponentIndexCanBeSet) {
+  TComponent owner;
+  auto* a = new TComponent(&owner);
+  auto* b = new TComponent(&owner);
+  auto* c = new TComponent(&owner);
+  c->SetComponentIndex(0);
+  EXPECT_EQ(owner.Components(0), c);
+  EXPECT_EQ(a->ComponentIndex(), 1);
+  EXPECT_EQ(b->ComponentIndex(), 2);
+  a->SetComponentIndex(99);
+  EXPECT_EQ(owner.Components(2), a);
+  EXPECT_EQ(TComponent().ComponentIndex(), -1);
+}
+
+TEST(Component, ReleaseDefersFreeingUntilFlush) {
+  std::vector<QString> log;
+  auto* owner = new TComponent();
+  auto* a = new TTracked(owner, &log, "a");
+  auto* b = new TTracked(nullptr, &log, "b");
+  a->Release();
+  a->Release();
+  b->Release();
+  EXPECT_EQ(TComponent::ReleasedCount(), 2);
+  EXPECT_TRUE(log.empty());
+  // Freeing a queued component takes it out of the queue.
+  delete owner;
+  EXPECT_EQ(log, std::vector<QString>{"a"});
+  EXPECT_EQ(TComponent::ReleasedCount(), 1);
+  EXPECT_TRUE(b->IsReleased());
+  TComponent::FlushReleased();
+  EXPECT_EQ(log, (std::vector<QString>{"a", "b"}));
+  EXPECT_EQ(TComponent::ReleasedCount(), 0);
+}
+
+TEST(Component, GuardedPointerAndFreeNotification) {
+  auto* watcher = new TTracked(nullptr, nullptr, "w");
+  auto* target = new TComponent();
+  TGuardedPtr<TComponent> g(target);
+  watcher->FreeNotification(target);
+  EXPECT_EQ(g.Get(), target);
+  delete target;
+  EXPECT_EQ(g.Get(), nullptr);
+  EXPECT_FALSE(g);
+  EXPECT_EQ(watcher->Removed, std::vector<TComponent*>{target});
+  // The watcher going first leaves nothing dangling behind.
+  auto* t2 = new TComponent();
+  watcher->FreeNotification(t2);
+  delete watcher;
+  delete t2;
+}
+
+TEST(Component, LoadingStateEndsWithLoaded) {
+  TComponent c;
+  EXPECT_FALSE(c.IsLoading());
+  c.BeginLoading();
+  EXPECT_TRUE(c.IsLoading());
+  c.Loaded();
+  EXPECT_FALSE(c.IsLoading());
+}
+
+// ---- Objects: parent and children -------------------------------------------------------------------
+
+namespace {
+
+class TLoggedObject : public TFmxObject {
+ public:
+  TLoggedObject(TComponent* owner, std::vector<QString>* log, QString tag) : TFmxObject(owner), FLog(log), FTagName(std::move(tag)) {}
+  ~TLoggedObject() override {
+    if (FLog) FLog->push_back("free " + FTagName);
+  }
+  int Finished = 0;
+
+ protected:
+  void FinishUpdate() override {
+    ++Finished;
+    if (FLog) FLog->push_back("end " + FTagName);
+  }
+
+ private:
+  std::vector<QString>* FLog;
+  QString FTagName;
+};
+
+}  // namespace
+
+TEST(FmxObject, ChildrenKeepOrderAndIndexCanBeSet) {
+  TFmxObject parent;
+  auto* a = new TFmxObject(nullptr);
+  auto* b = new TFmxObject(nullptr);
+  auto* c = new TFmxObject(nullptr);
+  a->SetParent(&parent);
+  b->SetParent(&parent);
+  parent.InsertObject(0, c);
+  EXPECT_EQ(parent.ChildrenList(), (std::vector<TFmxObject*>{c, a, b}));
+  EXPECT_EQ(b->Index(), 2);
+  c->BringToFront();
+  EXPECT_EQ(parent.ChildrenList(), (std::vector<TFmxObject*>{a, b, c}));
+  b->SendToBack();
+  EXPECT_EQ(parent.ChildrenList(), (std::vector<TFmxObject*>{b, a, c}));
+  c->SetIndex(1);
+  EXPECT_EQ(parent.ChildrenList(), (std::vector<TFmxObject*>{b, c, a}));
+  parent.AddObject(b);  // already a child: moves to the end
+  EXPECT_EQ(parent.ChildrenList(), (std::vector<TFmxObject*>{c, a, b}));
+  parent.RemoveObject(a);
+  EXPECT_EQ(a->Parent(), nullptr);
+  EXPECT_EQ(parent.ChildrenCount(), 2);
+  delete a;
+  EXPECT_THROW(parent.Children(5), EListError);
+}
+
+TEST(FmxObject, ReparentingMovesTheChild) {
+  TFmxObject p1, p2;
+  auto* c = new TFmxObject(nullptr);
+  c->SetParent(&p1);
+  p2.AddObject(c);
+  EXPECT_EQ(c->Parent(), &p2);
+  EXPECT_EQ(p1.ChildrenCount(), 0);
+  EXPECT_EQ(p2.ChildrenCount(), 1);
+}
+
+TEST(FmxObject, CyclesAreRefused) {
+  TFmxObject root;
+  auto* child = new TFmxObject(nullptr);
+  auto* grandchild = new TFmxObject(nullptr);
+  child->SetParent(&root);
+  grandchild->SetParent(child);
+  EXPECT_THROW(grandchild->AddObject(&root), EInvalidOperation);
+  EXPECT_THROW(child->AddObject(child), EInvalidOperation);
+  EXPECT_THROW(grandchild->InsertObject(0, child), EInvalidOperation);
+  EXPECT_EQ(child->Parent(), &root);
+  EXPECT_TRUE(root.IsAncestorOf(grandchild));
+}
+
+TEST(FmxObject, FreeingAParentFreesItsChildrenWhoeverOwnsThem) {
+  std::vector<QString> log;
+  TComponent owner;
+  auto* group = new TLoggedObject(&owner, &log, "group");
+  auto* a = new TLoggedObject(&owner, &log, "a");
+  auto* b = new TLoggedObject(&owner, &log, "b");
+  a->SetName("A");
+  a->SetParent(group);
+  b->SetParent(group);
+  delete group;
+  EXPECT_EQ(log, (std::vector<QString>{"free group", "free b", "free a"}));
+  EXPECT_EQ(owner.ComponentCount(), 0);
+  EXPECT_EQ(owner.FindComponent("A"), nullptr);
+}
+
+TEST(FmxObject, FreeingAnOwnerDetachesItsComponentsFromTheirParents) {
+  std::vector<QString> log;
+  TFmxObject frame;  // owned by nobody
+  auto* owner = new TComponent();
+  auto* a = new TLoggedObject(owner, &log, "a");
+  auto* other = new TLoggedObject(nullptr, &log, "other");
+  a->SetParent(&frame);
+  other->SetParent(&frame);
+  // A group owned by the same owner as its children: either may go first.
+  auto* group = new TLoggedObject(owner, &log, "group");
+  auto* member = new TLoggedObject(owner, &log, "member");
+  member->SetParent(group);
+  group->SetParent(&frame);
+  delete owner;
+  EXPECT_EQ(frame.ChildrenList(), std::vector<TFmxObject*>{other});
+  EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(FmxObject, UpdateBracketsReachGrandchildrenAndEndChildrenFirst) {
+  std::vector<QString> log;
+  TLoggedObject root(nullptr, &log, "root");
+  auto* child = new TLoggedObject(nullptr, &log, "child");
+  auto* grandchild = new TLoggedObject(nullptr, &log, "grandchild");
+  child->SetParent(&root);
+  grandchild->SetParent(child);
+  root.BeginUpdate();
+  root.BeginUpdate();
+  EXPECT_EQ(grandchild->UpdateCount(), 2);
+  EXPECT_TRUE(grandchild->IsUpdating());
+  root.EndUpdate();
+  EXPECT_TRUE(log.empty());
+  root.EndUpdate();
+  EXPECT_EQ(log, (std::vector<QString>{"end grandchild", "end child", "end root"}));
+  EXPECT_FALSE(grandchild->IsUpdating());
+  root.EndUpdate();  // unbalanced end does nothing
+  EXPECT_EQ(root.Finished, 1);
+}
+
+TEST(FmxObject, ChildAddedDuringUpdateTakesOverAndGivesBackTheBracket) {
+  TLoggedObject root(nullptr, nullptr, "root");
+  root.BeginUpdate();
+  auto* late = new TLoggedObject(nullptr, nullptr, "late");
+  late->SetParent(&root);
+  EXPECT_EQ(late->UpdateCount(), 1);
+  root.EndUpdate();
+  EXPECT_EQ(late->UpdateCount(), 0);
+  EXPECT_EQ(late->Finished, 1);
+  // Leaving an updating parent ends the bracket taken over from it.
+  root.BeginUpdate();
+  late->SetParent(nullptr);
+  EXPECT_EQ(late->UpdateCount(), 0);
+  EXPECT_EQ(late->Finished, 2);
+  root.EndUpdate();
+  delete late;
+}
