@@ -156,7 +156,7 @@ TEST(PathData, ArcPointsLieOnTheEllipse) {
 
 TEST(PathData, RoundedRectangleStartsBelowTopLeftCornerWithHalfRadiusControls) {
   TPathData p;
-  p.AddRectangle(TRectF(0, 0, 100, 60), 20, 10, AllCorners, TCornerType::Round);
+  p.AddRectangle(TRectF(0, 0, 100, 60), 20, 10, TCorners::All(), TCornerType::Round);
   EXPECT_TRUE(p.Data().startsWith("M0,10 C0,5 10,0 20,0 L80,0 C90,0 100,5 100,10 L100,50 "));
   EXPECT_TRUE(p.Data().endsWith("L20,60 C10,60 0,55 0,50 Z "));
   EXPECT_EQ(p.GetBounds(), TRectF(0, 0, 100, 60));
@@ -166,11 +166,11 @@ TEST(PathData, RoundedRectangleStartsBelowTopLeftCornerWithHalfRadiusControls) {
   EXPECT_EQ(sq.Data(), "M1,2 L11,2 L11,12 L1,12 Z ");
 
   TPathData some;
-  some.AddRectangle(TRectF(0, 0, 10, 10), 2, 2, CornerBit(TCorner::TopRight), TCornerType::Bevel);
+  some.AddRectangle(TRectF(0, 0, 10, 10), 2, 2, TCorners{TCorner::TopRight}, TCornerType::Bevel);
   EXPECT_EQ(some.Data(), "M0,0 L8,0 L10,2 L10,10 L0,10 Z ");
 
   TPathData notch;
-  notch.AddRectangle(TRectF(0, 0, 10, 10), 2, 3, CornerBit(TCorner::BottomLeft), TCornerType::InnerLine);
+  notch.AddRectangle(TRectF(0, 0, 10, 10), 2, 3, TCorners{TCorner::BottomLeft}, TCornerType::InnerLine);
   EXPECT_EQ(notch.Data(), "M0,0 L10,0 L10,10 L2,10 L2,7 L0,7 Z ");
 
   // Radii are limited to half the extent.
@@ -181,7 +181,7 @@ TEST(PathData, RoundedRectangleStartsBelowTopLeftCornerWithHalfRadiusControls) {
 
 TEST(PathData, InnerRoundCornerBulgesInwards) {
   TPathData p;
-  p.AddRectangle(TRectF(0, 0, 100, 100), 30, 30, AllCorners, TCornerType::InnerRound);
+  p.AddRectangle(TRectF(0, 0, 100, 100), 30, 30, TCorners::All(), TCornerType::InnerRound);
   EXPECT_FALSE(p.Contains({3, 3}));
   EXPECT_TRUE(p.Contains({50, 50}));
   EXPECT_TRUE(p.Contains({28, 28}));
