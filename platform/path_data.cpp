@@ -16,7 +16,7 @@ constexpr double kQuarterKappa = 0.5522847498307936;
 // Rounded rectangle corners pull their control points halfway towards the corner.
 constexpr float kCornerFactor = 0.5f;
 // Upper bound of line segments one curve flattens into, so absurd coordinates cannot exhaust memory.
-constexpr int kMaxFlattenSegments = 4096;
+constexpr int kMaxFlattenSegments = 512;
 // The flatness used to decide containment.
 constexpr float kContainsTolerance = 0.01f;
 
@@ -424,6 +424,9 @@ void TPathData::Flatten(float tolerance) {
 }
 
 bool TPathData::Contains(const TPointF& p, TFillRule rule) const {
+  // The points (control points included) hold the whole outline.
+  const TRectF b = GetBounds();
+  if (FPoints.empty() || !(p.X >= b.Left && p.X <= b.Right && p.Y >= b.Top && p.Y <= b.Bottom)) return false;
   const double px = p.X, py = p.Y;
   int winding = 0, crossings = 0;
   auto edge = [&](const TPointF& a, const TPointF& b) {

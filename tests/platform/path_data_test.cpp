@@ -282,3 +282,40 @@ TEST(PathData, AddPathToItself) {
   p.AddPath(p);
   EXPECT_EQ(p.Data(), "M0,0 L1,1 M0,0 L1,1 ");
 }
+
+TEST(PathData, ReaderSurvivesGarbage) {
+  // Random token soup: every input reads or raises EConvertError, nothing else, and what reads writes
+  // back to text that reads to the same number of points.
+  const char* tokens[] = {"M", "m", "L", "l", "H", "h", "V", "v", "C", "c", "S", "s", "Q", "q", "T", "t", "A",
+                          "a", "Z", "z", "0", "1", "12", "-3.5", ".5", "1e2", "-1E-3", "7.", "NaN", ",", " ",
+                          " ", "  ", "\t", "1e", "+", "-", "X", "#", "1e99999"};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  int read = 0;
+  for (int i = 0; i < 3000; ++i) {
+    QString text;
+    const int len = int(next() % 30);
+    for (int k = 0; k < len; ++k) text += QLatin1String(tokens[next() % (sizeof tokens / sizeof tokens[0])]);
+    TPathData p;
+    try {
+      p.SetData(text);
+      ++read;
+      TPathData q;
+      q.SetData(p.Data());
+      EXPECT_EQ(q.Count(), p.Count()) << text.toStdString();
+    } catch (const EConvertError&) {
+    }
+  }
+  EXPECT_GT(read, 100);
+}
+
+TEST(PathData, HugeCoordinatesFlattenWithinBounds) {
+  TPathData p;
+  p.MoveTo({0, 0});
+  p.CurveTo({3e38f, 0}, {-3e38f, 3e38f}, {1, 1});
+  TPathData f = p.Flattened(0.25f);
+  EXPECT_LE(f.Count(), 600);
+}
