@@ -322,7 +322,7 @@ void TPathData::AddRectangle(const TRectF& rect, float xRadius, float yRadius, T
   TRectF r = rect.Normalized();
   float xr = std::min(std::fabs(xRadius), r.Width() / 2);
   float yr = std::min(std::fabs(yRadius), r.Height() / 2);
-  if (!(xr > 0) || !(yr > 0)) corners = 0;
+  if (!(xr > 0) || !(yr > 0)) corners = TCorners::None();
   const float L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
   auto has = [&](TCorner c) { return HasCorner(corners, c); };
   auto line = [&](float x, float y) { FPoints.push_back({TPathPointKind::LineTo, TPointF(x, y)}); };

@@ -212,7 +212,7 @@ class THtLayoutBuilder {
     const QTextCharFormat cf = inner ? MakeCharFormat(inner->Style(), nullptr) : QTextCharFormat();
     if (!f.BlockUsed) {
       f.Cur.setBlockFormat(bf);
-      f.Cur.setBlockCharFormat(cf);
+      f.Cur.mergeBlockCharFormat(cf);  // merged: in a cell this format also holds the cell's own
     } else {
       f.Cur.insertBlock(bf, cf);
     }
@@ -319,7 +319,7 @@ class THtLayoutBuilder {
     const bool fresh = f.NeedBlock || !f.BlockUsed;
     if (fresh) {
       EnsureBlock(f);  // a line break alone still makes a line
-      f.Cur.setBlockCharFormat(MakeCharFormat(br->Style(), nullptr));
+      f.Cur.mergeBlockCharFormat(MakeCharFormat(br->Style(), nullptr));
     } else if (f.PendingBreak) {
       f.Cur.insertText(QString(QChar(QChar::LineSeparator)), MakeCharFormat(br->Style(), nullptr));
     }
@@ -482,7 +482,7 @@ class THtLayoutBuilder {
         FinishFlow(cellFlow);
         if (!cellFlow.AnyContent) {
           // An empty cell still has the height of a line of its font.
-          cellFlow.Cur.setBlockCharFormat(MakeCharFormat(s, nullptr));
+          cellFlow.Cur.mergeBlockCharFormat(MakeCharFormat(s, nullptr));
           QTextBlockFormat bf;
           bf.setAlignment(ToQtAlign(s.TextAlign()));
           cellFlow.Cur.setBlockFormat(bf);
