@@ -520,7 +520,7 @@ void PerspectiveTransform(QImage& image, const TPointF& tl, const TPointF& tr, c
 // ---- effect classes --------------------------------------------------------------------------------
 
 void TFilterEffect::ProcessEffect(TCanvas* /*canvas*/, TBitmap& bitmap, float /*data*/) {
-  if (!FEnabled || bitmap.IsEmpty()) return;
+  if (!Enabled() || bitmap.IsEmpty()) return;
   Apply(bitmap.Image());
 }
 
