@@ -18,12 +18,15 @@ namespace {
 
 void Exercise(THtDocument& doc) {
   doc.EnsureStyles();
-  for (TElement* e = doc.Root()->FirstChild(); e; e = e->NextElement()) {
+  // Path and InnerText walk up or down the tree: asked of every node of a deep tree, the check itself
+  // would be quadratic.
+  int n = 0;
+  for (TElement* e = doc.Root()->FirstChild(); e; e = e->NextElement(), ++n) {
     (void)e->Style();
-    (void)e->Path();
-    (void)e->InnerText();
+    if (n < 64) (void)e->Path();
     if (auto* table = dynamic_cast<TTableElement*>(e)) (void)table->Grid();
   }
+  (void)doc.Root()->InnerText();
   doc.SetLayoutWidth(300);
   (void)doc.ContentHeight();
 }
