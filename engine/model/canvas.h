@@ -18,6 +18,7 @@
 #include <memory>
 #include <typeinfo>
 
+class TCanvas;
 class TVEKObject;
 class TVEKCanvas;
 
@@ -128,6 +129,32 @@ class TVEKCanvas : public TVEKBase {
   void DoCalcSize();
   // Every handle and button size of the editor passes through here.
   Single DpiF(Single Value) const { return Value; }
+
+  // Picture output. Each writes complete encoded pictures into the stream, chosen by SaveFormat's extension
+  // (JPEG when empty, BMP in raw-bitmap mode); PNG keeps a transparent background colour transparent.
+  // They answer false when painting failed or the sizes or frame indices cannot be rendered; encoder
+  // errors reach the caller. The canvas is left as it was found.
+  // One frame at its own size, or for an index outside the frames list the whole content at the canvas size.
+  bool FetchPreviewImage(Integer Frame, TStream& AStream, const QString& SaveFormat);
+  // The entries StartFrame to EndFrame (-1: the whole content), each W x H: side by side in one picture up
+  // to 8000 pixels of total width, else one picture each. AResultItems gets one entry per area: the
+  // frame's name with the frame, or an empty text.
+  bool FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer W, Integer H, TStringList* AResultItems,
+                         TStream& AResultStream, bool SaveRawBitmap, const QString& SaveFormat);
+  // The listed objects in one picture as large as their painted area; nothing for an empty list.
+  bool FetchSelectedObjects(Integer W, Integer H, const QList<TVEKObject*>& AList, TStream& AResultStream,
+                            bool SaveRawBitmap, const QString& SaveFormat);
+  // Where the background picture lies for a view: the picture point shown at the view's centre and the
+  // picture's scale. Both stay as they are without a background picture.
+  void CalcBackground(const TPointF& ViewportSize, const TPointF& CanvasSize, const TPointF& CanvasCenter,
+                      Single CanvasScale, TPointF& BackgroundCenter, Single& BackgroundScale) const;
+  // The background colour over ACanvasRect, then the background picture placed by CalcBackground's
+  // results and turned by RotationAngle about the rectangle's centre.
+  void PaintBackground(TCanvas* ACanvas, const TRectF& ACanvasRect, Single CanvasScale, Single BackgroundScale,
+                       Single RotationAngle, const TPointF& BackgroundCenter);
+  // The picture tile mode shows: the background picture repeated over the canvas size times
+  // BackgroundSize; nullptr without a background picture.
+  std::unique_ptr<TBitmap> MakeTileBackgroundImage() const;
 
   // Document data.
   Integer ScreenDPI() const { return FScreenDPI; }

@@ -6,6 +6,7 @@
 // Each class has a public constructor taking the owner and a protected one that also takes the class name,
 // through which derived classes hand their own name up to the object base.
 
+#include "engine/model/custom_shape.h"
 #include "engine/model/object.h"
 
 // ---- Frames, groups and links ----
@@ -52,16 +53,7 @@ class TVEKLine : public TVEKGraphicObject {
   TVEKLine(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
 };
 
-// ---- Path shapes, spotlights and markers ----
-
-class TVEKCustomShape : public TVEKGraphicObject {
- public:
-  QString ClassName() const override { return QStringLiteral("TVEKCustomShape"); }
-  void PaintObject(TCanvas*) override {}
-
- protected:
-  TVEKCustomShape(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
+// ---- Path shapes, spotlights and markers (TVEKCustomShape: custom_shape.h) ----
 
 class TVEKSpotlight : public TVEKCustomShape {
  public:

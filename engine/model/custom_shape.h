@@ -1,0 +1,155 @@
+#pragma once
+
+// Path shapes: objects whose outline comes from a geometry control (rectangle, ellipse or free path) and
+// which carry a fill (colour, gradient, picture, or an effect over what lies beneath them).
+
+#include "engine/model/object.h"
+#include "platform/brush.h"
+#include "platform/filters.h"
+#include "platform/path_data.h"
+#include "platform/shapes.h"
+#include "platform/stream.h"
+
+#include <QString>
+
+#include <memory>
+
+// The fill brush of path shapes. Assign copies only the platform brush state: the stored flag, the picture
+// name and the two inset rectangles stay with the brush.
+class TVEKFillBrush : public TBrush {
+ public:
+  explicit TVEKFillBrush(TBrushKind kind = TBrushKind::None, TAlphaColor color = 0xFFFFFFFF) : TBrush(kind, color) {}
+
+  // Whether the object element writer writes the fill attributes of the object.
+  bool IsStored() const { return fIsStored; }
+  void SetIsStored(bool Value) { fIsStored = Value; }
+  // File name of the picture of a picture-fill brush.
+  const QString& Imagename() const { return fImagename; }
+  void SetImagename(const QString& Value) { fImagename = Value; }
+  // Insets of the picture's destination, per cent of the shape's width (Left, Right) and height (Top, Bottom).
+  const TRectF& FillRect() const { return fFillRect; }
+  void SetFillRect(const TRectF& Value) { fFillRect = Value; }
+  // Insets of the part of the picture used, per cent of the picture's width and height.
+  const TRectF& SourceRect() const { return fSourceRect; }
+  void SetSourceRect(const TRectF& Value) { fSourceRect = Value; }
+
+ private:
+  bool fIsStored = true;
+  QString fImagename;
+  TRectF fFillRect;
+  TRectF fSourceRect;
+};
+
+class TVEKCustomShape : public TVEKGraphicObject {
+ public:
+  enum class TFillType : uint8_t {
+    None,
+    Color,
+    GradientLinear,
+    GradientRadial,
+    Bitmap,
+    EffectBlur,
+    EffectPixelate,
+    EffectMagnify
+  };
+
+  ~TVEKCustomShape() override;
+
+  QString ClassName() const override { return QStringLiteral("TVEKCustomShape"); }
+
+  // ---- Virtual interface introduced here, in slot order. ----
+  // Frees the geometry held so far and takes Value over (nullptr: no geometry); the same object again
+  // changes nothing.
+  virtual void SetShape(TShape* Value);
+  virtual TFillType GetFillType() const;
+  virtual TAlphaColor GetFillColor() const;
+  virtual TAlphaColor GetFillColor2() const;
+  virtual Integer GetFillGradientDirection() const;
+  virtual void SetFillType(TFillType Value);
+  virtual void SetFillColor(TAlphaColor Value);
+  virtual void SetFillColor2(TAlphaColor Value);
+  // Sets the gradient's start and stop; raises no change notification.
+  virtual void SetFillGradientDirection(Integer Value);
+  virtual TVEKFillBrush* GetFill() const;
+  // A new path with AShape's outline fitted to the shape (inside half the stroke). With AddCornerPoints it
+  // starts with two lone moves at (0, 0) and (Width, Height), so its bounds span the whole object. A free
+  // path's own data is refitted in place.
+  virtual std::unique_ptr<TPathData> PathDataFromShape(TShape* AShape, bool AddCornerPoints);
+  // The outline with corner points, or nullptr without geometry.
+  virtual std::unique_ptr<TPathData> PathDataCombined();
+
+  // ---- Geometry. ----
+  TShape* Shape() const { return FShape; }
+  // SetShape, returning AShape as a rectangle for the callers' convenience (nullptr for another class).
+  TRectangle* AddShape(TShape* AShape, bool AlignClient);
+
+  // ---- Fill. ----
+  TVEKFillBrush* Fill() const { return GetFill(); }
+  TFillType FillType() const { return GetFillType(); }
+  TAlphaColor FillColor() const { return GetFillColor(); }
+  TAlphaColor FillColor2() const { return GetFillColor2(); }
+  Integer FillGradientDirection() const { return GetFillGradientDirection(); }
+  bool FillDefault() const { return FFillDefault; }
+  void SetFillDefault(bool Value) { FFillDefault = Value; }
+  const QString& FillImageName() const { return FFillImageName; }
+  void SetFillImageName(const QString& Value) { FFillImageName = Value; }
+  // The picture fill's bytes exactly as loaded (nullptr before any picture).
+  TMemoryStream* FillImageData() const { return FFillImageData.get(); }
+  Single FillEffectSize() const { return FFillEffectSize; }
+  void SetFillEffectSize(Single Value) { FFillEffectSize = Value; }
+  // The filter of an effect fill (nullptr for the other types).
+  TFilterEffect* FillEffect() const { return FFillEffect.get(); }
+  bool FillEffectNeedsUpdate = false;
+
+  // Puts back a fill saved in a brush.
+  void ApplyFillFromBrush(TVEKFillBrush* tmpBrush);
+  // Takes an encoded picture as the picture-fill data, cropped to the shape's aspect. Does not set the
+  // fill type. Raises EBitmapLoadingFailed when the bytes are no picture; the old fill then stays whole.
+  void LoadFillBitmapFromStream(TStream& AStream, const QString& AFileName);
+  // Renders what is painted beneath the shape into the fill picture and filters it.
+  void UpdateFillEffect();
+
+  // ---- Object overrides. ----
+  void StyleChanged(TVEKCanvasColorScheme* NewStyle) override;
+  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) override;
+  bool CanEditFill(bool PictureFill) const override;
+  // The largest axis-parallel rectangle inside the outline, found on a 51 x 51 grid.
+  TRectF InnerTextRect() override;
+  void CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) override;
+  void Flip(bool Horz, bool Vert, bool ChangeRotation) override;
+  double CalculatePathLength() override;
+  bool GetIsContainer() const override;
+  void PaintObject(TCanvas* Canvas) override;
+
+  bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
+                    Single& ALastHeight) override;
+  // An unfilled closed outline is hit only along a band inside its line.
+  bool PointInObjectLocal(Single X, Single Y) override;
+
+ protected:
+  TVEKCustomShape(TComponent* AOwner, QStringView AClassName);
+
+  TRectF CalcUpdateRect() override;
+
+  // The canvas used for point-in-path tests and filters: the temporary canvas, else the scene's canvas.
+  TCanvas* PaintingCanvas() const;
+
+ private:
+  void SetGradientColors();
+  void UnregisterFillData();
+  // Invisible shapes show a dashed outline in the live view only.
+  void PaintPlaceholder(TCanvas* Canvas);
+  void CaptureBeneath(TBitmap& target, const TRectF& area);
+
+  TShape* FShape = nullptr;
+  std::unique_ptr<TVEKFillBrush> FFill;
+  bool FFillDefault = false;
+  QString FFillImageName;
+  std::unique_ptr<TMemoryStream> FFillImageData;
+  TFillType FFillType = TFillType::None;
+  TAlphaColor FFillColor = 0xFFFFFFFF;
+  TAlphaColor FFillColor2 = 0x00FFFFFF;
+  Integer FFillGradientDirection = 0;
+  std::unique_ptr<TFilterEffect> FFillEffect;
+  Single FFillEffectSize = 0;
+};

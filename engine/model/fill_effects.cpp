@@ -1,0 +1,298 @@
+// Picture fills (loading, cropping, putting back a saved brush) and effect fills (capturing what is painted
+// beneath a shape and filtering it).
+
+#include "engine/model/custom_shape.h"
+
+#include "engine/model/canvas.h"
+#include "engine/model/bitmap_routines.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/exception.h"
+#include "platform/numeric.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Fill pictures larger than this on a side are not made: a damaged size must not allocate gigabytes.
+constexpr int kMaxFillSide = 16384;
+
+// A bitmap side from a size in units: rounded and kept within [low, kMaxFillSide].
+int FillSide(double units, int low) {
+  return int(std::clamp<Int64>(Round(units), low, kMaxFillSide));
+}
+
+bool SameRatio(double a, double b) {
+  const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(a), std::fabs(b)));
+  return std::fabs(a - b) <= tolerance;
+}
+
+bool IsWhole(float v) { return v == std::floor(v); }
+
+bool HasTransparency(const TBitmap& bitmap) {
+  const QImage& image = bitmap.Image();
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(line[x]) != 255) return true;
+  }
+  return false;
+}
+
+// The part src of the picture drawn fully opaque into dst of a fresh transparent target.
+void DrawPart(const TBitmap& picture, const TRectF& src, TBitmap& target, const TRectF& dst) {
+  const bool exact = IsWhole(src.Left) && IsWhole(src.Top) && IsWhole(src.Right) && IsWhole(src.Bottom) &&
+                     IsWhole(dst.Left) && IsWhole(dst.Top) && src.Width() == dst.Width() &&
+                     src.Height() == dst.Height();
+  if (exact) {
+    target.CopyFromBitmap(picture, TRect(int(src.Left), int(src.Top), int(src.Right), int(src.Bottom)), int(dst.Left),
+                          int(dst.Top));
+    return;
+  }
+  TCanvas& c = target.Canvas();
+  if (!c.BeginScene()) return;
+  c.DrawBitmap(picture, src, dst, 1.0f);
+  c.EndScene();
+}
+
+bool IsAncestorOf(const TControl* candidate, const TControl* c) {
+  for (const TControl* p = c->ParentControl(); p; p = p->ParentControl())
+    if (p == candidate) return true;
+  return false;
+}
+
+// The area a control and its children paint on, in the canvas's local coordinates.
+TRectF PaintedAreaInCanvas(TControl* c, TVEKCanvas* canvas) {
+  TRectF r = c->AbsoluteRect();
+  if (auto* o = dynamic_cast<TVEKObject*>(c)) {
+    const TRectF p = o->PaintRect(o->RotationAngle(), true);
+    TControl* parent = c->ParentControl();
+    r = UnionRect(r, parent ? parent->LocalToAbsolute(p) : p);
+  }
+  return canvas->AbsoluteToLocal(r);
+}
+
+struct TPaintSwitch {
+  TControl* Control;
+  bool OldDisablePaint;
+};
+
+// Walks the tree under parent in paint order and switches painting off for everything that is painted
+// from the shape on (the shape itself, its children, and what follows it), and for what is painted before
+// it but cannot reach the area. Ancestors of the shape keep painting: their own content lies beneath it.
+void ExcludeFromCapture(TControl* parent, const TControl* shape, const TRectF& area, TVEKCanvas* canvas,
+                        bool& reached, std::vector<TPaintSwitch>& switched) {
+  for (int i = 0; i < parent->ControlsCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (!reached && IsAncestorOf(c, shape)) {
+      ExcludeFromCapture(c, shape, area, canvas, reached, switched);
+      continue;
+    }
+    bool off = reached || c == shape;
+    if (c == shape) reached = true;
+    if (!off && !PaintedAreaInCanvas(c, canvas).IntersectsWith(area)) off = true;
+    if (off && !c->DisablePaint()) {
+      switched.push_back({c, false});
+      c->SetDisablePaint(true);
+    }
+  }
+}
+
+}  // namespace
+
+void TVEKCustomShape::LoadFillBitmapFromStream(TStream& AStream, const QString& AFileName) {
+  // Everything is decoded into temporaries first, so that a picture that does not decode leaves the
+  // old fill, its bytes and its registration as they were.
+  auto data = std::make_unique<TMemoryStream>();
+  data->CopyFrom(AStream, 0);
+  data->SetPosition(0);
+  TBitmap picture;
+  picture.LoadFromStream(*data);
+  data->SetPosition(0);
+
+  TRectF r(0, 0, Width(), Height());
+  if (std::unique_ptr<TPathData> p = PathDataCombined()) {
+    const TRectF b = p->GetBounds();
+    if (b.Width() > 0 && b.Height() > 0) r = b;
+  }
+  std::unique_ptr<TBitmap> cropped;
+  if (r.Width() > 0 && r.Height() > 0 && !picture.IsEmpty()) {
+    const double pictureRatio = double(picture.Width()) / picture.Height();
+    const double targetRatio = double(r.Width()) / r.Height();
+    if (!SameRatio(pictureRatio, targetRatio)) {
+      const TRectF s = TRectF(0, 0, r.Width(), r.Height()).FitInto(picture.BoundsF());
+      const int w = FillSide(s.Width(), 1);
+      const int h = FillSide(s.Height(), 1);
+      cropped = std::make_unique<TBitmap>(w, h);
+      cropped->Clear(0x00000000);
+      DrawPart(picture, s, *cropped, TRectF(0, 0, float(w), float(h)));
+    }
+  }
+
+  UnregisterFillData();
+  FFillImageData = std::move(data);
+  FFill->Bitmap().SetBitmap(cropped ? *cropped : picture);
+  FFillImageName = AFileName;
+  if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FFillImageData.get(), FFillImageName);
+}
+
+void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
+  if (!tmpBrush) return;
+  switch (tmpBrush->Kind()) {
+    case TBrushKind::None:
+      SetFillType(TFillType::None);
+      FFill->Assign(*tmpBrush);
+      break;
+    case TBrushKind::Solid:
+      SetFillType(TFillType::Color);
+      SetFillColor(tmpBrush->Color());
+      FFill->Assign(*tmpBrush);
+      break;
+    case TBrushKind::Gradient: {
+      const TGradient& g = tmpBrush->Gradient();
+      SetFillType(g.Style() == TGradientStyle::Linear ? TFillType::GradientLinear : TFillType::GradientRadial);
+      if (g.Points().size() > 1) {
+        SetFillColor(g.Points().front().Color);
+        SetFillColor2(g.Points().back().Color);
+        const TPointF d = g.StopPosition() - g.StartPosition();
+        SetFillGradientDirection(Integer(Round(std::atan2(double(d.Y), double(d.X)) * kRadToDeg)));
+      }
+      FFill->Assign(*tmpBrush);
+      break;
+    }
+    case TBrushKind::Bitmap: {
+      SetFillType(TFillType::Bitmap);
+      const TBitmap& source = tmpBrush->Bitmap().Bitmap();
+      const TRectF zero(0, 0, 0, 0);
+      if (tmpBrush->FillRect() == zero && tmpBrush->SourceRect() == zero) {
+        FFill->Bitmap().SetBitmap(source);
+      } else {
+        const int w = FillSide(Width(), 1);
+        const int h = FillSide(Height(), 1);
+        TBitmap composed(w, h);
+        composed.Clear(0x00000000);
+        const float pw = float(source.Width()), ph = float(source.Height());
+        const TRectF& sr = tmpBrush->SourceRect();
+        const TRectF& fr = tmpBrush->FillRect();
+        const TRectF src(pw * sr.Left / 100, ph * sr.Top / 100, pw - pw * sr.Right / 100, ph - ph * sr.Bottom / 100);
+        const TRectF dst(Width() * fr.Left / 100, Height() * fr.Top / 100, Width() - Width() * fr.Right / 100,
+                         Height() - Height() * fr.Bottom / 100);
+        if (!source.IsEmpty() && src.Width() > 0 && src.Height() > 0 && dst.Width() > 0 && dst.Height() > 0) {
+          TCanvas& c = composed.Canvas();
+          if (c.BeginScene()) {
+            c.DrawBitmap(source, src, dst, 1.0f);
+            c.EndScene();
+          }
+        }
+        FFill->Bitmap().SetBitmap(composed);
+      }
+      const TBitmap& fill = FFill->Bitmap().Bitmap();
+      QString name = tmpBrush->Imagename();
+      // JPEG would turn transparent parts black or white: a picture with transparency is kept as PNG.
+      if (name.isEmpty()) name = HasTransparency(fill) ? QStringLiteral("background.png") : QStringLiteral("background.jpg");
+      UnregisterFillData();
+      FFillImageName = name;
+      try {
+        auto data = std::make_unique<TMemoryStream>();
+        if (!fill.IsEmpty()) SaveBitmapToStream(fill, *data, name, nullptr);
+        data->SetPosition(0);
+        FFillImageData = std::move(data);
+        if (!fill.IsEmpty())
+          if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FFillImageData.get(), FFillImageName);
+      } catch (const Exception&) {
+        // No bytes rather than the previous picture's bytes under the new picture.
+        FFillImageData.reset();
+      }
+      break;
+    }
+    default: break;
+  }
+  FFillDefault = false;
+}
+
+void TVEKCustomShape::CaptureBeneath(TBitmap& target, const TRectF& area) {
+  TVEKCanvas* canvas = GetBase();
+  std::vector<TPaintSwitch> switched;
+  bool reached = false;
+  ExcludeFromCapture(canvas, this, area, canvas, reached, switched);
+  struct TRestore {
+    std::vector<TPaintSwitch>& list;
+    ~TRestore() {
+      for (const TPaintSwitch& s : list) s.Control->SetDisablePaint(s.OldDisablePaint);
+    }
+  } restore{switched};
+  TCanvas& c = target.Canvas();
+  if (!c.BeginScene()) return;
+  try {
+    const float kx = target.Width() / area.Width();
+    const float ky = target.Height() / area.Height();
+    canvas->PaintTo(&c, TRectF(-area.Left * kx, -area.Top * ky, (canvas->Width() - area.Left) * kx,
+                               (canvas->Height() - area.Top) * ky));
+  } catch (const Exception&) {
+    // What was painted so far stays; the filter still runs.
+  }
+  c.EndScene();
+}
+
+void TVEKCustomShape::UpdateFillEffect() {
+  if (IsUpdating()) return;
+  FFill->SetKind(TBrushKind::Bitmap);
+  FFill->Bitmap().SetWrapMode(TWrapMode::TileStretch);
+  TBitmap& fill = FFill->Bitmap().Bitmap();
+  const TPointF scale = Scale();
+  const int fw = FillSide(Width() * scale.X, 0);
+  const int fh = FillSide(Height() * scale.Y, 0);
+  if (fill.Width() != fw || fill.Height() != fh) fill.SetSize(fw, fh);
+  if (fill.IsEmpty()) return;
+  fill.Clear(0x00000000);
+
+  TVEKCanvas* canvas = GetBase();
+  if (canvas && Width() > 0 && Height() > 0) {
+    // The shape's rectangle in the canvas's coordinates, whatever frames or groups it sits in.
+    const TMatrix toCanvas = AbsoluteMatrix() * canvas->InvertAbsoluteMatrix();
+    const TPointF corners[4] = {toCanvas.Map(TPointF(0, 0)), toCanvas.Map(TPointF(Width(), 0)),
+                                toCanvas.Map(TPointF(Width(), Height())), toCanvas.Map(TPointF(0, Height()))};
+    const TRectF area = NormalizeRectF(corners, 4);
+    const bool axisParallel = std::fabs(toCanvas.m12) < 1e-6f && std::fabs(toCanvas.m21) < 1e-6f;
+    if (axisParallel) {
+      CaptureBeneath(fill, area);
+    } else if (area.Width() > 0 && area.Height() > 0) {
+      // A turned shape captures the axis-parallel bounds of its turned rectangle and draws the capture
+      // back turned the other way, so the fill lines up with what lies beneath it.
+      const int tw = int(std::clamp<Int64>(Trunc(area.Width() * fw / (Width() * scale.X)), 1, kMaxFillSide));
+      const int th = int(std::clamp<Int64>(Trunc(area.Height() * fh / (Height() * scale.Y)), 1, kMaxFillSide));
+      TBitmap capture(tw, th);
+      capture.Clear(0x00000000);
+      CaptureBeneath(capture, area);
+      TCanvas& c = fill.Canvas();
+      if (c.BeginScene()) {
+        // capture pixels -> canvas coordinates -> shape coordinates -> fill pixels
+        const TMatrix m = TMatrix::CreateScaling(area.Width() / tw, area.Height() / th) *
+                          TMatrix::CreateTranslation(area.Left, area.Top) * toCanvas.Inverse() *
+                          TMatrix::CreateScaling(fw / Width(), fh / Height());
+        c.Clear(0x00000000);
+        c.SetMatrix(m);
+        c.DrawBitmap(capture, capture.BoundsF(), capture.BoundsF(), 1.0f);
+        c.EndScene();
+      }
+    }
+  }
+
+  const Single s = FFillEffectSize != 0 ? FFillEffectSize : 8;
+  TCanvas* paintCanvas = PaintingCanvas();
+  if (auto* pixelate = dynamic_cast<TPixelateEffect*>(FFillEffect.get())) {
+    pixelate->SetBlockCount(Width() / s);
+    pixelate->ProcessEffect(paintCanvas, fill, pixelate->BlockCount());
+  } else if (auto* blur = dynamic_cast<TGaussianBlurEffect*>(FFillEffect.get())) {
+    blur->SetBlurAmount(s / 10);
+    blur->ProcessEffect(paintCanvas, fill, blur->BlurAmount());
+  } else if (auto* magnify = dynamic_cast<TMagnifyEffect*>(FFillEffect.get())) {
+    magnify->SetAspectRatio(float(fill.Width()) / fill.Height());
+    magnify->SetMagnification(s / 8 + 1);
+    magnify->SetCenter(TPointF(fill.Width() / 2.0f, fill.Height() / 2.0f));
+    magnify->SetRadius(1);
+    magnify->ProcessEffect(paintCanvas, fill, 0);
+  }
+}

@@ -1,0 +1,205 @@
+#include "platform/html/html_document.h"
+#include "platform/html/html_style.h"
+
+#include <gtest/gtest.h>
+
+#include "html_test_print.h"
+
+namespace {
+
+const char kBaseSheet[] =
+    "body {\r\n  font-family: Arial,sans-serif;\r\n  font-size: 36px;\r\n  margin: 0;\r\n  padding: 0;\r\n}\r\n";
+
+struct TDoc {
+  THtDocument doc;
+  TDoc(const QString& html, const QString& sheet = QString::fromLatin1(kBaseSheet)) {
+    doc.SetStyleSheet(sheet);
+    doc.SetInnerHTML(html);
+  }
+  TElement* ById(const QString& id) {
+    return doc.Root()->FindNode([&](TElement* e) { return e->GetAttribute(QStringLiteral("id")) == id; });
+  }
+  const TBaseElementStyle& S(const QString& id) { return ById(id)->Style(); }
+};
+
+}  // namespace
+
+TEST(HtmlStyle, InheritanceFromTheBodySheet) {
+  TDoc d(QStringLiteral("<body><p id=\"p\">plain <b id=\"b\">bold <i id=\"i\">both</i></b> <u id=\"u\">under</u></p>"
+                        "<h1 id=\"h\">Title</h1></body>"));
+  EXPECT_EQ(d.S("p").FontFamily(), QStringLiteral("Arial,sans-serif"));
+  EXPECT_EQ(d.S("p").FontSizePx(), 36);
+  EXPECT_EQ(d.S("p").TextColor(), 0xFF000000u);
+  EXPECT_EQ(d.S("p").TextStyle(), 0);
+  EXPECT_EQ(d.S("b").TextStyle(), THtTextStyle::Bold);
+  EXPECT_EQ(d.S("i").TextStyle(), THtTextStyle::Bold | THtTextStyle::Italic);
+  EXPECT_EQ(d.S("u").TextStyle(), THtTextStyle::Underline);
+  EXPECT_EQ(d.S("h").FontSizePx(), 72);  // 2em of the inherited 36px
+  EXPECT_EQ(d.S("h").TextStyle(), THtTextStyle::Bold);
+  EXPECT_EQ(d.S("p").Display(), TDisplayStyle::dsBlock);
+  EXPECT_EQ(d.S("b").Display(), TDisplayStyle::dsInline);
+  // a text element carries the style of the element it stands in
+  const TTextElement* t = d.doc.FirstTextElement(d.ById(QStringLiteral("i")));
+  EXPECT_EQ(t->Style().TextStyle(), THtTextStyle::Bold | THtTextStyle::Italic);
+  EXPECT_EQ(t->NearestBlockParent(), d.ById(QStringLiteral("p")));
+}
+
+TEST(HtmlStyle, CascadeBySpecificityOrderAndInlineStyle) {
+  const QString sheet = QString::fromLatin1(kBaseSheet) + QStringLiteral(
+      "p { color: #FF0000; font-size: 20px }\r\n"
+      ".note { color: #00FF00 }\r\n"
+      "p.note { font-size: 24px }\r\n"
+      "#special { color: #0000FF }\r\n"
+      "div > p { text-align: right }\r\n"
+      "div p span { font-weight: bold }\r\n"
+      "p { color: #FFFF00 }\r\n"                    // later rule of equal specificity wins
+      "span:hover { color: #123456 }\r\n"           // never matches here
+      "td { vertical-align: bottom !important }\r\n"
+      "@media print { p { color: #000000 } }\r\n");
+  TDoc d(QStringLiteral("<body><p id=\"a\">a</p><p id=\"b\" class=\"note\">b</p>"
+                        "<p id=\"special\" class=\"note\" style=\"font-size:30px\">c</p>"
+                        "<div><p id=\"d\"><span id=\"s\">d</span></p></div>"
+                        "<p id=\"e\" style=\"color: rgba(255, 0, 0, 0.5)\">e</p>"
+                        "<table><tr><td id=\"td\" style=\"vertical-align:top\">x</td></tr></table></body>"),
+         sheet);
+  EXPECT_EQ(d.S("a").TextColor(), 0xFFFFFF00u);
+  EXPECT_EQ(d.S("a").FontSizePx(), 20);
+  EXPECT_EQ(d.S("b").TextColor(), 0xFF00FF00u);
+  EXPECT_EQ(d.S("b").FontSizePx(), 24);
+  EXPECT_EQ(d.S("special").TextColor(), 0xFF0000FFu);
+  EXPECT_EQ(d.S("special").FontSizePx(), 30);  // the style attribute beats every rule
+  EXPECT_EQ(d.S("d").TextAlign(), THAlign::thRight);
+  EXPECT_EQ(d.S("a").TextAlign(), THAlign::thStart);
+  EXPECT_EQ(d.S("s").TextStyle(), THtTextStyle::Bold);
+  EXPECT_EQ(d.S("s").TextColor(), 0xFFFFFF00u);  // inherited from its p
+  EXPECT_EQ(d.S("e").TextColor(), 0x80FF0000u);
+  EXPECT_EQ(d.S("td").VerticalAlign(), TVertAlign::vaBottom);  // !important beats the style attribute
+}
+
+TEST(HtmlStyle, DocumentStyleElementsApplyAfterThePanelSheet) {
+  TDoc d(QStringLiteral("<style>p { color: #00FF00 }</style><body><p id=\"p\">x</p></body>"),
+         QStringLiteral("p { color: #FF0000; font-size: 10pt }"));
+  EXPECT_EQ(d.S("p").TextColor(), 0xFF00FF00u);
+  EXPECT_EQ(d.S("p").FontSizePx(), 13);  // 10pt at 96 DPI is 13.33px
+}
+
+TEST(HtmlStyle, ValuesOfEachKind) {
+  struct Case {
+    const char* css;
+    std::function<bool(const TBaseElementStyle&)> check;
+  };
+  using S = const TBaseElementStyle&;
+  const Case cases[] = {
+    {"font-family:'Times New Roman', serif", [](S s) { return s.FontFamily() == QStringLiteral("'Times New Roman', serif"); }},
+    {"font: italic bold 12px/1.5 Verdana, sans-serif", [](S s) {
+       return s.FontSizePx() == 12 && s.TextStyle() == (THtTextStyle::Bold | THtTextStyle::Italic) &&
+              s.FontFamily() == QStringLiteral("Verdana, sans-serif") && s.LineHeightIsFactor() && s.LineHeight() == 1.5f;
+     }},
+    {"font-size:2.5em", [](S s) { return s.FontSize() == 90.0f && s.FontSizePx() == 90; }},
+    {"font-size:150%", [](S s) { return s.FontSizePx() == 54; }},
+    {"font-size:12.5px", [](S s) { return s.FontSizePx() == 12; }},  // halves go to even
+    {"font-weight:700", [](S s) { return s.TextStyle() == THtTextStyle::Bold; }},
+    {"text-decoration:underline", [](S s) { return s.TextStyle() == THtTextStyle::Underline; }},
+    {"color:#abc", [](S s) { return s.TextColor() == 0xFFAABBCCu; }},
+    {"color:#11223380", [](S s) { return s.TextColor() == 0x80112233u; }},  // alpha last in CSS
+    {"color:rgb(10,20,30)", [](S s) { return s.TextColor() == 0xFF0A141Eu; }},
+    {"color:navy", [](S s) { return s.TextColor() == 0xFF000080u; }},
+    {"text-align:justify", [](S s) { return s.TextAlign() == THAlign::thJustify; }},
+    {"text-align:-webkit-center", [](S s) { return s.TextAlign() == THAlign::thXCenter; }},
+    {"text-align:end", [](S s) { return s.TextAlign() == THAlign::thEnd; }},
+    {"display:inline-block", [](S s) { return s.Display() == TDisplayStyle::dsInlineBlock; }},
+    {"display:flex", [](S s) { return s.Display() == TDisplayStyle::dsFlex; }},
+    {"vertical-align:middle", [](S s) { return s.VerticalAlign() == TVertAlign::vaMiddle; }},
+    {"background:#FFFF00", [](S s) { return s.BackgroundPresent() && s.BackgroundColor() == 0xFFFFFF00u; }},
+    {"background:transparent", [](S s) { return !s.BackgroundPresent(); }},
+    {"background-image:linear-gradient(to bottom right,#FF0000,#0000FF)", [](S s) {
+       const auto& g = s.BackgroundGradient();
+       return s.BackgroundPresent() && !g.Radial && g.Direction == TGradientDirection::gdBottomRight &&
+              g.Stops.size() == 2 && g.Stops[0].Color == 0xFFFF0000u && g.Stops[1].Color == 0xFF0000FFu;
+     }},
+    {"background-image:linear-gradient(#FF0000 10%, #00FF00 50%, #0000FF)", [](S s) {
+       const auto& g = s.BackgroundGradient();
+       return g.Direction == TGradientDirection::gdBottom && g.Stops.size() == 3 && g.Stops[0].Position == 0.1f;
+     }},
+    {"background-image:linear-gradient(90deg, red, blue)", [](S s) { return s.BackgroundGradient().Direction == TGradientDirection::gdRight; }},
+    {"background-image:radial-gradient(at center,#FF0000,#0000FF)", [](S s) {
+       return s.BackgroundGradient().Radial && s.BackgroundGradient().Stops.size() == 2;
+     }},
+    {"border:2px dashed #FF0000", [](S s) {
+       return s.BorderTopWidthPx() == 2.0f && s.BorderTopStyle() == TBorderStyle::bsDashed &&
+              s.BorderTopColor() == 0xFFFF0000u && s.Border(sdLeft).Width == 2.0f;
+     }},
+    {"border-top:thin solid", [](S s) { return s.BorderTopWidthPx() == 1.0f && s.BorderTopColor() == 0xFF000000u; }},
+    {"border-width:4px;border-style:none", [](S s) { return s.BorderTopWidthPx() == 0.0f; }},
+    {"border-collapse:collapse", [](S s) { return s.BorderCollapse(); }},
+    {"padding:1px 2px 3px", [](S s) {
+       return s.Padding(sdTop) == 1.0f && s.PaddingRight() == 2.0f && s.Padding(sdBottom) == 3.0f && s.PaddingLeft() == 2.0f;
+     }},
+    {"padding:6px;padding-left:0.5em", [](S s) { return s.PaddingRight() == 6.0f && s.PaddingLeft() == 18.0f; }},
+    {"width:100%", [](S s) { return s.HasWidth() && s.WidthIsPercent() && s.Width() == 100.0f; }},
+    {"direction:rtl", [](S s) { return s.RightToLeft(); }},
+    {"white-space:pre-wrap", [](S s) { return s.WhiteSpace() == TWhiteSpace::wsPreWrap; }},
+    {"list-style:square inside", [](S s) { return s.ListStyleType() == TListStyleType::lsSquare; }},
+    {"color:not-a-colour;font-size:-4px", [](S s) { return s.TextColor() == 0xFF000000u && s.FontSizePx() == 36; }},
+  };
+  for (const auto& c : cases) {
+    TDoc d(QStringLiteral("<body><div id=\"x\" style=\"%1\">t</div></body>").arg(QString::fromLatin1(c.css).replace(QLatin1Char('"'), QLatin1Char('\''))));
+    EXPECT_TRUE(c.check(d.S("x"))) << c.css;
+  }
+}
+
+TEST(HtmlStyle, TableDefaultsAndPresentationalAttributes) {
+  TDoc d(QStringLiteral("<body><table id=\"t\" border=\"1\"><tr><td id=\"a\">a</td>"
+                        "<td id=\"b\" valign=\"top\" bgcolor=\"#00FF00\" width=\"100\">b</td></tr>"
+                        "<tr><th id=\"h\">h</th></tr></table><ol><li id=\"li\">x</li></ol></body>"));
+  EXPECT_EQ(d.S("t").Display(), TDisplayStyle::dsTable);
+  EXPECT_EQ(d.S("a").Display(), TDisplayStyle::dsTableCell);
+  EXPECT_EQ(d.S("a").VerticalAlign(), TVertAlign::vaMiddle);  // cells sit in the middle by default
+  EXPECT_EQ(d.S("a").Padding(sdLeft), 1.0f);
+  EXPECT_EQ(d.S("a").BorderTopWidthPx(), 1.0f);
+  EXPECT_EQ(d.S("t").BorderTopWidthPx(), 1.0f);
+  EXPECT_EQ(d.S("t").BorderSpacingV(), 2.0f);
+  EXPECT_EQ(d.S("b").VerticalAlign(), TVertAlign::vaTop);
+  EXPECT_EQ(d.S("b").BackgroundColor(), 0xFF00FF00u);
+  EXPECT_TRUE(d.S("b").HasWidth());
+  EXPECT_EQ(d.S("b").Width(), 100.0f);
+  EXPECT_EQ(d.S("h").TextStyle(), THtTextStyle::Bold);
+  EXPECT_EQ(d.S("h").TextAlign(), THAlign::thCenter);
+  EXPECT_EQ(d.S("li").Display(), TDisplayStyle::dsListItem);
+  EXPECT_EQ(d.S("li").ListStyleType(), TListStyleType::lsDecimal);
+  auto* table = dynamic_cast<TTableElement*>(d.ById(QStringLiteral("t")));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->CellSpacingV(), 2.0f);
+}
+
+TEST(HtmlStyle, StylesFollowChangesToTheTree) {
+  TDoc d(QStringLiteral("<body><table><tr><td id=\"c\">x</td></tr></table></body>"));
+  TElement* c = d.ById(QStringLiteral("c"));
+  EXPECT_FALSE(c->Style().BackgroundPresent());
+  c->AddCSS(QStringLiteral("background:#FFFF00;"));
+  EXPECT_EQ(c->Style().BackgroundColor(), 0xFFFFFF00u);
+  c->ClearCSS(QStringLiteral("background"));
+  EXPECT_FALSE(c->Style().BackgroundPresent());
+  d.doc.SetStyleSheet(QStringLiteral("td { color: #FF0000 }"));
+  EXPECT_EQ(c->Style().TextColor(), 0xFFFF0000u);
+}
+
+TEST(HtmlCss, SelectorsWeCannotReadNeverMatch) {
+  struct Case {
+    const char* selector;
+    bool parses;
+  };
+  const Case cases[] = {
+    {"p", true}, {"*", true}, {"div > p.note#x", true}, {"a + b ~ c", true}, {"td[colspan=\"2\"]", true},
+    {"li:first-child", true}, {"p::before", false}, {"a:hover", false}, {"p >", false}, {"", false}, {"[href^=x]", false},
+  };
+  for (const auto& c : cases) {
+    TCSSSelector s;
+    EXPECT_EQ(s.Parse(QString::fromLatin1(c.selector)), c.parses) << c.selector;
+  }
+  TCSSSelector s;
+  ASSERT_TRUE(s.Parse(QStringLiteral("div > p.note#x")));
+  EXPECT_EQ(s.Specificity().Ids, 1);
+  EXPECT_EQ(s.Specificity().Classes, 1);
+  EXPECT_EQ(s.Specificity().Types, 2);
+}
