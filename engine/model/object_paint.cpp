@@ -3,14 +3,12 @@
 // view only: previews and paint-to leave them out.
 
 #include "engine/model/animation_item.h"
+#include "engine/model/bitmap_routines.h"
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
+#include "platform/exception.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,29 +23,15 @@ constexpr TAlphaColor kBlack = 0xFF000000;
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
 const QString kBadgeFont = QStringLiteral("Segoe UI");
 
-// The hidden-object icon: a struck-through eye, made once on first use and shared by every object.
+// The hidden-object icon, loaded on first use and shared by every object. A missing picture leaves the
+// icon empty rather than failing the paint.
 const TBitmap& HiddenObjectIcon() {
   static const std::unique_ptr<TBitmap> icon = [] {
-    constexpr int side = 64;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath eye;
-    eye.moveTo(4, 32);
-    eye.quadTo(32, 2, 60, 32);
-    eye.quadTo(32, 62, 4, 32);
-    p.setPen(QPen(QColor(40, 40, 40), 5));
-    p.setBrush(QColor(255, 255, 255));
-    p.drawPath(eye);
-    p.setBrush(QColor(40, 40, 40));
-    p.drawEllipse(QPointF(32, 32), 9, 9);
-    p.setPen(QPen(QColor(255, 255, 255), 11, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(10, 54), QPointF(54, 10));
-    p.setPen(QPen(QColor(200, 30, 30), 6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(10, 54), QPointF(54, 10));
-    p.end();
-    return std::make_unique<TBitmap>(image);
+    try {
+      return LoadResourceBitmap(QStringLiteral("VEKDISPLAY_NONE"));
+    } catch (const Exception&) {
+      return std::make_unique<TBitmap>();
+    }
   }();
   return *icon;
 }
@@ -119,11 +103,11 @@ void TVEKObject::PaintChildren() {
   const Single s = ScreenFactor();
 
   if (!Display()) {
-    const TBitmap& icon = HiddenObjectIcon();
-    TRectF area = local;
-    area.Inflate(-local.Width() / 8, -local.Height() / 8);
-    const TRectF dst = icon.BoundsF().FitInto(area);
-    canvas->DrawBitmap(icon, icon.BoundsF(), dst, 0.5f, false);
+    if (const TBitmap& icon = HiddenObjectIcon(); !icon.IsEmpty()) {
+      TRectF area = local;
+      area.Inflate(-local.Width() / 8, -local.Height() / 8);
+      canvas->DrawBitmap(icon, icon.BoundsF(), icon.BoundsF().FitInto(area), 0.5f, false);
+    }
   }
 
   if (IsFrame()) {
