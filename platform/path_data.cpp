@@ -16,7 +16,7 @@ constexpr double kQuarterKappa = 0.5522847498307936;
 // Rounded rectangle corners pull their control points halfway towards the corner.
 constexpr float kCornerFactor = 0.5f;
 // Upper bound of line segments one curve flattens into, so absurd coordinates cannot exhaust memory.
-constexpr int kMaxFlattenSegments = 4096;
+constexpr int kMaxFlattenSegments = 512;
 // The flatness used to decide containment.
 constexpr float kContainsTolerance = 0.01f;
 
@@ -324,7 +324,7 @@ void TPathData::AddRectangle(const TRectF& rect, float xRadius, float yRadius, T
   float yr = std::min(std::fabs(yRadius), r.Height() / 2);
   if (!(xr > 0) || !(yr > 0)) corners = TCorners::None();
   const float L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
-  auto has = [&](TCorner c) { return HasCorner(corners, c); };
+  auto has = [&](TCorner c) { return corners.Contains(c); };
   auto line = [&](float x, float y) { FPoints.push_back({TPathPointKind::LineTo, TPointF(x, y)}); };
 
   if (has(TCorner::TopLeft)) {
@@ -424,6 +424,9 @@ void TPathData::Flatten(float tolerance) {
 }
 
 bool TPathData::Contains(const TPointF& p, TFillRule rule) const {
+  // The points (control points included) hold the whole outline.
+  const TRectF b = GetBounds();
+  if (FPoints.empty() || !(p.X >= b.Left && p.X <= b.Right && p.Y >= b.Top && p.Y <= b.Bottom)) return false;
   const double px = p.X, py = p.Y;
   int winding = 0, crossings = 0;
   auto edge = [&](const TPointF& a, const TPointF& b) {
