@@ -81,10 +81,10 @@ class TCanvas {
 
   void FillRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                 TCornerType cornerType = TCornerType::Round);
-  void FillRect(const TRectF& rect, float opacity) { FillRect(rect, 0, 0, TCorners::All(), opacity); }
+  void FillRect(const TRectF& rect, float opacity) { FillRect(rect, 0, 0, AllCorners, opacity); }
   void DrawRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                 TCornerType cornerType = TCornerType::Round);
-  void DrawRect(const TRectF& rect, float opacity) { DrawRect(rect, 0, 0, TCorners::All(), opacity); }
+  void DrawRect(const TRectF& rect, float opacity) { DrawRect(rect, 0, 0, AllCorners, opacity); }
   void FillEllipse(const TRectF& rect, float opacity);
   void DrawEllipse(const TRectF& rect, float opacity);
   void DrawLine(const TPointF& a, const TPointF& b, float opacity);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -105,15 +106,19 @@ void BoxV(const float* in, float* out, int w, int h, int r) {
 template <int C>
 void KernelH(const float* in, float* out, int w, int h, const std::vector<float>& k) {
   const int r = int(k.size()) / 2;
+  // Each row padded with repeats of its edge pixels, so the inner loop needs no bounds.
+  std::vector<float> row(size_t(w + 2 * r) * C);
   for (int y = 0; y < h; ++y) {
     const float* src = in + size_t(y) * w * C;
+    for (int x = -r; x < w + r; ++x)
+      for (int c = 0; c < C; ++c) row[size_t(x + r) * C + c] = src[std::clamp(x, 0, w - 1) * C + c];
     float* dst = out + size_t(y) * w * C;
     for (int x = 0; x < w; ++x) {
       float acc[C] = {};
-      for (int i = -r; i <= r; ++i) {
-        const float* p = src + std::clamp(x + i, 0, w - 1) * C;
-        const float wgt = k[size_t(i + r)];
-        for (int c = 0; c < C; ++c) acc[c] += p[c] * wgt;
+      const float* p = row.data() + size_t(x) * C;
+      for (int i = 0; i <= 2 * r; ++i) {
+        const float wgt = k[size_t(i)];
+        for (int c = 0; c < C; ++c) acc[c] += p[i * C + c] * wgt;
       }
       for (int c = 0; c < C; ++c) dst[x * C + c] = acc[c];
     }
@@ -124,13 +129,25 @@ template <int C>
 void KernelV(const float* in, float* out, int w, int h, const std::vector<float>& k) {
   const int r = int(k.size()) / 2;
   const size_t rowLen = size_t(w) * C;
+  std::vector<const float*> rows(k.size());
   for (int y = 0; y < h; ++y) {
+    for (int i = -r; i <= r; ++i) rows[size_t(i + r)] = in + size_t(std::clamp(y + i, 0, h - 1)) * rowLen;
     float* dst = out + size_t(y) * rowLen;
-    std::fill(dst, dst + rowLen, 0.f);
-    for (int i = -r; i <= r; ++i) {
-      const float* src = in + size_t(std::clamp(y + i, 0, h - 1)) * rowLen;
-      const float wgt = k[size_t(i + r)];
-      for (size_t q = 0; q < rowLen; ++q) dst[q] += src[q] * wgt;
+    size_t q = 0;
+    // Blocks of four with a fixed inner width, which the compiler turns into vector operations.
+    for (; q + 4 <= rowLen; q += 4) {
+      float acc[4] = {};
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const float* src = rows[i] + q;
+        const float wgt = k[i];
+        for (int j = 0; j < 4; ++j) acc[j] += src[j] * wgt;
+      }
+      for (int j = 0; j < 4; ++j) dst[q + j] = acc[j];
+    }
+    for (; q < rowLen; ++q) {
+      float acc = 0;
+      for (size_t i = 0; i < rows.size(); ++i) acc += rows[i][q] * k[i];
+      dst[q] = acc;
     }
   }
 }
@@ -147,25 +164,51 @@ void BoxRadii(float sigma, int radii[3]) {
   for (int i = 0; i < n; ++i) radii[i] = ((i < m ? wl : wu) - 1) / 2;
 }
 
+// Reusable float buffers: fresh pages for every large picture cost more than the blur itself.
+class Scratch {
+ public:
+  float* Get(size_t n) {
+    if (n > FSize) {
+      FData.reset(new float[n]);  // left uninitialised: every user writes before it reads
+      FSize = n;
+    }
+    return FData.get();
+  }
+  // Large buffers are not kept between calls.
+  void Trim() {
+    if (FSize * sizeof(float) > (size_t(128) << 20)) {
+      FData.reset();
+      FSize = 0;
+    }
+  }
+
+ private:
+  std::unique_ptr<float[]> FData;
+  size_t FSize = 0;
+};
+
+thread_local Scratch tlsBuffer, tlsTemp;
+
 template <int C>
-void BlurFloat(std::vector<float>& buf, int w, int h, float sigma) {
-  std::vector<float> tmp(buf.size());
+void BlurFloat(float* buf, int w, int h, float sigma) {
+  float* tmp = tlsTemp.Get(size_t(w) * h * C);
   if (sigma < 2.0f) {
     const int r = std::max(1, int(std::ceil(sigma * 3)));
     std::vector<float> k(size_t(2 * r + 1));
     float sum = 0;
     for (int i = -r; i <= r; ++i) sum += k[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
     for (float& v : k) v /= sum;
-    KernelH<C>(buf.data(), tmp.data(), w, h, k);
-    KernelV<C>(tmp.data(), buf.data(), w, h, k);
-    return;
+    KernelH<C>(buf, tmp, w, h, k);
+    KernelV<C>(tmp, buf, w, h, k);
+  } else {
+    int radii[3];
+    BoxRadii(sigma, radii);
+    for (int r : radii) {
+      BoxH<C>(buf, tmp, w, h, r);
+      BoxV<C>(tmp, buf, w, h, r);
+    }
   }
-  int radii[3];
-  BoxRadii(sigma, radii);
-  for (int r : radii) {
-    BoxH<C>(buf.data(), tmp.data(), w, h, r);
-    BoxV<C>(tmp.data(), buf.data(), w, h, r);
-  }
+  tlsTemp.Trim();
 }
 
 // Grey level 0..255 of every pixel (unpremultiplied luminance).
@@ -223,10 +266,10 @@ void GaussianBlur(QImage& image, float sigma, const QRect& region) {
   if (!(sigma > 0) || !std::isfinite(sigma)) return;
   OnRegion(image, region, [sigma](QImage& img) {
     const int w = img.width(), h = img.height();
-    std::vector<float> buf(size_t(w) * h * 4);
+    float* buf = tlsBuffer.Get(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y) {
       const QRgb* line = Row(std::as_const(img), y);
-      float* out = buf.data() + size_t(y) * w * 4;
+      float* out = buf + size_t(y) * w * 4;
       for (int x = 0; x < w; ++x) {
         out[4 * x] = float(qAlpha(line[x]));
         out[4 * x + 1] = float(qRed(line[x]));
@@ -237,24 +280,26 @@ void GaussianBlur(QImage& image, float sigma, const QRect& region) {
     BlurFloat<4>(buf, w, h, sigma);
     for (int y = 0; y < h; ++y) {
       QRgb* line = Row(img, y);
-      const float* in = buf.data() + size_t(y) * w * 4;
+      const float* in = buf + size_t(y) * w * 4;
       for (int x = 0; x < w; ++x) {
         const int a = Clamp255(in[4 * x]);
         line[x] = qRgba(std::min(a, Clamp255(in[4 * x + 1])), std::min(a, Clamp255(in[4 * x + 2])),
                         std::min(a, Clamp255(in[4 * x + 3])), a);
       }
     }
+    tlsBuffer.Trim();
   });
 }
 
 void GaussianBlurPlane(uint8_t* plane, int width, int height, int stride, float sigma) {
   if (!(sigma > 0) || !std::isfinite(sigma) || width <= 0 || height <= 0) return;
-  std::vector<float> buf(size_t(width) * height);
+  float* buf = tlsBuffer.Get(size_t(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) buf[size_t(y) * width + x] = plane[size_t(y) * stride + x];
   BlurFloat<1>(buf, width, height, sigma);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) plane[size_t(y) * stride + x] = uint8_t(Clamp255(buf[size_t(y) * width + x]));
+  tlsBuffer.Trim();
 }
 
 void Pixelate(QImage& image, float blockCount, const QRect& region) {
@@ -414,7 +459,7 @@ void PaperSketch(QImage& image, float brushSize, const QRect& region) {
     std::vector<float> grey = GreyPlane(img);
     std::vector<float> inv(grey.size());
     for (size_t i = 0; i < grey.size(); ++i) inv[i] = 255 - grey[i];
-    BlurFloat<1>(inv, w, h, sigma);
+    BlurFloat<1>(inv.data(), w, h, sigma);
     for (int y = 0; y < h; ++y) {
       QRgb* line = Row(img, y);
       for (int x = 0; x < w; ++x) {
@@ -520,7 +565,7 @@ void PerspectiveTransform(QImage& image, const TPointF& tl, const TPointF& tr, c
 // ---- effect classes --------------------------------------------------------------------------------
 
 void TFilterEffect::ProcessEffect(TCanvas* /*canvas*/, TBitmap& bitmap, float /*data*/) {
-  if (!FEnabled || bitmap.IsEmpty()) return;
+  if (!Enabled() || bitmap.IsEmpty()) return;
   Apply(bitmap.Image());
 }
 

@@ -4,6 +4,7 @@
 // of a QImage in place (an empty region means the whole image); the effect classes hold the settings
 // the drawing model sets and apply them to a bitmap with ProcessEffect.
 
+#include "platform/effect.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
 
@@ -50,24 +51,24 @@ void PerspectiveTransform(QImage& image, const TPointF& topLeft, const TPointF& 
 
 }  // namespace Filters
 
-// A filter with its settings, applied to a whole bitmap in place.
-class TFilterEffect {
+// A filter with its settings, applied to a whole bitmap in place. As a child of a control it replaces
+// the control's painting by the filtered picture; the drawing model mostly owns them and calls
+// ProcessEffect on pictures of its own.
+class TFilterEffect : public TEffect {
  public:
-  virtual ~TFilterEffect() = default;
-  // canvas is the painting canvas of the caller (unused by the CPU filters); data is the caller's value.
-  void ProcessEffect(TCanvas* canvas, TBitmap& bitmap, float data);
-  bool Enabled() const { return FEnabled; }
-  void SetEnabled(bool e) { FEnabled = e; }
+  explicit TFilterEffect(TComponent* owner = nullptr) : TEffect(owner) {}
+  QString ClassName() const override { return QStringLiteral("TFilterEffect"); }
+  // canvas is the caller's painting canvas (unused by the CPU filters); data is the caller's value.
+  void ProcessEffect(TCanvas* canvas, TBitmap& bitmap, float data) override;
 
  protected:
   virtual void Apply(QImage& image) = 0;
-
- private:
-  bool FEnabled = true;
 };
 
 class TGaussianBlurEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TGaussianBlurEffect"); }
   // One unit of blur amount is kBlurSigmaPerAmount pixels of standard deviation.
   static constexpr float kBlurSigmaPerAmount = 3.0f;
   float BlurAmount() const { return FBlurAmount; }
@@ -82,6 +83,8 @@ class TGaussianBlurEffect : public TFilterEffect {
 
 class TPixelateEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TPixelateEffect"); }
   float BlockCount() const { return FBlockCount; }
   void SetBlockCount(float v) { FBlockCount = v; }
 
@@ -94,6 +97,8 @@ class TPixelateEffect : public TFilterEffect {
 
 class TMagnifyEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TMagnifyEffect"); }
   float Magnification() const { return FMagnification; }
   void SetMagnification(float v) { FMagnification = v; }
   float AspectRatio() const { return FAspectRatio; }
@@ -117,6 +122,8 @@ class TMagnifyEffect : public TFilterEffect {
 
 class TContrastEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TContrastEffect"); }
   float Brightness() const { return FBrightness; }
   void SetBrightness(float v) { FBrightness = v; }
   float Contrast() const { return FContrast; }
@@ -132,6 +139,8 @@ class TContrastEffect : public TFilterEffect {
 
 class TBloomEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TBloomEffect"); }
   float BloomIntensity() const { return FBloomIntensity; }
   void SetBloomIntensity(float v) { FBloomIntensity = v; }
   float BaseIntensity() const { return FBaseIntensity; }
@@ -152,12 +161,18 @@ class TBloomEffect : public TFilterEffect {
 };
 
 class TInvertEffect : public TFilterEffect {
+ public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TInvertEffect"); }
+
  protected:
   void Apply(QImage& image) override;
 };
 
 class TSharpenEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TSharpenEffect"); }
   float Amount() const { return FAmount; }
   void SetAmount(float v) { FAmount = v; }
 
@@ -170,6 +185,8 @@ class TSharpenEffect : public TFilterEffect {
 
 class TSepiaEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TSepiaEffect"); }
   float Amount() const { return FAmount; }
   void SetAmount(float v) { FAmount = v; }
 
@@ -182,6 +199,8 @@ class TSepiaEffect : public TFilterEffect {
 
 class TPaperSketchEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TPaperSketchEffect"); }
   float brushSize() const { return FBrushSize; }
   void SetbrushSize(float v) { FBrushSize = v; }
 
@@ -194,6 +213,8 @@ class TPaperSketchEffect : public TFilterEffect {
 
 class TPencilStrokeEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TPencilStrokeEffect"); }
   float brushSize() const { return FBrushSize; }
   void SetbrushSize(float v) { FBrushSize = v; }
 
@@ -206,6 +227,8 @@ class TPencilStrokeEffect : public TFilterEffect {
 
 class TToonEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TToonEffect"); }
   float Levels() const { return FLevels; }
   void SetLevels(float v) { FLevels = v; }
 
@@ -218,6 +241,8 @@ class TToonEffect : public TFilterEffect {
 
 class TPerspectiveTransformEffect : public TFilterEffect {
  public:
+  using TFilterEffect::TFilterEffect;
+  QString ClassName() const override { return QStringLiteral("TPerspectiveTransformEffect"); }
   TPointF TopLeft() const { return FTopLeft; }
   void SetTopLeft(const TPointF& p) { FTopLeft = p; }
   TPointF TopRight() const { return FTopRight; }

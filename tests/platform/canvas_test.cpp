@@ -41,7 +41,7 @@ TEST(TCanvas, FilledAndStrokedRectangle) {
 TEST(TCanvas, RoundedCornersLeaveTheCornerOut) {
   Scene s;
   s.c.Fill().SetColor(TAlphaColors::Black);
-  s.c.FillRect(TRectF(0, 0, 100, 100), 30, 30, TCorners{TCorner::TopLeft}, 1);
+  s.c.FillRect(TRectF(0, 0, 100, 100), 30, 30, CornerBit(TCorner::TopLeft), 1);
   s.c.EndScene();
   EXPECT_TRUE(PixelNear(s.bmp, 2, 2, TAlphaColors::White));      // rounded off
   EXPECT_TRUE(PixelNear(s.bmp, 97, 2, TAlphaColors::Black));     // sharp corner
