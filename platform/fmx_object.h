@@ -4,7 +4,8 @@
 //
 // Parent and owner are two separate links: the owner frees, the parent arranges and paints. Freeing an
 // object frees its children (the last first) whoever owns them, and takes it out of its parent and out
-// of its owner; so freeing through either link is safe.
+// of its owner; so freeing through either link is safe. A derived class whose children still use it while
+// they go calls DeleteChildren() in its own destructor, while it is still whole.
 //
 // Update brackets are counted and reach the children: BeginUpdate raises the count of the object and of
 // every descendant; EndUpdate lowers them again, the children first, and each object whose count reaches

@@ -7,7 +7,6 @@
 // point after it (unless it is a move) continues from there. Moves are kept even when consecutive:
 // corner points of a shape are stored as two lone moves, and they count for the bounds.
 
-#include "platform/corners.h"
 #include "platform/geometry.h"
 
 #include <QPainterPath>
@@ -15,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 enum class TPathPointKind : uint8_t { MoveTo, LineTo, CurveTo, Close };
@@ -25,6 +25,45 @@ struct TPathPoint {
   bool operator==(const TPathPoint& o) const { return Kind == o.Kind && Point == o.Point; }
   bool operator!=(const TPathPoint& o) const { return !(*this == o); }
 };
+
+enum class TCorner : uint8_t { TopLeft, TopRight, BottomLeft, BottomRight };
+
+// A set of rectangle corners.
+class TCorners {
+ public:
+  constexpr TCorners() = default;
+  constexpr TCorners(std::initializer_list<TCorner> corners) {
+    for (TCorner c : corners) FBits |= Bit(c);
+  }
+  static constexpr TCorners All() {
+    return TCorners{TCorner::TopLeft, TCorner::TopRight, TCorner::BottomLeft, TCorner::BottomRight};
+  }
+  static constexpr TCorners None() { return TCorners(); }
+  // Bit n is the corner of ordinal n.
+  static constexpr TCorners FromBits(uint8_t bits) {
+    TCorners c;
+    c.FBits = bits & 0x0F;
+    return c;
+  }
+  constexpr bool Contains(TCorner c) const { return (FBits & Bit(c)) != 0; }
+  constexpr bool IsEmpty() const { return FBits == 0; }
+  constexpr void Include(TCorner c) { FBits |= Bit(c); }
+  constexpr void Exclude(TCorner c) { FBits &= uint8_t(~Bit(c)); }
+  constexpr uint8_t Bits() const { return FBits; }
+  constexpr bool operator==(const TCorners& o) const { return FBits == o.FBits; }
+  constexpr bool operator!=(const TCorners& o) const { return FBits != o.FBits; }
+
+ private:
+  static constexpr uint8_t Bit(TCorner c) { return uint8_t(1u << uint8_t(c)); }
+  uint8_t FBits = 0;
+};
+
+constexpr TCorners CornerBit(TCorner c) { return TCorners{c}; }
+constexpr TCorners AllCorners = TCorners::All();
+constexpr bool HasCorner(TCorners set, TCorner c) { return set.Contains(c); }
+
+// How a corner of a rectangle with radii is cut (see AddRectangle).
+enum class TCornerType : uint8_t { Round, Bevel, InnerRound, InnerLine };
 
 enum class TFillRule : uint8_t { EvenOdd, NonZero };
 
@@ -89,7 +128,7 @@ class TPathData {
   // the corner type: Round a convex quarter ellipse (control points halfway to the corner), Bevel a
   // straight cut, InnerRound a concave quarter ellipse about the corner point, InnerLine a square notch.
   // The figure starts on the left edge below the top-left corner and runs clockwise.
-  void AddRectangle(const TRectF& rect, float xRadius = 0, float yRadius = 0, TCorners corners = AllCorners,
+  void AddRectangle(const TRectF& rect, float xRadius = 0, float yRadius = 0, TCorners corners = TCorners::All(),
                     TCornerType cornerType = TCornerType::Round);
 
   // --- Geometry ----------------------------------------------------------------------------------------

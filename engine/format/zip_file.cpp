@@ -61,7 +61,8 @@ struct TWXZipFile::TReadSource {
         if (self->Pos >= self->Size) return 0;
         Int64 n = std::min<Int64>(Int64(std::min<zip_uint64_t>(len, zip_uint64_t(INT64_MAX))), self->Size - self->Pos);
         try {
-          if (self->Stream->Seek(self->Pos, TSeekOrigin::soBeginning) != self->Pos) {
+          if (self->Stream->Position() != self->Pos &&
+              self->Stream->Seek(self->Pos, TSeekOrigin::soBeginning) != self->Pos) {
             zip_error_set(&self->Error, ZIP_ER_SEEK, 0);
             return -1;
           }
@@ -108,6 +109,111 @@ struct TWXZipFile::TReadSource {
   }
 };
 
+// libzip writes the archive through this sink: into the caller's stream from the position it had when
+// the archive was opened, or into a save file that replaces the target file only when complete.
+struct TWXZipFile::TWriteSink {
+  TStream* Stream = nullptr;
+  Int64 Base = 0;
+  QString FileName;
+  std::unique_ptr<QSaveFile> File;
+  Int64 Pos = 0;
+  Int64 End = 0;
+  QString FailText;
+  zip_error_t Error;
+
+  TWriteSink() { zip_error_init(&Error); }
+  ~TWriteSink() { zip_error_fini(&Error); }
+
+  bool Begin() {
+    Pos = End = 0;
+    if (Stream) return true;
+    File = std::make_unique<QSaveFile>(FileName);
+    if (File->open(QIODevice::WriteOnly)) return true;
+    return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
+  }
+  bool Put(const void* data, Int64 count) {
+    try {
+      if (Stream) {
+        Stream->SetPosition(Base + Pos);
+        Stream->WriteBuffer(data, count);
+      } else if ((File->pos() != Pos && !File->seek(Pos)) || File->write(static_cast<const char*>(data), count) != count) {
+        return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
+      }
+    } catch (const Exception& e) {
+      return Fail(e.Message());
+    }
+    Pos += count;
+    End = std::max(End, Pos);
+    return true;
+  }
+  bool Commit() {
+    if (Stream || File->commit()) return true;
+    return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
+  }
+  void Rollback() {
+    if (File) File->cancelWriting();
+    File.reset();
+  }
+  bool WriteWhole(const QByteArray& bytes) {
+    if (Begin() && Put(bytes.constData(), bytes.size()) && Commit()) return true;
+    Rollback();
+    return false;
+  }
+  bool Fail(const QString& text) {
+    if (FailText.isEmpty()) FailText = text;
+    zip_error_set(&Error, ZIP_ER_WRITE, 0);
+    return false;
+  }
+
+  static zip_int64_t Callback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* self = static_cast<TWriteSink*>(userdata);
+    switch (cmd) {
+      // The archive is always new: there is nothing to read.
+      case ZIP_SOURCE_OPEN:
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:
+      case ZIP_SOURCE_REMOVE:
+      case ZIP_SOURCE_READ:
+      case ZIP_SOURCE_SEEK:
+      case ZIP_SOURCE_TELL:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &self->Error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->size = 0;
+        st->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&self->Error, data, len);
+      case ZIP_SOURCE_BEGIN_WRITE:
+        return self->Begin() ? 0 : -1;
+      case ZIP_SOURCE_WRITE:
+        return self->Put(data, Int64(len)) ? zip_int64_t(len) : -1;
+      case ZIP_SOURCE_SEEK_WRITE: {
+        zip_int64_t pos = zip_source_seek_compute_offset(zip_uint64_t(self->Pos), zip_uint64_t(self->End), data,
+                                                         len, &self->Error);
+        if (pos < 0) return -1;
+        self->Pos = pos;
+        return 0;
+      }
+      case ZIP_SOURCE_TELL_WRITE:
+        return self->Pos;
+      case ZIP_SOURCE_COMMIT_WRITE:
+        return self->Commit() ? 0 : -1;
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+        self->Rollback();
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      default:
+        zip_error_set(&self->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+};
+
 TWXZipFile::TWXZipFile() = default;
 
 TWXZipFile::~TWXZipFile() { Discard(); }
@@ -121,10 +227,12 @@ void TWXZipFile::Open(const QString& fileName, TZipMode mode) {
       FOwnedStream = std::move(stream);
       break;
     }
-    case TZipMode::zmWrite:
-      OpenWrite();
-      FTargetFile = fileName;
+    case TZipMode::zmWrite: {
+      auto sink = std::make_unique<TWriteSink>();
+      sink->FileName = fileName;
+      OpenWrite(std::move(sink));
       break;
+    }
     case TZipMode::zmClosed:
       throw EArgumentException(QStringLiteral("Invalid zip file mode"));
   }
@@ -136,11 +244,13 @@ void TWXZipFile::Open(TStream& stream, TZipMode mode) {
     case TZipMode::zmRead:
       OpenRead(stream);
       break;
-    case TZipMode::zmWrite:
-      OpenWrite();
-      FTarget = &stream;
-      FTargetPos = stream.Position();
+    case TZipMode::zmWrite: {
+      auto sink = std::make_unique<TWriteSink>();
+      sink->Stream = &stream;
+      sink->Base = stream.Position();
+      OpenWrite(std::move(sink));
       break;
+    }
     case TZipMode::zmClosed:
       throw EArgumentException(QStringLiteral("Invalid zip file mode"));
   }
@@ -181,87 +291,56 @@ void TWXZipFile::OpenRead(TStream& stream) {
   FMode = TZipMode::zmRead;
 }
 
-void TWXZipFile::OpenWrite() {
+void TWXZipFile::OpenWrite(std::unique_ptr<TWriteSink> sink) {
   zip_error_t error;
   zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* za = nullptr;
-  if (buffer) {
-    zip_source_keep(buffer);  // the archive's bytes are read back from it after zip_close
-    za = zip_open_from_source(buffer, ZIP_CREATE | ZIP_TRUNCATE, &error);
-  }
+  zip_source_t* src = zip_source_function_create(&TWriteSink::Callback, sink.get(), &error);
+  zip_t* za = src ? zip_open_from_source(src, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
   if (!za) {
-    if (buffer) {
-      zip_source_free(buffer);  // the reference kept above
-      zip_source_free(buffer);  // the one a failed open leaves to the caller
-    }
+    if (src) zip_source_free(src);
     QString why = LibzipText(&error);
     zip_error_fini(&error);
     throw EZipException(QStringLiteral("Error writing zip file: %1").arg(why));
   }
   zip_error_fini(&error);
   FZip = za;
-  FOutBuffer = buffer;
+  FSink = std::move(sink);
   FMode = TZipMode::zmWrite;
 }
 
 void TWXZipFile::Close() {
-  if (FMode == TZipMode::zmWrite) {
-    QByteArray bytes;
-    TStream* target = FTarget;
-    Int64 targetPos = FTargetPos;
-    QString targetFile = FTargetFile;
-    try {
-      bytes = BuildArchive();
-    } catch (...) {
-      Discard();
-      throw;
-    }
+  if (FMode != TZipMode::zmWrite) {
     Discard();
-    if (target) {
-      target->SetPosition(targetPos);
-      target->WriteBuffer(bytes.constData(), bytes.size());
-    } else {
-      QSaveFile f(targetFile);
-      if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(targetFile, f.errorString()));
-    }
     return;
   }
-  Discard();
-}
-
-QByteArray TWXZipFile::BuildArchive() {
-  bool empty = zip_get_num_entries(FZip, 0) == 0;
-  if (zip_close(FZip) != 0) {
-    QString why = QString::fromUtf8(zip_strerror(FZip));
-    // FZip stays for Discard.
-    throw EZipException(QStringLiteral("Error writing zip file: %1").arg(why));
+  bool ok;
+  QString why;
+  if (zip_get_num_entries(FZip, 0) == 0) {
+    // libzip writes nothing at all for an archive without entries, which no reader accepts.
+    zip_discard(FZip);
+    FZip = nullptr;
+    ok = FSink->WriteWhole(EmptyArchive());
+  } else {
+    ok = zip_close(FZip) == 0;
+    if (ok) FZip = nullptr;
+    else why = QString::fromUtf8(zip_strerror(FZip));
   }
-  FZip = nullptr;
-  if (empty) return EmptyArchive();
-
-  QByteArray bytes;
-  zip_stat_t st;
-  if (zip_source_stat(FOutBuffer, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(FOutBuffer) != 0)
-    throw EZipException(QStringLiteral("Error writing zip file"));
-  bytes.resize(qsizetype(st.size));
-  zip_int64_t got = zip_source_read(FOutBuffer, bytes.data(), st.size);
-  zip_source_close(FOutBuffer);
-  if (got < 0 || zip_uint64_t(got) != st.size) throw EZipException(QStringLiteral("Error writing zip file"));
-  return bytes;
+  std::unique_ptr<TWriteSink> sink = std::move(FSink);
+  Discard();
+  if (ok) return;
+  if (!sink->FailText.isEmpty()) {
+    if (sink->Stream) throw EWriteError(sink->FailText);
+    throw EFCreateError(sink->FailText);
+  }
+  throw EZipException(QStringLiteral("Error writing zip file: %1").arg(why));
 }
 
 void TWXZipFile::Discard() {
   if (FZip) zip_discard(FZip);
   FZip = nullptr;
-  if (FOutBuffer) zip_source_free(FOutBuffer);
-  FOutBuffer = nullptr;
+  FSink.reset();  // a save file that was not committed is dropped: the old file stays
   FSource.reset();
   FOwnedStream.reset();
-  FTarget = nullptr;
-  FTargetPos = 0;
-  FTargetFile.clear();
   FNames.clear();
   FIndex.clear();
   FMode = TZipMode::zmClosed;
@@ -345,15 +424,20 @@ void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool 
   if (FIndex.contains(key))
     throw EZipException(QStringLiteral("Duplicate name in zip file: \"%1\"").arg(fileName));
 
-  QByteArray data = inStream.ReadRemaining();
   // libzip reads an entry's source only in zip_close; it gets its own copy, which it frees.
+  Int64 size = std::max<Int64>(inStream.Size() - inStream.Position(), 0);
   void* copy = nullptr;
-  if (!data.isEmpty()) {
-    copy = std::malloc(size_t(data.size()));
+  if (size > 0) {
+    copy = std::malloc(size_t(size));
     if (!copy) throw EOutOfMemory(QStringLiteral("Out of memory"));
-    std::memcpy(copy, data.constData(), size_t(data.size()));
+    try {
+      size = std::max<Int64>(inStream.Read(copy, size), 0);
+    } catch (...) {
+      std::free(copy);
+      throw;
+    }
   }
-  zip_source_t* src = zip_source_buffer(FZip, copy, zip_uint64_t(data.size()), 1);
+  zip_source_t* src = zip_source_buffer(FZip, copy, zip_uint64_t(size), 1);
   if (!src) {
     std::free(copy);
     throw EZipException(QStringLiteral("Error writing zip file: %1").arg(QString::fromUtf8(zip_strerror(FZip))));

@@ -85,21 +85,18 @@ class TWXZipFile {
 
  private:
   struct TReadSource;
+  struct TWriteSink;
   void OpenRead(TStream& stream);
-  void OpenWrite();
+  void OpenWrite(std::unique_ptr<TWriteSink> sink);
   void CheckMode(TZipMode mode) const;
   void CheckIndex(int index) const;
   void Discard();
-  QByteArray BuildArchive();
 
   TZipMode FMode = TZipMode::zmClosed;
   struct zip* FZip = nullptr;
   std::unique_ptr<TReadSource> FSource;
   std::unique_ptr<TStream> FOwnedStream;
-  TStream* FTarget = nullptr;  // writing to a stream
-  Int64 FTargetPos = 0;
-  QString FTargetFile;  // writing to a file
-  struct zip_source* FOutBuffer = nullptr;
+  std::unique_ptr<TWriteSink> FSink;
   QStringList FNames;
   QHash<QString, int> FIndex;  // case-folded name -> first index
   Int64 FMaxEntrySize = DefaultMaxEntrySize;

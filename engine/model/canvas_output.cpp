@@ -3,6 +3,7 @@
 #include "engine/model/canvas.h"
 
 #include "engine/model/custom_shape.h"
+#include "engine/model/bitmap_routines.h"
 #include "engine/model/object.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -132,9 +133,9 @@ void TVEKCanvas::PaintBackground(TCanvas* ACanvas, const TRectF& ACanvasRect, Si
     ~TRestore() { c->RestoreState(token); }
   } restore{ACanvas, state};
 
-  ACanvas->Fill().SetKind(TBrushKind::Solid);
-  ACanvas->Fill().SetColor(FBackgroundColor);
-  ACanvas->FillRect(ACanvasRect, 0, 0, AllCorners, 1.0f);
+  // The colour replaces what is there, so a half-transparent background colour comes out as itself and
+  // not doubled over the fresh picture's fill.
+  ACanvas->ClearRect(ACanvasRect, FBackgroundColor);
 
   // Where no view built the tile bitmap (the console programs), it is made here, so tile mode looks the
   // same in every program.

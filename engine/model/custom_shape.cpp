@@ -1,5 +1,7 @@
 #include "engine/model/custom_shape.h"
 
+#include "engine/model/bitmap_routines.h"
+#include "engine/model/geometry_routines.h"
 #include "engine/model/object_classes.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"

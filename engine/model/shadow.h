@@ -29,4 +29,5 @@ class TVEKShadowEffect : public TShadowEffect {
 
  private:
   TVEKShadowArea* ShadowArea() const;
+  bool FPlatformOffsetOnly = false;
 };

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr Single kListIndent = 40;
+constexpr int kMaxTableColumns = 1000;
+constexpr size_t kMaxTableCells = 100000;
 
 QColor ToQColor(TAlphaColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)); }
 
@@ -394,6 +396,15 @@ class THtLayoutBuilder {
   void BuildTable(const TTableElement* t, TFlow& f) {
     const TTableElement::TGrid g = t->Grid();
     if (g.Rows == 0 || g.Cols == 0) return;
+    if (g.Cols > kMaxTableColumns || size_t(g.Rows) * size_t(g.Cols) > kMaxTableCells) {
+      // Too large to lay out as a grid: the cells' content flows as blocks instead.
+      f.NeedBlock = true;
+      f.Blocks.push_back(t);
+      WalkChildren(t, f);
+      f.Blocks.pop_back();
+      f.NeedBlock = true;
+      return;
+    }
     const TBaseElementStyle& ts = t->Style();
     QTextTableFormat tf;
     tf.setTopMargin(f.AtStart ? 0 : std::max<Single>(f.PendingTop, ts.Margin(sdTop)));
@@ -554,6 +565,30 @@ std::vector<THtLineBlock> THtLayout::LineBlocks(const TTextElement* e) const {
     }
   }
   return out;
+}
+
+bool THtLayout::TextRange(const TTextElement* e, int& pos, int& len) const {
+  const auto it = FText.find(e);
+  if (it == FText.end()) return false;
+  pos = it->second.Pos;
+  len = it->second.Len;
+  return true;
+}
+
+TTextElement* THtLayout::TextElementAt(int position, int* offset) const {
+  for (const auto& [e, r] : FText)
+    if (position >= r.Pos && position <= r.Pos + r.Len && r.Len > 0) {
+      if (offset) *offset = position - r.Pos;
+      return static_cast<TTextElement*>(const_cast<TElement*>(e));
+    }
+  return nullptr;
+}
+
+TTextElement* THtLayout::ElementAtPoint(Single x, Single y, int* offset) const {
+  if (FEmpty) return nullptr;
+  FDoc->size();
+  const int pos = FDoc->documentLayout()->hitTest(QPointF(x, y), Qt::FuzzyHit);
+  return pos < 0 ? nullptr : TextElementAt(pos, offset);
 }
 
 Single THtLayout::LineHeight(const TTextElement* e) const {

@@ -29,6 +29,12 @@ class THtLayout {
 
   std::vector<THtLineBlock> LineBlocks(const TTextElement* e) const;
   Single LineHeight(const TTextElement* e) const;
+  // Where a text element's characters stand in TextDocument() (false when it shows nothing), and back.
+  bool TextRange(const TTextElement* e, int& pos, int& len) const;
+  TTextElement* TextElementAt(int position, int* offset = nullptr) const;
+  // The text element under a point of the laid-out content, with the character offset in its laid-out
+  // text (runs of blanks count once).
+  TTextElement* ElementAtPoint(Single x, Single y, int* offset = nullptr) const;
   Single ColumnWidth(const TTableElement* t, int col) const;
   Single RowHeight(const TTableElement* t, int row) const;
 

@@ -1,56 +1,37 @@
 #include "platform/html/html_panel.h"
 
+#include "platform/canvas.h"
 #include "platform/html/html_layout.h"
 
 #include <QPainter>
 
-QString THtLines::Text() const {
+namespace {
+// The lines joined with CR LF, without a final line break.
+QString Joined(const TStringList& lines) {
   QString s;
-  for (const QString& l : FLines) s += l + QStringLiteral("\r\n");
+  for (Integer i = 0; i < lines.Count(); ++i) {
+    if (i > 0) s += QStringLiteral("\r\n");
+    s += lines[i];
+  }
   return s;
 }
-
-void THtLines::SetText(const QString& text) {
-  FLines.clear();
-  const int n = int(text.size());
-  int start = 0;
-  for (int i = 0; i < n; ++i) {
-    const QChar c = text[i];
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      FLines << text.mid(start, i - start);
-      if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
-      start = i + 1;
-    }
-  }
-  if (start < n) FLines << text.mid(start);
-  Notify();
-}
-
-void THtLines::Clear() {
-  FLines.clear();
-  Notify();
-}
-
-void THtLines::Add(const QString& line) {
-  FLines << line;
-  Notify();
-}
+}  // namespace
 
 THtPanel::THtPanel() {
-  FHTML.OnChange = [this] { HTMLChanged(); };
-  FStyles.OnChange = [this] { StylesChanged(); };
+  FHTML.OnChange = [this](TStringList*) { HTMLChanged(); };
+  FStyles.OnChange = [this](TStringList*) { StylesChanged(); };
 }
 
 THtPanel::~THtPanel() = default;
 
 void THtPanel::HTMLChanged() {
   if (FHTML.Count() == 0) FDoc.Clear();
-  else FDoc.SetInnerHTML(FHTML.Joined());
+  else FDoc.SetInnerHTML(Joined(FHTML));
   if (OnChange) OnChange(this);
 }
 
 void THtPanel::StylesChanged() {
-  FDoc.SetStyleSheet(FStyles.Joined());
+  FDoc.SetStyleSheet(Joined(FStyles));
   if (OnChange) OnChange(this);
 }
 
@@ -74,4 +55,8 @@ void THtPanel::Paint(QPainter& painter) const {
                      QColor(RedOf(FBackgroundColor), GreenOf(FBackgroundColor), BlueOf(FBackgroundColor), AlphaOf(FBackgroundColor)));
   FDoc.Layout().Paint(painter);
   painter.restore();
+}
+
+void THtPanel::Paint(TCanvas& canvas) const {
+  if (QPainter* p = canvas.Painter()) Paint(*p);
 }

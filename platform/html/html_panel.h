@@ -6,6 +6,7 @@
 
 #include "platform/geometry.h"
 #include "platform/html/html_document.h"
+#include "platform/string_list.h"
 #include "platform/types.h"
 
 #include <QStringList>
@@ -14,29 +15,7 @@
 
 class QPainter;
 class THtEditorInterface;
-
-// A list of text lines; its Text ends every line with CR LF.
-class THtLines {
- public:
-  QString Text() const;
-  // Splits at CR LF, LF or CR; a final line break makes no empty line.
-  void SetText(const QString& text);
-  void Clear();
-  void Add(const QString& line);
-  int Count() const { return int(FLines.size()); }
-  const QString& operator[](int i) const { return FLines[i]; }
-  const QStringList& Lines() const { return FLines; }
-  // The lines joined with CR LF, without a final line break.
-  QString Joined() const { return FLines.join(QStringLiteral("\r\n")); }
-
-  std::function<void()> OnChange;
-
- private:
-  QStringList FLines;
-  void Notify() {
-    if (OnChange) OnChange();
-  }
-};
+class TCanvas;
 
 enum class TScrollDirection : uint8_t { sdHorizontal = 1, sdVertical = 2 };
 
@@ -48,11 +27,11 @@ class THtPanel {
   THtPanel& operator=(const THtPanel&) = delete;
 
   // Setting the text parses and lays out the document; clearing empties it.
-  THtLines& HTML() { return FHTML; }
-  const THtLines& HTML() const { return FHTML; }
+  TStringList& HTML() { return FHTML; }
+  const TStringList& HTML() const { return FHTML; }
   // The style sheet applied over the built-in defaults.
-  THtLines& Styles() { return FStyles; }
-  const THtLines& Styles() const { return FStyles; }
+  TStringList& Styles() { return FStyles; }
+  const TStringList& Styles() const { return FStyles; }
   THtDocument& Doc() { return FDoc; }
   const THtDocument& Doc() const { return FDoc; }
 
@@ -86,6 +65,8 @@ class THtPanel {
   // Paints the panel at its position, in the painter's coordinates (those of the panel's owner). Nothing
   // when it is not visible.
   void Paint(QPainter& painter) const;
+  // The same on the canvas's open painter (nothing outside a scene).
+  void Paint(TCanvas& canvas) const;
 
   // The editor editing this panel, or nothing.
   THtEditorInterface* Editor() const { return FEditor; }
@@ -96,8 +77,8 @@ class THtPanel {
   std::function<void(THtPanel*)> OnChange;
 
  private:
-  THtLines FHTML;
-  THtLines FStyles;
+  TStringList FHTML;
+  TStringList FStyles;
   THtDocument FDoc;
   TPointF FPosition;
   Single FWidth = 0;

@@ -224,3 +224,57 @@ TEST(HtmlPanel, ListsAndPreformattedText) {
   EXPECT_EQ(lp[1].Text, QStringLiteral("  y"));
   EXPECT_GT(lp[1].Top, lp[0].Top);
 }
+
+TEST(HtmlPanel, PointsMapBackToTextElements) {
+  THtPanel p;
+  SetUpPanel(p, 400);
+  p.HTML().SetText(QStringLiteral("<body><p>first</p><p>second</p></body>"));
+  const THtLayout& layout = p.Doc().Layout();
+  TTextElement* second = static_cast<TTextElement*>(p.Doc().BodyElement()->Child(1)->FirstChild());
+  const auto lb = second->LineBlocks();
+  ASSERT_EQ(lb.size(), 1u);
+  int offset = -1;
+  EXPECT_EQ(layout.ElementAtPoint(lb[0].Left + lb[0].Width - 1, lb[0].Top + lb[0].Height / 2, &offset), second);
+  EXPECT_GE(offset, 5);
+  int pos = 0, len = 0;
+  ASSERT_TRUE(layout.TextRange(second, pos, len));
+  EXPECT_EQ(len, 6);
+  EXPECT_EQ(layout.TextElementAt(pos + 2), second);
+}
+
+TEST(HtmlPanel, HostileDocumentsStayBounded) {
+  struct Case {
+    QString html;
+    std::function<void(THtPanel&)> check;
+  };
+  QString wideRow = QStringLiteral("<table><tr>");
+  for (int i = 0; i < 200; ++i) wideRow += QStringLiteral("<td colspan=\"99999\">c</td>");
+  wideRow += QStringLiteral("</tr></table>");
+  const Case cases[] = {
+    // spans are capped; a grid too large to lay out flows its cells as text
+    {wideRow, [](THtPanel& p) {
+       auto* t = dynamic_cast<TTableElement*>(p.Doc().BodyElement()->NodebyName(QStringLiteral("table")));
+       ASSERT_NE(t, nullptr);
+       EXPECT_EQ(t->ColCount(), 200 * 1000);
+       EXPECT_GT(p.Height(), 0.0f);
+     }},
+    {QStringLiteral("<p style=\"font-size:99999999px;margin-top:-1e30px;padding:1e300px\">big</p><p>x</p>"),
+     [](THtPanel& p) {
+       EXPECT_EQ(p.Doc().FirstTextElement()->Style().FontSizePx(), 10000);
+       EXPECT_LT(p.Height(), 1e6f);
+     }},
+    {QString::fromUtf8("\xff\xfe<\x01p>\xc3(<table><td><table><td>&#0;&#xFFFFFFFF;&bogus;</p></tr>"), [](THtPanel& p) {
+       ASSERT_NE(p.Doc().BodyElement(), nullptr);
+       EXPECT_FALSE(p.Doc().InnerHTML().isEmpty());
+     }},
+    {QStringLiteral("<style>@media{{{{ p { color: red } ;;; }}} p{color:</style><p>x</p>"), [](THtPanel& p) {
+       EXPECT_EQ(p.Doc().FirstTextElement(p.Doc().BodyElement())->Text(), QStringLiteral("x"));
+     }},
+  };
+  for (const auto& c : cases) {
+    THtPanel p;
+    SetUpPanel(p, 300);
+    p.HTML().SetText(c.html);
+    c.check(p);
+  }
+}

@@ -156,7 +156,7 @@ TEST(PathData, ArcPointsLieOnTheEllipse) {
 
 TEST(PathData, RoundedRectangleStartsBelowTopLeftCornerWithHalfRadiusControls) {
   TPathData p;
-  p.AddRectangle(TRectF(0, 0, 100, 60), 20, 10, AllCorners, TCornerType::Round);
+  p.AddRectangle(TRectF(0, 0, 100, 60), 20, 10, TCorners::All(), TCornerType::Round);
   EXPECT_TRUE(p.Data().startsWith("M0,10 C0,5 10,0 20,0 L80,0 C90,0 100,5 100,10 L100,50 "));
   EXPECT_TRUE(p.Data().endsWith("L20,60 C10,60 0,55 0,50 Z "));
   EXPECT_EQ(p.GetBounds(), TRectF(0, 0, 100, 60));
@@ -166,11 +166,11 @@ TEST(PathData, RoundedRectangleStartsBelowTopLeftCornerWithHalfRadiusControls) {
   EXPECT_EQ(sq.Data(), "M1,2 L11,2 L11,12 L1,12 Z ");
 
   TPathData some;
-  some.AddRectangle(TRectF(0, 0, 10, 10), 2, 2, CornerBit(TCorner::TopRight), TCornerType::Bevel);
+  some.AddRectangle(TRectF(0, 0, 10, 10), 2, 2, TCorners{TCorner::TopRight}, TCornerType::Bevel);
   EXPECT_EQ(some.Data(), "M0,0 L8,0 L10,2 L10,10 L0,10 Z ");
 
   TPathData notch;
-  notch.AddRectangle(TRectF(0, 0, 10, 10), 2, 3, CornerBit(TCorner::BottomLeft), TCornerType::InnerLine);
+  notch.AddRectangle(TRectF(0, 0, 10, 10), 2, 3, TCorners{TCorner::BottomLeft}, TCornerType::InnerLine);
   EXPECT_EQ(notch.Data(), "M0,0 L10,0 L10,10 L2,10 L2,7 L0,7 Z ");
 
   // Radii are limited to half the extent.
@@ -181,7 +181,7 @@ TEST(PathData, RoundedRectangleStartsBelowTopLeftCornerWithHalfRadiusControls) {
 
 TEST(PathData, InnerRoundCornerBulgesInwards) {
   TPathData p;
-  p.AddRectangle(TRectF(0, 0, 100, 100), 30, 30, AllCorners, TCornerType::InnerRound);
+  p.AddRectangle(TRectF(0, 0, 100, 100), 30, 30, TCorners::All(), TCornerType::InnerRound);
   EXPECT_FALSE(p.Contains({3, 3}));
   EXPECT_TRUE(p.Contains({50, 50}));
   EXPECT_TRUE(p.Contains({28, 28}));
@@ -281,4 +281,41 @@ TEST(PathData, AddPathToItself) {
   TPathData p = FromText("M0,0 L1,1");
   p.AddPath(p);
   EXPECT_EQ(p.Data(), "M0,0 L1,1 M0,0 L1,1 ");
+}
+
+TEST(PathData, ReaderSurvivesGarbage) {
+  // Random token soup: every input reads or raises EConvertError, nothing else, and what reads writes
+  // back to text that reads to the same number of points.
+  const char* tokens[] = {"M", "m", "L", "l", "H", "h", "V", "v", "C", "c", "S", "s", "Q", "q", "T", "t", "A",
+                          "a", "Z", "z", "0", "1", "12", "-3.5", ".5", "1e2", "-1E-3", "7.", "NaN", ",", " ",
+                          " ", "  ", "\t", "1e", "+", "-", "X", "#", "1e99999"};
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  int read = 0;
+  for (int i = 0; i < 3000; ++i) {
+    QString text;
+    const int len = int(next() % 30);
+    for (int k = 0; k < len; ++k) text += QLatin1String(tokens[next() % (sizeof tokens / sizeof tokens[0])]);
+    TPathData p;
+    try {
+      p.SetData(text);
+      ++read;
+      TPathData q;
+      q.SetData(p.Data());
+      EXPECT_EQ(q.Count(), p.Count()) << text.toStdString();
+    } catch (const EConvertError&) {
+    }
+  }
+  EXPECT_GT(read, 100);
+}
+
+TEST(PathData, HugeCoordinatesFlattenWithinBounds) {
+  TPathData p;
+  p.MoveTo({0, 0});
+  p.CurveTo({3e38f, 0}, {-3e38f, 3e38f}, {1, 1});
+  TPathData f = p.Flattened(0.25f);
+  EXPECT_LE(f.Count(), 600);
 }

@@ -1,0 +1,337 @@
+#include "engine/model/canvas.h"
+#include "engine/model/object_classes.h"
+
+#include <gtest/gtest.h>
+
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TVEKCanvas> NewCanvas(float w = 400, float h = 300) {
+  auto c = std::make_unique<TVEKCanvas>(nullptr);
+  c->SetSize(w, h);
+  return c;
+}
+
+TVEKFrame* AddFrame(TVEKCanvas& canvas, float x, float y, float w, float h) {
+  auto* f = new TVEKFrame(&canvas);
+  f->SetBounds(x, y, w, h);
+  f->SetIsFrame(true);
+  return f;
+}
+
+TEST(Canvas, Create_Should_SetDocumentDefaults) {
+  auto canvas = NewCanvas();
+  EXPECT_EQ(canvas->ScreenDPI(), 96);
+  EXPECT_EQ(canvas->CSS()->Text(), BuiltInDocumentCSS());
+  EXPECT_EQ(canvas->BackgroundColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(canvas->Config()->JPEGQuality, 95);
+  EXPECT_EQ(canvas->ColorScheme()->Stylesets[1].Color, 0xFF1E83FFu);
+  EXPECT_TRUE(canvas->ImagesChanged());
+  EXPECT_FALSE(canvas->ClipChildren());
+  ASSERT_NE(canvas->Templates(), nullptr);
+  EXPECT_EQ(canvas->Templates()->Parent(), nullptr);
+  EXPECT_EQ(canvas->Templates()->Owner(), canvas.get());
+  EXPECT_EQ(canvas->ControlsCount(), 0);
+  EXPECT_EQ(canvas->BackgroundSize(), 2.0f);
+  EXPECT_EQ(canvas->BackgroundDistance(), 40);
+  EXPECT_TRUE(canvas->BackgroundAudioLoop());
+}
+
+TEST(Canvas, BuiltInCSS_Should_BeTheExactText) {
+  EXPECT_EQ(BuiltInDocumentCSS(),
+            QStringLiteral("a { color:#0070C0 }\r\n\r\np { line-height:1.2em; margin:0; padding:0 }\r\n"
+                           "h1,h2,h3 { line-height:1.2em; margin:0 0 0.5em 0; padding:0 }\r\n"
+                           "ul { margin:0 0 0 0.9em; padding:0 }\r\nol { margin:0 0 0 1.2em; padding:0 }\r\n"
+                           "li { line-height:1.2em }\r\n"));
+}
+
+TEST(Canvas, DefaultDocumentCSS_Should_BeReplaceableForNewCanvases) {
+  SetDefaultDocumentCSS(QStringLiteral("p { margin:1px }\r\n"));
+  auto canvas = NewCanvas();
+  EXPECT_EQ(canvas->CSS()->Text(), QStringLiteral("p { margin:1px }\r\n"));
+  SetDefaultDocumentCSS(BuiltInDocumentCSS());
+}
+
+TEST(Canvas, FindUniqueName_Should_CountUpFromTrailingDigits) {
+  struct Case {
+    QString taken;  // comma-separated names already present
+    QString proposal;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"Line1,Line2", "Line1", "Line3"},
+      {"Text", "Text", "Text1"},
+      {"Shape1", "Shape1", "Shape2"},
+      {"Shape007", "Shape007", "Shape7"},
+      {"X1", "X1", "X11"},
+      {"Shape99999999999", "Shape99999999999", "Shape999999999"},
+      {"", "", ""},
+      {"Other", "Free", "Free"},
+      {"Shape,Shape1,Shape2", "SHAPE", "SHAPE3"},
+  };
+  for (const Case& c : cases) {
+    auto canvas = NewCanvas();
+    for (const QString& n : c.taken.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      auto* g = new TVEKGroup(canvas.get());
+      g->SetName(n);
+    }
+    EXPECT_EQ(canvas->FindUniqueName(c.proposal), c.expected) << c.proposal.toStdString();
+  }
+}
+
+TEST(Canvas, MoveFrame_Should_ReorderAndTakeFirstFrameSize) {
+  auto canvas = NewCanvas();
+  TVEKFrame* a = AddFrame(*canvas, 0, 0, 100, 50);
+  TVEKFrame* b = AddFrame(*canvas, 0, 0, 200, 60);
+  TVEKFrame* c = AddFrame(*canvas, 0, 0, 320, 240);
+  c->SetScale(TPointF(2, 2));
+  canvas->MoveFrame(2, 0);
+  EXPECT_EQ(canvas->Frames(), (QList<TVEKObject*>{c, a, b}));
+  EXPECT_EQ(canvas->Width(), 320.0f);
+  EXPECT_EQ(canvas->Height(), 240.0f);
+  EXPECT_EQ(c->FrameTitle(), QStringLiteral("Slide 1"));
+  EXPECT_EQ(b->FrameTitle(), QStringLiteral("Slide 3"));
+}
+
+TEST(Canvas, MoveFrame_Should_RaiseBeforeChangingOnBadIndex) {
+  auto canvas = NewCanvas();
+  TVEKFrame* a = AddFrame(*canvas, 0, 0, 100, 50);
+  TVEKFrame* b = AddFrame(*canvas, 0, 0, 200, 60);
+  EXPECT_THROW(canvas->MoveFrame(0, 2), EListError);
+  EXPECT_THROW(canvas->MoveFrame(-1, 0), EListError);
+  EXPECT_EQ(canvas->Frames(), (QList<TVEKObject*>{a, b}));
+  EXPECT_EQ(canvas->Width(), 400.0f);
+  auto empty = NewCanvas();
+  EXPECT_THROW(empty->MoveFrame(0, 0), EListError);
+}
+
+TEST(Canvas, FramesList_Should_FollowFrameRoleAndFreeing) {
+  auto canvas = NewCanvas();
+  TVEKFrame* a = AddFrame(*canvas, 0, 0, 100, 50);
+  TVEKFrame* b = AddFrame(*canvas, 0, 0, 100, 50);
+  canvas->AddFrame(a);
+  EXPECT_EQ(canvas->Frames().size(), 2);
+  delete a;
+  EXPECT_EQ(canvas->Frames(), (QList<TVEKObject*>{b}));
+  b->SetIsFrame(false);
+  EXPECT_TRUE(canvas->Frames().isEmpty());
+}
+
+TEST(Canvas, Registry_Should_KeepSortedEntriesAndFlagChanges) {
+  auto canvas = NewCanvas();
+  int a = 0, b = 0, c = 0;
+  canvas->RegisterImage(&a, QStringLiteral("b.png"));
+  canvas->RegisterImage(&b, QStringLiteral("A.png"));
+  canvas->RegisterImage(&c, QStringLiteral("a.png"));
+  ASSERT_EQ(canvas->Images().size(), 3);
+  EXPECT_EQ(canvas->Images()[2].Name, QStringLiteral("b.png"));
+  EXPECT_EQ(canvas->Images()[2].Image, &a);
+
+  canvas->SetImagesChanged(false);
+  int never = 0;
+  canvas->UnregisterImage(&never);
+  EXPECT_TRUE(canvas->ImagesChanged());
+  EXPECT_EQ(canvas->Images().size(), 3);
+
+  canvas->UnregisterImage(&a);
+  ASSERT_EQ(canvas->Images().size(), 2);
+  for (const auto& e : canvas->Images()) EXPECT_NE(e.Image, &a);
+}
+
+TEST(Canvas, DoAutosize_Should_MoveObjectsAndResizeCanvas) {
+  auto canvas = NewCanvas();
+  auto* s1 = new TVEKShape(canvas.get());
+  s1->SetBounds(-20, 10, 100, 50);
+  auto* s2 = new TVEKShape(canvas.get());
+  s2->SetBounds(200, 150, 100, 50);
+  auto* inner = new TVEKShape(canvas.get());
+  inner->SetParent(s2);
+  inner->SetBounds(500, 500, 10, 10);  // children do not count
+
+  const TRectF unchanged = canvas->DoAutosize(false);
+  EXPECT_TRUE(unchanged.EqualsTo(TRectF(-20, 10, 300, 200)));
+  EXPECT_EQ(canvas->Width(), 400.0f);
+  EXPECT_EQ(s1->Position(), TPointF(-20, 10));
+
+  const TRectF r = canvas->DoAutosize(true);
+  EXPECT_TRUE(r.EqualsTo(TRectF(-20, 10, 300, 200)));
+  EXPECT_FLOAT_EQ(canvas->Width(), 320);
+  EXPECT_FLOAT_EQ(canvas->Height(), 190);
+  EXPECT_EQ(s1->Position(), TPointF(0, 0));
+  EXPECT_EQ(s2->Position(), TPointF(220, 140));
+  EXPECT_EQ(inner->Position(), TPointF(500, 500));
+}
+
+TEST(Canvas, DoAutosize_Should_UseRotatedScaledBounds) {
+  auto canvas = NewCanvas();
+  auto* s = new TVEKShape(canvas.get());
+  s->SetBounds(0, 0, 100, 50);
+  s->SetScale(TPointF(2, 2));
+  s->SetRotationAngle(90);
+  // Scaled bounds (0,0)-(200,100) turned by 90 degrees about their centre.
+  const TRectF r = canvas->DoAutosize(false);
+  EXPECT_NEAR(r.Left, 50, 1e-3);
+  EXPECT_NEAR(r.Top, -50, 1e-3);
+  EXPECT_NEAR(r.Right, 150, 1e-3);
+  EXPECT_NEAR(r.Bottom, 150, 1e-3);
+}
+
+TEST(Canvas, DoCalcSize_Should_ReportChangedBoundsOnly) {
+  auto canvas = NewCanvas();
+  int events = 0;
+  TRectF oldSeen, newSeen;
+  canvas->OnCanvasAutosize = [&](TComponent*, const TRectF& o, const TRectF& n) {
+    ++events;
+    oldSeen = o;
+    newSeen = n;
+  };
+  canvas->DoCalcSize();
+  EXPECT_EQ(events, 0);
+  EXPECT_EQ(canvas->AutoSizeRect(), TRectF(0, 0, 400, 300));
+
+  auto* s = new TVEKShape(canvas.get());
+  s->SetBounds(10, 20, 30, 40);
+  canvas->DoCalcSize();
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(oldSeen, TRectF(0, 0, 400, 300));
+  EXPECT_EQ(newSeen, TRectF(10, 20, 40, 60));
+  canvas->DoCalcSize();
+  EXPECT_EQ(events, 1);
+}
+
+TEST(Canvas, DoDrawingChanged_Should_StayQuietWhileUpdating) {
+  auto canvas = NewCanvas();
+  int events = 0;
+  TComponent* sender = nullptr;
+  canvas->OnDrawingChanged = [&](TComponent* s) {
+    ++events;
+    sender = s;
+  };
+  auto* line = new TVEKLine(canvas.get());
+  EXPECT_EQ(events, 1);  // creation reports
+  EXPECT_EQ(sender, line);
+  canvas->BeginUpdate();
+  line->Changed(line);
+  canvas->DoDrawingChanged(canvas.get());
+  EXPECT_EQ(events, 1);
+  canvas->EndUpdate();
+  line->Changed(line);
+  EXPECT_EQ(events, 2);
+  line->SetAnimating(true);
+  line->Changed(line);
+  EXPECT_EQ(events, 2);
+}
+
+TEST(Canvas, DoStylesChanged_Should_RestyleTheTreeButNotTemplates) {
+  auto canvas = NewCanvas();
+  auto* group = new TVEKGroup(canvas.get());
+  auto* line = new TVEKLine(canvas.get());
+  line->SetParent(group);
+  line->SetStrokeDefault(true);
+  line->SetStrokeColorDefault(true);
+  line->SetStrokeWidthDefault(true);
+  auto* partial = new TVEKLine(canvas.get());
+  partial->SetStrokeColorDefault(true);
+  partial->Stroke()->SetThickness(7);
+  auto* templ = new TVEKLine(canvas.get());
+  templ->SetParent(canvas->Templates());
+  templ->SetStrokeColorDefault(true);
+
+  canvas->ColorScheme()->Stylesets[1].Dash = TStrokeDash::Dash;
+  canvas->DoStylesChanged(canvas->ColorScheme());
+
+  EXPECT_EQ(line->Stroke()->Kind(), TBrushKind::Solid);
+  EXPECT_EQ(line->Stroke()->Dash(), TStrokeDash::Dash);
+  EXPECT_EQ(line->Stroke()->Color(), 0xFF1E83FFu);
+  EXPECT_EQ(line->Stroke()->Thickness(), 2.0f);
+  EXPECT_EQ(partial->Stroke()->Color(), 0xFF1E83FFu);
+  EXPECT_EQ(partial->Stroke()->Kind(), TBrushKind::None);
+  EXPECT_EQ(partial->Stroke()->Thickness(), 7.0f);
+  EXPECT_EQ(templ->Stroke()->Color(), 0xFF000000u);
+}
+
+TEST(Canvas, Clear_Should_EmptyDocumentAndKeepTemplatesAndScripts) {
+  auto canvas = NewCanvas();
+  auto* frame = AddFrame(*canvas, 0, 0, 100, 100);
+  auto* child = new TVEKShape(canvas.get());
+  child->SetParent(frame);
+  auto* templ = new TVEKShape(canvas.get());
+  templ->SetParent(canvas->Templates());
+  const QString templName = templ->Name();
+  canvas->CustomScripts()->Add(QStringLiteral("alert(1)"));
+  canvas->CSS()->Add(QStringLiteral("p { color:red }"));
+  canvas->SetBackgroundColor(0xFF000000);
+  canvas->SetBackgroundMode(TVEKCanvas::TBackgroundMode::Tile);
+  canvas->SetBackgroundImageName(QStringLiteral("bg.png"));
+  canvas->BackgroundImageData()->Write("abc", 3);
+  canvas->RegisterImage(canvas->BackgroundImageData(), QStringLiteral("bg.png"));
+  canvas->SetTileBackgroundImage(new TBitmap());
+  canvas->SetBackgroundAudioName(QStringLiteral("a.mp3"));
+  canvas->BackgroundAudioData()->Write("xyz", 3);
+  canvas->Config()->Language = QStringLiteral("fr");
+  canvas->Config()->JPEGQuality = 10;
+  canvas->ColorScheme()->BodySize = 20;
+  canvas->SetFrameAlign(TVEKFrameAlign::fmGrid);
+
+  canvas->Clear();
+
+  EXPECT_EQ(canvas->ControlsCount(), 0);
+  EXPECT_TRUE(canvas->Frames().isEmpty());
+  EXPECT_TRUE(canvas->Images().isEmpty());
+  EXPECT_EQ(canvas->BackgroundColor(), 0xFFFFFFFFu);
+  EXPECT_TRUE(canvas->BackgroundImageName().isEmpty());
+  EXPECT_EQ(canvas->BackgroundImageData()->Size(), 0);
+  EXPECT_EQ(canvas->TileBackgroundImage(), nullptr);
+  EXPECT_TRUE(canvas->BackgroundAudioName().isEmpty());
+  EXPECT_EQ(canvas->BackgroundAudioData()->Size(), 0);
+  EXPECT_EQ(canvas->CSS()->Text(), BuiltInDocumentCSS());
+  EXPECT_EQ(canvas->Config()->JPEGQuality, 95);
+  EXPECT_EQ(canvas->Config()->Language, QStringLiteral("fr"));
+  EXPECT_EQ(canvas->ColorScheme()->BodySize, -1);
+  // Kept.
+  EXPECT_EQ(canvas->BackgroundMode(), TVEKCanvas::TBackgroundMode::Tile);
+  EXPECT_EQ(canvas->FrameAlign(), TVEKFrameAlign::fmGrid);
+  EXPECT_EQ(canvas->CustomScripts()->Count(), 1);
+  ASSERT_EQ(canvas->Templates()->ControlsCount(), 1);
+  EXPECT_EQ(canvas->FindComponent(templName), templ);
+}
+
+TEST(Canvas, Destroy_Should_FreeEveryObjectWhateverItsParent) {
+  auto canvas = NewCanvas();
+  TGuardedPtr<TVEKObject> frame = AddFrame(*canvas, 0, 0, 100, 100);
+  TGuardedPtr<TVEKObject> group = new TVEKGroup(canvas.get());
+  group->SetParent(frame.Get());
+  TGuardedPtr<TVEKObject> inGroup = new TVEKLine(canvas.get());
+  inGroup->SetParent(group.Get());
+  inGroup->SetShadow(true);
+  TGuardedPtr<TVEKObject> templ = new TVEKText(canvas.get());
+  templ->SetParent(canvas->Templates());
+  TGuardedPtr<TVEKObject> loose = new TVEKShape(canvas.get());
+  loose->SetParent(nullptr);
+  canvas.reset();
+  EXPECT_FALSE(frame);
+  EXPECT_FALSE(group);
+  EXPECT_FALSE(inGroup);
+  EXPECT_FALSE(templ);
+  EXPECT_FALSE(loose);
+}
+
+TEST(Canvas, GetChildObjectsByClass_Should_StopAtMatches) {
+  auto canvas = NewCanvas();
+  auto* g = new TVEKGroup(canvas.get());
+  auto* inner = new TVEKGroup(canvas.get());
+  inner->SetParent(g);
+  auto* text = new TVEKText(canvas.get());
+  auto* table = new TVEKTable(canvas.get());
+  table->SetParent(g);
+  QList<TVEKText*> texts;
+  canvas->GetChildObjectsByClass(texts);
+  EXPECT_EQ(texts, (QList<TVEKText*>{table, text}));
+  QList<TVEKGroup*> groups;
+  canvas->GetChildObjectsByClass(groups);
+  EXPECT_EQ(groups, (QList<TVEKGroup*>{g}));
+}
+
+}  // namespace
