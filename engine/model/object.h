@@ -141,6 +141,12 @@ class TVEKObject : public TVEKBase {
   // Also true on a frame's number badge.
   bool PointInObjectLocal(Single X, Single Y) override;
 
+ protected:
+  // Paints the object's own content (a hidden object only in the live view).
+  void Paint() override;
+
+ public:
+
   // ---- Properties. ----
   bool Selected() const { return FSelected; }
   // The selection owns this flag; writing it here changes nothing.
