@@ -69,8 +69,9 @@ bool EncodeImage(const QImage& image, const QString& extension, QByteArray& out,
                  const TBitmapCodecSaveParams* params = nullptr);
 // Decodes bytes by content; raises EBitmapLoadingFailed when they are not a decodable picture.
 QImage DecodeImage(const QByteArray& bytes);
-// The image reader's allocation limit in MiB, raised from Qt's 256 so that large screenshots load.
-constexpr int kAllocationLimitMiB = 2048;
+// The image reader's allocation limit in MiB: raised from Qt's 256 so that large screenshots (up to
+// a gigabyte of pixels) load, and low enough that a forged header cannot ask for more.
+constexpr int kAllocationLimitMiB = 1024;
 void EnsureReaderLimits();
 }  // namespace TBitmapCodecManager
 

@@ -13,35 +13,9 @@
 
 // ---- Frames, groups and links ----
 
-class TVEKFrame : public TVEKGraphicObject {
- public:
-  explicit TVEKFrame(TComponent* AOwner) : TVEKFrame(AOwner, u"TVEKFrame") {}
-  QString ClassName() const override { return QStringLiteral("TVEKFrame"); }
-  void PaintObject(TCanvas*) override {}
-
- protected:
-  TVEKFrame(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
-
-class TVEKGroup : public TVEKGraphicObject {
- public:
-  explicit TVEKGroup(TComponent* AOwner) : TVEKGroup(AOwner, u"TVEKGroup") {}
-  QString ClassName() const override { return QStringLiteral("TVEKGroup"); }
-  void PaintObject(TCanvas*) override {}
-
- protected:
-  TVEKGroup(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
-
-class TVEKLink : public TVEKGraphicObject {
- public:
-  explicit TVEKLink(TComponent* AOwner) : TVEKLink(AOwner, u"TVEKLink") {}
-  QString ClassName() const override { return QStringLiteral("TVEKLink"); }
-  void PaintObject(TCanvas*) override {}
-
- protected:
-  TVEKLink(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/link.h"
 
 // ---- Lines (engine/model/line.h) ----
 
