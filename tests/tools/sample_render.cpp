@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
+#include "sample_lines.h"
 
 #include <QGuiApplication>
 
@@ -72,6 +73,10 @@ void BuildSample(TVEKCanvas* canvas) {
   hidden->SetDisplay(false);
   Animate(hidden, TAnimationScope::FrameIn, TAnimationKind::Show, 0);
   Animate(hidden, TAnimationScope::Hover, TAnimationKind::Opacity, 0);
+
+  TVEKFrame* drawing = AddFrame(canvas);
+  drawing->SetSize(800, 620);
+  sample::AddLineSamples(canvas, drawing, 20, 0);
 
   intro->ReorderFrameAnimations();
   canvas->DoFrameAlign(TVEKFrameAlign::fmGrid);
