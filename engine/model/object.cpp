@@ -316,11 +316,6 @@ bool TVEKObject::PointInObjectLocal(Single X, Single Y) {
   return TVEKBase::PointInObjectLocal(X, Y) || PointInFrametag(X, Y);
 }
 
-void TVEKObject::Paint() {
-  TVEKCanvas* canvas = GetBase();
-  if (FDisplay || !canvas || !canvas->PaintingPreview()) PaintObject(Canvas());
-}
-
 // ---- Frame role and titles ----
 
 void TVEKObject::SetIsFrame(bool Value) {

@@ -142,8 +142,6 @@ class TVEKObject : public TVEKBase {
   bool PointInObjectLocal(Single X, Single Y) override;
 
  protected:
-  // Paints the object's own content (a hidden object only in the live view).
-  void Paint() override;
 
  public:
 
