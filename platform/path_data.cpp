@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -501,44 +502,73 @@ QPainterPath TPathData::ToQPainterPath(TFillRule rule) const {
 
 // --- Text form ---------------------------------------------------------------------------------------
 
-QString PathNumberText(double value) {
-  if (std::isnan(value)) return QStringLiteral("NAN");
-  if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-  if (value == 0) return QStringLiteral("0");
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  // buf: [-]d.dddddddddddddde[+-]xx
-  std::string s(buf);
-  bool negative = s[0] == '-';
-  if (negative) s.erase(0, 1);
-  size_t e = s.find('e');
-  int exponent = std::atoi(s.c_str() + e + 1);
-  std::string digits = s.substr(0, 1) + s.substr(2, e - 2);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  std::string out = negative ? "-" : "";
+namespace {
+
+// Writes the general form into out (at least 32 bytes); returns the length.
+int FormatPathNumber(double value, char* out) {
+  if (std::isnan(value)) return int(std::strlen(std::strcpy(out, "NAN")));
+  if (std::isinf(value)) return int(std::strlen(std::strcpy(out, value > 0 ? "INF" : "-INF")));
+  if (value == 0) {
+    out[0] = '0';
+    return 1;
+  }
+  // d.dddddddddddddde[+-]x: 15 significant digits, correctly rounded.
+  char sci[40];
+  auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+  *res.ptr = 0;
+  const char* m = sci;
+  char* o = out;
+  if (*m == '-') {
+    *o++ = '-';
+    ++m;
+  }
+  const char* e = std::strchr(m, 'e');
+  const int exponent = std::atoi(e + 1);
+  char digits[20];
+  int n = 0;
+  for (const char* q = m; q < e; ++q)
+    if (*q != '.') digits[n++] = *q;
+  while (n > 1 && digits[n - 1] == '0') --n;
   if (exponent >= 15 || exponent < -5) {
-    out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += "E" + std::to_string(exponent);
+    *o++ = digits[0];
+    if (n > 1) {
+      *o++ = '.';
+      for (int i = 1; i < n; ++i) *o++ = digits[i];
+    }
+    o += std::sprintf(o, "E%d", exponent);
   } else if (exponent >= 0) {
-    size_t intLen = size_t(exponent) + 1;
-    if (digits.size() <= intLen) {
-      out += digits + std::string(intLen - digits.size(), '0');
-    } else {
-      out += digits.substr(0, intLen) + "." + digits.substr(intLen);
+    const int intLen = exponent + 1;
+    for (int i = 0; i < intLen; ++i) *o++ = i < n ? digits[i] : '0';
+    if (n > intLen) {
+      *o++ = '.';
+      for (int i = intLen; i < n; ++i) *o++ = digits[i];
     }
   } else {
-    out += "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    *o++ = '0';
+    *o++ = '.';
+    for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+    for (int i = 0; i < n; ++i) *o++ = digits[i];
   }
-  return QString::fromLatin1(out.c_str());
+  *o = 0;
+  return int(o - out);
+}
+
+}  // namespace
+
+QString PathNumberText(double value) {
+  char buf[48];
+  int len = FormatPathNumber(value, buf);
+  return QString::fromLatin1(buf, len);
 }
 
 QString TPathData::Data() const {
   QString s;
+  s.reserve(qsizetype(FPoints.size()) * 24);
+  char buf[48];
   auto pt = [&](const TPointF& p) {
-    s += PathNumberText(p.X);
+    s += QLatin1String(buf, FormatPathNumber(p.X, buf));
     s += QLatin1Char(',');
-    s += PathNumberText(p.Y);
+    s += QLatin1String(buf, FormatPathNumber(p.Y, buf));
     s += QLatin1Char(' ');
   };
   size_t i = 0;

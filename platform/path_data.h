@@ -58,6 +58,10 @@ class TCorners {
   uint8_t FBits = 0;
 };
 
+constexpr TCorners CornerBit(TCorner c) { return TCorners{c}; }
+constexpr TCorners AllCorners = TCorners::All();
+constexpr bool HasCorner(TCorners set, TCorner c) { return set.Contains(c); }
+
 // How a corner of a rectangle with radii is cut (see AddRectangle).
 enum class TCornerType : uint8_t { Round, Bevel, InnerRound, InnerLine };
 

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
+#include "tests/tools/sample_shapes.h"
 
 #include <QGuiApplication>
 
@@ -75,6 +76,8 @@ void BuildSample(TVEKCanvas* canvas) {
 
   intro->ReorderFrameAnimations();
   canvas->DoFrameAlign(TVEKFrameAlign::fmGrid);
+  const TRectF frames = canvas->DoAutosize(false);
+  sample::AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;

@@ -275,9 +275,16 @@ TEST(Object, InflateRectByShadow_Should_GrowBySoftnessAndMoveByOffset) {
   EXPECT_NEAR(g.Bottom, 79, 1e-4);
 }
 
+// An object that keeps the base's paint rectangle (path shapes measure their outline instead).
+class TPlainObject : public TVEKGraphicObject {
+ public:
+  explicit TPlainObject(TComponent* AOwner) : TVEKGraphicObject(AOwner, u"TVEKPlainObject") {}
+  void PaintObject(TCanvas*) override {}
+};
+
 TEST(Object, PaintRect_Should_UniteChildrenAtTheObjectsPosition) {
   auto canvas = NewCanvas();
-  auto* parent = new TVEKShape(canvas.get());
+  auto* parent = new TPlainObject(canvas.get());
   parent->SetBounds(100, 50, 100, 100);
   auto* child = new TVEKShape(canvas.get());
   child->SetParent(parent);
