@@ -13,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#define ZB_PLATFORM_HAS_INTERPOLATION_TYPE 1
 // Ordinals are stored.
 enum class TInterpolationType : uint8_t {
   Linear, Quadratic, Cubic, Quartic, Quintic, Sinusoidal, Exponential, Circular, Elastic, Back, Bounce
