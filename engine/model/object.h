@@ -141,6 +141,10 @@ class TVEKObject : public TVEKBase {
   // Also true on a frame's number badge.
   bool PointInObjectLocal(Single X, Single Y) override;
 
+ protected:
+
+ public:
+
   // ---- Properties. ----
   bool Selected() const { return FSelected; }
   // The selection owns this flag; writing it here changes nothing.

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/exception.h"
 #include "sample_lines.h"
+#include "sample_shapes.h"
 
 #include <QGuiApplication>
 
@@ -80,6 +81,8 @@ void BuildSample(TVEKCanvas* canvas) {
 
   intro->ReorderFrameAnimations();
   canvas->DoFrameAlign(TVEKFrameAlign::fmGrid);
+  const TRectF frames = canvas->DoAutosize(false);
+  sample::AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;
