@@ -21,8 +21,9 @@ TRectF ToRectF(const TRect& r) { return TRectF(float(r.Left), float(r.Top), floa
 
 bool RegionUsable(const TRect& r, const TBitmap& bitmap) {
   if (r.Right <= r.Left || r.Bottom <= r.Top) return false;
-  const Int64 pixels = (Int64(r.Right) - r.Left) * (Int64(r.Bottom) - r.Top);
-  return pixels <= std::max(kMaxImageEffectRegionPixels, 4 * Int64(bitmap.Width()) * bitmap.Height());
+  const Int64 w = Int64(r.Right) - r.Left, h = Int64(r.Bottom) - r.Top;
+  const Int64 limit = std::max(kMaxImageEffectRegionPixels, 4 * Int64(bitmap.Width()) * bitmap.Height());
+  return w <= limit / h;  // w * h <= limit, without overflowing
 }
 
 // Far beyond any picture, and far from overflowing when a region's size is added.
