@@ -117,11 +117,25 @@ QImage DecodeImage(const QByteArray& bytes) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   reader.setDecideFormatFromContent(true);
+  // A few bytes can declare a picture of gigabytes that some decoders then fill in (a truncated JPEG,
+  // an XBM header, an SVG's size); refuse sizes that no honest file of this length could carry.
+  const QSize declared = reader.size();
+  if (declared.isValid() && !declared.isEmpty()) {
+    const double decodedBytes = double(declared.width()) * double(declared.height()) * 4.0;
+    if (decodedBytes > double(kUncheckedDecodeMiB) * 1024 * 1024 &&
+        decodedBytes > double(bytes.size()) * kMaxDecodeExpansion)
+      throw EBitmapLoadingFailed(
+          QStringLiteral("Loading bitmap failed. The data is too short for a picture of %1 x %2.")
+              .arg(declared.width())
+              .arg(declared.height()));
+  }
   QImage image = reader.read();
   if (image.isNull())
     throw EBitmapLoadingFailed(QStringLiteral("Loading bitmap failed.") +
                                (reader.errorString().isEmpty() ? QString() : QLatin1Char(' ') + reader.errorString()));
-  return ToPremultiplied(image);
+  // In place where the format allows, so a large picture is not held twice.
+  if (image.format() == QImage::Format_ARGB32_Premultiplied) return image;
+  return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 bool LoadFromStream(TStream& stream, TBitmapSurface& surface) {

@@ -69,9 +69,13 @@ bool EncodeImage(const QImage& image, const QString& extension, QByteArray& out,
                  const TBitmapCodecSaveParams* params = nullptr);
 // Decodes bytes by content; raises EBitmapLoadingFailed when they are not a decodable picture.
 QImage DecodeImage(const QByteArray& bytes);
-// The image reader's allocation limit in MiB: raised from Qt's 256 so that large screenshots (up to
-// a gigabyte of pixels) load, and low enough that a forged header cannot ask for more.
-constexpr int kAllocationLimitMiB = 1024;
+// The image reader's allocation limit in MiB, raised from Qt's 256 so that large screenshots load.
+constexpr int kAllocationLimitMiB = 2048;
+// Beyond kUncheckedDecodeMiB of decoded pixels, a picture may take at most kMaxDecodeExpansion times its
+// encoded size: far above what compression gives a real picture (a blank one-bit PNG stays below it),
+// far below what a header declaring a huge size over a few bytes of data asks for.
+constexpr int kUncheckedDecodeMiB = 64;
+constexpr double kMaxDecodeExpansion = 65536;
 void EnsureReaderLimits();
 }  // namespace TBitmapCodecManager
 

@@ -613,6 +613,8 @@ class TPathTextReader {
     for (;;) {
       SkipBlanks();
       if (AtEnd()) break;
+      const qsizetype segmentStart = FPos;
+      const int countBefore = path.Count();
       QChar c = FText[FPos];
       if (IsCommand(c)) {
         cmd = c;
@@ -681,6 +683,15 @@ class TPathTextReader {
           break;
         default:
           Fail();
+      }
+      // Finite numbers can still add up to points beyond the float range (relative moves, reflected
+      // controls, arcs of huge radius); such a path could not be written back as numbers.
+      for (int i = countBefore; i < path.Count(); ++i) {
+        const TPointF& p = path.Points(i).Point;
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+          FPos = segmentStart;
+          Fail();
+        }
       }
       prev = QChar(QLatin1Char(up));
     }

@@ -8,11 +8,14 @@
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
 #include <cstring>
+#include <functional>
 
 #include <zlib.h>
 
@@ -260,6 +263,125 @@ TEST(TCanvas, BitmapBrushWrapModes) {
     EXPECT_TRUE(PixelNear(out, 77, 50, c.at70, 12)) << int(c.mode);
     EXPECT_TRUE(PixelNear(out, 2, 2, TAlphaColors::Blue, 12)) << int(c.mode);
   }
+}
+
+namespace {
+
+void PutBE32(QByteArray& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.append(char(v >> shift));
+}
+
+void PutLE16(QByteArray& out, uint32_t v) {
+  out.append(char(v));
+  out.append(char(v >> 8));
+}
+
+void PngChunk(QByteArray& out, const char* type, const QByteArray& data) {
+  PutBE32(out, uint32_t(data.size()));
+  const QByteArray body = QByteArray(type, 4) + data;
+  out += body;
+  PutBE32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+}
+
+// Headers declaring a picture of size x size pixels over a few bytes of data.
+QByteArray TinyPng(uint32_t size) {
+  QByteArray png("\x89PNG\r\n\x1a\n", 8), ihdr;
+  PutBE32(ihdr, size);
+  PutBE32(ihdr, size);
+  ihdr.append("\x08\x06\x00\x00\x00", 5);
+  PngChunk(png, "IHDR", ihdr);
+  // Full rows of transparent pixels for a small picture, one byte for a huge one.
+  const QByteArray rows(size <= 64 ? qsizetype(size) * (1 + 4 * qsizetype(size)) : 1, '\0');
+  QByteArray idat(qsizetype(compressBound(uLong(rows.size()))), '\0');
+  uLongf idatSize = uLongf(idat.size());
+  compress(reinterpret_cast<Bytef*>(idat.data()), &idatSize, reinterpret_cast<const Bytef*>(rows.constData()),
+           uLong(rows.size()));
+  idat.truncate(qsizetype(idatSize));
+  PngChunk(png, "IDAT", idat);
+  PngChunk(png, "IEND", QByteArray());
+  return png;
+}
+
+QByteArray TinyJpeg(uint32_t size) {
+  QByteArray j = QByteArray::fromHex("ffd8ffdb004300") + QByteArray(64, '\x01');
+  j += QByteArray::fromHex("ffc0000b08");
+  PutBE32(j, (size << 16) | size);
+  j += QByteArray::fromHex("01011100");
+  j += QByteArray::fromHex("ffc40014000100000000000000000000000000000000");
+  j += QByteArray::fromHex("ffc40014100100000000000000000000000000000000");
+  j += QByteArray::fromHex("ffda0008010100003f00") + QByteArray(32, '\0') + QByteArray::fromHex("ffd9");
+  return j;
+}
+
+QByteArray TinyGif(uint32_t size) {
+  QByteArray g("GIF89a");
+  PutLE16(g, size);
+  PutLE16(g, size);
+  g += QByteArray::fromHex("800000000000ffffff2c00000000");
+  PutLE16(g, size);
+  PutLE16(g, size);
+  g += QByteArray::fromHex("0002024401003b");
+  return g;
+}
+
+QByteArray TinyXbm(uint32_t size) {
+  return QStringLiteral("#define x_width %1\n#define x_height %1\nstatic char x_bits[] = {0x00,0x00};\n")
+      .arg(size)
+      .toLatin1();
+}
+
+QByteArray TinySvg(uint32_t size) {
+  return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\"><rect width=\"9\" "
+                        "height=\"9\"/></svg>")
+      .arg(size)
+      .toLatin1();
+}
+
+}  // namespace
+
+TEST(TBitmapCodec, TinyFilesDeclaringHugePicturesAreRefused) {
+  // Past Qt's allocation limit (60000 x 60000) the reader refuses; below it some decoders would fill a
+  // picture of 1.5 GB from a hundred bytes (a truncated JPEG, an XBM header, an SVG's size).
+  struct Case {
+    const char* name;
+    std::function<QByteArray(uint32_t)> make;
+    uint32_t size;
+  };
+  const Case cases[] = {
+      {"png", TinyPng, 60000}, {"gif", TinyGif, 60000}, {"jpeg", TinyJpeg, 60000}, {"png", TinyPng, 20000},
+      {"jpeg", TinyJpeg, 20000}, {"xbm", TinyXbm, 20000}, {"svg", TinySvg, 20000}, {"gif", TinyGif, 20000},
+  };
+  for (const Case& c : cases) {
+    TBitmap b;
+    Quadrants(b);
+    TMemoryStream ms(c.make(c.size));
+    EXPECT_THROW(b.LoadFromStream(ms), EBitmapLoadingFailed) << c.name << " " << c.size;
+    EXPECT_EQ(b.Width(), 16) << c.name;
+  }
+  // The same headers at an honest size decode.
+  for (const Case& c : cases) {
+    TBitmap b;
+    TMemoryStream ms(c.make(40));
+    EXPECT_NO_THROW(b.LoadFromStream(ms)) << c.name;
+    EXPECT_EQ(b.Width(), 40) << c.name;
+  }
+}
+
+TEST(TBitmapCodec, LargeBlankPicturesStillLoad) {
+  // A blank one-bit picture compresses as far as any real one: 4200 x 4200 is 67 MiB decoded, a few
+  // KiB encoded.
+  QImage mono(4200, 4200, QImage::Format_Mono);
+  mono.fill(0);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(mono.save(&buffer, "png", 0));  // quality 0 is the strongest compression
+  ASSERT_LT(png.size(), 8 * 1024);
+  TBitmap b;
+  TMemoryStream ms(png);
+  b.LoadFromStream(ms);
+  EXPECT_EQ(b.Width(), 4200);
+  EXPECT_EQ(b.Height(), 4200);
 }
 
 TEST(TGifEncoder, FewColoursKeepAnExactPalette) {

@@ -109,6 +109,38 @@ TEST(PathData, ReaderRaisesOnBadTextAndLeavesPath) {
   }
 }
 
+TEST(PathData, ReaderRefusesPointsBeyondTheFloatRange) {
+  // Every number is a float, but relative steps, reflected controls and huge arcs add up past the
+  // range; such a path would be written with INF and not read back. The position is the segment's.
+  struct Case {
+    const char* text;
+    int position;
+  };
+  const Case cases[] = {
+      {"m3e38,0 m3e38,0", 9},
+      {"M0,0 h3e38 h3e38", 12},
+      {"M0,0 S3e38,3e38 -3e38,-3e38 s3e38,3e38 3e38 3e38", 29},
+      {"M0,0 A1e-30,1e-30 0 0 1 3e38,3e38", 6},
+      {"M0,0 Q3e38,3e38 3e38,0 T-3e38,0", 24},
+  };
+  for (const Case& c : cases) {
+    TPathData p;
+    p.MoveTo({7, 7});
+    try {
+      p.SetData(QString::fromLatin1(c.text));
+      ADD_FAILURE() << c.text << " read as " << p.Data().toStdString();
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Invalid path data at position %1").arg(c.position)) << c.text;
+    }
+    EXPECT_EQ(p.Data(), "M7,7 ") << c.text;
+  }
+  // Right at the edge of the range everything still reads and writes back.
+  TPathData p, q;
+  p.SetData(QStringLiteral("M-3.4e38,0 L3.4e38,3.4e38 h-3.4e38"));
+  q.SetData(p.Data());
+  EXPECT_EQ(q, p);
+}
+
 TEST(PathData, TextRoundTrip) {
   TPathData p;
   p.AddRectangle(TRectF(0.1f, 0.2f, 50.3f, 40.7f), 5, 3);
