@@ -28,6 +28,11 @@ class TVEKLine : public TVEKGraphicObject, public TVEKShadowArea {
   Single GetBorderWidth() const override { return 0; }
   // The base's minimum plus one stroke thickness per cap-size step of each end that has a cap.
   Single GetMinWidth() const override;
+  // The animation badge sits centred on the line's middle.
+  bool CentredAnimationBadge(Single& dy) const override {
+    dy = FMiddleOffset;
+    return true;
+  }
   bool GetCanResize() const override { return false; }
   void PaintObject(TCanvas* Canvas) override;
   TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) override;

@@ -1,5 +1,6 @@
 #include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
+#include "engine/model/line.h"
 #include "engine/model/object_classes.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -188,6 +189,18 @@ TEST(ObjectPaint, GroupBadgeSitsAtTheTopCentre) {
   const QImage live = Render(canvas.get(), View::Live);
   EXPECT_TRUE(IsEntryOrange(At(live, 150, 104)));   // centre 160, 23 wide: 148.5 to 171.5
   EXPECT_FALSE(IsEntryOrange(At(live, 145, 104)));
+  EXPECT_FALSE(IsEntryOrange(At(live, 215, 104)));  // not in the corner
+}
+
+TEST(ObjectPaint, LineBadgeIsCentredAtItsMiddleOffset) {
+  auto canvas = NewCanvas();
+  auto* line = new TVEKLine(canvas.get());
+  line->SetBounds(100, 100, 120, 80);
+  line->SetMiddleOffset(30);
+  AddItem(line, TAnimationScope::FrameIn);
+  const QImage live = Render(canvas.get(), View::Live);
+  EXPECT_TRUE(IsEntryOrange(At(live, 152, 138)));   // x 148.5 to 171.5, y 130 to 146
+  EXPECT_FALSE(IsEntryOrange(At(live, 152, 104)));  // not at the top
   EXPECT_FALSE(IsEntryOrange(At(live, 215, 104)));  // not in the corner
 }
 
