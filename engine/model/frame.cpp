@@ -1,23 +1,12 @@
 #include "engine/model/frame.h"
+#include "engine/model/editor_marks.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr TAlphaColor kEditorBlue = 0xFF1E83FF;
 constexpr TAlphaColor kDisabledMark = 0xFF080808;
 
-// Closes the scene and restores the state that PaintObject opened, also when drawing raises.
-struct TMarkScope {
-  TCanvas* canvas;
-  int token;
-  bool scene;
-  explicit TMarkScope(TCanvas* c) : canvas(c), token(c->SaveState()), scene(c->BeginScene()) {}
-  ~TMarkScope() {
-    if (scene) canvas->EndScene();
-    canvas->RestoreState(token);
-  }
-};
 
 }  // namespace
 

@@ -1,20 +1,10 @@
 #include "engine/model/link.h"
+#include "engine/model/editor_marks.h"
 
 namespace {
 
-constexpr TAlphaColor kEditorBlue = 0xFF1E83FF;
 constexpr TAlphaColor kDarkArea = 0xFF080808;
 
-struct TMarkScope {
-  TCanvas* canvas;
-  int token;
-  bool scene;
-  explicit TMarkScope(TCanvas* c) : canvas(c), token(c->SaveState()), scene(c->BeginScene()) {}
-  ~TMarkScope() {
-    if (scene) canvas->EndScene();
-    canvas->RestoreState(token);
-  }
-};
 
 }  // namespace
 

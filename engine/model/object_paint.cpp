@@ -5,6 +5,7 @@
 #include "engine/model/animation_item.h"
 #include "engine/model/bitmap_routines.h"
 #include "engine/model/canvas.h"
+#include "engine/model/editor_marks.h"
 #include "engine/model/object.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr TAlphaColor kEditorBlue = 0xFF1E83FF;
 constexpr TAlphaColor kSelectedParent = 0xFF00FF00;
 constexpr TAlphaColor kEntryBadge = 0xFFF7960E;
 constexpr TAlphaColor kExitBadge = 0xFF7AF676;
@@ -36,12 +36,6 @@ const TBitmap& HiddenObjectIcon() {
   return *icon;
 }
 
-struct TStateScope {
-  TCanvas* canvas;
-  int token;
-  explicit TStateScope(TCanvas* c) : canvas(c), token(c->SaveState()) {}
-  ~TStateScope() { canvas->RestoreState(token); }
-};
 
 void SetBadgeFont(TCanvas* canvas, Single size) {
   canvas->Font().SetFamily(kBadgeFont);
