@@ -260,9 +260,12 @@ TAlphaColor InterpolateColor(TAlphaColor start, TAlphaColor stop, float t) {
 
 // ---- TAnimation ------------------------------------------------------------------------------------
 
-TAnimation::TAnimation() = default;
+TAnimation::TAnimation(TComponent* owner) : TFmxObject(owner) {}
 
-TAnimation::~TAnimation() { TAnimationTicker::Instance().Remove(this); }
+TAnimation::~TAnimation() {
+  Destroying();
+  TAnimationTicker::Instance().Remove(this);
+}
 
 void TAnimation::SetEnabled(bool v) {
   if (v == FEnabled) return;

@@ -3,6 +3,7 @@
 // Property animations driven by one process-wide ticker. The ticker runs on a QTimer in the programs;
 // tests switch it to a stepped clock and advance it by hand, so every value at every time is exact.
 
+#include "platform/fmx_object.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <vector>
 
-#define ZB_PLATFORM_HAS_INTERPOLATION_TYPE 1
 // Ordinals are stored.
 enum class TInterpolationType : uint8_t {
   Linear, Quadratic, Cubic, Quartic, Quintic, Sinusoidal, Exponential, Circular, Elastic, Back, Bounce
@@ -44,12 +44,13 @@ TPointF InterpolatePoint(const TPointF& start, const TPointF& stop, float t);
 // Per channel (alpha included), rounded.
 TAlphaColor InterpolateColor(TAlphaColor start, TAlphaColor stop, float t);
 
-class TAnimation {
+// An animation is a child object of what it animates (its Parent); freeing it takes it off the ticker.
+class TAnimation : public TFmxObject {
  public:
-  TAnimation();
-  virtual ~TAnimation();
-  TAnimation(const TAnimation&) = delete;
-  TAnimation& operator=(const TAnimation&) = delete;
+  explicit TAnimation(TComponent* owner = nullptr);
+  ~TAnimation() override;
+
+  QString ClassName() const override { return QStringLiteral("TAnimation"); }
 
   // Seconds.
   float Duration() const { return FDuration; }
@@ -99,8 +100,8 @@ class TAnimation {
   virtual void ProcessAnimation() {}
   // Called when the delay has passed and the run starts (start values are taken here).
   virtual void FirstFrame() {}
-  // The end of a run; the base calls OnFinish. An override may free the animation in OnFinish only
-  // after calling the base last.
+  // The end of a run; the base calls OnFinish. Nothing touches the animation after it, so a handler
+  // may free it (Release is the safer way).
   virtual void DoFinish();
 
  private:
@@ -123,6 +124,8 @@ class TAnimation {
 // A float property from StartValue to StopValue, written through Setter.
 class TFloatAnimation : public TAnimation {
  public:
+  using TAnimation::TAnimation;
+  QString ClassName() const override { return QStringLiteral("TFloatAnimation"); }
   float StartValue() const { return FStartValue; }
   void SetStartValue(float v) { FStartValue = v; }
   float StopValue() const { return FStopValue; }
@@ -149,6 +152,8 @@ class TFloatAnimation : public TAnimation {
 
 class TColorAnimation : public TAnimation {
  public:
+  using TAnimation::TAnimation;
+  QString ClassName() const override { return QStringLiteral("TColorAnimation"); }
   TAlphaColor StartValue() const { return FStartValue; }
   void SetStartValue(TAlphaColor v) { FStartValue = v; }
   TAlphaColor StopValue() const { return FStopValue; }
@@ -174,6 +179,8 @@ class TColorAnimation : public TAnimation {
 // A point property (position, scale).
 class TPointAnimation : public TAnimation {
  public:
+  using TAnimation::TAnimation;
+  QString ClassName() const override { return QStringLiteral("TPointAnimation"); }
   TPointF StartValue() const { return FStartValue; }
   void SetStartValue(const TPointF& v) { FStartValue = v; }
   TPointF StopValue() const { return FStopValue; }

@@ -1,9 +1,13 @@
 #include "engine/model/animation_item.h"
 
+#include "engine/model/object.h"
+#include "platform/string_list.h"
+
 #include <QCollator>
 #include <QLocale>
 
 #include <algorithm>
+#include <memory>
 
 int AnimationKindPriority(TAnimationKind kind) {
   switch (kind) {
@@ -61,4 +65,86 @@ QString FrameSequenceKey(const TVEKAnimationItem& item) {
   key += QStringLiteral("%1").arg(quint64(position), 8, 16, QLatin1Char('0')).toUpper();
   key += item.StartWithPrev ? QLatin1Char('1') : QLatin1Char('0');
   return key;
+}
+
+// ---- The animation stack of an object ----
+
+void TVEKObject::ClearAnimationStack(TAnimationScopes Scopes) {
+  for (int i = FAnimationStack.size() - 1; i >= 0; --i) {
+    TVEKAnimationItem* item = FAnimationStack[i];
+    if (Scopes.IsEmpty() || Scopes.Contains(item->Scope)) {
+      FAnimationStack.removeAt(i);
+      delete item;
+    }
+  }
+}
+
+void TVEKObject::AddAnimationItem(TVEKAnimationItem* AAnimation) {
+  if (AAnimation && !FAnimationStack.contains(AAnimation)) FAnimationStack.append(AAnimation);
+}
+
+void TVEKObject::RemoveAnimationItem(TVEKAnimationItem* AAnimation) {
+  if (AAnimation && FAnimationStack.removeOne(AAnimation)) delete AAnimation;
+}
+
+void TVEKObject::SortAnimationStack() { SortAnimationItems(FAnimationStack); }
+
+TVEKAnimationItem* TVEKObject::GetAnimationItem(TAnimationScope Scope) const {
+  for (TVEKAnimationItem* item : FAnimationStack)
+    if (item->Scope == Scope) return item;
+  return nullptr;
+}
+
+TVEKAnimationItem* TVEKObject::GetAnimationItem() const {
+  for (TVEKAnimationItem* item : FAnimationStack)
+    if (item->Scope == TAnimationScope::FrameIn || item->Scope == TAnimationScope::FrameOut) return item;
+  return nullptr;
+}
+
+namespace {
+
+void CollectAnimated(const TControl* parent, TStringList& list) {
+  for (int i = 0; i < parent->ControlsCount(); ++i) {
+    auto* child = dynamic_cast<TVEKObject*>(parent->Controls(i));
+    if (!child) continue;
+    if (const TVEKAnimationItem* item = child->GetAnimationItem())
+      list.AddObject(FrameSequenceKey(*item), child);
+    // A nested frame has a sequence of its own.
+    if (!child->IsFrame()) CollectAnimated(child, list);
+  }
+}
+
+}  // namespace
+
+void TVEKObject::GetAnimatedChildObjects(TStringList& AList) {
+  AList.SetDuplicates(TDuplicates::dupAccept);
+  CollectAnimated(this, AList);
+  // The list's sort is stable: equal keys keep the order of the walk.
+  AList.SetSorted(true);
+}
+
+void TVEKObject::ReorderFrameAnimations(TStringList* AList) {
+  std::unique_ptr<TStringList> own;
+  if (!AList) {
+    own = std::make_unique<TStringList>();
+    GetAnimatedChildObjects(*own);
+    AList = own.get();
+  }
+  const auto isExit = [AList](int j) { return AList->Strings(j).startsWith(QLatin1Char('X')); };
+  int i = -1;
+  for (int j = 0; j < AList->Count(); ++j) {
+    // Exit steps are numbered from 0 again.
+    if (j > 0 && isExit(j) && !isExit(j - 1)) i = -1;
+    ++i;
+    auto* object = AList->ObjectAs<TVEKObject>(j);
+    TVEKAnimationItem* item = object ? object->GetAnimationItem() : nullptr;
+    if (!item) continue;
+    const QString key = AList->Strings(j);
+    const bool withPrev = key.size() >= 10 && key[9] == QLatin1Char('1');
+    if (item->Index == i && item->StartWithPrev == withPrev) continue;
+    item->Index = i;
+    item->StartWithPrev = withPrev;
+    object->Changed(this);
+    object->Repaint();
+  }
 }

@@ -3,6 +3,7 @@
 // One step of an object's animation, the order in which an object's steps are kept, and the keys through
 // which a frame's entry and exit sequence is read and renumbered.
 
+#include "platform/animation.h"
 #include "platform/types.h"
 
 #include <QList>
@@ -12,13 +13,8 @@
 
 class TVEKObject;
 
-// Easing of a step; ordinals are stored (32-bit in the object-state record).
-// TODO(platform): use the platform's TInterpolationType once the animation layer lands.
-#ifndef ZB_PLATFORM_HAS_INTERPOLATION_TYPE
-enum class TInterpolationType : uint8_t {
-  Linear, Quadratic, Cubic, Quartic, Quintic, Sinusoidal, Exponential, Circular, Elastic, Back, Bounce
-};
-#endif
+// The easing of a step is the platform's TInterpolationType; its ordinals are stored (32-bit in the
+// object-state record).
 
 class TVEKAnimationItem {
  public:

@@ -104,6 +104,26 @@ class TVEKCanvas : public TVEKBase {
   // EListError before anything changes.
   void MoveFrame(Integer oldIndex, Integer newIndex);
 
+  // ---- Structure operations (engine/model/canvas_structure.cpp). ----
+  // Gives AObject the name NewName and rewrites the references to its old name (AObject's OldName, set by
+  // the caller): link targets "#name", animation triggers and the next-frame names. References are
+  // rewritten with RenameAllRefs, or for a frame whose name changes other than in letter case. A name that
+  // is taken or no identifier raises before anything changes.
+  void RenameObject(TVEKObject* AObject, const QString& NewName, bool RenameAllRefs);
+  // The nearest group among AObject's parents, passing through other objects; nullptr at the canvas.
+  TVEKObject* FindObjectGroup(const TVEKObject* AObject) const;
+  // Moves the listed objects that share the first one's parent into a new group at its place; AList then
+  // holds only the group.
+  void GroupObjects(QList<TVEKObject*>& AList);
+  // Dissolves the listed groups (not those inside a listed group) into their parents; AList then holds
+  // their former members. Nested groups stay.
+  void UngroupObjects(QList<TVEKObject*>& AList, bool Recursive);
+  // Moves the entries whose parent is OldParent to NewParent (nullptr: the canvas) keeping their centres,
+  // scale and rotation on screen.
+  void ChangeParent(const QList<TVEKObject*>& AList, TVEKBase* OldParent, TVEKBase* NewParent);
+  // Stores the arrangement and arranges the top-level frames around the origin in slide order.
+  void DoFrameAlign(TVEKFrameAlign Value);
+
   // Picture registry: image name with the object that holds the data (a stream or a drawn object).
   void RegisterImage(const void* AImage, const QString& ImageName);
   void UnregisterImage(const void* AImage);

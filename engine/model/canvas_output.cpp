@@ -2,8 +2,8 @@
 
 #include "engine/model/canvas.h"
 
-#include "engine/model/custom_shape.h"
 #include "engine/model/bitmap_routines.h"
+#include "engine/model/custom_shape.h"
 #include "engine/model/object.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"

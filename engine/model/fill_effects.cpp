@@ -3,8 +3,8 @@
 
 #include "engine/model/custom_shape.h"
 
-#include "engine/model/canvas.h"
 #include "engine/model/bitmap_routines.h"
+#include "engine/model/canvas.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"

@@ -3,6 +3,7 @@
 // The base of every drawn object: stroke, shadow, frame role, link and data attributes, the class factory
 // and the virtual interface through which the editor, the readers, writers and exporters drive objects.
 
+#include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
 #include "engine/model/shadow.h"
 #include "platform/brush.h"
@@ -140,6 +141,10 @@ class TVEKObject : public TVEKBase {
   // Also true on a frame's number badge.
   bool PointInObjectLocal(Single X, Single Y) override;
 
+ protected:
+
+ public:
+
   // ---- Properties. ----
   bool Selected() const { return FSelected; }
   // The selection owns this flag; writing it here changes nothing.
@@ -263,7 +268,41 @@ class TVEKObject : public TVEKBase {
     return static_cast<T*>(FindChildObjectByClass([](TControl* c) { return dynamic_cast<T*>(c) != nullptr; }));
   }
 
+  // ---- Animation stack (engine/model/animation_item.cpp). ----
+  // An empty set frees every item; otherwise the items whose scope is in Scopes, the last first.
+  void ClearAnimationStack(TAnimationScopes Scopes = {});
+  // Appends the item; the object takes ownership.
+  void AddAnimationItem(TVEKAnimationItem* AAnimation);
+  // Takes the item out of this object's stack and frees it. An item that is not in the stack is left alone:
+  // it may belong to another object's stack.
+  void RemoveAnimationItem(TVEKAnimationItem* AAnimation);
+  // Orders the stack by scope, trigger and kind; equal items keep their order.
+  void SortAnimationStack();
+  // The first item of that scope, or nullptr.
+  TVEKAnimationItem* GetAnimationItem(TAnimationScope Scope) const;
+  // The first entry-or-exit item: the object's representative in its frame's sequence, or nullptr.
+  TVEKAnimationItem* GetAnimationItem() const;
+  // Adds the frame-sequence key of every animated descendant (not below a nested frame), with the object
+  // attached, and sorts the list by key.
+  void GetAnimatedChildObjects(TStringList& AList);
+  // Renumbers the representative items from a list of keys in sequence order (nullptr: the object's own).
+  void ReorderFrameAnimations(TStringList* AList = nullptr);
+
+  // ---- Painting and editor marks (engine/model/object_paint.cpp). ----
+  // Local units per screen pixel at 96 DPI: editor marks multiply their pixel sizes by it.
+  Single ScreenFactor() const;
+  // Editor marks are drawn only in the live view: not while painting to a bitmap or a preview.
+  bool PaintsEditorMarks() const;
+  // Where the animation badge sits: false puts it in the top-right corner; true centres it horizontally
+  // at the height dy, at full badge size (groups at their top edge; lines on their middle).
+  virtual bool CentredAnimationBadge(Single& dy) const;
+
  protected:
+  // Own content through PaintObject, then the outline of a selected object's parent.
+  void Paint() override;
+  // The children, then the hidden mark, the frame number and the animation badges.
+  void PaintChildren() override;
+
   // AClassName is the concrete class's name; the first name is proposed from it ("TVEKLine" gives "Line1")
   // while the object is created, so every constructor hands it up.
   TVEKObject(TComponent* AOwner, QStringView AClassName);

@@ -7,80 +7,19 @@
 // through which derived classes hand their own name up to the object base.
 
 #include "engine/model/custom_shape.h"
+#include "engine/model/line.h"
 #include "engine/model/object.h"
+#include "engine/model/spotlight.h"
 
 // ---- Frames, groups and links ----
 
-class TVEKFrame : public TVEKGraphicObject {
- public:
-  explicit TVEKFrame(TComponent* AOwner) : TVEKFrame(AOwner, u"TVEKFrame") {}
-  QString ClassName() const override { return QStringLiteral("TVEKFrame"); }
-  void PaintObject(TCanvas*) override {}
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/link.h"
 
- protected:
-  TVEKFrame(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
+// ---- Lines (engine/model/line.h) ----
 
-class TVEKGroup : public TVEKGraphicObject {
- public:
-  explicit TVEKGroup(TComponent* AOwner) : TVEKGroup(AOwner, u"TVEKGroup") {}
-  QString ClassName() const override { return QStringLiteral("TVEKGroup"); }
-  void PaintObject(TCanvas*) override {}
-
- protected:
-  TVEKGroup(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
-
-class TVEKLink : public TVEKGraphicObject {
- public:
-  explicit TVEKLink(TComponent* AOwner) : TVEKLink(AOwner, u"TVEKLink") {}
-  QString ClassName() const override { return QStringLiteral("TVEKLink"); }
-  void PaintObject(TCanvas*) override {}
-
- protected:
-  TVEKLink(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
-
-// ---- Lines ----
-
-class TVEKLine : public TVEKGraphicObject {
- public:
-  explicit TVEKLine(TComponent* AOwner) : TVEKLine(AOwner, u"TVEKLine") {}
-  QString ClassName() const override { return QStringLiteral("TVEKLine"); }
-  void PaintObject(TCanvas*) override {}
-
- protected:
-  TVEKLine(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}
-};
-
-// ---- Path shapes, spotlights and markers (TVEKCustomShape: custom_shape.h) ----
-
-class TVEKSpotlight : public TVEKCustomShape {
- public:
-  explicit TVEKSpotlight(TComponent* AOwner) : TVEKSpotlight(AOwner, u"TVEKSpotlight") {}
-  QString ClassName() const override { return QStringLiteral("TVEKSpotlight"); }
-
- protected:
-  TVEKSpotlight(TComponent* AOwner, QStringView AClassName) : TVEKCustomShape(AOwner, AClassName) {}
-};
-
-class TVEKMarker : public TVEKCustomShape {
- public:
-  explicit TVEKMarker(TComponent* AOwner) : TVEKMarker(AOwner, u"TVEKMarker") {}
-  QString ClassName() const override { return QStringLiteral("TVEKMarker"); }
-
- protected:
-  TVEKMarker(TComponent* AOwner, QStringView AClassName) : TVEKCustomShape(AOwner, AClassName) {}
-};
-
-class TVEKMarkerLine : public TVEKMarker {
- public:
-  explicit TVEKMarkerLine(TComponent* AOwner) : TVEKMarkerLine(AOwner, u"TVEKMarkerLine") {}
-  QString ClassName() const override { return QStringLiteral("TVEKMarkerLine"); }
-
- protected:
-  TVEKMarkerLine(TComponent* AOwner, QStringView AClassName) : TVEKMarker(AOwner, AClassName) {}
-};
+// ---- Path shapes (custom_shape.h), spotlights and markers (spotlight.h) ----
 
 // ---- Text shapes, text boxes, curved text and tables ----
 

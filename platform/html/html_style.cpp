@@ -552,11 +552,11 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
     if (a.Specificity != b.Specificity) return a.Specificity < b.Specificity;
     return a.Order < b.Order;
   });
-  std::array<QString, pPropCount> spec;
+  std::array<QString, pPropCount> declared;
   const auto& ids = PropIds();
   for (const TMatched& m : matched) {
     const auto it = ids.constFind(m.Decl->Name);
-    if (it != ids.constEnd()) spec[size_t(*it)] = m.Decl->Value.trimmed();
+    if (it != ids.constEnd()) declared[size_t(*it)] = m.Decl->Value.trimmed();
   }
 
   TBaseElementStyle s;  // initial values
@@ -576,7 +576,7 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
   s.FBorderSpacingV = parent.FBorderSpacingV;
 
   auto val = [&](int p) -> QString {
-    QString v = spec[size_t(p)];
+    QString v = declared[size_t(p)];
     const QString l = v.toLower();
     if (l == QLatin1String("inherit")) return QStringLiteral("\x01inherit");
     if (l == QLatin1String("initial") || (l == QLatin1String("unset") && !IsInheritedProp(p))) return QStringLiteral("\x01initial");

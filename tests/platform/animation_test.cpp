@@ -254,6 +254,18 @@ TEST_F(SteppedClock, FreeingAnotherAnimationDuringATickIsSafe) {
   EXPECT_EQ(Clock().Count(), count - 1);
 }
 
+TEST_F(SteppedClock, AnimationIsAChildOfWhatItAnimatesAndGoesWithIt) {
+  auto* target = new TFmxObject();
+  auto* a = new TFloatAnimation();
+  a->SetParent(target);
+  a->SetDuration(1);
+  a->Start();
+  const int running = Clock().Count();
+  delete target;  // frees its children, the animation too
+  EXPECT_EQ(Clock().Count(), running - 1);
+  Clock().Advance(0.5f);
+}
+
 TEST_F(SteppedClock, PointAnimation) {
   TPointF p;
   TPointAnimation a;

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 
+#include <zlib.h>
+
 using zbtest::PixelNear;
 
 namespace {
@@ -214,10 +216,53 @@ TEST(TBitmapCodec, SaveToFileIsAtomicAndReadsBack) {
   EXPECT_TRUE(PixelNear(back, 13, 2, TAlphaColors::Lime, 0));
 }
 
-TEST(TBitmapCodec, ReaderAllowsLargeScreenshots) {
+TEST(TBitmapCodec, ReaderAllowsLargeScreenshotsButNotForgedSizes) {
   // Qt refuses pictures above 256 MiB by default; an 8K x 9K screenshot is 288 MiB decoded.
   TBitmapCodecManager::EnsureReaderLimits();
   EXPECT_GE(QImageReader::allocationLimit(), 1024);
+  // A PNG header claiming 100000 x 100000 pixels (40 GB) is refused, not allocated.
+  QByteArray ihdr("IHDR", 4);
+  for (uint32_t v : {100000u, 100000u}) {
+    for (int shift = 24; shift >= 0; shift -= 8) ihdr.append(char((v >> shift) & 0xFF));
+  }
+  ihdr.append(QByteArray("\x08\x06\x00\x00\x00", 5));
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(ihdr.constData()), uInt(ihdr.size()));
+  QByteArray png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0d", 12);
+  png.append(ihdr);
+  for (int shift = 24; shift >= 0; shift -= 8) png.append(char((crc >> shift) & 0xFF));
+  TBitmap b;
+  TMemoryStream ms(png);
+  EXPECT_THROW(b.LoadFromStream(ms), EBitmapLoadingFailed);
+  EXPECT_TRUE(b.IsEmpty());
+}
+
+TEST(TCanvas, BitmapBrushWrapModes) {
+  TBitmap pic(10, 10);
+  pic.Clear(TAlphaColors::Red);
+  pic.ClearRect(TRectF(0, 0, 5, 10), TAlphaColors::Blue);  // left half blue
+  struct Case {
+    TWrapMode mode;
+    TAlphaColor at30, at70;  // on the middle row of a 100 x 100 fill
+  };
+  const Case cases[] = {
+      {TWrapMode::TileStretch, TAlphaColors::Blue, TAlphaColors::Red},
+      {TWrapMode::Tile, TAlphaColors::Blue, TAlphaColors::Red},         // x 32 lies 2 into its tile, x 77 lies 7 into its
+      {TWrapMode::TileOriginal, TAlphaColors::White, TAlphaColors::White},  // once, at its size
+  };
+  for (const auto& c : cases) {
+    TBitmap out(100, 100);
+    out.Clear(TAlphaColors::White);
+    TCanvas& cv = out.Canvas();
+    ASSERT_TRUE(cv.BeginScene());
+    cv.Fill().SetKind(TBrushKind::Bitmap);
+    cv.Fill().Bitmap().SetBitmap(pic);
+    cv.Fill().Bitmap().SetWrapMode(c.mode);
+    cv.FillRect(TRectF(0, 0, 100, 100), 1);
+    cv.EndScene();
+    EXPECT_TRUE(PixelNear(out, 32, 50, c.at30, 12)) << int(c.mode);
+    EXPECT_TRUE(PixelNear(out, 77, 50, c.at70, 12)) << int(c.mode);
+    EXPECT_TRUE(PixelNear(out, 2, 2, TAlphaColors::Blue, 12)) << int(c.mode);
+  }
 }
 
 namespace {

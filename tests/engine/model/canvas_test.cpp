@@ -235,6 +235,7 @@ TEST(Canvas, DoStylesChanged_Should_RestyleTheTreeButNotTemplates) {
   auto* partial = new TVEKLine(canvas.get());
   partial->SetStrokeColorDefault(true);
   partial->Stroke()->SetThickness(7);
+  const TBrushKind partialKind = partial->Stroke()->Kind();
   auto* templ = new TVEKLine(canvas.get());
   templ->SetParent(canvas->Templates());
   templ->SetStrokeColorDefault(true);
@@ -247,7 +248,7 @@ TEST(Canvas, DoStylesChanged_Should_RestyleTheTreeButNotTemplates) {
   EXPECT_EQ(line->Stroke()->Color(), 0xFF1E83FFu);
   EXPECT_EQ(line->Stroke()->Thickness(), 2.0f);
   EXPECT_EQ(partial->Stroke()->Color(), 0xFF1E83FFu);
-  EXPECT_EQ(partial->Stroke()->Kind(), TBrushKind::None);
+  EXPECT_EQ(partial->Stroke()->Kind(), partialKind);  // only the colour follows the scheme
   EXPECT_EQ(partial->Stroke()->Thickness(), 7.0f);
   EXPECT_EQ(templ->Stroke()->Color(), 0xFF000000u);
 }

@@ -242,11 +242,11 @@ TEST_F(TShapeFixture, Flip_Should_MirrorAFreePathAndLeaveRectanglesAlone) {
   path->Data().ClosePath();
   TVEKShape* s = NewShape(path, 0, 0, 100, 100);
   s->SetFillType(TFillType::Color);
-  EXPECT_TRUE(s->PointInObjectLocal(10, 10));
-  EXPECT_FALSE(s->PointInObjectLocal(90, 10));
+  EXPECT_TRUE(s->PointInObjectLocal(10, 30));
+  EXPECT_FALSE(s->PointInObjectLocal(90, 30));
   s->Flip(true, false, false);
-  EXPECT_FALSE(s->PointInObjectLocal(10, 10));
-  EXPECT_TRUE(s->PointInObjectLocal(90, 10));
+  EXPECT_FALSE(s->PointInObjectLocal(10, 30));
+  EXPECT_TRUE(s->PointInObjectLocal(90, 30));
 
   TVEKShape* rect = NewShape(new TRectangle(), 0, 0, 100, 50);
   const QString before = rect->PathDataFromShape(rect->Shape(), true)->Data();

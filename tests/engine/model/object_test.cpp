@@ -14,6 +14,13 @@ std::unique_ptr<TVEKCanvas> NewCanvas() {
   return c;
 }
 
+// The object base as it is, without the overrides of a concrete class.
+class TBaseObject : public TVEKGraphicObject {
+ public:
+  explicit TBaseObject(TComponent* AOwner) : TVEKGraphicObject(AOwner, u"TVEKBaseObject") {}
+  void PaintObject(TCanvas*) override {}
+};
+
 TEST(ObjectFactory, Should_CreateEveryStorableClassIgnoringCase) {
   const char* names[] = {"TVEKFrame",      "TVEKGroup",  "TVEKLink",       "TVEKShape",  "TVEKCalloutShape",
                          "TVEKStepCallout", "TVEKSpotlight", "TVEKMarker",  "TVEKMarkerLine", "TVEKLine",
@@ -93,7 +100,7 @@ TEST(Object, MinSizes_Should_FollowVisibleStroke) {
       {TBrushKind::Gradient, 0.5f, 2, 0.5f},
   };
   auto canvas = NewCanvas();
-  auto* o = new TVEKShape(canvas.get());
+  auto* o = new TBaseObject(canvas.get());
   for (const Case& c : cases) {
     o->Stroke()->SetKind(c.kind);
     o->Stroke()->SetThickness(c.thickness);
@@ -105,8 +112,8 @@ TEST(Object, MinSizes_Should_FollowVisibleStroke) {
 
 TEST(Object, Loaded_Should_TurnZeroThicknessIntoOne) {
   auto canvas = NewCanvas();
-  auto* a = new TVEKShape(canvas.get());
-  auto* b = new TVEKShape(canvas.get());
+  auto* a = new TBaseObject(canvas.get());
+  auto* b = new TBaseObject(canvas.get());
   b->Stroke()->SetThickness(0.5f);
   a->BeginLoading();
   a->Loaded();
@@ -118,7 +125,7 @@ TEST(Object, Loaded_Should_TurnZeroThicknessIntoOne) {
 
 TEST(Object, Selection_Flags) {
   auto canvas = NewCanvas();
-  auto* o = new TVEKShape(canvas.get());
+  auto* o = new TBaseObject(canvas.get());
   o->SetSelected(true);
   EXPECT_FALSE(o->Selected());
   o->SetSelectedParent(true);
@@ -170,13 +177,13 @@ TEST(Object, ClearingFrameRole_Should_ResetFrameFields) {
 
 TEST(Object, SizeChange_Should_ClampAndScaleAlignParentChildren) {
   auto canvas = NewCanvas();
-  auto* parent = new TVEKShape(canvas.get());
+  auto* parent = new TBaseObject(canvas.get());
   parent->SetBounds(0, 0, 100, 50);
-  auto* aligned = new TVEKShape(canvas.get());
+  auto* aligned = new TBaseObject(canvas.get());
   aligned->SetParent(parent);
   aligned->SetBounds(10, 10, 20, 20);
   aligned->SetAlignParent(true);
-  auto* free = new TVEKShape(canvas.get());
+  auto* free = new TBaseObject(canvas.get());
   free->SetParent(parent);
   free->SetBounds(10, 10, 20, 20);
 
@@ -207,7 +214,7 @@ TEST(Object, Flip_Should_MirrorRotationAndChildren) {
   };
   auto canvas = NewCanvas();
   for (const Case& c : cases) {
-    auto* o = new TVEKShape(canvas.get());
+    auto* o = new TBaseObject(canvas.get());
     o->SetBounds(0, 0, 100, 60);
     o->SetRotationAngle(c.angle);
     o->Flip(c.horz, c.vert, c.changeRotation);
@@ -215,9 +222,9 @@ TEST(Object, Flip_Should_MirrorRotationAndChildren) {
     delete o;
   }
 
-  auto* parent = new TVEKShape(canvas.get());
+  auto* parent = new TBaseObject(canvas.get());
   parent->SetBounds(0, 0, 100, 60);
-  auto* child = new TVEKShape(canvas.get());
+  auto* child = new TBaseObject(canvas.get());
   child->SetParent(parent);
   child->SetBounds(10, 5, 20, 10);
   child->SetRotationAngle(30);
@@ -232,7 +239,7 @@ TEST(Object, Flip_Should_MirrorRotationAndChildren) {
 
 TEST(Object, SetRotationAngleWithShadow_Should_KeepShadowDirectionOnScreen) {
   auto canvas = NewCanvas();
-  auto* o = new TVEKShape(canvas.get());
+  auto* o = new TBaseObject(canvas.get());
   o->SetShadow(true);
   o->ShadowEffect()->SetDirection(45);
   o->SetRotationAngleWithShadow(350);
@@ -244,7 +251,7 @@ TEST(Object, SetRotationAngleWithShadow_Should_KeepShadowDirectionOnScreen) {
 
 TEST(Object, Shadow_Should_BeCreatedAndFreedAsChildEffect) {
   auto canvas = NewCanvas();
-  auto* o = new TVEKShape(canvas.get());
+  auto* o = new TBaseObject(canvas.get());
   o->SetShadow(true);
   ASSERT_NE(o->ShadowEffect(), nullptr);
   EXPECT_TRUE(o->ShadowEffect()->Enabled());
@@ -261,7 +268,7 @@ TEST(Object, Shadow_Should_BeCreatedAndFreedAsChildEffect) {
 
 TEST(Object, InflateRectByShadow_Should_GrowBySoftnessAndMoveByOffset) {
   auto canvas = NewCanvas();
-  auto* o = new TVEKShape(canvas.get());
+  auto* o = new TBaseObject(canvas.get());
   const TRectF r(10, 20, 110, 70);
   EXPECT_EQ(o->InflateRectByShadow(r), r);
   o->SetShadow(true);
@@ -277,9 +284,9 @@ TEST(Object, InflateRectByShadow_Should_GrowBySoftnessAndMoveByOffset) {
 
 TEST(Object, PaintRect_Should_UniteChildrenAtTheObjectsPosition) {
   auto canvas = NewCanvas();
-  auto* parent = new TVEKShape(canvas.get());
+  auto* parent = new TBaseObject(canvas.get());
   parent->SetBounds(100, 50, 100, 100);
-  auto* child = new TVEKShape(canvas.get());
+  auto* child = new TBaseObject(canvas.get());
   child->SetParent(parent);
   child->SetBounds(80, 90, 40, 20);
   EXPECT_TRUE(parent->PaintRect(0, false).EqualsTo(TRectF(100, 50, 220, 160)));
@@ -310,7 +317,7 @@ TEST(Object, FitObjectToFrame_Should_MoveShrinkOrCover) {
   auto* frame = new TVEKFrame(canvas.get());
   frame->SetBounds(0, 0, 200, 100);
   frame->SetIsFrame(true);
-  auto* o = new TVEKShape(canvas.get());
+  auto* o = new TBaseObject(canvas.get());
   o->SetParent(frame);
 
   o->SetBounds(150, 10, 80, 40);  // 30 over the right edge
@@ -339,7 +346,7 @@ TEST(Object, FitObjectToFrame_Should_MoveShrinkOrCover) {
   EXPECT_EQ(o->RotationAngle(), 0.0f);
 
   EXPECT_FALSE(frame->FitObjectToFrame(TAlignLayout::Client));
-  auto* outside = new TVEKShape(canvas.get());
+  auto* outside = new TBaseObject(canvas.get());
   EXPECT_FALSE(outside->FitObjectToFrame(TAlignLayout::Client));
 }
 
@@ -449,7 +456,7 @@ TEST(Object, Geometry_Should_SumParentsUpToCanvasOrFrame) {
   group->SetParent(frame);
   group->SetRotationAngle(20);
   group->SetScale(TPointF(2, 2));
-  auto* o = new TVEKShape(canvas.get());
+  auto* o = new TBaseObject(canvas.get());
   o->SetParent(group);
   o->SetRotationAngle(5);
   EXPECT_FLOAT_EQ(o->TotalRotationAngle(), 35);
@@ -457,7 +464,7 @@ TEST(Object, Geometry_Should_SumParentsUpToCanvasOrFrame) {
   canvas->SetScale(TPointF(0.5f, 0.5f));
   EXPECT_NEAR(o->TotalScale(), 2, 1e-5);
 
-  auto* plain = new TVEKShape(canvas.get());
+  auto* plain = new TBaseObject(canvas.get());
   plain->SetBounds(10, 20, 40, 60);
   plain->SetScale(TPointF(2, 1));
   EXPECT_EQ(plain->BoundsRectScaled(false), TRectF(10, 20, 90, 80));

@@ -1,0 +1,179 @@
+#include "engine/model/spotlight.h"
+
+#include "platform/canvas.h"
+#include "platform/numeric.h"
+#include "platform/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The hole is built about a point far outside the object and moved onto the centre afterwards.
+constexpr Single kHoleOffsetDivisor = 0.13333f;
+
+bool StrokeVisible(const TVEKOutlineBrush* s) { return s && s->Kind() != TBrushKind::None; }
+
+}  // namespace
+
+// ---- Spotlight ----
+
+TVEKSpotlight::TVEKSpotlight(TComponent* AOwner, QStringView AClassName)
+    : TVEKCustomShape(AOwner, AClassName), fCurrent(std::make_unique<TPathData>()) {}
+
+TVEKSpotlight::~TVEKSpotlight() = default;
+
+void TVEKSpotlight::RepaintParent() {
+  if (!GetBase()) return;
+  if (TControl* p = ParentControl()) p->Repaint();
+}
+
+void TVEKSpotlight::SetSpotlightCenter(const TPointF& Value) {
+  fSpotlightCenter = Value;
+  Changed(this);
+  RepaintParent();
+}
+
+void TVEKSpotlight::SetSpotlightSize(const TPointF& Value) {
+  fSpotlightSize = Value;
+  if (auto* rect = dynamic_cast<TRectangle*>(Shape()); rect && rect->XRadius() > 0) {
+    const Single r = std::min(Value.X, Value.Y) / 4;
+    rect->SetXRadius(r);
+    rect->SetYRadius(r);
+  }
+  Changed(this);
+  RepaintParent();
+}
+
+TPointF TVEKSpotlight::GetSpotlightSizePoint() const {
+  if (!dynamic_cast<TEllipse*>(Shape())) return fSpotlightSize;
+  const double phi = std::atan2(double(fSpotlightSize.Y), double(fSpotlightSize.X));
+  return TPointF(float(fSpotlightSize.X * std::cos(phi)), float(fSpotlightSize.Y * std::sin(phi)));
+}
+
+void TVEKSpotlight::SetSpotlightSizePoint(const TPointF& Value) {
+  if (dynamic_cast<TEllipse*>(Shape())) {
+    const Single d = float(std::hypot(double(Value.X), double(Value.Y)));
+    SetSpotlightSize(TPointF(d, d));
+  } else {
+    SetSpotlightSize(Value);
+  }
+}
+
+void TVEKSpotlight::Changed(TComponent* Sender) {
+  fCurrent = PathDataCombined();
+  if (!fCurrent) fCurrent = std::make_unique<TPathData>();
+  TVEKCustomShape::Changed(Sender);
+}
+
+void TVEKSpotlight::Flip(bool Horz, bool Vert, bool ChangeRotation) {
+  TVEKCustomShape::Flip(Horz, Vert, ChangeRotation);
+  TPointF c = fSpotlightCenter;
+  if (Horz) c.X = Width() - c.X;
+  if (Vert) c.Y = Height() - c.Y;
+  SetSpotlightCenter(c);
+}
+
+void TVEKSpotlight::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
+  if (Source == this) return;
+  TVEKCustomShape::CopyFrom(Source, Attributes);
+  if (Attributes.Contains(TCopyAttribute::CopyShape)) SetSpotlightSize(fSpotlightSize);
+}
+
+TRectF TVEKSpotlight::PaintRect(Single, bool IncludeEffects) {
+  TRectF r = LocalRect();
+  if (IncludeEffects) {
+    if (TVEKShadowEffect* shadow = GetShadowEffect()) {
+      r = UnionRect(r, shadow->GetRect(r));
+      r.Offset(float(Round(r.Left)) - r.Left, float(Round(r.Top)) - r.Top);
+    }
+  }
+  for (int i = 0; i < ControlsCount(); ++i)
+    if (auto* child = dynamic_cast<TVEKObject*>(Controls(i)))
+      r = UnionRect(r, child->PaintRect(child->RotationAngle(), IncludeEffects));
+  const TPointF pos = Position();
+  r.Offset(pos.X, pos.Y);
+  return r;
+}
+
+std::unique_ptr<TPathData> TVEKSpotlight::PathDataFromShape(TShape* AShape, bool) {
+  auto result = std::make_unique<TPathData>();
+  TRectF r(-fSpotlightSize.X, -fSpotlightSize.Y, fSpotlightSize.X, fSpotlightSize.Y);
+  const TVEKOutlineBrush* stroke = Stroke();
+  if (StrokeVisible(stroke) && !r.IsEmpty()) r.Inflate(-stroke->Thickness() / 2, -stroke->Thickness() / 2);
+  r.Offset(Width() / kHoleOffsetDivisor, Height() / kHoleOffsetDivisor);
+  if (LocalRect().IsEmpty()) {
+    result->AddRectangle(r);
+    return result;
+  }
+  if (auto* rect = dynamic_cast<TRectangle*>(AShape)) {
+    result->AddRectangle(r, rect->XRadius(), rect->YRadius(), AllCorners, TCornerType::Round);
+  } else if (dynamic_cast<TEllipse*>(AShape)) {
+    result->AddEllipse(r);
+  } else if (auto* path = dynamic_cast<TPath*>(AShape)) {
+    TPathData& data = path->Data();
+    if (!data.IsEmpty()) {
+      const TRectF b = data.GetBounds();
+      if (std::isfinite(b.Width()) && std::isfinite(b.Height())) {
+        data.Translate(-b.Left, -b.Top);
+        // An axis without extent keeps it rather than turning into NaN.
+        data.Scale(b.Width() > 0 ? r.Width() / b.Width() : 1.0f, b.Height() > 0 ? r.Height() / b.Height() : 1.0f);
+        data.Translate(r.Left, r.Top);
+      }
+      result->AddPath(data);
+    }
+  }
+  return result;
+}
+
+std::unique_ptr<TPathData> TVEKSpotlight::PathDataCombined() {
+  std::unique_ptr<TPathData> p = PathDataFromShape(Shape(), true);
+  if (!p) p = std::make_unique<TPathData>();
+  const Single w = Width(), h = Height();
+  TRectF outer(-15 * w, -15 * h, 30 * w, 30 * h);
+  const TVEKOutlineBrush* stroke = Stroke();
+  if (StrokeVisible(stroke) && !outer.IsEmpty()) outer.Inflate(2 * stroke->Thickness(), 2 * stroke->Thickness());
+  p->AddRectangle(outer);
+  p->Translate(fSpotlightCenter.X - w / kHoleOffsetDivisor, fSpotlightCenter.Y - h / kHoleOffsetDivisor);
+  return p;
+}
+
+bool TVEKSpotlight::PointInObjectLocal(Single X, Single Y) {
+  if (!LocalRect().Contains(TPointF(X, Y))) return false;
+  // Without a painting canvas the path answers itself, as the path shape's hit test does.
+  if (TCanvas* canvas = PaintingCanvas()) return canvas->PtInPath(TPointF(X, Y), *fCurrent);
+  return fCurrent->Contains(TPointF(X, Y));
+}
+
+void TVEKSpotlight::PaintObject(TCanvas* Canvas) {
+  if (!Canvas) return;
+  const TVEKOutlineBrush* stroke = Stroke();
+  // The placeholder of an invisible spotlight and the plain rectangle without geometry are the path
+  // shape's.
+  if (!Shape() || (Fill()->Kind() == TBrushKind::None && !StrokeVisible(stroke))) {
+    TVEKCustomShape::PaintObject(Canvas);
+    return;
+  }
+  if (!InPaintTo() && FillEffect() && FillEffectNeedsUpdate) UpdateFillEffect();
+  if (!Canvas->BeginScene()) return;
+  if (!fCurrent->IsEmpty()) {
+    const int state = Canvas->SaveState();
+    // The outer rectangle's outline falls outside: only the hole is outlined.
+    Canvas->IntersectClipRect(LocalRect());
+    DrawFillPath(Canvas, Fill(), *fCurrent);
+    DrawStrokePath(Canvas, stroke, *fCurrent);
+    Canvas->RestoreState(state);
+  }
+  Canvas->EndScene();
+}
+
+// ---- Markers ----
+
+TVEKMarker::TVEKMarker(TComponent* AOwner, QStringView AClassName) : TVEKCustomShape(AOwner, AClassName) {
+  SetFillDefault(false);
+  SetFillType(TFillType::None);
+}
+
+TVEKMarkerLine::TVEKMarkerLine(TComponent* AOwner, QStringView AClassName) : TVEKMarker(AOwner, AClassName) {
+  SetOpacity(0.4f);
+}

@@ -1,0 +1,229 @@
+#include "engine/model/spotlight.h"
+
+#include "engine/model/canvas.h"
+#include "engine/model/object_classes.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/pixel_probe.h"
+#include "platform/shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using TFillType = TVEKCustomShape::TFillType;
+
+struct TSpotFixture : ::testing::Test {
+  std::unique_ptr<TVEKCanvas> canvas = std::make_unique<TVEKCanvas>(nullptr);
+  TBitmap hitSurface{4, 4};
+  TSpotFixture() { canvas->SetSize(800, 600); }
+
+  TVEKSpotlight* NewSpot(TShape* geometry, float w = 400, float h = 300) {
+    auto* s = new TVEKSpotlight(canvas.get());
+    s->SetBounds(0, 0, w, h);
+    if (geometry) s->SetShape(geometry);
+    s->Changed(s);
+    return s;
+  }
+
+  static TRectangle* Rounded(float radius) {
+    auto* r = new TRectangle();
+    r->SetXRadius(radius);
+    r->SetYRadius(radius);
+    return r;
+  }
+
+  bool Hits(TVEKSpotlight* s, float x, float y) {
+    s->SetTempCanvas(&hitSurface.Canvas());
+    const bool r = s->PointInObjectLocal(x, y);
+    s->SetTempCanvas(nullptr);
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(TSpotFixture, NewSpotlight_Should_HaveACircularHoleOfRadius100About100_100) {
+  TVEKSpotlight* s = NewSpot(new TEllipse());
+  EXPECT_EQ(s->SpotlightCenter(), TPointF(100, 100));
+  EXPECT_EQ(s->SpotlightSize(), TPointF(100, 100));
+  const TPathData& overlay = s->Current();
+  struct Probe {
+    float x, y;
+    bool darkened;
+  };
+  const Probe probes[] = {{100, 100, false}, {100, 1.5f, false}, {198, 100, false}, {171, 171, true},
+                          {202, 100, true},  {350, 250, true},   {-500, -500, true}};
+  for (const Probe& p : probes) EXPECT_EQ(overlay.Contains(TPointF(p.x, p.y)), p.darkened) << p.x << "," << p.y;
+  // The outer rectangle reaches far beyond the object wherever the centre lies.
+  const TRectF b = overlay.GetBounds();
+  EXPECT_LT(b.Left, -15 * 400 + 1000);
+  EXPECT_GT(b.Right, 400 * 15);
+}
+
+TEST_F(TSpotFixture, Hole_Should_FollowCentreSizeAndStroke) {
+  TVEKSpotlight* s = NewSpot(new TRectangle());
+  s->SetSpotlightCenter(TPointF(300, 200));
+  s->SetSpotlightSize(TPointF(50, 20));
+  EXPECT_FALSE(s->Current().Contains(TPointF(251, 181)));
+  EXPECT_TRUE(s->Current().Contains(TPointF(249, 181)));
+  EXPECT_TRUE(s->Current().Contains(TPointF(300, 222)));
+  // A visible stroke keeps itself inside the hole's size.
+  s->Stroke()->SetKind(TBrushKind::Solid);
+  s->Stroke()->SetThickness(4);
+  s->Changed(s);
+  EXPECT_TRUE(s->Current().Contains(TPointF(251, 181)));
+  EXPECT_FALSE(s->Current().Contains(TPointF(253, 183)));
+}
+
+TEST_F(TSpotFixture, FreePathHole_Should_StretchToTheSize) {
+  auto* path = new TPath();
+  path->Data().MoveTo(TPointF(0, 0));
+  path->Data().LineTo(TPointF(10, 0));
+  path->Data().LineTo(TPointF(0, 10));
+  path->Data().ClosePath();
+  TVEKSpotlight* s = NewSpot(path);
+  s->SetSpotlightCenter(TPointF(200, 150));
+  s->SetSpotlightSize(TPointF(40, 20));  // the triangle spans (160, 130) to (240, 170)
+  EXPECT_FALSE(s->Current().Contains(TPointF(165, 135)));
+  EXPECT_TRUE(s->Current().Contains(TPointF(235, 165)));
+  EXPECT_TRUE(s->Current().Contains(TPointF(155, 135)));
+}
+
+TEST_F(TSpotFixture, SetSpotlightSize_Should_FitOnlyRoundedCorners) {
+  TVEKSpotlight* rounded = NewSpot(Rounded(5));
+  rounded->SetSpotlightSize(TPointF(40, 80));
+  auto* r = dynamic_cast<TRectangle*>(rounded->Shape());
+  EXPECT_EQ(r->XRadius(), 10);
+  EXPECT_EQ(r->YRadius(), 10);
+
+  TVEKSpotlight* sharp = NewSpot(Rounded(0));
+  sharp->SetSpotlightSize(TPointF(40, 80));
+  EXPECT_EQ(dynamic_cast<TRectangle*>(sharp->Shape())->XRadius(), 0);
+  EXPECT_EQ(dynamic_cast<TRectangle*>(sharp->Shape())->YRadius(), 0);
+}
+
+TEST_F(TSpotFixture, SizePoint_Should_LieOnTheEllipseDiagonal) {
+  TVEKSpotlight* e = NewSpot(new TEllipse());
+  e->SetSpotlightSize(TPointF(30, 40));
+  EXPECT_NEAR(e->SpotlightSizePoint().X, 18, 1e-4);
+  EXPECT_NEAR(e->SpotlightSizePoint().Y, 32, 1e-4);
+  e->SetSpotlightSizePoint(TPointF(30, 40));
+  EXPECT_EQ(e->SpotlightSize(), TPointF(50, 50));
+
+  TVEKSpotlight* r = NewSpot(new TRectangle());
+  r->SetSpotlightSize(TPointF(30, 40));
+  EXPECT_EQ(r->SpotlightSizePoint(), TPointF(30, 40));
+  r->SetSpotlightSizePoint(TPointF(12, 7));
+  EXPECT_EQ(r->SpotlightSize(), TPointF(12, 7));
+}
+
+TEST_F(TSpotFixture, Flip_Should_MirrorTheCentreInTheRectangle) {
+  TVEKSpotlight* s = NewSpot(new TEllipse(), 300, 120);
+  s->SetSpotlightCenter(TPointF(100, 50));
+  s->Flip(true, false, true);
+  EXPECT_EQ(s->SpotlightCenter(), TPointF(200, 50));
+  s->Flip(false, true, true);
+  EXPECT_EQ(s->SpotlightCenter(), TPointF(200, 70));
+  EXPECT_FALSE(s->Current().Contains(TPointF(200, 70)));
+}
+
+TEST_F(TSpotFixture, ClickInTheHole_Should_Miss) {
+  TVEKSpotlight* s = NewSpot(new TEllipse());
+  s->SetSpotlightCenter(TPointF(200, 150));
+  s->SetSpotlightSize(TPointF(50, 50));
+  EXPECT_FALSE(Hits(s, 200, 150));
+  EXPECT_FALSE(Hits(s, 240, 150));
+  EXPECT_TRUE(Hits(s, 260, 150));
+  EXPECT_TRUE(Hits(s, 5, 5));
+  EXPECT_FALSE(Hits(s, 405, 150));  // beyond the rectangle, although the overlay reaches there
+  // Without a painting canvas the overlay answers the same.
+  EXPECT_FALSE(s->PointInObjectLocal(200, 150));
+  EXPECT_TRUE(s->PointInObjectLocal(5, 5));
+}
+
+TEST_F(TSpotFixture, Changes_Should_ReachTheCanvas) {
+  TVEKSpotlight* s = NewSpot(new TEllipse());
+  int changes = 0;
+  canvas->OnDrawingChanged = [&changes](TComponent*) { ++changes; };
+  s->SetSpotlightCenter(TPointF(120, 80));
+  EXPECT_EQ(changes, 1);
+  s->SetSpotlightSize(TPointF(10, 10));
+  EXPECT_EQ(changes, 2);
+  EXPECT_FALSE(s->Current().Contains(TPointF(120, 80)));
+  EXPECT_TRUE(s->Current().Contains(TPointF(120, 95)));
+}
+
+TEST_F(TSpotFixture, CopyShape_Should_RefitTheCopiedCornersToTheOwnSize) {
+  auto* source = new TVEKShape(canvas.get());
+  source->SetBounds(0, 0, 50, 50);
+  source->SetShape(Rounded(3));
+  TVEKSpotlight* s = NewSpot(new TEllipse());
+  s->SetSpotlightCenter(TPointF(150, 120));
+  s->SetSpotlightSize(TPointF(60, 100));
+  s->CopyFrom(source, {TCopyAttribute::CopyShape});
+  auto* r = dynamic_cast<TRectangle*>(s->Shape());
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->XRadius(), 15);
+  EXPECT_EQ(s->SpotlightCenter(), TPointF(150, 120));
+  EXPECT_EQ(s->SpotlightSize(), TPointF(60, 100));
+  EXPECT_FALSE(s->Current().Contains(TPointF(150, 120)));
+  EXPECT_TRUE(s->Current().Contains(TPointF(150 - 59.5f, 120 - 99.5f)));  // a rounded corner now
+}
+
+TEST_F(TSpotFixture, PaintRect_Should_BeTheRectangleWhateverTheRotation) {
+  TVEKSpotlight* s = NewSpot(new TEllipse(), 200, 100);
+  s->SetPosition(TPointF(30, 40));
+  s->Stroke()->SetKind(TBrushKind::Solid);
+  s->Stroke()->SetThickness(10);
+  const TRectF r = s->PaintRect(45, true);
+  EXPECT_TRUE(r == TRectF(30, 40, 230, 140));
+}
+
+TEST_F(TSpotFixture, Paint_Should_DarkenAroundTheHoleInsideTheRectangleOnly) {
+  TVEKSpotlight* s = NewSpot(new TEllipse(), 200, 100);
+  s->SetFillType(TFillType::Color);
+  s->SetFillColor(0xFF000000);
+  s->Stroke()->SetKind(TBrushKind::Solid);
+  s->Stroke()->SetColor(0xFFFF0000);
+  s->Stroke()->SetThickness(2);
+  s->SetSpotlightCenter(TPointF(100, 50));
+  s->SetSpotlightSize(TPointF(30, 30));
+  TBitmap b(300, 200);
+  b.Clear(TAlphaColors::White);
+  ASSERT_TRUE(b.Canvas().BeginScene());
+  s->PaintObject(&b.Canvas());
+  b.Canvas().EndScene();
+  EXPECT_TRUE(zbtest::PixelNear(b, 100, 50, TAlphaColors::White));
+  EXPECT_TRUE(zbtest::PixelNear(b, 10, 10, TAlphaColors::Black));
+  EXPECT_TRUE(zbtest::PixelNear(b, 190, 90, TAlphaColors::Black));
+  EXPECT_TRUE(zbtest::PixelNear(b, 250, 150, TAlphaColors::White));  // outside the object
+  EXPECT_TRUE(zbtest::PixelNear(b, 100, 21, 0xFFFF0000, 60));         // the hole's outline, radius 29
+  EXPECT_TRUE(zbtest::PixelNear(b, 199, 50, TAlphaColors::Black));    // no outline along the rectangle
+}
+
+TEST(Markers, NewMarker_Should_HaveNoFillAndRefuseFillEditing) {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  auto* marker = new TVEKMarker(canvas.get());
+  EXPECT_EQ(marker->FillType(), TFillType::None);
+  EXPECT_FALSE(marker->FillDefault());
+  EXPECT_FALSE(marker->CanEditFill(false));
+  EXPECT_FALSE(marker->CanEditFill(true));
+  EXPECT_EQ(marker->Opacity(), 1);
+
+  auto* line = new TVEKMarkerLine(canvas.get());
+  EXPECT_EQ(line->FillType(), TFillType::None);
+  EXPECT_FALSE(line->CanEditFill(false));
+  EXPECT_FLOAT_EQ(line->Opacity(), 0.4f);
+  EXPECT_EQ(line->ClassName(), QStringLiteral("TVEKMarkerLine"));
+
+  // A shape takes no fill from a marker.
+  auto* shape = new TVEKShape(canvas.get());
+  shape->SetFillType(TFillType::Color);
+  marker->SetFillType(TFillType::Color);
+  marker->SetFillColor(0xFF00FF00);
+  shape->CopyFrom(marker, {TCopyAttribute::CopyFill});
+  EXPECT_NE(shape->FillColor(), 0xFF00FF00u);
+}
