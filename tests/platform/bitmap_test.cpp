@@ -17,8 +17,6 @@
 #include <cstring>
 #include <functional>
 
-#include <zlib.h>
-
 using zbtest::PixelNear;
 
 namespace {
