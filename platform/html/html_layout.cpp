@@ -18,6 +18,15 @@ namespace {
 constexpr Single kListIndent = 40;
 constexpr int kMaxTableColumns = 1000;
 constexpr size_t kMaxTableCells = 100000;
+// The text layout's time doubles with every level of tables nested in tables; deeper tables flow as blocks.
+constexpr int kMaxTableNesting = 8;
+
+int TableNesting(const TTableElement* t) {
+  int depth = 0;
+  for (const TElement* p = t->Parent(); p; p = p->Parent())
+    if (dynamic_cast<const TTableElement*>(p)) ++depth;
+  return depth;
+}
 
 QColor ToQColor(TAlphaColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)); }
 
@@ -396,8 +405,9 @@ class THtLayoutBuilder {
   void BuildTable(const TTableElement* t, TFlow& f) {
     const TTableElement::TGrid g = t->Grid();
     if (g.Rows == 0 || g.Cols == 0) return;
-    if (g.Cols > kMaxTableColumns || size_t(g.Rows) * size_t(g.Cols) > kMaxTableCells) {
-      // Too large to lay out as a grid: the cells' content flows as blocks instead.
+    if (g.Cols > kMaxTableColumns || size_t(g.Rows) * size_t(g.Cols) > kMaxTableCells ||
+        TableNesting(t) >= kMaxTableNesting) {
+      // Too large or too deeply nested to lay out as a grid: the cells' content flows as blocks instead.
       f.NeedBlock = true;
       f.Blocks.push_back(t);
       WalkChildren(t, f);

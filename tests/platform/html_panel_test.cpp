@@ -278,3 +278,17 @@ TEST(HtmlPanel, HostileDocumentsStayBounded) {
     c.check(p);
   }
 }
+
+TEST(HtmlPanel, DeeplyNestedTablesStillLayOutTheirText) {
+  // Each level of tables inside tables doubled the layout time; deep levels flow as blocks instead.
+  QString html = QStringLiteral("<body>");
+  for (int i = 0; i < 30; ++i) html += QStringLiteral("<table><tr><td>");
+  html += QStringLiteral("innermost");
+  for (int i = 0; i < 30; ++i) html += QStringLiteral("</td></tr></table>");
+  html += QStringLiteral("</body>");
+  THtPanel p;
+  SetUpPanel(p, 300);
+  p.HTML().SetText(html);
+  EXPECT_GT(p.Height(), 0);
+  EXPECT_GT(TextWidth(p), 0);
+}
