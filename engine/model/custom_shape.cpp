@@ -80,6 +80,29 @@ TRectangle* TVEKCustomShape::AddShape(TShape* AShape, bool) {
   return dynamic_cast<TRectangle*>(AShape);
 }
 
+void TVEKCustomShape::AddShapeOutline(TPathData& result, TShape* AShape, const TRectF& r) {
+  if (auto* rect = dynamic_cast<TRectangle*>(AShape)) {
+    result.AddRectangle(r, rect->XRadius(), rect->YRadius(), AllCorners, TCornerType::Round);
+  } else if (dynamic_cast<TEllipse*>(AShape)) {
+    result.AddEllipse(r);
+  } else if (auto* path = dynamic_cast<TPath*>(AShape)) {
+    TPathData& data = path->Data();
+    if (!data.IsEmpty()) {
+      const TRectF b = data.GetBounds();
+      if (IsFiniteRect(b)) {
+        data.Translate(-b.Left, -b.Top);
+        // An axis without extent (a straight horizontal or vertical path) cannot be stretched; it keeps
+        // its zero extent instead of turning into NaN.
+        const Single sx = b.Width() > 0 ? r.Width() / b.Width() : 1.0f;
+        const Single sy = b.Height() > 0 ? r.Height() / b.Height() : 1.0f;
+        data.Scale(sx, sy);
+        data.Translate(r.Left, r.Top);
+      }
+    }
+    result.AddPath(data);
+  }
+}
+
 std::unique_ptr<TPathData> TVEKCustomShape::PathDataFromShape(TShape* AShape, bool AddCornerPoints) {
   auto result = std::make_unique<TPathData>();
   const TRectF local(0, 0, Width(), Height());
@@ -99,26 +122,7 @@ std::unique_ptr<TPathData> TVEKCustomShape::PathDataFromShape(TShape* AShape, bo
     result->MoveTo(TPointF(0, 0));
     result->MoveTo(TPointF(Width(), Height()));
   }
-  if (auto* rect = dynamic_cast<TRectangle*>(AShape)) {
-    result->AddRectangle(r, rect->XRadius(), rect->YRadius(), AllCorners, TCornerType::Round);
-  } else if (dynamic_cast<TEllipse*>(AShape)) {
-    result->AddEllipse(r);
-  } else if (auto* path = dynamic_cast<TPath*>(AShape)) {
-    TPathData& data = path->Data();
-    if (!data.IsEmpty()) {
-      const TRectF b = data.GetBounds();
-      if (IsFiniteRect(b)) {
-        data.Translate(-b.Left, -b.Top);
-        // An axis without extent (a straight horizontal or vertical path) cannot be stretched; it keeps
-        // its zero extent instead of turning into NaN.
-        const Single sx = b.Width() > 0 ? r.Width() / b.Width() : 1.0f;
-        const Single sy = b.Height() > 0 ? r.Height() / b.Height() : 1.0f;
-        data.Scale(sx, sy);
-        data.Translate(r.Left, r.Top);
-      }
-    }
-    result->AddPath(data);
-  }
+  AddShapeOutline(*result, AShape, r);
   return result;
 }
 

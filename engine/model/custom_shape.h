@@ -127,6 +127,9 @@ class TVEKCustomShape : public TVEKGraphicObject {
   bool PointInObjectLocal(Single X, Single Y) override;
 
  protected:
+  // Appends the outline of the geometry object fitted into r: a rounded rectangle, an ellipse, or the
+  // free path stretched onto r (the free path itself is moved and scaled in place).
+  static void AddShapeOutline(TPathData& result, TShape* AShape, const TRectF& r);
   TVEKCustomShape(TComponent* AOwner, QStringView AClassName);
 
   TRectF CalcUpdateRect() override;

@@ -106,23 +106,7 @@ std::unique_ptr<TPathData> TVEKSpotlight::PathDataFromShape(TShape* AShape, bool
     result->AddRectangle(r);
     return result;
   }
-  if (auto* rect = dynamic_cast<TRectangle*>(AShape)) {
-    result->AddRectangle(r, rect->XRadius(), rect->YRadius(), AllCorners, TCornerType::Round);
-  } else if (dynamic_cast<TEllipse*>(AShape)) {
-    result->AddEllipse(r);
-  } else if (auto* path = dynamic_cast<TPath*>(AShape)) {
-    TPathData& data = path->Data();
-    if (!data.IsEmpty()) {
-      const TRectF b = data.GetBounds();
-      if (std::isfinite(b.Width()) && std::isfinite(b.Height())) {
-        data.Translate(-b.Left, -b.Top);
-        // An axis without extent keeps it rather than turning into NaN.
-        data.Scale(b.Width() > 0 ? r.Width() / b.Width() : 1.0f, b.Height() > 0 ? r.Height() / b.Height() : 1.0f);
-        data.Translate(r.Left, r.Top);
-      }
-      result->AddPath(data);
-    }
-  }
+  AddShapeOutline(*result, AShape, r);
   return result;
 }
 
