@@ -253,6 +253,15 @@ pugi::xml_node FirstElement(pugi::xml_node n) {
 
 }  // namespace
 
+std::string SVGTree::Serialize(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  std::string s = out.str();
+  // Attribute values come escaped already, and CDATA holds no CR after line-end normalisation.
+  for (size_t i = s.find('\r'); i != std::string::npos; i = s.find('\r', i + 5)) s.replace(i, 1, "&#13;");
+  return s;
+}
+
 const char* SVGTree::LocalName(const char* name) {
   const char* colon = std::strrchr(name, ':');
   return colon ? colon + 1 : name;
@@ -487,11 +496,7 @@ TSVGElement TSVGDocument::OuterSvg() {
   return e.Kind() == TSVGElementKind::Svg ? e : TSVGElement();
 }
 
-QString TSVGDocument::Xml() const {
-  std::ostringstream out;
-  FImpl->Doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return QString::fromStdString(out.str());
-}
+QString TSVGDocument::Xml() const { return QString::fromStdString(SVGTree::Serialize(FImpl->Doc)); }
 
 void TSVGDocument::SaveToStream(TStream& stream) const { stream.WriteBytes(Xml().toUtf8()); }
 

@@ -38,6 +38,10 @@ inline bool IsElement(const pugi::xml_node& n) { return n.type() == pugi::node_e
 // The tag without its prefix.
 const char* LocalName(const char* name);
 
+// The tree as UTF-8 XML without declaration. A carriage return in text (only a character reference
+// can put one there) is written as a reference too, so that reading it back keeps it.
+std::string Serialize(const pugi::xml_document& doc);
+
 // Calls f for root and every element below it, in document order, without recursion.
 template <typename F>
 void ForEachElement(pugi::xml_node root, F&& f) {

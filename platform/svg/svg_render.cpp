@@ -70,10 +70,8 @@ QByteArray TSVGDocument::TImpl::RenderXml() {
     const char* uri = KnownNamespace(prefix);
     declare("xmlns:" + prefix, uri ? uri : "urn:x-undeclared:" + prefix);
   }
-  std::ostringstream out;
-  Doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  const std::string s = SVGTree::Serialize(Doc);
   for (const std::string& a : added) root.remove_attribute(a.c_str());
-  const std::string s = out.str();
   return QByteArray(s.data(), qsizetype(s.size()));
 }
 
