@@ -13,10 +13,8 @@
 
 #include <QByteArray>
 
-#include <cstdio>
-#include <cstdlib>
-
-inline void CheckConfigStrings(const QByteArray& bytes) {
+// Empty when the bytes pass, else what went wrong.
+inline const char* CheckConfigStrings(const QByteArray& bytes) {
   const QString program = QStringLiteral("/nonexistent/Zorbix");
   TStringList lines;
   const TConfigEncoding encoding = ReadConfigLines(bytes, lines);
@@ -30,8 +28,7 @@ inline void CheckConfigStrings(const QByteArray& bytes) {
   TUserdata second(program);
   second.LoadConfigStrings(again);
   second.SaveConfigStrings(again);
-  if (savedEncoding != encoding || ConfigBytes(again, savedEncoding) != saved) {
-    std::fprintf(stderr, "a saved settings file does not save again to the same bytes\n");
-    std::abort();
-  }
+  if (savedEncoding != encoding) return "a saved settings file changed its encoding";
+  if (ConfigBytes(again, savedEncoding) != saved) return "a saved settings file does not save again to the same bytes";
+  return "";
 }

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,6 +16,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CheckConfigStrings(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  const char* fault = CheckConfigStrings(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  if (*fault) {
+    std::fprintf(stderr, "%s\n", fault);
+    std::abort();
+  }
   return 0;
 }

@@ -11,7 +11,6 @@ TEST(ConfigStringsSeeds, EverySeedSavesAgainToTheSameBytes) {
   const QStringList names = seeds.entryList(QDir::Files);
   ASSERT_FALSE(names.isEmpty());
   for (const QString& name : names) {
-    SCOPED_TRACE(name.toStdString());
-    CheckConfigStrings(zbtest::ReadFileBytes(seeds.filePath(name)));
+    EXPECT_STREQ(CheckConfigStrings(zbtest::ReadFileBytes(seeds.filePath(name))), "") << name.toStdString();
   }
 }

@@ -193,7 +193,7 @@ TEST(Userdata, LoadReadsEachKeyByItsRule) {
       {"rule B: 2 is false", Crlf({"[UI]", "CheckClipboardOnNew=2"}),
        [](const TUserdata& u) { EXPECT_FALSE(u.CheckClipboardOnNew); }},
       {"shadow presets: longer than 14 characters, index 0 to 4",
-       Crlf({"[UI]", "ShadowPreset2=90,5,$FF00FF00,4", "ShadowPreset1=90,5,$FF00FF0", "ShadowPreset7=90,5,$FF00FF00,4",
+       Crlf({"[UI]", "ShadowPreset2=90,5,$FF00FF00,4", "ShadowPreset1=90,5,$FF00FF00", "ShadowPreset7=90,5,$FF00FF00,4",
              "shadowpresetX=10,1,$FF0000FF,2"}),
        [](const TUserdata& u) {
          EXPECT_EQ(u.ShadowPresets[2], QStringLiteral("90,5,$FF00FF00,4"));
