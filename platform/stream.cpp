@@ -63,7 +63,8 @@ Int64 TMemoryStream::Write(const void* buffer, Int64 count) {
 }
 
 char* TMemoryStream::WriteInPlace(Int64 count) {
-  const Int64 start = FPos, end = FPos + std::max<Int64>(count, 0);
+  if (count <= 0) return FData.data() + std::min<Int64>(FPos, FData.size());  // nothing to write: no growth
+  const Int64 start = FPos, end = FPos + count;
   if (end > FData.size()) {
     const Int64 oldSize = FData.size();
     FData.resize(qsizetype(end));  // the new bytes are the caller's to fill: no zero fill first

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,8 +85,10 @@ struct TDirectoryEntry {
   bool HasCRC = true;  // libzip hides the CRC of AES-encrypted entries
 };
 
-// The central directory that the end record at eocd names, as stored; false when it cannot be read.
-bool ReadCentralDirectory(TStream& stream, uint64_t eocd, std::vector<TDirectoryEntry>& out) {
+// The central directory that the end record at eocd names, as stored; false when it cannot be read or was
+// seen before. The bytes it reads come off the budget; one that would exceed it sets it to 0.
+bool ReadCentralDirectory(TStream& stream, uint64_t eocd, std::vector<TDirectoryEntry>& out, uint64_t& budget,
+                          std::set<std::pair<uint64_t, uint64_t>>& seen) {
   uchar end[22];
   if (!ReadAt(stream, eocd, end, sizeof end)) return false;
   uint64_t cdSize = Get32(end + 12), cdOffset = Get32(end + 16);
@@ -94,7 +98,12 @@ bool ReadCentralDirectory(TStream& stream, uint64_t eocd, std::vector<TDirectory
     cdSize = Get64(end64 + 40);
     cdOffset = Get64(end64 + 48);
   }
-  if (cdSize > uint64_t(std::max<Int64>(stream.Size(), 0))) return false;
+  if (cdSize > uint64_t(std::max<Int64>(stream.Size(), 0)) || !seen.insert({cdOffset, cdSize}).second) return false;
+  if (cdSize + 1024 > budget) {
+    budget = 0;
+    return false;
+  }
+  budget -= cdSize + 1024;
   QByteArray cd(qsizetype(cdSize), Qt::Uninitialized);
   if (!ReadAt(stream, cdOffset, cd.data(), cdSize)) return false;
   const auto* p = reinterpret_cast<const uchar*>(cd.constData());
@@ -514,10 +523,19 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
     throw EZipException(QStringLiteral("Invalid zip file: Read error"));
 
   int checked = 0;
+  // A tail full of end records must not make this read the archive thousands of times over.
+  uint64_t budget = 4 * size + 65536;
+  std::set<std::pair<uint64_t, uint64_t>> seen;
   for (qsizetype at = tail.lastIndexOf(QByteArray("PK\5\6", 4)); at >= 0;
        at = at > 0 ? tail.lastIndexOf(QByteArray("PK\5\6", 4), at - 1) : -1) {
+    if (tail.size() - at < 22) continue;
+    const auto* end = reinterpret_cast<const uchar*>(tail.constData() + at);
+    // The entry count, as zip64 or modulo 65536, must be libzip's.
+    if (Get16(end + 10) != 0xFFFF && Get16(end + 10) != (count & 0xFFFF)) continue;
     std::vector<TDirectoryEntry> entries;
-    if (!ReadCentralDirectory(stream, tailStart + uint64_t(at), entries) ||
+    const bool read = ReadCentralDirectory(stream, tailStart + uint64_t(at), entries, budget, seen);
+    if (budget == 0) throw EZipException(QStringLiteral("Invalid zip file: Too many central directories"));
+    if (!read ||
         !std::equal(entries.begin(), entries.end(), known.begin(), known.end(),
                     [](const TDirectoryEntry& a, const TDirectoryEntry& b) {
                       return a.CompressedSize == b.CompressedSize && a.UncompressedSize == b.UncompressedSize &&

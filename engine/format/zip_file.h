@@ -43,7 +43,8 @@ struct TZipHeader {
 
 class TWXZipFile {
  public:
-  // Chunk size of extraction: never more than this is held besides the output stream.
+  // Entries that libzip decompresses are read in steps of this size, straight into the output stream;
+  // besides the output, extraction holds at most an entry's deflated bytes.
   static constexpr Int64 ChunkSize = 1048576;
   // Default upper bound of one extracted entry.
   static constexpr Int64 DefaultMaxEntrySize = Int64(1) << 30;

@@ -354,6 +354,32 @@ TEST(ZipFile, EntriesSharingTheirDataAreRefused) {
   EXPECT_LT(bomb.size(), 20 * 1024);
 }
 
+TEST(ZipFile, ManyEndRecordsCostLittle) {
+  // The same end record thousands of times over, and thousands naming directories that are not there.
+  QByteArray one = WriteArchive({{QStringLiteral("a"), "data", true}});
+  TParts parts = Split(one);
+  QByteArray repeated = one;
+  for (int i = 0; i < 2900; ++i) repeated += parts.End;
+  QByteArray bogus = one;
+  for (int i = 0; i < 2900; ++i)
+    bogus += EndRecord(parts.End, 1, Cardinal(one.size()), Cardinal(i));  // each a different "directory"
+  bogus += parts.End;
+  {
+    TMemoryStream s(repeated);
+    TWXZipFile zip;
+    zip.Open(s, TZipMode::zmRead);
+    EXPECT_EQ(Extract(zip, QStringLiteral("a")), QByteArray("data"));
+  }
+  TMemoryStream s(bogus);
+  TWXZipFile zip;
+  try {
+    zip.Open(s, TZipMode::zmRead);
+    EXPECT_EQ(Extract(zip, QStringLiteral("a")), QByteArray("data"));
+  } catch (const EZipException&) {
+    // Refusing is as good, as long as it is quick.
+  }
+}
+
 TEST(ZipFile, TotalExtractedBytesAreBounded) {
   TMemoryStream archive(WriteArchive({{QStringLiteral("a"), TextBytes(1000), true},
                                       {QStringLiteral("b"), TextBytes(1000), false},
