@@ -681,14 +681,15 @@ void TWXZipFile::ExtractToStream(int index, TMemoryStream& outStream) {
   if ((st.valid & kDeflatedInfo) == kDeflatedInfo && st.comp_method == ZIP_CM_DEFLATE)
     ExtractDeflated(index, size, Int64(std::min<zip_uint64_t>(st.comp_size, INT64_MAX)), st.crc, outStream);
   else
-    ExtractThroughLibzip(index, size, outStream);
+    ExtractThroughLibzip(index, size, (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE, outStream);
 }
 
 // The raw deflated bytes come through libzip; libdeflate inflates them in one go straight into the
 // output, which must then hold exactly the declared size with the declared CRC.
 void TWXZipFile::ExtractDeflated(int index, Int64 size, Int64 compressedSize, Cardinal crc,
                                  TMemoryStream& outStream) {
-  if (compressedSize > FSource->Size) throw EZipException(ReadErrorText());
+  // Deflate inflates no byte to more than 1032: a larger declared size is a lie, and is not allocated.
+  if (compressedSize > FSource->Size || size > compressedSize * 1032 + 64) throw EZipException(ReadErrorText());
   zip_file_t* f = zip_fopen_index(FZip, zip_uint64_t(index), ZIP_FL_COMPRESSED);
   if (!f) throw EZipException(ReadErrorText());
   TZipFileCloser closer(f);
@@ -714,7 +715,9 @@ void TWXZipFile::ExtractDeflated(int index, Int64 size, Int64 compressedSize, Ca
 }
 
 // Stored entries and other methods: libzip copies or decompresses, and checks the CRC at the end.
-void TWXZipFile::ExtractThroughLibzip(int index, Int64 size, TMemoryStream& outStream) {
+void TWXZipFile::ExtractThroughLibzip(int index, Int64 size, bool stored, TMemoryStream& outStream) {
+  // A stored entry cannot be larger than the archive that holds it.
+  if (stored && size > FSource->Size) throw EZipException(ReadErrorText());
   zip_file_t* f = zip_fopen_index(FZip, zip_uint64_t(index), 0);
   if (!f) throw EZipException(ReadErrorText());
   TZipFileCloser closer(f);

@@ -109,7 +109,7 @@ class TWXZipFile {
   void Discard();
   void CheckOverlaps(TStream& stream);
   void ExtractDeflated(int index, Int64 size, Int64 compressedSize, Cardinal crc, TMemoryStream& outStream);
-  void ExtractThroughLibzip(int index, Int64 size, TMemoryStream& outStream);
+  void ExtractThroughLibzip(int index, Int64 size, bool stored, TMemoryStream& outStream);
 
   TZipMode FMode = TZipMode::zmClosed;
   struct zip* FZip = nullptr;

@@ -256,6 +256,7 @@ TEST(ZipFile, DeclaredSizeIsNotTrusted) {
       {"declared larger than the data", Cardinal(4 * MiB), TWXZipFile::DefaultMaxEntrySize, 3 * MiB},
       {"inflates beyond the declared size", Cardinal(MiB + 10), TWXZipFile::DefaultMaxEntrySize, MiB + 10},
       {"declared beyond the bound", Cardinal(3 * MiB), 2 * MiB, 0},
+      {"declared beyond what the data can inflate to", Cardinal(0x3FFFFFF0), TWXZipFile::DefaultMaxEntrySize, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
