@@ -61,6 +61,33 @@ QImage FlattenOnWhite(const QImage& image) {
   return out;
 }
 
+// PNG and its animated relatives (MNG, JNG) are a signature and chunks of a 4-byte big-endian length, a
+// 4-byte type, the data and a 4-byte CRC. The decoders allocate a chunk's buffer from its declared length
+// before they read it, so a few bytes declaring a 2 GB text chunk cost 2 GB: refuse a chunk that claims
+// more bytes than the file has before any decoder sees it. Returns an empty text when the chunks are sound
+// (or the data is no such file), else why not.
+QString CheckChunkLengths(const QByteArray& bytes) {
+  static const char* const kSignatures[] = {"\x89PNG\r\n\x1a\n", "\x8aMNG\r\n\x1a\n", "\x8bJNG\r\n\x1a\n"};
+  bool chunked = false;
+  for (const char* signature : kSignatures) chunked = chunked || bytes.startsWith(QByteArray(signature, 8));
+  if (!chunked) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype size = bytes.size();
+  qsizetype pos = 8;
+  while (size - pos >= 8) {
+    const quint64 length = (quint64(p[pos]) << 24) | (quint64(p[pos + 1]) << 16) | (quint64(p[pos + 2]) << 8) | p[pos + 3];
+    const QByteArray type(bytes.constData() + pos + 4, 4);
+    // Length, type, data and CRC.
+    if (length > 0x7FFFFFFFu || length + 12 > quint64(size - pos))
+      return QStringLiteral("The chunk \"%1\" declares %2 bytes, more than the file has.")
+          .arg(QString::fromLatin1(type.toPercentEncoding()))
+          .arg(length);
+    pos += qsizetype(length) + 12;
+    if (type == "IEND" || type == "MEND") break;
+  }
+  return {};
+}
+
 }  // namespace
 
 // ---- codecs ----------------------------------------------------------------------------------------
@@ -112,6 +139,8 @@ bool SaveToStream(TStream& stream, const TBitmapSurface& surface, const QString&
 
 QImage DecodeImage(const QByteArray& bytes) {
   EnsureReaderLimits();
+  const QString chunkFault = CheckChunkLengths(bytes);
+  if (!chunkFault.isEmpty()) throw EBitmapLoadingFailed(QStringLiteral("Loading bitmap failed. ") + chunkFault);
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);

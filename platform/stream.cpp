@@ -58,12 +58,21 @@ Int64 TMemoryStream::Read(void* buffer, Int64 count) {
 
 Int64 TMemoryStream::Write(const void* buffer, Int64 count) {
   if (count <= 0) return 0;
-  Int64 end = FPos + count;
-  // Bytes between the old end and a position seeked past it read as zeros, never as stale memory.
-  if (end > FData.size()) FData.resize(qsizetype(end), '\0');
-  std::memcpy(FData.data() + FPos, buffer, size_t(count));
-  FPos = end;
+  std::memcpy(WriteInPlace(count), buffer, size_t(count));
   return count;
+}
+
+char* TMemoryStream::WriteInPlace(Int64 count) {
+  if (count <= 0) return FData.data() + std::min<Int64>(FPos, FData.size());  // nothing to write: no growth
+  const Int64 start = FPos, end = FPos + count;
+  if (end > FData.size()) {
+    const Int64 oldSize = FData.size();
+    FData.resize(qsizetype(end));  // the new bytes are the caller's to fill: no zero fill first
+    // Bytes between the old end and a position seeked past it read as zeros, never as stale memory.
+    if (start > oldSize) std::memset(FData.data() + oldSize, 0, size_t(start - oldSize));
+  }
+  FPos = end;
+  return FData.data() + start;
 }
 
 Int64 TMemoryStream::Seek(Int64 offset, TSeekOrigin origin) {

@@ -56,6 +56,10 @@ class TMemoryStream : public TStream {
     FPos = 0;
   }
   const char* Memory() const { return FData.constData(); }
+  // Makes room for count bytes at the position (growing the stream as Write would) and moves the position
+  // past them; returns where they go. Bytes beyond the old end are not initialised: the caller fills them
+  // all, or cuts them off with SetSize, before anything reads the stream.
+  char* WriteInPlace(Int64 count);
   const QByteArray& Bytes() const { return FData; }
   void SetBytes(QByteArray bytes) {
     FData = std::move(bytes);

@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QTransform>
 
+#include <cstring>
+
 namespace {
 
 constexpr uint16_t kOrientationTag = 274;
@@ -90,43 +92,47 @@ void ReadIfdEntry(TStream& stream, TIfdEntry& entry, bool bigEndian) {
 Integer ReadJpegOrientation(TStream& stream) {
   try {
     stream.SetPosition(0);
+    const Int64 size = stream.Size();
     Byte soi[2];
     if (!ReadExact(stream, soi, 2) || !IsMarker(soi, 0xD8)) return 0;
 
-    // Segment head: marker, length, 5 bytes of payload.
-    Byte head[9];
-    if (!ReadExact(stream, head, 9)) return 0;
-    if (IsMarker(head, 0xE0)) {
-      // Skip the rest of the common 18-byte JFIF segment.
-      stream.Seek(9, TSeekOrigin::soCurrent);
-      if (!ReadExact(stream, head, 9)) return 0;
-    }
-    if (!IsMarker(head, 0xE1)) {
-      bool found = false;
-      for (int i = 0; i < 1001; ++i) {
-        if (stream.Size() - stream.Position() < 2) break;
-        Byte word[2];
-        if (!ReadExact(stream, word, 2)) break;
-        if (IsMarker(word, 0xE1)) {
-          found = true;
-          break;
+    // Walk the segments by their markers and lengths up to the start of the scan. Other segments may
+    // stand before the EXIF block: JFIF with a thumbnail, JFXX, ICC profiles, XMP, Adobe APP14.
+    Int64 pos = 2;
+    for (;;) {
+      stream.SetPosition(pos);
+      Byte b = 0;
+      if (!ReadExact(stream, &b, 1) || b != 0xFF) return 0;
+      // Any number of fill bytes may precede a marker.
+      do {
+        if (!ReadExact(stream, &b, 1)) return 0;
+      } while (b == 0xFF);
+      const Byte marker = b;
+      pos = stream.Position();
+      if (marker == 0xDA || marker == 0xD9) return 0;  // the scan (or the end) comes before any EXIF block
+      if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // markers without a length
+      Byte len[2];
+      if (!ReadExact(stream, len, 2)) return 0;
+      const Int64 length = (Int64(len[0]) << 8) | len[1];
+      if (length < 2) return 0;
+      const Int64 segmentEnd = pos + length;
+      if (marker == 0xE1 && length >= 8) {
+        Byte id[6];
+        if (!ReadExact(stream, id, 6)) return 0;
+        if (std::memcmp(id, "Exif\0\0", 6) == 0) {
+          // Back to the last byte of the identifier, where the EXIF part reads on.
+          stream.Seek(-1, TSeekOrigin::soCurrent);
+          try {
+            return ReadExifOrientation(stream, segmentEnd);
+          } catch (const TOutsideBlock&) {
+            return 1;
+          } catch (const EReadError&) {
+            return 1;
+          }
         }
-        if (stream.Size() - stream.Position() < 11) break;
       }
-      if (found) {
-        stream.Seek(-2, TSeekOrigin::soCurrent);
-        if (!ReadExact(stream, head, 9)) return 0;
-      }
-    }
-    if (!IsMarker(head, 0xE1)) return 0;
-
-    const Int64 segmentEnd = stream.Position() - 7 + ((Int64(head[2]) << 8) | head[3]);
-    try {
-      return ReadExifOrientation(stream, segmentEnd);
-    } catch (const TOutsideBlock&) {
-      return 1;
-    } catch (const EReadError&) {
-      return 1;
+      if (segmentEnd > size) return 0;
+      pos = segmentEnd;
     }
   } catch (const EStreamError&) {
     return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The EXIF orientation of JPEG pictures: read from the first APP1 segment, and undone when a picture is
-// loaded, so that a photo taken with the camera turned shows upright.
+// The EXIF orientation of JPEG pictures: read from the first APP1 segment that holds an EXIF block, and
+// undone when a picture is loaded, so that a photo taken with the camera turned shows upright.
 
 #include "platform/stream.h"
 #include "platform/types.h"
@@ -25,8 +25,10 @@ Cardinal SwapBytes32(Cardinal value);
 // the stream ends first.
 void ReadIfdEntry(TStream& stream, TIfdEntry& entry, bool bigEndian);
 
-// 0: not a JPEG, or no APP1 segment near its start; 1: an APP1 segment without an orientation (or one
-// that is malformed or truncated); 2 to 255: the stored orientation. Never raises for bad data.
+// The segments are walked by their markers and lengths from the start of the image to the start of the
+// scan; the first APP1 whose payload starts with "Exif\0\0" counts.
+// 0: not a JPEG, or no EXIF block before the scan; 1: an EXIF block without an orientation (or one that is
+// malformed or truncated); 2 to 255: the stored orientation. Never raises for bad data.
 Integer ReadJpegOrientation(TStream& stream);
 
 // The picture as stored, turned as EXIF prescribes for undoing the orientation; orientations other than

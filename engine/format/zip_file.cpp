@@ -2,12 +2,15 @@
 
 #include <QSaveFile>
 
+#include <libdeflate.h>
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,7 +42,193 @@ class TZipFileCloser {
   zip_file_t* FFile;
 };
 
+// Bytes appended to an output stream in place; unless kept, they are cut off again, so that a failed
+// extraction leaves the stream's size and position as they were.
+class TOutputWindow {
+ public:
+  TOutputWindow(TMemoryStream& stream, Int64 count)
+      : FStream(stream), FStart(stream.Position()), FOldSize(stream.Size()), FData(stream.WriteInPlace(count)) {}
+  ~TOutputWindow() {
+    if (FKept) return;
+    FStream.SetSize(FOldSize);
+    FStream.SetPosition(FStart);
+  }
+  TOutputWindow(const TOutputWindow&) = delete;
+  TOutputWindow& operator=(const TOutputWindow&) = delete;
+  char* Data() const { return FData; }
+  void Keep() { FKept = true; }
+
+ private:
+  TMemoryStream& FStream;
+  Int64 FStart, FOldSize;
+  char* FData;
+  bool FKept = false;
+};
+
+uint16_t Get16(const uchar* p) { return uint16_t(p[0] | (p[1] << 8)); }
+uint32_t Get32(const uchar* p) { return uint32_t(Get16(p)) | (uint32_t(Get16(p + 2)) << 16); }
+uint64_t Get64(const uchar* p) { return uint64_t(Get32(p)) | (uint64_t(Get32(p + 4)) << 32); }
+
+bool ReadAt(TStream& stream, uint64_t pos, void* buffer, uint64_t count) {
+  const uint64_t size = uint64_t(std::max<Int64>(stream.Size(), 0));
+  if (pos > size || count > size - pos) return false;
+  stream.SetPosition(Int64(pos));
+  return stream.Read(buffer, Int64(count)) == Int64(count);
+}
+
+// What the overlap check needs of a central directory entry.
+struct TDirectoryEntry {
+  uint64_t CompressedSize = 0;
+  uint64_t UncompressedSize = 0;
+  uint32_t CRC = 0;
+  uint64_t LocalOffset = 0;
+  bool HasCRC = true;  // libzip hides the CRC of AES-encrypted entries
+};
+
+// The central directory that the end record at eocd names, as stored; false when it cannot be read or was
+// seen before. The bytes it reads come off the budget; one that would exceed it sets it to 0.
+bool ReadCentralDirectory(TStream& stream, uint64_t eocd, std::vector<TDirectoryEntry>& out, uint64_t& budget,
+                          std::set<std::pair<uint64_t, uint64_t>>& seen) {
+  uchar end[22];
+  if (!ReadAt(stream, eocd, end, sizeof end)) return false;
+  uint64_t cdSize = Get32(end + 12), cdOffset = Get32(end + 16);
+  uchar locator[20], end64[56];
+  if (eocd >= 20 && ReadAt(stream, eocd - 20, locator, sizeof locator) && std::memcmp(locator, "PK\6\7", 4) == 0) {
+    if (!ReadAt(stream, Get64(locator + 8), end64, sizeof end64) || std::memcmp(end64, "PK\6\6", 4) != 0) return false;
+    cdSize = Get64(end64 + 40);
+    cdOffset = Get64(end64 + 48);
+  }
+  if (cdSize > uint64_t(std::max<Int64>(stream.Size(), 0)) || !seen.insert({cdOffset, cdSize}).second) return false;
+  if (cdSize + 1024 > budget) {
+    budget = 0;
+    return false;
+  }
+  budget -= cdSize + 1024;
+  QByteArray cd(qsizetype(cdSize), Qt::Uninitialized);
+  if (!ReadAt(stream, cdOffset, cd.data(), cdSize)) return false;
+  const auto* p = reinterpret_cast<const uchar*>(cd.constData());
+  uint64_t pos = 0;
+  while (cdSize - pos >= 46) {
+    const uchar* h = p + pos;
+    if (std::memcmp(h, "PK\1\2", 4) != 0) return false;
+    uint64_t compressed = Get32(h + 20), uncompressed = Get32(h + 24), offset = Get32(h + 42);
+    const uint64_t nameLength = Get16(h + 28), extraLength = Get16(h + 30), commentLength = Get16(h + 32);
+    if (46 + nameLength + extraLength + commentLength > cdSize - pos) return false;
+    // Sizes and offset that do not fit 32 bits stand in the zip64 extra field, in this order.
+    const uchar* x = h + 46 + nameLength;
+    for (uint64_t left = extraLength; left >= 4;) {
+      const uint64_t id = Get16(x), length = Get16(x + 2);
+      if (length > left - 4) break;
+      if (id == 1) {
+        const uchar* f = x + 4;
+        uint64_t fieldLeft = length;
+        for (uint64_t* v : {&uncompressed, &compressed, &offset}) {
+          if (*v != 0xFFFFFFFFu || fieldLeft < 8) continue;
+          *v = Get64(f);
+          f += 8;
+          fieldLeft -= 8;
+        }
+      }
+      x += 4 + length;
+      left -= 4 + length;
+    }
+    out.push_back({compressed, uncompressed, Get32(h + 16), offset, true});
+    pos += 46 + nameLength + extraLength + commentLength;
+  }
+  return true;
+}
+
+[[noreturn]] void ThrowFileError(zip_file_t* f) {
+  if (zip_error_code_zip(zip_file_get_error(f)) == ZIP_ER_CRC) throw EZipCRCException(ReadErrorText());
+  throw EZipException(ReadErrorText());
+}
+
 }  // namespace
+
+// One libdeflate compressor and decompressor per archive object, made on first use.
+struct TWXZipFile::TCodecs {
+  libdeflate_compressor* Compressor = nullptr;
+  libdeflate_decompressor* Decompressor = nullptr;
+
+  TCodecs() = default;
+  ~TCodecs() {
+    libdeflate_free_compressor(Compressor);
+    libdeflate_free_decompressor(Decompressor);
+  }
+  TCodecs(const TCodecs&) = delete;
+  TCodecs& operator=(const TCodecs&) = delete;
+
+  libdeflate_compressor* Deflater() {
+    // Level 6: zlib's default, which the archives were always written with.
+    if (!Compressor) Compressor = libdeflate_alloc_compressor(6);
+    if (!Compressor) throw EOutOfMemory(QStringLiteral("Out of memory"));
+    return Compressor;
+  }
+  libdeflate_decompressor* Inflater() {
+    if (!Decompressor) Decompressor = libdeflate_alloc_decompressor();
+    if (!Decompressor) throw EOutOfMemory(QStringLiteral("Out of memory"));
+    return Decompressor;
+  }
+};
+
+// An entry added for writing, which libzip reads in Close. A deflated entry holds its deflated bytes and
+// tells libzip so (with its size and CRC), and libzip writes them as they are; a stored entry holds the
+// bytes to store.
+struct TWXZipFile::TPendingEntry {
+  QByteArray Data;
+  Int64 Offset = 0;  // where the entry's bytes begin in Data
+  Int64 Size = 0;    // how many bytes libzip reads
+  Int64 UncompressedSize = 0;
+  Cardinal CRC = 0;
+  Int64 Pos = 0;
+  zip_error_t Error;
+
+  TPendingEntry() { zip_error_init(&Error); }
+  ~TPendingEntry() { zip_error_fini(&Error); }
+  TPendingEntry(const TPendingEntry&) = delete;
+  TPendingEntry& operator=(const TPendingEntry&) = delete;
+  const char* Bytes() const { return Data.constData() + Offset; }
+
+  static zip_int64_t DeflatedCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* self = static_cast<TPendingEntry*>(userdata);
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN:
+        self->Pos = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const Int64 n = std::min<Int64>(Int64(std::min<zip_uint64_t>(len, zip_uint64_t(INT64_MAX))), self->Size - self->Pos);
+        if (n <= 0) return 0;
+        std::memcpy(data, self->Bytes() + self->Pos, size_t(n));
+        self->Pos += n;
+        return n;
+      }
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &self->Error);
+        if (!st) return -1;
+        zip_stat_init(st);
+        st->size = zip_uint64_t(self->UncompressedSize);
+        st->comp_size = zip_uint64_t(self->Size);
+        st->crc = self->CRC;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                     ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&self->Error, data, len);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default:
+        zip_error_set(&self->Error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+};
 
 // libzip reads the archive through this source, straight from the caller's stream: nothing is copied.
 struct TWXZipFile::TReadSource {
@@ -147,7 +336,17 @@ struct TWXZipFile::TWriteSink {
     return true;
   }
   bool Commit() {
-    if (Stream || File->commit()) return true;
+    if (Stream) {
+      // A new archive replaces what the stream held from the base on, a longer old archive included.
+      try {
+        Stream->SetSize(Base + End);
+        Stream->SetPosition(Base + End);
+      } catch (const Exception& e) {
+        return Fail(e.Message());
+      }
+      return true;
+    }
+    if (File->commit()) return true;
     return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
   }
   void Rollback() {
@@ -214,7 +413,7 @@ struct TWXZipFile::TWriteSink {
   }
 };
 
-TWXZipFile::TWXZipFile() = default;
+TWXZipFile::TWXZipFile() : FCodecs(std::make_unique<TCodecs>()) {}
 
 TWXZipFile::~TWXZipFile() { Discard(); }
 
@@ -289,6 +488,82 @@ void TWXZipFile::OpenRead(TStream& stream) {
   FNames = std::move(names);
   FIndex = std::move(index);
   FMode = TZipMode::zmRead;
+  FTotalExtracted = 0;
+  try {
+    CheckOverlaps(stream);
+  } catch (...) {
+    Discard();
+    throw;
+  }
+}
+
+// Entries whose data ranges overlap (many directory entries on the same data: a zip bomb) are refused.
+// libzip does not tell where an entry lies, so the central directory is read here as well: every
+// directory that an end record in the archive's tail names and that lists libzip's entries (their sizes
+// and CRCs, in order) is checked, so that no second directory can hide what libzip reads.
+void TWXZipFile::CheckOverlaps(TStream& stream) {
+  const Int64 count = FNames.size();
+  if (count == 0) return;
+  // What libzip read of each entry; names are left out, as libzip may take them from an extra field.
+  std::vector<TDirectoryEntry> known;
+  known.reserve(size_t(count));
+  for (Int64 i = 0; i < count; ++i) {
+    zip_stat_t st;
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+    if (zip_stat_index(FZip, zip_uint64_t(i), 0, &st) != 0 || (st.valid & kNeeded) != kNeeded)
+      throw EZipException(QStringLiteral("Invalid zip file: Entry %1 cannot be read").arg(i));
+    known.push_back({st.comp_size, st.size, st.crc, 0, (st.valid & ZIP_STAT_CRC) != 0});
+  }
+
+  // The end record, a comment of up to 64 KiB and the zip64 locator before it.
+  const uint64_t size = uint64_t(std::max<Int64>(stream.Size(), 0));
+  const uint64_t tailStart = size > 65535 + 22 + 20 ? size - (65535 + 22 + 20) : 0;
+  QByteArray tail(qsizetype(size - tailStart), Qt::Uninitialized);
+  if (!ReadAt(stream, tailStart, tail.data(), uint64_t(tail.size())))
+    throw EZipException(QStringLiteral("Invalid zip file: Read error"));
+
+  int checked = 0;
+  // A tail full of end records must not make this read the archive thousands of times over.
+  uint64_t budget = 4 * size + 65536;
+  std::set<std::pair<uint64_t, uint64_t>> seen;
+  for (qsizetype at = tail.lastIndexOf(QByteArray("PK\5\6", 4)); at >= 0;
+       at = at > 0 ? tail.lastIndexOf(QByteArray("PK\5\6", 4), at - 1) : -1) {
+    if (tail.size() - at < 22) continue;
+    const auto* end = reinterpret_cast<const uchar*>(tail.constData() + at);
+    // The entry count, as zip64 or modulo 65536, must be libzip's.
+    if (Get16(end + 10) != 0xFFFF && Get16(end + 10) != (count & 0xFFFF)) continue;
+    std::vector<TDirectoryEntry> entries;
+    const bool read = ReadCentralDirectory(stream, tailStart + uint64_t(at), entries, budget, seen);
+    if (budget == 0) throw EZipException(QStringLiteral("Invalid zip file: Too many central directories"));
+    if (!read ||
+        !std::equal(entries.begin(), entries.end(), known.begin(), known.end(),
+                    [](const TDirectoryEntry& a, const TDirectoryEntry& b) {
+                      return a.CompressedSize == b.CompressedSize && a.UncompressedSize == b.UncompressedSize &&
+                             (!b.HasCRC || a.CRC == b.CRC);
+                    }))
+      continue;
+    ++checked;
+
+    // Each entry occupies its local header and its data.
+    struct TRange {
+      uint64_t Begin, End;
+    };
+    std::vector<TRange> ranges;
+    ranges.reserve(entries.size());
+    for (const TDirectoryEntry& e : entries) {
+      uchar local[30];
+      uint64_t dataStart = e.LocalOffset + 30;
+      if (ReadAt(stream, e.LocalOffset, local, sizeof local) && std::memcmp(local, "PK\3\4", 4) == 0)
+        dataStart += uint64_t(Get16(local + 26)) + Get16(local + 28);
+      const uint64_t end = dataStart + e.CompressedSize;
+      ranges.push_back({e.LocalOffset, end < dataStart ? UINT64_MAX : end});
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const TRange& a, const TRange& b) { return a.Begin < b.Begin; });
+    for (size_t i = 1; i < ranges.size(); ++i)
+      if (ranges[i].Begin < ranges[i - 1].End)
+        throw EZipException(QStringLiteral("Invalid zip file: Entries overlap"));
+  }
+  if (checked == 0) throw EZipException(QStringLiteral("Invalid zip file: Inconsistent central directory"));
 }
 
 void TWXZipFile::OpenWrite(std::unique_ptr<TWriteSink> sink) {
@@ -338,6 +613,8 @@ void TWXZipFile::Close() {
 void TWXZipFile::Discard() {
   if (FZip) zip_discard(FZip);
   FZip = nullptr;
+  FPending.clear();  // after libzip let go of their sources
+  FTotalExtracted = 0;
   FSink.reset();  // a save file that was not committed is dropped: the old file stays
   FSource.reset();
   FOwnedStream.reset();
@@ -392,30 +669,76 @@ void TWXZipFile::ExtractToStream(int index, TMemoryStream& outStream) {
   if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     throw EZipException(ReadErrorText());
   // The declared size is the archive's claim, not a fact: it bounds the work, and the data must match it.
-  if (st.size > zip_uint64_t(std::max<Int64>(FMaxEntrySize, 0))) throw EZipException(ReadErrorText());
+  const zip_uint64_t entryBound = zip_uint64_t(std::max<Int64>(FMaxEntrySize, 0));
+  const zip_uint64_t totalLeft = zip_uint64_t(std::max<Int64>(FMaxTotalSize - FTotalExtracted, 0));
+  if (st.size > entryBound || st.size > totalLeft) throw EZipException(ReadErrorText());
+  // No passwords: an encrypted entry cannot be read.
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+    throw EZipException(ReadErrorText());
+  const Int64 size = Int64(st.size);
+  FTotalExtracted += size;
+  constexpr zip_uint64_t kDeflatedInfo = ZIP_STAT_COMP_METHOD | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+  if ((st.valid & kDeflatedInfo) == kDeflatedInfo && st.comp_method == ZIP_CM_DEFLATE)
+    ExtractDeflated(index, size, Int64(std::min<zip_uint64_t>(st.comp_size, INT64_MAX)), st.crc, outStream);
+  else
+    ExtractThroughLibzip(index, size, (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE, outStream);
+}
 
+// The raw deflated bytes come through libzip; libdeflate inflates them in one go straight into the
+// output, which must then hold exactly the declared size with the declared CRC.
+void TWXZipFile::ExtractDeflated(int index, Int64 size, Int64 compressedSize, Cardinal crc,
+                                 TMemoryStream& outStream) {
+  // Deflate inflates no byte to more than 1032: a larger declared size is a lie, and is not allocated.
+  if (compressedSize > FSource->Size || size > compressedSize * 1032 + 64) throw EZipException(ReadErrorText());
+  zip_file_t* f = zip_fopen_index(FZip, zip_uint64_t(index), ZIP_FL_COMPRESSED);
+  if (!f) throw EZipException(ReadErrorText());
+  TZipFileCloser closer(f);
+  std::unique_ptr<char[]> in(new char[size_t(std::max<Int64>(compressedSize, 1))]);
+  for (Int64 done = 0; done < compressedSize;) {
+    const zip_int64_t got = zip_fread(f, in.get() + done, zip_uint64_t(compressedSize - done));
+    if (got <= 0) ThrowFileError(f);
+    done += got;
+  }
+
+  TOutputWindow window(outStream, size);
+  // An empty entry may have no deflated bytes at all.
+  if (compressedSize > 0 || size > 0) {
+    size_t actual = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress(
+        FCodecs->Inflater(), in.get(), size_t(compressedSize), window.Data(), size_t(size), &actual);
+    // Short data, data that would go on past the declared size, and damaged data alike.
+    if (result != LIBDEFLATE_SUCCESS || Int64(actual) != size) throw EZipException(ReadErrorText());
+  }
+  in.reset();
+  window.Keep();
+  if (Cardinal(libdeflate_crc32(0, window.Data(), size_t(size))) != crc) throw EZipCRCException(ReadErrorText());
+}
+
+// Stored entries and other methods: libzip copies or decompresses, and checks the CRC at the end.
+void TWXZipFile::ExtractThroughLibzip(int index, Int64 size, bool stored, TMemoryStream& outStream) {
+  // A stored entry cannot be larger than the archive that holds it.
+  if (stored && size > FSource->Size) throw EZipException(ReadErrorText());
   zip_file_t* f = zip_fopen_index(FZip, zip_uint64_t(index), 0);
   if (!f) throw EZipException(ReadErrorText());
   TZipFileCloser closer(f);
-
-  uLong crc = crc32(0L, Z_NULL, 0);
-  Int64 remaining = Int64(st.size);
-  Int64 chunk = std::min(ChunkSize, remaining);
-  if (remaining > 0) {
-    std::unique_ptr<char[]> buffer(new char[size_t(chunk)]);
-    while (chunk > 0) {
-      zip_int64_t got = zip_fread(f, buffer.get(), zip_uint64_t(chunk));
-      if (got != chunk) throw EZipException(ReadErrorText());
-      outStream.WriteBuffer(buffer.get(), chunk);
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.get()), uInt(chunk));
-      remaining -= chunk;
-      if (remaining < chunk) chunk = remaining;
-    }
+  TOutputWindow window(outStream, size);
+  for (Int64 done = 0; done < size;) {
+    const zip_int64_t got = zip_fread(f, window.Data() + done, zip_uint64_t(std::min(size - done, ChunkSize)));
+    if (got <= 0) ThrowFileError(f);  // the bytes so far are cut off again: the window is not full
+    done += got;
   }
-  // Nothing may follow the declared size. Reading on to the end also lets libzip finish its own checks.
+  // Nothing may follow the declared size; reading on to the end lets libzip check the CRC.
   char probe;
-  if (zip_fread(f, &probe, 1) != 0) throw EZipException(ReadErrorText());
-  if ((st.valid & ZIP_STAT_CRC) && Cardinal(crc) != st.crc) throw EZipCRCException(ReadErrorText());
+  const zip_int64_t more = zip_fread(f, &probe, 1);
+  if (more == 0) {
+    window.Keep();
+    return;
+  }
+  if (more < 0 && zip_error_code_zip(zip_file_get_error(f)) == ZIP_ER_CRC) {
+    window.Keep();  // all bytes were written, as for a deflated entry
+    throw EZipCRCException(ReadErrorText());
+  }
+  throw EZipException(ReadErrorText());
 }
 
 void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool doCompress) {
@@ -424,35 +747,50 @@ void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool 
   if (FIndex.contains(key))
     throw EZipException(QStringLiteral("Duplicate name in zip file: \"%1\"").arg(fileName));
 
-  // libzip reads an entry's source only in zip_close; it gets its own copy, which it frees.
-  Int64 size = std::max<Int64>(inStream.Size() - inStream.Position(), 0);
-  void* copy = nullptr;
-  if (size > 0) {
-    copy = std::malloc(size_t(size));
-    if (!copy) throw EOutOfMemory(QStringLiteral("Out of memory"));
-    try {
-      size = std::max<Int64>(inStream.Read(copy, size), 0);
-    } catch (...) {
-      std::free(copy);
-      throw;
-    }
+  auto entry = std::make_unique<TPendingEntry>();
+  if (auto* memory = dynamic_cast<TMemoryStream*>(&inStream)) {
+    // The buffer itself, shared: nothing is copied unless one side changes it later.
+    entry->Data = memory->Bytes();
+    entry->Offset = std::clamp<Int64>(memory->Position(), 0, entry->Data.size());
+    memory->Seek(0, TSeekOrigin::soEnd);
+  } else {
+    entry->Data = inStream.ReadRemaining();
   }
-  zip_source_t* src = zip_source_buffer(FZip, copy, zip_uint64_t(size), 1);
-  if (!src) {
-    std::free(copy);
+  entry->Size = entry->Data.size() - entry->Offset;
+  entry->UncompressedSize = entry->Size;
+
+  zip_source_t* src;
+  if (doCompress) {
+    const char* bytes = entry->Bytes();
+    libdeflate_compressor* compressor = FCodecs->Deflater();
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(entry->Size));
+    // Only the pages the deflated bytes take are touched; they are then kept at their own size.
+    std::unique_ptr<char, decltype(&std::free)> out(static_cast<char*>(std::malloc(bound)), &std::free);
+    if (!out) throw EOutOfMemory(QStringLiteral("Out of memory"));
+    const size_t n = libdeflate_deflate_compress(compressor, bytes, size_t(entry->Size), out.get(), bound);
+    if (n == 0) throw EZipException(QStringLiteral("Error writing zip file: Compression failed"));
+    entry->CRC = Cardinal(libdeflate_crc32(0, bytes, size_t(entry->Size)));
+    entry->Data = QByteArray(out.get(), qsizetype(n));
+    entry->Offset = 0;
+    entry->Size = Int64(n);
+    src = zip_source_function(FZip, &TPendingEntry::DeflatedCallback, entry.get());
+  } else {
+    src = zip_source_buffer(FZip, entry->Bytes(), zip_uint64_t(entry->Size), 0);
+  }
+  if (!src)
     throw EZipException(QStringLiteral("Error writing zip file: %1").arg(QString::fromUtf8(zip_strerror(FZip))));
-  }
   QByteArray name = fileName.toUtf8();
   zip_int64_t index = zip_file_add(FZip, name.constData(), src, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(src);
     throw EZipException(QStringLiteral("Error writing zip file: %1").arg(QString::fromUtf8(zip_strerror(FZip))));
   }
+  // libzip holds the source from here on, even when the entry is deleted again below.
+  FPending.push_back(std::move(entry));
   // No external attributes, made on NTFS: unzip then keeps UTF-8 names (it recodes names made on MS-DOS)
-  // and gives the files the usual permissions (made on Unix, it would give none). Deflate at zlib's
-  // default level 6.
-  if (zip_set_file_compression(FZip, zip_uint64_t(index), doCompress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                               doCompress ? 6 : 0) != 0 ||
+  // and gives the files the usual permissions (made on Unix, it would give none). A deflated entry keeps
+  // libzip's default method, under which libzip writes the deflated bytes as they are.
+  if ((!doCompress && zip_set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_STORE, 0) != 0) ||
       zip_file_set_external_attributes(FZip, zip_uint64_t(index), 0, ZIP_OPSYS_WINDOWS_NTFS, 0) != 0) {
     QString why = QString::fromUtf8(zip_strerror(FZip));
     zip_delete(FZip, zip_uint64_t(index));
@@ -473,11 +811,15 @@ bool TWXZipFile::IsValid(const QString& fileName) {
 }
 
 bool TWXZipFile::IsValid(TStream& stream) {
+  const Int64 keep = stream.Position();
+  bool valid;
   try {
     TWXZipFile z;
     z.Open(stream, TZipMode::zmRead);
-    return true;
+    valid = true;
   } catch (const Exception&) {
-    return false;
+    valid = false;
   }
+  stream.SetPosition(keep);
+  return valid;
 }

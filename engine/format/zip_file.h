@@ -3,13 +3,17 @@
 // The zip archive of project files, the clipboard, the favourites and the shape gallery, on libzip.
 //
 // An archive is opened on a file or on a caller's stream, either for reading or for writing (a new
-// archive). Entry names are looked up without regard to case. Reading never trusts the sizes an archive
-// declares: an entry is extracted in chunks of at most 1 MiB, its CRC-32 is checked, and an entry that
-// inflates to more or fewer bytes than declared, or declares more than MaxEntrySize, raises the zip error.
+// archive). Entry names are looked up without regard to case. Reading never trusts what an archive
+// declares: an archive whose entries share or overlap their data is refused at open; a deflated entry is
+// inflated (libdeflate) into exactly its declared size, which may not exceed MaxEntrySize, nor may all
+// entries extracted from one archive object together exceed MaxTotalSize; an entry that inflates to more
+// or fewer bytes than declared raises the zip error, a wrong CRC-32 the CRC error.
 //
-// Writing collects the entries and produces the archive in Close: for a file atomically (a failed save
-// leaves the old file as it was), for a stream at the position the stream had when the archive was opened.
-// An archive open for writing that is destroyed without Close is discarded.
+// Writing deflates each entry when it is added (libdeflate) and keeps only the deflated bytes, or, for a
+// stored entry, shares the memory stream's buffer; the archive is produced in Close: for a file
+// atomically (a failed save leaves the old file as it was), for a stream from the position the stream had
+// when the archive was opened, and the stream ends with the archive. An archive open for writing that is
+// destroyed without Close is discarded.
 
 #include "platform/exception.h"
 #include "platform/stream.h"
@@ -20,6 +24,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 ZB_DECLARE_EXCEPTION(EZipCRCException, EZipException)
 ZB_DECLARE_EXCEPTION(EZipFileNotFoundException, EZipException)
@@ -38,10 +43,13 @@ struct TZipHeader {
 
 class TWXZipFile {
  public:
-  // Chunk size of extraction: never more than this is held besides the output stream.
+  // Entries that libzip decompresses are read in steps of this size, straight into the output stream;
+  // besides the output, extraction holds at most an entry's deflated bytes.
   static constexpr Int64 ChunkSize = 1048576;
   // Default upper bound of one extracted entry.
   static constexpr Int64 DefaultMaxEntrySize = Int64(1) << 30;
+  // Default upper bound of all bytes extracted from one archive object.
+  static constexpr Int64 DefaultMaxTotalSize = Int64(4) << 30;
 
   TWXZipFile();
   ~TWXZipFile();
@@ -67,30 +75,41 @@ class TWXZipFile {
 
   Int64 MaxEntrySize() const { return FMaxEntrySize; }
   void SetMaxEntrySize(Int64 v) { FMaxEntrySize = v; }
+  Int64 MaxTotalSize() const { return FMaxTotalSize; }
+  void SetMaxTotalSize(Int64 v) { FMaxTotalSize = v; }
+  // Bytes extracted since the archive was opened.
+  Int64 TotalExtracted() const { return FTotalExtracted; }
 
   // Extracts the named entry (looked up without case); an unknown name raises EZipFileNotFoundException.
   void ExtractToStream(const QString& fileName, TMemoryStream& outStream);
   // Appends the uncompressed bytes of the entry to outStream at its position (the stream is not rewound).
-  // A short, overlong or damaged entry raises EZipException and a CRC mismatch EZipCRCException, both
-  // "Error reading zip file", after the bytes read so far were written.
+  // A short, overlong or damaged entry, or one past the size bounds, raises EZipException and leaves
+  // outStream as it was; a CRC mismatch raises EZipCRCException after all bytes were written. Both say
+  // "Error reading zip file".
   void ExtractToStream(int index, TMemoryStream& outStream);
   // Adds inStream from its position to its end as an entry, deflated or stored, with no external
-  // attributes. The bytes are copied: the stream may go before Close. A name that is already in the
-  // archive (compared without case) raises EZipException.
+  // attributes; the stream is left at its end. The stream may go or change before Close: a deflated entry
+  // keeps its deflated bytes, a stored one a copy (of a memory stream: its buffer, shared until either
+  // side changes it). A name that is already in the archive (compared without case) raises EZipException.
   void AddFromStream(const QString& fileName, TStream& inStream, bool doCompress);
 
-  // Whether the file or stream holds an archive that opens for reading.
+  // Whether the file or stream holds an archive that opens for reading; the stream keeps its position.
   static bool IsValid(const QString& fileName);
   static bool IsValid(TStream& stream);
 
  private:
   struct TReadSource;
   struct TWriteSink;
+  struct TPendingEntry;
+  struct TCodecs;
   void OpenRead(TStream& stream);
   void OpenWrite(std::unique_ptr<TWriteSink> sink);
   void CheckMode(TZipMode mode) const;
   void CheckIndex(int index) const;
   void Discard();
+  void CheckOverlaps(TStream& stream);
+  void ExtractDeflated(int index, Int64 size, Int64 compressedSize, Cardinal crc, TMemoryStream& outStream);
+  void ExtractThroughLibzip(int index, Int64 size, bool stored, TMemoryStream& outStream);
 
   TZipMode FMode = TZipMode::zmClosed;
   struct zip* FZip = nullptr;
@@ -100,4 +119,8 @@ class TWXZipFile {
   QStringList FNames;
   QHash<QString, int> FIndex;  // case-folded name -> first index
   Int64 FMaxEntrySize = DefaultMaxEntrySize;
+  Int64 FMaxTotalSize = DefaultMaxTotalSize;
+  Int64 FTotalExtracted = 0;
+  std::vector<std::unique_ptr<TPendingEntry>> FPending;  // what libzip reads in Close
+  std::unique_ptr<TCodecs> FCodecs;
 };

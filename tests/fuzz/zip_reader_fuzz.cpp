@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Small enough for the fuzzer's memory limit, large enough for every entry a small input can hold
     // honestly: anything bigger is refused before it is inflated.
     zip.SetMaxEntrySize(Int64(64) << 20);
+    zip.SetMaxTotalSize(Int64(256) << 20);
     zip.Open(archive, TZipMode::zmRead);
     for (int i = 0; i < zip.FileCount(); ++i) {
       (void)zip.IndexOf(zip.FileName(i));

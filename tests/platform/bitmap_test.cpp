@@ -365,6 +365,160 @@ TEST(TBitmapCodec, TinyFilesDeclaringHugePicturesAreRefused) {
   }
 }
 
+namespace {
+
+constexpr uint32_t kForged = 0x7FFFFFF0;  // about 2 GB
+
+void PatchLE32(QByteArray& b, qsizetype at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i));
+}
+
+QByteArray Encoded(const char* format) {
+  TBitmap b;
+  Quadrants(b);
+  QByteArray out;
+  EXPECT_TRUE(TBitmapCodecManager::EncodeImage(b.Image(), QString::fromLatin1(format), out)) << format;
+  return out;
+}
+
+// The signature, the header chunk and the head of a chunk that declares about 2 GB: 41 bytes for PNG.
+QByteArray ForgedChunk(const char* signature, const char* headerType, const QByteArray& header, const char* type) {
+  QByteArray out(signature, 8);
+  PngChunk(out, headerType, header);
+  PutBE32(out, kForged);
+  out += QByteArray(type, 4);
+  return out;
+}
+
+QByteArray PngHeader() {
+  QByteArray ihdr;
+  PutBE32(ihdr, 16);
+  PutBE32(ihdr, 16);
+  ihdr.append("\x08\x06\x00\x00\x00", 5);
+  return ihdr;
+}
+
+// A TIFF entry of the given tag in the first directory of a little-endian TIFF: its offset.
+qsizetype TiffEntry(const QByteArray& tiff, uint16_t tag) {
+  auto le16 = [&](qsizetype at) { return uint16_t(uchar(tiff[at]) | (uchar(tiff[at + 1]) << 8)); };
+  auto le32 = [&](qsizetype at) { return uint32_t(le16(at) | (uint32_t(le16(at + 2)) << 16)); };
+  EXPECT_TRUE(tiff.startsWith("II"));
+  const qsizetype ifd = qsizetype(le32(4));
+  for (int i = 0; i < le16(ifd); ++i)
+    if (le16(ifd + 2 + 12 * i) == tag) return ifd + 2 + 12 * i;
+  ADD_FAILURE() << "no tag " << tag;
+  return 0;
+}
+
+}  // namespace
+
+TEST(TBitmapCodec, ChunksDeclaringMoreThanTheFileHasAreRefused) {
+  // The decoders would allocate the declared length before reading it.
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "IDAT"}) {
+    SCOPED_TRACE(type);
+    const QByteArray png = ForgedChunk("\x89PNG\r\n\x1a\n", "IHDR", PngHeader(), type);
+    EXPECT_EQ(png.size(), 41);
+    try {
+      TBitmapCodecManager::DecodeImage(png);
+      ADD_FAILURE() << "decoded";
+    } catch (const EBitmapLoadingFailed& e) {
+      EXPECT_TRUE(e.Message().contains(QLatin1String(type))) << e.Message().toStdString();
+    }
+  }
+  QByteArray mhdr;
+  for (uint32_t v : {16u, 16u, 1u, 1u, 1u, 0u, 0u}) PutBE32(mhdr, v);
+  EXPECT_THROW(TBitmapCodecManager::DecodeImage(ForgedChunk("\x8aMNG\r\n\x1a\n", "MHDR", mhdr, "tEXt")),
+               EBitmapLoadingFailed);
+  // A chunk cut short by the end of the file, and a sound file with bytes after its end.
+  const QByteArray png = Encoded("png");
+  EXPECT_THROW(TBitmapCodecManager::DecodeImage(png.left(png.size() - 20)), EBitmapLoadingFailed);
+  EXPECT_EQ(TBitmapCodecManager::DecodeImage(png + QByteArray(7, 'x')).width(), 16);
+}
+
+TEST(TBitmapCodec, ForgedLengthsInOtherFormatsAreRefusedOrIgnored) {
+  // Each format's length or offset fields forged to about 2 GB over a small file: the decoder refuses the
+  // file or decodes what is there, and allocates nothing of that size (checked with an allocation limit
+  // when the decoders changed).
+  struct Case {
+    const char* What;
+    QByteArray Bytes;
+  };
+  std::vector<Case> cases;
+  {
+    QByteArray jpeg = Encoded("jpg");
+    cases.push_back({"jpeg comment running past the end", jpeg.left(2) + QByteArray::fromHex("fffeffff") + "comment"});
+    cases.push_back({"jpeg APP2 running past the end", jpeg.left(2) + QByteArray::fromHex("ffe2ffff") + "ICC_PROFILE"});
+  }
+  {
+    const QByteArray bmp = Encoded("bmp");
+    for (qsizetype at : {2, 10, 34, 46}) {  // file size, pixel offset, image size, colours used
+      QByteArray b = bmp;
+      PatchLE32(b, at, kForged);
+      cases.push_back({at == 2 ? "bmp file size" : at == 10 ? "bmp pixel offset" : at == 34 ? "bmp image size" : "bmp colours", b});
+    }
+  }
+  {
+    const QByteArray ico = Encoded("ico");
+    for (qsizetype at : {6 + 8, 6 + 12}) {  // bytes in the resource, its offset
+      QByteArray b = ico;
+      PatchLE32(b, at, kForged);
+      cases.push_back({at == 14 ? "ico resource size" : "ico resource offset", b});
+    }
+  }
+  {
+    const QByteArray tiff = Encoded("tif");
+    for (uint16_t tag : {273, 279}) {  // strip offsets, strip byte counts
+      QByteArray b = tiff;
+      const qsizetype entry = TiffEntry(tiff, tag);
+      PatchLE32(b, entry + 4, 1);  // one strip, its value in the entry
+      PatchLE32(b, entry + 8, kForged);
+      cases.push_back({tag == 273 ? "tiff strip offset" : "tiff strip byte count", b});
+    }
+    QByteArray b = tiff;
+    PatchLE32(b, TiffEntry(tiff, 279) + 4, kForged / 4);  // a value list of 2 GB
+    cases.push_back({"tiff value count", b});
+  }
+  {
+    const QByteArray webp = Encoded("webp");
+    for (qsizetype at : {4, 16}) {  // RIFF size, first chunk size
+      QByteArray b = webp;
+      PatchLE32(b, at, kForged);
+      cases.push_back({at == 4 ? "webp RIFF size" : "webp chunk size", b});
+    }
+  }
+  {
+    QByteArray icns("icns");
+    PutBE32(icns, kForged);
+    icns += "ic07";
+    PutBE32(icns, kForged);
+    icns += QByteArray("\x89PNG\r\n\x1a\n", 8);
+    cases.push_back({"icns block sizes", icns});
+  }
+  {
+    // A colour-mapped TGA with the longest identifier and colour map, and no data for either.
+    QByteArray tga = QByteArray::fromHex("ff0101000000ff18000000001000100008");
+    tga += char(0);
+    cases.push_back({"tga identifier and colour map", tga});
+  }
+  {
+    QByteArray gif = Encoded("gif");
+    cases.push_back({"gif data block cut short", gif.left(gif.size() - 4) + QByteArray::fromHex("ff0102")});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TBitmap b;
+    Quadrants(b);
+    TMemoryStream ms(c.Bytes);
+    try {
+      b.LoadFromStream(ms);
+      EXPECT_LE(b.Width(), 16);
+      EXPECT_LE(b.Height(), 16);
+    } catch (const EBitmapLoadingFailed&) {
+      EXPECT_EQ(b.Width(), 16);
+    }
+  }
+}
+
 TEST(TBitmapCodec, LargeBlankPicturesStillLoad) {
   // A blank one-bit picture compresses as far as any real one: 4200 x 4200 is 67 MiB decoded, a few
   // KiB encoded.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(TMemoryStream, CopyFromZeroCopiesWholeSourceFromStart) {
   TMemoryStream src(QByteArray("abcdef"));
   src.SetPosition(4);
@@ -44,4 +46,18 @@ TEST(TMemoryStream, GapAfterSeekingPastTheEndReadsAsZeros) {
   EXPECT_EQ(s.Bytes(), QByteArray("ab\0\0\0\0z", 7));
   s.SetSize(9);
   EXPECT_EQ(s.Bytes().right(2), QByteArray("\0\0", 2));
+}
+
+TEST(TMemoryStream, WriteInPlaceGrowsLikeWrite) {
+  TMemoryStream s(QByteArray("abcd"));
+  s.SetPosition(2);
+  std::memcpy(s.WriteInPlace(4), "WXYZ", 4);  // over the end
+  EXPECT_EQ(s.Bytes(), QByteArray("abWXYZ"));
+  EXPECT_EQ(s.Position(), 6);
+  s.SetPosition(8);
+  std::memcpy(s.WriteInPlace(1), "!", 1);  // past the end: the gap reads as zeros
+  EXPECT_EQ(s.Bytes(), QByteArray("abWXYZ\0\0!", 9));
+  s.SetPosition(20);
+  s.WriteInPlace(0);  // nothing: no growth
+  EXPECT_EQ(s.Size(), 9);
 }

@@ -238,6 +238,88 @@ TEST(JpegOrientation, MalformedOrTruncatedExifGivesOne) {
 
 namespace {
 
+QByteArray Filled(int size, char c) { return QByteArray(size, c); }
+
+// A JFIF APP0 segment with a thumbnail of w x h RGB pixels after the 14-byte header.
+QByteArray JfifWithThumbnail(int w, int h) {
+  QByteArray payload("JFIF\0\x01\x02\x00\x00\x01\x00\x01", 12);
+  payload += char(w);
+  payload += char(h);
+  payload += Filled(w * h * 3, '\x40');
+  return Segment(0xE0, payload);
+}
+
+// A JPEG whose own JFIF segment is replaced by the given segments: SOI, segments, the rest of the file.
+QByteArray WithLeadingSegments(const QByteArray& segments) { return QByteArray("\xFF\xD8", 2) + segments + PlainJpeg().mid(20); }
+
+}  // namespace
+
+TEST(JpegOrientation, FindsTheExifBlockBehindOtherSegments) {
+  const QByteArray exif = Segment(0xE1, ExifPayload(Oriented(6)));
+  const QByteArray jfif = PlainJpeg().mid(2, 18);
+  const QByteArray icc3k = Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + Filled(3000, '\x11'));
+  const QByteArray icc60k = Segment(0xE2, QByteArray("ICC_PROFILE\0\x01\x01", 14) + Filled(60000, '\x22'));
+  const QByteArray jfxx = Segment(0xE0, QByteArray("JFXX\0\x13", 6) + char(4) + char(2) + Filled(4 * 2 * 3, '\x33'));
+  // Adobe's segment as image tools write it; transform 1 keeps the picture YCbCr.
+  const QByteArray adobe = Segment(0xEE, QByteArray("Adobe\0\x64\x00\x00\x00\x00\x01", 12));
+  const QByteArray xmp =
+      Segment(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29) + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>");
+  // The EXIF segment declares fewer bytes than it holds; the orientation lies inside what it declares.
+  QByteArray exifCut = exif;
+  const int declared = 2 + 6 + 8 + 2 + 2 * 12;
+  exifCut[2] = char(declared >> 8);
+  exifCut[3] = char(declared & 0xFF);
+  exifCut = exifCut.left(2 + declared) + exif.mid(2 + declared);
+
+  struct TCase {
+    const char* What;
+    QByteArray Bytes;
+  };
+  const TCase cases[] = {
+      {"APP0 only", WithLeadingSegments(jfif + exif)},
+      {"APP0 and a 3 KB ICC profile", WithLeadingSegments(jfif + icc3k + exif)},
+      {"APP0 with a thumbnail", WithLeadingSegments(JfifWithThumbnail(16, 8) + exif)},
+      {"APP0 and JFXX", WithLeadingSegments(jfif + jfxx + exif)},
+      {"APP0 and Adobe APP14", WithLeadingSegments(jfif + adobe + exif)},
+      {"XMP APP1 before the EXIF APP1", WithLeadingSegments(jfif + xmp + exif)},
+      {"behind a 60 KB ICC profile", WithLeadingSegments(jfif + icc60k + exif)},
+      {"fill bytes before the marker", WithLeadingSegments(jfif + QByteArray("\xFF\xFF", 2) + exif)},
+      {"segment declaring less than it holds", WithLeadingSegments(jfif + exifCut)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(OrientationOf(c.Bytes), 6);
+    TMemoryStream s(c.Bytes);
+    TBitmap bitmap;
+    LoadFromStreamOriented(bitmap, s);
+    EXPECT_EQ(bitmap.Image().size(), QSize(16, 32));  // upright, not sideways
+  }
+}
+
+TEST(JpegOrientation, BrokenSegmentChainsGiveZero) {
+  const QByteArray exif = Segment(0xE1, ExifPayload(Oriented(6)));
+  const QByteArray jfif = PlainJpeg().mid(2, 18);
+  QByteArray pastEnd = WithLeadingSegments(jfif + Segment(0xE2, Filled(100, '\x11'), 5000));
+  pastEnd.truncate(2 + 18 + 50);
+  struct TCase {
+    const char* What;
+    QByteArray Bytes;
+  };
+  const TCase cases[] = {
+      {"segment length runs past the end", pastEnd},
+      {"segment length below 2", WithLeadingSegments(jfif + Segment(0xE2, QByteArray(), 1) + exif)},
+      {"no marker where a segment should start", WithLeadingSegments(jfif + QByteArray("junk") + exif)},
+      {"EXIF only after the scan", Splice(PlainJpeg(), exif, int(PlainJpeg().indexOf("\xFF\xDA")) + 2)},
+      {"APP1 that is not EXIF", WithLeadingSegments(jfif + Segment(0xE1, QByteArray("Exif\0\x01MM", 8)))},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(OrientationOf(c.Bytes), 0);
+  }
+}
+
+namespace {
+
 void ExpectQuadrants(const QImage& img, QRgb tl, QRgb tr, QRgb bl, QRgb br) {
   auto near = [&](int x, int y, QRgb want) {
     QRgb got = img.pixel(x, y);

@@ -60,16 +60,6 @@ QByteArray Extract(TWXZipFile& zip, const QString& name) {
   return out.Bytes();
 }
 
-// Records the size of every write, so that tests see the chunks of extraction.
-class TRecordingStream : public TMemoryStream {
- public:
-  Int64 Write(const void* buffer, Int64 count) override {
-    Writes.push_back(count);
-    return TMemoryStream::Write(buffer, count);
-  }
-  std::vector<Int64> Writes;
-};
-
 void Put32(QByteArray& bytes, qsizetype at, Cardinal v) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = char((v >> (8 * i)) & 0xFF);
 }
@@ -196,29 +186,20 @@ TEST(ZipFile, UnknownNameRaisesFileNotFound) {
   EXPECT_THROW(zip.ExtractToStream(1, out), EArgumentOutOfRangeException);
 }
 
-TEST(ZipFile, ExtractsInChunksOfAtMostOneMiB) {
-  struct TCase {
-    Int64 Size;
-    std::vector<Int64> Writes;
-  };
-  const TCase cases[] = {
-      {0, {}},
-      {1, {1}},
-      {MiB, {MiB}},
-      {MiB + 1, {MiB, 1}},
-      {3 * MiB + 5, {MiB, MiB, MiB, 5}},
-  };
-  for (const TCase& c : cases) {
+TEST(ZipFile, ExtractsEntriesAroundTheChunkSizeExactly) {
+  // An entry goes into the output stream in place, in one piece, whatever its size.
+  for (Int64 size : {Int64(0), Int64(1), MiB, MiB + 1, 3 * MiB + 5}) {
     for (bool compress : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "size " << c.Size << (compress ? " deflated" : " stored"));
-      QByteArray data = RandomBytes(c.Size, unsigned(c.Size));
+      SCOPED_TRACE(testing::Message() << "size " << size << (compress ? " deflated" : " stored"));
+      QByteArray data = RandomBytes(size, unsigned(size));
       TMemoryStream archive(WriteArchive({{QStringLiteral("e"), data, compress}}));
       TWXZipFile zip;
       zip.Open(archive, TZipMode::zmRead);
-      TRecordingStream out;
+      TMemoryStream out;
       zip.ExtractToStream(0, out);
-      EXPECT_EQ(out.Writes, c.Writes);
       EXPECT_EQ(out.Bytes(), data);
+      EXPECT_EQ(out.Position(), size);
+      EXPECT_EQ(zip.TotalExtracted(), size);
     }
   }
 }
@@ -249,10 +230,16 @@ TEST(ZipFile, AlteredCrcRaisesAfterAllBytesWereWritten) {
     try {
       zip.ExtractToStream(QStringLiteral("images/a.png"), out);
       ADD_FAILURE() << "no error";
-    } catch (const EZipException& e) {
+    } catch (const EZipCRCException& e) {
       EXPECT_EQ(e.Message(), QStringLiteral("Error reading zip file"));
+    } catch (const EZipException& e) {
+      ADD_FAILURE() << "not the CRC error: " << e.Message().toStdString();
     }
     EXPECT_EQ(out.Bytes(), data);
+    // Once is enough: the entry reads the same way again.
+    TMemoryStream again;
+    EXPECT_THROW(zip.ExtractToStream(0, again), EZipCRCException);
+    EXPECT_EQ(again.Bytes(), data);
   }
 }
 
@@ -269,6 +256,7 @@ TEST(ZipFile, DeclaredSizeIsNotTrusted) {
       {"declared larger than the data", Cardinal(4 * MiB), TWXZipFile::DefaultMaxEntrySize, 3 * MiB},
       {"inflates beyond the declared size", Cardinal(MiB + 10), TWXZipFile::DefaultMaxEntrySize, MiB + 10},
       {"declared beyond the bound", Cardinal(3 * MiB), 2 * MiB, 0},
+      {"declared beyond what the data can inflate to", Cardinal(0x3FFFFFF0), TWXZipFile::DefaultMaxEntrySize, 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
@@ -288,6 +276,210 @@ TEST(ZipFile, DeclaredSizeIsNotTrusted) {
     EXPECT_LE(out.Size(), c.WrittenAtMost);
     EXPECT_EQ(out.Bytes(), data.left(out.Size()));
   }
+}
+
+namespace {
+
+void Put16(QByteArray& bytes, qsizetype at, uint16_t v) {
+  bytes[at] = char(v & 0xFF);
+  bytes[at + 1] = char(v >> 8);
+}
+
+// The central directory entry of a single-entry archive, its local part (header and data) and the end.
+struct TParts {
+  QByteArray Local, Central, End;
+};
+TParts Split(const QByteArray& archive) {
+  THeaders h = FindHeaders(archive);
+  qsizetype end = archive.indexOf(QByteArray("PK\x05\x06", 4));
+  return {archive.left(h.Central), archive.mid(h.Central, end - h.Central), archive.mid(end)};
+}
+// The central directory entry renamed (same length), pointing at a local header.
+QByteArray CentralAt(QByteArray central, Cardinal localOffset, char tag) {
+  central[46] = tag;
+  Put32(central, 42, localOffset);
+  return central;
+}
+QByteArray EndRecord(QByteArray end, int entries, Cardinal cdSize, Cardinal cdOffset) {
+  Put16(end, 8, uint16_t(entries));
+  Put16(end, 10, uint16_t(entries));
+  Put32(end, 12, cdSize);
+  Put32(end, 16, cdOffset);
+  return end;
+}
+
+}  // namespace
+
+TEST(ZipFile, EntriesSharingTheirDataAreRefused) {
+  // One deflated MiB that many directory entries point at: a few KiB that would extract to 200 MiB.
+  TParts one = Split(WriteArchive({{QStringLiteral("a"), QByteArray(MiB, 'z'), true}}));
+  QByteArray directory;
+  for (int i = 0; i < 200; ++i) directory += CentralAt(one.Central, 0, char('a' + i % 26));
+  QByteArray bomb = one.Local + directory +
+                    EndRecord(one.End, 200, Cardinal(directory.size()), Cardinal(one.Local.size()));
+
+  // Overlap by quoting: a stored entry whose data holds a whole second entry.
+  TParts inner = Split(WriteArchive({{QStringLiteral("b"), RandomBytes(1000, 4), false}}));
+  QByteArray outerData = inner.Local;
+  TParts outer = Split(WriteArchive({{QStringLiteral("a"), outerData, false}}));
+  const Cardinal innerAt = Cardinal(outer.Local.size() - outerData.size());
+  QByteArray quotedDir = CentralAt(outer.Central, 0, 'a') + CentralAt(inner.Central, innerAt, 'b');
+  QByteArray quoted =
+      outer.Local + quotedDir + EndRecord(outer.End, 2, Cardinal(quotedDir.size()), Cardinal(outer.Local.size()));
+
+  // The same two entries side by side are sound.
+  QByteArray sideDir = CentralAt(outer.Central, 0, 'a') + CentralAt(inner.Central, Cardinal(outer.Local.size()), 'b');
+  QByteArray side = outer.Local + inner.Local + sideDir +
+                    EndRecord(outer.End, 2, Cardinal(sideDir.size()), Cardinal(outer.Local.size() + inner.Local.size()));
+  {
+    TMemoryStream s(side);
+    TWXZipFile zip;
+    zip.Open(s, TZipMode::zmRead);
+    ASSERT_EQ(zip.FileCount(), 2);
+    EXPECT_EQ(Extract(zip, QStringLiteral("a")), outerData);
+    EXPECT_EQ(Extract(zip, QStringLiteral("b")), RandomBytes(1000, 4));
+  }
+
+  for (const QByteArray& bytes : {bomb, quoted}) {
+    TMemoryStream s(bytes);
+    TWXZipFile zip;
+    try {
+      zip.Open(s, TZipMode::zmRead);
+      ADD_FAILURE() << "opened";
+    } catch (const EZipException& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Invalid zip file: Entries overlap"));
+    }
+    EXPECT_EQ(zip.Mode(), TZipMode::zmClosed);
+    EXPECT_FALSE(TWXZipFile::IsValid(s));
+  }
+  EXPECT_LT(bomb.size(), 20 * 1024);
+}
+
+TEST(ZipFile, ManyEndRecordsCostLittle) {
+  // The same end record thousands of times over, and thousands naming directories that are not there.
+  QByteArray one = WriteArchive({{QStringLiteral("a"), "data", true}});
+  TParts parts = Split(one);
+  QByteArray repeated = one;
+  for (int i = 0; i < 2900; ++i) repeated += parts.End;
+  QByteArray bogus = one;
+  for (int i = 0; i < 2900; ++i)
+    bogus += EndRecord(parts.End, 1, Cardinal(one.size()), Cardinal(i));  // each a different "directory"
+  bogus += parts.End;
+  {
+    TMemoryStream s(repeated);
+    TWXZipFile zip;
+    zip.Open(s, TZipMode::zmRead);
+    EXPECT_EQ(Extract(zip, QStringLiteral("a")), QByteArray("data"));
+  }
+  TMemoryStream s(bogus);
+  TWXZipFile zip;
+  try {
+    zip.Open(s, TZipMode::zmRead);
+    EXPECT_EQ(Extract(zip, QStringLiteral("a")), QByteArray("data"));
+  } catch (const EZipException&) {
+    // Refusing is as good, as long as it is quick.
+  }
+}
+
+TEST(ZipFile, TotalExtractedBytesAreBounded) {
+  TMemoryStream archive(WriteArchive({{QStringLiteral("a"), TextBytes(1000), true},
+                                      {QStringLiteral("b"), TextBytes(1000), false},
+                                      {QStringLiteral("c"), TextBytes(1000), true}}));
+  TWXZipFile zip;
+  zip.SetMaxTotalSize(2500);
+  zip.Open(archive, TZipMode::zmRead);
+  EXPECT_EQ(Extract(zip, QStringLiteral("a")).size(), 1000);
+  EXPECT_EQ(Extract(zip, QStringLiteral("b")).size(), 1000);
+  TMemoryStream out(QByteArray("kept"));
+  out.Seek(0, TSeekOrigin::soEnd);
+  EXPECT_THROW(zip.ExtractToStream(QStringLiteral("c"), out), EZipException);
+  EXPECT_EQ(out.Bytes(), QByteArray("kept"));
+  EXPECT_THROW(zip.ExtractToStream(QStringLiteral("a"), out), EZipException);  // again counts again
+  EXPECT_EQ(zip.TotalExtracted(), 2000);
+  // A new opening starts counting afresh.
+  zip.Open(archive, TZipMode::zmRead);
+  EXPECT_EQ(Extract(zip, QStringLiteral("c")).size(), 1000);
+}
+
+TEST(ZipFile, FailedExtractionLeavesTheOutputAsItWas) {
+  QByteArray bytes = WriteArchive({{QStringLiteral("image.xml"), TextBytes(MiB), true}});
+  PatchBoth(bytes, TField::UncompressedSize, Cardinal(MiB + 10));  // the data ends before the declared size
+  TMemoryStream archive(bytes);
+  TWXZipFile zip;
+  zip.Open(archive, TZipMode::zmRead);
+  TMemoryStream out(QByteArray("head"));
+  out.SetPosition(6);  // past the end: no gap is left behind either
+  EXPECT_THROW(zip.ExtractToStream(0, out), EZipException);
+  EXPECT_EQ(out.Bytes(), QByteArray("head"));
+  EXPECT_EQ(out.Position(), 6);
+}
+
+TEST(ZipFile, IsValidKeepsTheStreamPosition) {
+  for (const QByteArray& bytes : {WriteArchive(MixedEntries()), QByteArray("no archive at all, not even close")}) {
+    TMemoryStream s(bytes);
+    s.SetPosition(7);
+    (void)TWXZipFile::IsValid(s);
+    EXPECT_EQ(s.Position(), 7);
+  }
+}
+
+TEST(ZipFile, NewArchiveReplacesALongerOneInTheStream) {
+  const QByteArray old = WriteArchive(MixedEntries());
+  const std::vector<TEntry> fresh = {{QStringLiteral("image.xml"), "<new/>", true}};
+  const QByteArray expected = WriteArchive(fresh);
+  ASSERT_LT(expected.size(), old.size());
+
+  TMemoryStream memory(old);
+  QString path = WriteFile(zbtest::TempDir(), QStringLiteral("replaced.zorbx"), old);
+  TFileStream file(path, TFileMode::fmOpenReadWrite);
+  for (TStream* target : {static_cast<TStream*>(&memory), static_cast<TStream*>(&file)}) {
+    target->SetPosition(0);
+    TWXZipFile zip;
+    zip.Open(*target, TZipMode::zmWrite);
+    TMemoryStream in(fresh[0].Data);
+    zip.AddFromStream(fresh[0].Name, in, true);
+    zip.Close();
+    EXPECT_EQ(target->Size(), expected.size());
+    EXPECT_EQ(target->Position(), expected.size());
+    TWXZipFile reader;
+    reader.Open(*target, TZipMode::zmRead);
+    ASSERT_EQ(reader.FileCount(), 1);
+    EXPECT_EQ(Extract(reader, QStringLiteral("image.xml")), QByteArray("<new/>"));
+  }
+  // Other programs see the new archive only.
+  QString unzip = Tool("unzip");
+  if (!unzip.isEmpty()) {
+    TToolResult r = RunTool(unzip, {QStringLiteral("-Z1"), path});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out.trimmed(), QByteArray("image.xml"));
+  }
+}
+
+TEST(ZipFile, AddedEntriesAreTakenWhenAdded) {
+  // A memory stream's buffer is shared, not copied; changing the stream afterwards leaves the entry.
+  TMemoryStream out;
+  QString path = WriteFile(zbtest::TempDir(), QStringLiteral("input.bin"), "from a file");
+  {
+    TWXZipFile zip;
+    zip.Open(out, TZipMode::zmWrite);
+    TMemoryStream deflated(QByteArray("deflated as added")), stored(QByteArray("stored as added"));
+    zip.AddFromStream(QStringLiteral("d"), deflated, true);
+    zip.AddFromStream(QStringLiteral("s"), stored, false);
+    EXPECT_EQ(stored.Position(), stored.Size());
+    deflated.SetPosition(0);
+    deflated.WriteBytes("CHANGED");
+    stored.SetPosition(0);
+    stored.WriteBytes("CHANGED");
+    auto file = std::make_unique<TFileStream>(path, TFileMode::fmOpenRead);
+    zip.AddFromStream(QStringLiteral("f"), *file, true);
+    file.reset();
+    zip.Close();
+  }
+  TWXZipFile reader;
+  reader.Open(out, TZipMode::zmRead);
+  EXPECT_EQ(Extract(reader, QStringLiteral("d")), QByteArray("deflated as added"));
+  EXPECT_EQ(Extract(reader, QStringLiteral("s")), QByteArray("stored as added"));
+  EXPECT_EQ(Extract(reader, QStringLiteral("f")), QByteArray("from a file"));
 }
 
 TEST(ZipFile, EntryAtTheBoundIsRead) {
