@@ -1,6 +1,6 @@
 // Path text reading and writing, flattening and containment on an outline of many curves, and the
-// absolute matrix of a deep control. The text reader runs beside a minimal reference reader of the same
-// text, and the ratio between the two is printed at the end.
+// absolute matrix of a deep control. The text reader also runs against a minimal reference reader of
+// the same text; the ratio is printed at the end.
 
 #include "platform/control.h"
 #include "platform/path_data.h"
@@ -354,7 +354,7 @@ void BM_PathTextRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PathTextRead)->Arg(100)->Arg(1000);
 
-// A megabyte of real path text, read by TPathData and by the reference.
+// A megabyte of real path text, read by TPathData alone and against the reference.
 void BM_RealPathTextRead(benchmark::State& state) {
   const QString& text = MegabyteOfPathText();
   for (auto _ : state) {
@@ -366,18 +366,24 @@ void BM_RealPathTextRead(benchmark::State& state) {
 }
 BENCHMARK(BM_RealPathTextRead)->Unit(benchmark::kMillisecond);
 
-void BM_RealPathTextReadReference(benchmark::State& state) {
+void BM_RealPathTextReadVsReference(benchmark::State& state) {
   const QString& text = MegabyteOfPathText();
   std::vector<TPathPoint> points;
   points.reserve(size_t(text.size()));
   TReferenceReader reader(points);
-  for (auto _ : state) {
-    reader.Read(text);
-    benchmark::DoNotOptimize(points.data());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+  zbbench::TimeAgainstReference(
+      state, [] {},
+      [&] {
+        TPathData p;
+        p.SetData(text);
+        benchmark::DoNotOptimize(p.Count());
+      },
+      [&] {
+        reader.Read(text);
+        benchmark::DoNotOptimize(points.data());
+      });
 }
-BENCHMARK(BM_RealPathTextReadReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealPathTextReadVsReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PathTextWrite(benchmark::State& state) {
   const TPathData p = Outline(int(state.range(0)));
