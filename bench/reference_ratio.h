@@ -62,7 +62,9 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       // With repetitions the median repetition counts, or the median aggregate where only that is reported.
       const bool aggregate = r.run_type == Run::RT_Aggregate;
       if (aggregate && r.aggregate_name != "median") continue;
-      (aggregate ? FMedians : FRatios)[r.run_name.str()].push_back(
+      const std::string name =
+          r.run_name.function_name + (r.run_name.args.empty() ? std::string() : "/" + r.run_name.args);
+      (aggregate ? FMedians : FRatios)[name].push_back(
           {ratio->second.value, r.counters.at("ms").value, r.counters.at("reference_ms").value});
     }
     ConsoleReporter::ReportRuns(runs);
