@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -61,96 +66,79 @@ void ForEachColour(QImage& img, F f) {
   }
 }
 
-// ---- blur core: C interleaved float channels ------------------------------------------------------
+// ---- blur core: 8-bit channels, integer running sums ----------------------------------------------
+//
+// A blur runs along the rows, then down the columns. Each line (four rows of a picture or sixteen of a
+// plane side by side, or a strip of 32 bytes of every row) streams once through all its passes: every
+// pass keeps only the window it still needs in a small ring, so that the whole line stays in the
+// first-level cache and is read and written once per direction. The picture holds the 8-bit result
+// between the two directions, and nothing outlives the call. The three box passes of a direction add
+// exact 32-bit sums of sums and divide once at the end; only windows too wide for that divide after
+// each pass, keeping a few bits below the 8-bit level. Either way the result stays within one level
+// of the exact blur.
 
-template <int C>
-void BoxH(const float* in, float* out, int w, int h, int r) {
-  const float inv = 1.0f / float(2 * r + 1);
-  for (int y = 0; y < h; ++y) {
-    const float* src = in + size_t(y) * w * C;
-    float* dst = out + size_t(y) * w * C;
-    float acc[C] = {};
-    for (int i = -r; i <= r; ++i) {
-      const float* p = src + std::clamp(i, 0, w - 1) * C;
-      for (int c = 0; c < C; ++c) acc[c] += p[c];
-    }
-    for (int x = 0; x < w; ++x) {
-      for (int c = 0; c < C; ++c) dst[x * C + c] = acc[c] * inv;
-      const float* add = src + std::min(x + r + 1, w - 1) * C;
-      const float* sub = src + std::max(x - r, 0) * C;
-      for (int c = 0; c < C; ++c) acc[c] += add[c] - sub[c];
-    }
-  }
+typedef int32_t I4 __attribute__((vector_size(16)));
+typedef float F4 __attribute__((vector_size(16)));
+
+// Four and sixteen bytes to one or four vectors of four lanes and back; the way back saturates.
+#if defined(__SSE2__)
+inline I4 Widen4(const uint8_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, sizeof v);
+  const __m128i z = _mm_setzero_si128();
+  return (I4)_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(v), z), z);
+}
+inline void Narrow4(I4 v, uint8_t* p) {
+  const __m128i w = _mm_packs_epi32((__m128i)v, (__m128i)v);
+  const int32_t b = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+  std::memcpy(p, &b, sizeof b);
+}
+inline void Widen16(const uint8_t* p, I4* out) {
+  const __m128i z = _mm_setzero_si128();
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lo = _mm_unpacklo_epi8(b, z), hi = _mm_unpackhi_epi8(b, z);
+  out[0] = (I4)_mm_unpacklo_epi16(lo, z);
+  out[1] = (I4)_mm_unpackhi_epi16(lo, z);
+  out[2] = (I4)_mm_unpacklo_epi16(hi, z);
+  out[3] = (I4)_mm_unpackhi_epi16(hi, z);
+}
+inline void Narrow16(const I4* in, uint8_t* p) {
+  const __m128i lo = _mm_packs_epi32((__m128i)in[0], (__m128i)in[1]);
+  const __m128i hi = _mm_packs_epi32((__m128i)in[2], (__m128i)in[3]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+}
+#else
+inline I4 Widen4(const uint8_t* p) { return I4{p[0], p[1], p[2], p[3]}; }
+inline void Narrow4(I4 v, uint8_t* p) {
+  for (int k = 0; k < 4; ++k) p[k] = uint8_t(std::clamp(int(v[k]), 0, 255));
+}
+inline void Widen16(const uint8_t* p, I4* out) {
+  for (int j = 0; j < 4; ++j) out[j] = Widen4(p + 4 * j);
+}
+inline void Narrow16(const I4* in, uint8_t* p) {
+  for (int j = 0; j < 4; ++j) Narrow4(in[j], p + 4 * j);
+}
+#endif
+
+// v * scale rounded half up; v and scale are never negative.
+inline I4 Scaled(I4 v, float scale) {
+  const F4 f = __builtin_convertvector(v, F4) * scale + 0.5f;
+  return __builtin_convertvector(f, I4);
 }
 
-template <int C>
-void BoxV(const float* in, float* out, int w, int h, int r) {
-  const float inv = 1.0f / float(2 * r + 1);
-  const size_t rowLen = size_t(w) * C;
-  std::vector<float> acc(rowLen, 0.f);
-  for (int i = -r; i <= r; ++i) {
-    const float* p = in + size_t(std::clamp(i, 0, h - 1)) * rowLen;
-    for (size_t k = 0; k < rowLen; ++k) acc[k] += p[k];
-  }
-  for (int y = 0; y < h; ++y) {
-    float* dst = out + size_t(y) * rowLen;
-    const float* add = in + size_t(std::min(y + r + 1, h - 1)) * rowLen;
-    const float* sub = in + size_t(std::max(y - r, 0)) * rowLen;
-    for (size_t k = 0; k < rowLen; ++k) {
-      dst[k] = acc[k] * inv;
-      acc[k] += add[k] - sub[k];
-    }
-  }
-}
+// A buffer of vectors, left uninitialised: every pass writes before it reads.
+template <typename V>
+class TVectors {
+ public:
+  explicit TVectors(size_t n) : FData(new V[n]) {}
+  ~TVectors() { delete[] FData; }
+  TVectors(const TVectors&) = delete;
+  TVectors& operator=(const TVectors&) = delete;
+  V* Data() { return FData; }
 
-template <int C>
-void KernelH(const float* in, float* out, int w, int h, const std::vector<float>& k) {
-  const int r = int(k.size()) / 2;
-  // Each row padded with repeats of its edge pixels, so the inner loop needs no bounds.
-  std::vector<float> row(size_t(w + 2 * r) * C);
-  for (int y = 0; y < h; ++y) {
-    const float* src = in + size_t(y) * w * C;
-    for (int x = -r; x < w + r; ++x)
-      for (int c = 0; c < C; ++c) row[size_t(x + r) * C + c] = src[std::clamp(x, 0, w - 1) * C + c];
-    float* dst = out + size_t(y) * w * C;
-    for (int x = 0; x < w; ++x) {
-      float acc[C] = {};
-      const float* p = row.data() + size_t(x) * C;
-      for (int i = 0; i <= 2 * r; ++i) {
-        const float wgt = k[size_t(i)];
-        for (int c = 0; c < C; ++c) acc[c] += p[i * C + c] * wgt;
-      }
-      for (int c = 0; c < C; ++c) dst[x * C + c] = acc[c];
-    }
-  }
-}
-
-template <int C>
-void KernelV(const float* in, float* out, int w, int h, const std::vector<float>& k) {
-  const int r = int(k.size()) / 2;
-  const size_t rowLen = size_t(w) * C;
-  std::vector<const float*> rows(k.size());
-  for (int y = 0; y < h; ++y) {
-    for (int i = -r; i <= r; ++i) rows[size_t(i + r)] = in + size_t(std::clamp(y + i, 0, h - 1)) * rowLen;
-    float* dst = out + size_t(y) * rowLen;
-    size_t q = 0;
-    // Blocks of four with a fixed inner width, which the compiler turns into vector operations.
-    for (; q + 4 <= rowLen; q += 4) {
-      float acc[4] = {};
-      for (size_t i = 0; i < rows.size(); ++i) {
-        const float* src = rows[i] + q;
-        const float wgt = k[i];
-        for (int j = 0; j < 4; ++j) acc[j] += src[j] * wgt;
-      }
-      for (int j = 0; j < 4; ++j) dst[q + j] = acc[j];
-    }
-    for (; q < rowLen; ++q) {
-      float acc = 0;
-      for (size_t i = 0; i < rows.size(); ++i) acc += rows[i][q] * k[i];
-      dst[q] = acc;
-    }
-  }
-}
+ private:
+  V* FData;
+};
 
 // Radii of three box blurs whose sum approximates a Gaussian of the given sigma.
 void BoxRadii(float sigma, int radii[3]) {
@@ -164,51 +152,374 @@ void BoxRadii(float sigma, int radii[3]) {
   for (int i = 0; i < n; ++i) radii[i] = ((i < m ? wl : wu) - 1) / 2;
 }
 
-// Reusable float buffers: fresh pages for every large picture cost more than the blur itself.
-class Scratch {
+// Blurs below this sigma take the sampled Gaussian: three boxes would be too coarse.
+constexpr float kBoxSigma = 2.0f;
+
+// The sampled Gaussian, 2 r + 1 weights summing to 1.
+std::vector<float> GaussianWeights(float sigma) {
+  const int r = std::max(1, int(std::ceil(sigma * 3)));
+  std::vector<float> k(size_t(2 * r + 1));
+  float sum = 0;
+  for (int i = -r; i <= r; ++i) sum += k[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
+  for (float& v : k) v /= sum;
+  return k;
+}
+
+// The smallest power of two of at least n.
+int RingSize(int n) {
+  int s = 1;
+  while (s < n) s *= 2;
+  return s;
+}
+
+// What one direction of a blur does to a line, and the rings it streams through. A line is n items
+// of K vectors; a Line object reads item j of the source (Load) and writes item j of the result
+// (Store), which may be the same memory: an item is stored only after it and everything before it
+// has been read.
+class TLineBlur {
  public:
-  float* Get(size_t n) {
-    if (n > FSize) {
-      FData.reset(new float[n]);  // left uninitialised: every user writes before it reads
-      FSize = n;
+  // Lines are at most maxLength items of at most maxK vectors.
+  TLineBlur(float sigma, int maxLength, int maxK) {
+    if (sigma < kBoxSigma) {
+      FWeights = GaussianWeights(sigma);
+      FRadius = int(FWeights.size()) / 2;
+      FMask[0] = RingSize(2 * FRadius + 1) - 1;
+      FFloatRing = std::make_unique<TVectors<F4>>(2 * size_t(FMask[0] + 1) * maxK);
+      return;
     }
-    return FData.get();
+    BoxRadii(sigma, FRadii);
+    double windows = 1, widest = 0;
+    for (int r : FRadii) {
+      windows *= 2.0 * r + 1;
+      widest = std::max(widest, 2.0 * r + 1);
+    }
+    constexpr double kLimit = 2147483648.0;
+    FExact = 255 * windows < kLimit;
+    if (FExact) {
+      FFinalScale = float(1 / windows);
+    } else {
+      // Each pass divides; the widest window times the largest value must stay inside the sums.
+      FShift = 8;
+      while (FShift > 0 && 255.0 * double(1 << FShift) * widest >= kLimit) --FShift;
+      for (int s = 0; s < 2; ++s) FScale[s] = 1.0f / float(2 * FRadii[s] + 1);
+      FFinalScale = 1.0f / (float(2 * FRadii[2] + 1) * float(1 << FShift));
+    }
+    // Box s reads its input from ring s: the window of radius r and the item after it, or the whole
+    // line where that is shorter.
+    size_t total = 0;
+    for (int s = 0; s < 3; ++s) {
+      FMask[s] = RingSize(std::min(2 * FRadii[s] + 2, maxLength)) - 1;
+      total += size_t(FMask[s] + 1);
+    }
+    FRing = std::make_unique<TVectors<I4>>(total * maxK);
   }
-  // Large buffers are not kept between calls.
-  void Trim() {
-    if (FSize * sizeof(float) > (size_t(128) << 20)) {
-      FData.reset();
-      FSize = 0;
-    }
+
+  template <int K, typename Line>
+  void Run(Line& line, int n) {
+    if (FExact)
+      Boxes<K, true>(line, n);
+    else if (FWeights.empty())
+      Boxes<K, false>(line, n);
+    else
+      Kernel<K>(line, n);
   }
 
  private:
-  std::unique_ptr<float[]> FData;
-  size_t FSize = 0;
+  // Box s at item x: hands on the window sum in acc (raw or scaled) through put, then moves the window
+  // on. src is box s's input ring.
+  template <int K, typename Put>
+  [[gnu::always_inline]] void Box(int s, I4* acc, const I4* src, int x, int n, Put put) {
+    const int r = FRadii[s], mask = FMask[s];
+    auto at = [&](int j) { return src + size_t(j & mask) * K; };
+    if (x == 0) {
+      // Edges repeat the first and last item.
+      const int inside = std::min(r, n - 1);
+#pragma GCC unroll 8
+      for (int k = 0; k < K; ++k) acc[k] = at(0)[k] * (r + 1);
+      for (int i = 1; i <= inside; ++i) {
+        const I4* p = at(i);
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) acc[k] += p[k];
+      }
+      if (r > inside) {
+        const I4* p = at(n - 1);
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) acc[k] += p[k] * (r - inside);
+      }
+    }
+    put(acc);
+    const I4* add = at(std::min(x + r + 1, n - 1));
+    const I4* sub = at(std::max(x - r, 0));
+#pragma GCC unroll 8
+    for (int k = 0; k < K; ++k) acc[k] += add[k] - sub[k];
+  }
+
+  template <int K, bool Exact, typename Line>
+  void Boxes(Line& line, int n) {
+    I4* const ring0 = FRing->Data();
+    I4* const ring1 = ring0 + size_t(FMask[0] + 1) * K;
+    I4* const ring2 = ring1 + size_t(FMask[1] + 1) * K;
+    I4 acc0[K] = {}, acc1[K] = {}, acc2[K] = {}, item[K];
+    // Box s produces item x once box s - 1 (or the source) has produced item x + r + 1.
+    const int lag0 = FRadii[0] + 1, lag1 = FRadii[1] + 1, lag2 = FRadii[2] + 1;
+    auto into = [](I4* ring, int mask, int x, float scale) {
+      return [=](const I4* acc) {
+        I4* dst = ring + size_t(x & mask) * K;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) dst[k] = Exact ? acc[k] : Scaled(acc[k], scale);
+      };
+    };
+    for (int t = 0, end = n + lag0 + lag1 + lag2; t < end; ++t) {
+      if (t < n) {
+        line.Load(t, item);
+        I4* dst = ring0 + size_t(t & FMask[0]) * K;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) dst[k] = Exact ? item[k] : item[k] << FShift;
+      }
+      const int x0 = t - lag0, x1 = x0 - lag1, x2 = x1 - lag2;
+      if (x0 < 0) continue;
+      if (x0 < n) Box<K>(0, acc0, ring0, x0, n, into(ring1, FMask[1], x0, FScale[0]));
+      if (x1 < 0) continue;
+      if (x1 < n) Box<K>(1, acc1, ring1, x1, n, into(ring2, FMask[2], x1, FScale[1]));
+      if (x2 < 0) continue;
+      Box<K>(2, acc2, ring2, x2, n, [&](const I4* acc) {
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) item[k] = Scaled(acc[k], FFinalScale);
+        line.Store(x2, item);
+      });
+    }
+  }
+
+  template <int K, typename Line>
+  void Kernel(Line& line, int n) {
+    // Every item sits twice in the ring, size apart, so that any window of 2 r + 1 items is contiguous.
+    F4* ring = FFloatRing->Data();
+    const int r = FRadius, mask = FMask[0], size = mask + 1;
+    const float* w = FWeights.data() + r;
+    auto at = [&](int j) { return ring + size_t(std::clamp(j, 0, n - 1) & mask) * K; };
+    I4 item[K];
+    for (int t = 0; t < n + r; ++t) {
+      if (t < n) {
+        line.Load(t, item);
+        F4* dst = ring + size_t(t & mask) * K;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) dst[k] = dst[size_t(size) * K + k] = __builtin_convertvector(item[k], F4);
+      }
+      const int x = t - r;
+      if (x < 0) continue;
+      F4 acc[K];
+      if (x >= r && x + r < n) {
+        const F4* c = ring + size_t((x - r) & mask) * K + size_t(r) * K;
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) acc[k] = c[k] * w[0];
+        for (int i = 1; i <= r; ++i) {
+          const F4* before = c - size_t(i) * K;
+          const F4* after = c + size_t(i) * K;
+#pragma GCC unroll 8
+          for (int k = 0; k < K; ++k) acc[k] += (before[k] + after[k]) * w[i];
+        }
+      } else {
+        // Near the ends the edge items repeat.
+        const F4* c = at(x);
+#pragma GCC unroll 8
+        for (int k = 0; k < K; ++k) acc[k] = c[k] * w[0];
+        for (int i = 1; i <= r; ++i) {
+          const F4* before = at(x - i);
+          const F4* after = at(x + i);
+#pragma GCC unroll 8
+          for (int k = 0; k < K; ++k) acc[k] += (before[k] + after[k]) * w[i];
+        }
+      }
+#pragma GCC unroll 8
+      for (int k = 0; k < K; ++k) item[k] = __builtin_convertvector(acc[k] + 0.5f, I4);
+      line.Store(x, item);
+    }
+  }
+
+  std::vector<float> FWeights;
+  int FRadius = 0;
+  int FRadii[3] = {};
+  int FMask[3] = {};
+  bool FExact = false;
+  int FShift = 0;
+  float FScale[2] = {};
+  float FFinalScale = 1;
+  std::unique_ptr<TVectors<I4>> FRing;
+  std::unique_ptr<TVectors<F4>> FFloatRing;
 };
 
-thread_local Scratch tlsBuffer, tlsTemp;
+// The lines of a blur. Along the rows an item is a pixel of four rows side by side (its four channels
+// the lanes), or one byte of sixteen rows of a plane; down the columns an item is a row's strip of
+// 32 bytes.
+constexpr int kGroup = 4;
+constexpr int kStrip = 8;
 
-template <int C>
-void BlurFloat(float* buf, int w, int h, float sigma) {
-  float* tmp = tlsTemp.Get(size_t(w) * h * C);
-  if (sigma < 2.0f) {
-    const int r = std::max(1, int(std::ceil(sigma * 3)));
-    std::vector<float> k(size_t(2 * r + 1));
-    float sum = 0;
-    for (int i = -r; i <= r; ++i) sum += k[size_t(i + r)] = std::exp(-float(i * i) / (2 * sigma * sigma));
-    for (float& v : k) v /= sum;
-    KernelH<C>(buf, tmp, w, h, k);
-    KernelV<C>(tmp, buf, w, h, k);
+struct TPictureRows {
+  uint8_t* Rows[kGroup];
+  void Load(int x, I4* item) const {
+    for (int g = 0; g < kGroup; ++g) item[g] = Widen4(Rows[g] + 4 * x);
+  }
+  void Store(int x, const I4* item) const {
+    for (int g = 0; g < kGroup; ++g) Narrow4(item[g], Rows[g] + 4 * x);
+  }
+};
+
+struct TPlaneRows {
+  uint8_t* Rows[4 * kGroup];
+  void Load(int x, I4* item) const {
+    for (int g = 0; g < kGroup; ++g) {
+      uint8_t* const* r = Rows + 4 * g;
+      item[g] = I4{r[0][x], r[1][x], r[2][x], r[3][x]};
+    }
+  }
+  void Store(int x, const I4* item) const {
+    for (int g = 0; g < kGroup; ++g)
+      for (int k = 0; k < 4; ++k) Rows[4 * g + k][x] = uint8_t(item[g][k]);
+  }
+};
+
+struct TStrip {
+  uint8_t* First;
+  qsizetype Stride;
+  int Bytes;  // of the strip, up to 32; a narrower one goes through a padded copy
+  int Height;
+  void Load(int y, I4* item) const {
+    const uint8_t* p = First + y * Stride;
+    // Rows are far apart: fetch ahead, the hardware does not follow such strides by itself.
+    constexpr int kAhead = 16;
+    if (y + kAhead < Height) __builtin_prefetch(p + kAhead * Stride);
+    if (Bytes == 4 * kStrip) {
+      Widen16(p, item);
+      Widen16(p + 16, item + 4);
+      return;
+    }
+    alignas(16) uint8_t t[4 * kStrip] = {};
+    std::memcpy(t, p, size_t(Bytes));
+    Widen16(t, item);
+    Widen16(t + 16, item + 4);
+  }
+  void Store(int y, const I4* item) const {
+    uint8_t* p = First + y * Stride;
+    if (Bytes == 4 * kStrip) {
+      Narrow16(item, p);
+      Narrow16(item + 4, p + 16);
+      return;
+    }
+    alignas(16) uint8_t t[4 * kStrip];
+    Narrow16(item, t);
+    Narrow16(item + 4, t + 16);
+    std::memcpy(p, t, size_t(Bytes));
+  }
+};
+
+// Blurs width x height pixels of `channels` interleaved 8-bit channels (4 or 1), rows stride bytes apart.
+void Blur8(uint8_t* bits, qsizetype stride, int width, int height, int channels, float sigma) {
+  // A blur wider than a million pixels flattens any picture alike; the cap keeps the sums in range.
+  TLineBlur blur(std::min(sigma, 1e6f), std::max(width, height), kStrip);
+  // A group that runs past the last row fills up with copies of it, blurred and dropped.
+  std::vector<uint8_t> spare;
+  auto row = [&](int y) {
+    if (y < height) return bits + qsizetype(y) * stride;
+    if (spare.empty()) {
+      const uint8_t* last = bits + qsizetype(height - 1) * stride;
+      spare.assign(last, last + qsizetype(width) * channels);
+    }
+    return spare.data();
+  };
+  if (channels == 4) {
+    for (int y = 0; y < height; y += kGroup) {
+      TPictureRows line;
+      for (int g = 0; g < kGroup; ++g) line.Rows[g] = row(y + g);
+      blur.Run<kGroup>(line, width);
+    }
+  } else {
+    for (int y = 0; y < height; y += 4 * kGroup) {
+      TPlaneRows line;
+      for (int g = 0; g < 4 * kGroup; ++g) line.Rows[g] = row(y + g);
+      blur.Run<kGroup>(line, width);
+    }
+  }
+  const int rowBytes = width * channels;
+  for (int s = 0; s < rowBytes; s += 4 * kStrip) {
+    TStrip strip{bits + s, stride, std::min(4 * kStrip, rowBytes - s), height};
+    blur.Run<kStrip>(strip, height);
+  }
+}
+
+// ---- float blur of one plane (the sketch filter's dodge needs more than 8 bits) -------------------
+
+void BoxHFloat(const float* in, float* out, int w, int h, int r) {
+  const float inv = 1.0f / float(2 * r + 1);
+  for (int y = 0; y < h; ++y) {
+    const float* src = in + size_t(y) * w;
+    float* dst = out + size_t(y) * w;
+    float acc = 0;
+    for (int i = -r; i <= r; ++i) acc += src[std::clamp(i, 0, w - 1)];
+    for (int x = 0; x < w; ++x) {
+      dst[x] = acc * inv;
+      acc += src[std::min(x + r + 1, w - 1)] - src[std::max(x - r, 0)];
+    }
+  }
+}
+
+void BoxVFloat(const float* in, float* out, int w, int h, int r) {
+  const float inv = 1.0f / float(2 * r + 1);
+  std::vector<float> acc(size_t(w), 0.f);
+  for (int i = -r; i <= r; ++i) {
+    const float* p = in + size_t(std::clamp(i, 0, h - 1)) * w;
+    for (int x = 0; x < w; ++x) acc[size_t(x)] += p[x];
+  }
+  for (int y = 0; y < h; ++y) {
+    float* dst = out + size_t(y) * w;
+    const float* add = in + size_t(std::min(y + r + 1, h - 1)) * w;
+    const float* sub = in + size_t(std::max(y - r, 0)) * w;
+    for (int x = 0; x < w; ++x) {
+      dst[x] = acc[size_t(x)] * inv;
+      acc[size_t(x)] += add[x] - sub[x];
+    }
+  }
+}
+
+void KernelHFloat(const float* in, float* out, int w, int h, const std::vector<float>& k) {
+  const int r = int(k.size()) / 2;
+  for (int y = 0; y < h; ++y) {
+    const float* src = in + size_t(y) * w;
+    float* dst = out + size_t(y) * w;
+    for (int x = 0; x < w; ++x) {
+      float acc = 0;
+      for (int i = -r; i <= r; ++i) acc += src[std::clamp(x + i, 0, w - 1)] * k[size_t(i + r)];
+      dst[x] = acc;
+    }
+  }
+}
+
+void KernelVFloat(const float* in, float* out, int w, int h, const std::vector<float>& k) {
+  const int r = int(k.size()) / 2;
+  for (int y = 0; y < h; ++y) {
+    float* dst = out + size_t(y) * w;
+    std::fill(dst, dst + w, 0.f);
+    for (int i = -r; i <= r; ++i) {
+      const float* src = in + size_t(std::clamp(y + i, 0, h - 1)) * w;
+      const float wgt = k[size_t(i + r)];
+      for (int x = 0; x < w; ++x) dst[x] += src[x] * wgt;
+    }
+  }
+}
+
+void BlurFloatPlane(float* buf, int w, int h, float sigma) {
+  std::vector<float> tmp(size_t(w) * h);
+  if (sigma < kBoxSigma) {
+    const std::vector<float> k = GaussianWeights(sigma);
+    KernelHFloat(buf, tmp.data(), w, h, k);
+    KernelVFloat(tmp.data(), buf, w, h, k);
   } else {
     int radii[3];
     BoxRadii(sigma, radii);
     for (int r : radii) {
-      BoxH<C>(buf, tmp, w, h, r);
-      BoxV<C>(tmp, buf, w, h, r);
+      BoxHFloat(buf, tmp.data(), w, h, r);
+      BoxVFloat(tmp.data(), buf, w, h, r);
     }
   }
-  tlsTemp.Trim();
 }
 
 // Grey level 0..255 of every pixel (unpremultiplied luminance).
@@ -265,41 +576,13 @@ namespace Filters {
 void GaussianBlur(QImage& image, float sigma, const QRect& region) {
   if (!(sigma > 0) || !std::isfinite(sigma)) return;
   OnRegion(image, region, [sigma](QImage& img) {
-    const int w = img.width(), h = img.height();
-    float* buf = tlsBuffer.Get(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-      const QRgb* line = Row(std::as_const(img), y);
-      float* out = buf + size_t(y) * w * 4;
-      for (int x = 0; x < w; ++x) {
-        out[4 * x] = float(qAlpha(line[x]));
-        out[4 * x + 1] = float(qRed(line[x]));
-        out[4 * x + 2] = float(qGreen(line[x]));
-        out[4 * x + 3] = float(qBlue(line[x]));
-      }
-    }
-    BlurFloat<4>(buf, w, h, sigma);
-    for (int y = 0; y < h; ++y) {
-      QRgb* line = Row(img, y);
-      const float* in = buf + size_t(y) * w * 4;
-      for (int x = 0; x < w; ++x) {
-        const int a = Clamp255(in[4 * x]);
-        line[x] = qRgba(std::min(a, Clamp255(in[4 * x + 1])), std::min(a, Clamp255(in[4 * x + 2])),
-                        std::min(a, Clamp255(in[4 * x + 3])), a);
-      }
-    }
-    tlsBuffer.Trim();
+    Blur8(img.bits(), img.bytesPerLine(), img.width(), img.height(), 4, sigma);
   });
 }
 
 void GaussianBlurPlane(uint8_t* plane, int width, int height, int stride, float sigma) {
   if (!(sigma > 0) || !std::isfinite(sigma) || width <= 0 || height <= 0) return;
-  float* buf = tlsBuffer.Get(size_t(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) buf[size_t(y) * width + x] = plane[size_t(y) * stride + x];
-  BlurFloat<1>(buf, width, height, sigma);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) plane[size_t(y) * stride + x] = uint8_t(Clamp255(buf[size_t(y) * width + x]));
-  tlsBuffer.Trim();
+  Blur8(plane, stride, width, height, 1, sigma);
 }
 
 void Pixelate(QImage& image, float blockCount, const QRect& region) {
@@ -459,7 +742,7 @@ void PaperSketch(QImage& image, float brushSize, const QRect& region) {
     std::vector<float> grey = GreyPlane(img);
     std::vector<float> inv(grey.size());
     for (size_t i = 0; i < grey.size(); ++i) inv[i] = 255 - grey[i];
-    BlurFloat<1>(inv.data(), w, h, sigma);
+    BlurFloatPlane(inv.data(), w, h, sigma);
     for (int y = 0; y < h; ++y) {
       QRgb* line = Row(img, y);
       for (int x = 0; x < w; ++x) {

@@ -603,35 +603,34 @@ namespace {
 
 class TPathTextReader {
  public:
-  explicit TPathTextReader(const QString& text) : FText(text) {}
+  explicit TPathTextReader(const QString& text)
+      : FBegin(reinterpret_cast<const char16_t*>(text.utf16())), FP(FBegin), FEnd(FBegin + text.size()) {}
 
   void Read(TPathData& path) {
-    QChar cmd;
-    bool haveCmd = false;
+    char cmd = 0;
     TPointF lastCubic, lastQuad;
-    QChar prev;
+    char prev = 0;
     for (;;) {
       SkipBlanks();
-      if (AtEnd()) break;
-      const qsizetype segmentStart = FPos;
+      if (FP == FEnd) break;
+      const char16_t* segmentStart = FP;
       const int countBefore = path.Count();
-      QChar c = FText[FPos];
+      const char16_t c = *FP;
       if (IsCommand(c)) {
-        cmd = c;
-        haveCmd = true;
-        ++FPos;
+        cmd = char(c);
+        ++FP;
       } else if (IsNumberStart()) {
-        if (!haveCmd || cmd == QLatin1Char('z') || cmd == QLatin1Char('Z')) Fail();
+        if (cmd == 0 || cmd == 'z' || cmd == 'Z') Fail();
         // A repeated move continues as lines.
-        if (cmd == QLatin1Char('M')) cmd = QLatin1Char('L');
-        if (cmd == QLatin1Char('m')) cmd = QLatin1Char('l');
+        if (cmd == 'M') cmd = 'L';
+        if (cmd == 'm') cmd = 'l';
       } else {
         Fail();
       }
-      const bool rel = cmd.isLower();
+      const bool rel = cmd >= 'a';
       const TPointF cur = path.LastPoint();
       const TPointF o = rel ? cur : TPointF();
-      const char up = char(cmd.toUpper().unicode());
+      const char up = rel ? char(cmd - ('a' - 'A')) : cmd;
       switch (up) {
         case 'M':
           path.MoveTo(o + Point());
@@ -653,7 +652,7 @@ class TPathTextReader {
         }
         case 'S': {
           TPointF c2 = o + Point(), e = o + Point();
-          TPointF c1 = IsCubic(prev) ? cur * 2 - lastCubic : cur;
+          TPointF c1 = prev == 'C' || prev == 'S' ? cur * 2 - lastCubic : cur;
           path.CurveTo(c1, c2, e);
           lastCubic = c2;
           break;
@@ -666,7 +665,7 @@ class TPathTextReader {
         }
         case 'T': {
           TPointF e = o + Point();
-          TPointF q = IsQuad(prev) ? cur * 2 - lastQuad : cur;
+          TPointF q = prev == 'Q' || prev == 'T' ? cur * 2 - lastQuad : cur;
           path.QuadCurveTo(q, e);
           lastQuad = q;
           break;
@@ -686,20 +685,20 @@ class TPathTextReader {
       }
       // Finite numbers can still add up to points beyond the float range (relative moves, reflected
       // controls, arcs of huge radius); such a path could not be written back as numbers.
-      for (int i = countBefore; i < path.Count(); ++i) {
-        const TPointF& p = path.Points(i).Point;
-        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
-          FPos = segmentStart;
+      const std::vector<TPathPoint>& pts = path.PointList();
+      for (size_t i = size_t(countBefore); i < pts.size(); ++i) {
+        if (!std::isfinite(pts[i].Point.X) || !std::isfinite(pts[i].Point.Y)) {
+          FP = segmentStart;
           Fail();
         }
       }
-      prev = QChar(QLatin1Char(up));
+      prev = up;
     }
   }
 
  private:
-  static bool IsCommand(QChar c) {
-    switch (c.unicode()) {
+  static bool IsCommand(char16_t c) {
+    switch (c) {
       case 'M': case 'm': case 'L': case 'l': case 'H': case 'h': case 'V': case 'v': case 'C': case 'c':
       case 'S': case 's': case 'Q': case 'q': case 'T': case 't': case 'A': case 'a': case 'Z': case 'z':
         return true;
@@ -707,77 +706,75 @@ class TPathTextReader {
         return false;
     }
   }
-  static bool IsCubic(QChar c) { return c == QLatin1Char('C') || c == QLatin1Char('S'); }
-  static bool IsQuad(QChar c) { return c == QLatin1Char('Q') || c == QLatin1Char('T'); }
-  static bool IsBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-           c == QLatin1Char('\f');
-  }
-  bool AtEnd() const { return FPos >= FText.size(); }
+  static bool IsBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+  static bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
   void SkipBlanks() {
-    while (!AtEnd() && IsBlank(FText[FPos])) ++FPos;
+    while (FP != FEnd && IsBlank(*FP)) ++FP;
   }
   void SkipSeparators() {
     SkipBlanks();
-    if (!AtEnd() && FText[FPos] == QLatin1Char(',')) {
-      ++FPos;
+    if (FP != FEnd && *FP == ',') {
+      ++FP;
       SkipBlanks();
     }
   }
+  // "nan" in any case at the current position.
+  bool AtNaN() const {
+    return FEnd - FP >= 3 && (FP[0] | 0x20) == 'n' && (FP[1] | 0x20) == 'a' && (FP[2] | 0x20) == 'n';
+  }
   bool IsNumberStart() const {
-    if (AtEnd()) return false;
-    QChar c = FText[FPos];
-    if (c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')) return true;
-    return FText.mid(FPos, 3).compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0;
+    // Digits of other scripts count as a number start, and then fail as a number.
+    const char16_t c = *FP;
+    return IsDigit(c) || c == '.' || c == '-' || c == '+' || QChar(c).isDigit() || AtNaN();
   }
   [[noreturn]] void Fail() const {
-    throw EConvertError(QStringLiteral("Invalid path data at position %1").arg(FPos + 1));
+    throw EConvertError(QStringLiteral("Invalid path data at position %1").arg(qsizetype(FP - FBegin) + 1));
   }
 
   float Number() {
     SkipSeparators();
-    if (AtEnd()) Fail();
-    qsizetype start = FPos;
-    if (FText.mid(FPos, 3).compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0) {
-      FPos += 3;
+    if (FP == FEnd) Fail();
+    if (AtNaN()) {
+      FP += 3;
       SkipSeparators();
       return 0;
     }
-    auto digitAt = [&](qsizetype i) { return i < FText.size() && FText[i].unicode() < 128 && FText[i].isDigit(); };
-    if (FText[FPos] == QLatin1Char('+') || FText[FPos] == QLatin1Char('-')) ++FPos;
-    bool digits = false;
-    while (digitAt(FPos)) {
-      ++FPos;
-      digits = true;
+    const char16_t* start = FP;
+    const char16_t* p = FP;
+    const bool plus = *p == '+';
+    if (plus || *p == '-') ++p;
+    const char16_t* digitsStart = p;
+    while (p != FEnd && IsDigit(*p)) ++p;
+    bool digits = p != digitsStart;
+    if (p != FEnd && *p == '.') {
+      const char16_t* fraction = ++p;
+      while (p != FEnd && IsDigit(*p)) ++p;
+      digits = digits || p != fraction;
     }
-    if (FPos < FText.size() && FText[FPos] == QLatin1Char('.')) {
-      ++FPos;
-      while (digitAt(FPos)) {
-        ++FPos;
-        digits = true;
+    if (!digits) Fail();
+    if (p != FEnd && (*p == 'e' || *p == 'E')) {
+      const char16_t* e = p + 1;
+      if (e != FEnd && (*e == '+' || *e == '-')) ++e;
+      if (e != FEnd && IsDigit(*e)) {
+        p = e;
+        while (p != FEnd && IsDigit(*p)) ++p;
       }
     }
-    if (!digits) {
-      FPos = start;
-      Fail();
+    // The token is ASCII; it is narrowed into a stack buffer, or a heap one for absurdly long digit runs.
+    const char16_t* from = plus ? start + 1 : start;
+    const size_t len = size_t(p - from);
+    char small[64];
+    std::string large;
+    char* buf = small;
+    if (len > sizeof small) {
+      large.resize(len);
+      buf = large.data();
     }
-    if (FPos < FText.size() && (FText[FPos] == QLatin1Char('e') || FText[FPos] == QLatin1Char('E'))) {
-      qsizetype e = FPos + 1;
-      if (e < FText.size() && (FText[e] == QLatin1Char('+') || FText[e] == QLatin1Char('-'))) ++e;
-      if (digitAt(e)) {
-        FPos = e;
-        while (digitAt(FPos)) ++FPos;
-      }
-    }
-    QByteArray token = FText.mid(start, FPos - start).toLatin1();
-    const char* b = token.constData();
-    if (*b == '+') ++b;
+    for (size_t i = 0; i < len; ++i) buf[i] = char(from[i]);
     double v = 0;
-    auto res = std::from_chars(b, token.constData() + token.size(), v);
-    if (res.ec != std::errc() || !(std::fabs(v) <= 3.4028234663852886e38)) {
-      FPos = start;
-      Fail();
-    }
+    const auto res = std::from_chars(buf, buf + len, v);
+    if (res.ec != std::errc() || !(std::fabs(v) <= 3.4028234663852886e38)) Fail();
+    FP = p;
     SkipSeparators();
     return float(v);
   }
@@ -790,23 +787,27 @@ class TPathTextReader {
 
   bool Flag() {
     SkipSeparators();
-    if (AtEnd()) Fail();
-    QChar c = FText[FPos];
-    if (c != QLatin1Char('0') && c != QLatin1Char('1')) Fail();
-    ++FPos;
+    if (FP == FEnd) Fail();
+    const char16_t c = *FP;
+    if (c != '0' && c != '1') Fail();
+    ++FP;
     SkipSeparators();
-    return c == QLatin1Char('1');
+    return c == '1';
   }
 
-  const QString& FText;
-  qsizetype FPos = 0;
+  const char16_t* const FBegin;
+  const char16_t* FP;
+  const char16_t* const FEnd;
 };
 
 }  // namespace
 
 void TPathData::SetData(const QString& text) {
   TPathData parsed;
+  // Compact text takes about eight characters a point; our own form about thirty.
+  parsed.FPoints.reserve(size_t(text.size() / 8));
   TPathTextReader(text).Read(parsed);
+  if (parsed.FPoints.capacity() > 2 * parsed.FPoints.size()) parsed.FPoints.shrink_to_fit();
   FPoints = std::move(parsed.FPoints);
   Changed();
 }

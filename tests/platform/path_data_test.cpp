@@ -109,6 +109,34 @@ TEST(PathData, ReaderRaisesOnBadTextAndLeavesPath) {
   }
 }
 
+TEST(PathData, ReaderReadsNumbersLongerThanItsBufferAndNamesTheFailingPosition) {
+  // Digit runs far longer than any float needs still read exactly.
+  const QString zeros(70, QLatin1Char('0'));
+  EXPECT_EQ(FromText(("M0." + zeros + "1e72,1" + zeros + "e-70").toLatin1().constData()).Data(), "M10,1 ");
+  EXPECT_EQ(FromText("M0,0 L1,nAn NaN,2").Data(), "M0,0 L1,0 L0,2 ");
+  struct Case {
+    QString text;
+    int position;
+  };
+  const Case cases[] = {
+      {QStringLiteral("X"), 1},
+      {QStringLiteral("M0,0 L1,#"), 9},
+      {QStringLiteral("M1e999,0"), 2},
+      {QStringLiteral("M0,0 L1,na"), 9},
+      {QStringLiteral("M0,0 L1,2 ٣,1"), 11},  // a digit of another script
+      {QStringLiteral("M0,0 Lé"), 7},
+  };
+  for (const Case& c : cases) {
+    TPathData p;
+    try {
+      p.SetData(c.text);
+      ADD_FAILURE() << c.text.toStdString() << " read as " << p.Data().toStdString();
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Invalid path data at position %1").arg(c.position)) << c.text.toStdString();
+    }
+  }
+}
+
 TEST(PathData, ReaderRefusesPointsBeyondTheFloatRange) {
   // Every number is a float, but relative steps, reflected controls and huge arcs add up past the
   // range; such a path would be written with INF and not read back. The position is the segment's.
