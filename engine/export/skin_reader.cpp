@@ -158,7 +158,8 @@ void TVEKSkinReader::LoadFromFile(const QString& AFileName) {
   try {
     LoadFromBytes(bytes.Bytes());
   } catch (const EXmlError& e) {
-    throw EXmlError(ZB_RESSTR("SkinReader", "The player skin \"%1\" cannot be read: %2").arg(AFileName, e.Message()));
+    throw EXmlError(
+        ZB_RESSTR("SkinReader", "The player skin \"%1\" cannot be read: %2").arg(AFileName, e.Message()));
   }
 }
 
@@ -340,16 +341,15 @@ QString TVEKSkinReader::DoctypeText() {
   static const QString kAddress = QStringLiteral("https://www.vyrelo.com/");
   const QString crlf = QStringLiteral("\r\n");
   // The mark of the web: browsers read the address's length and the address.
-  const QString savedFrom = QStringLiteral("<!-- saved from url=(%1)%2 -->")
-                                .arg(kAddress.size(), 4, 10, QLatin1Char('0'))
-                                .arg(kAddress);
+  const QString savedFrom =
+      QStringLiteral("<!-- saved from url=(%1)%2 -->").arg(kAddress.size(), 4, 10, QLatin1Char('0')).arg(kAddress);
   const QStringList banner = {
       QStringLiteral("<!--"),
-      QStringLiteral("  __     __                  _"),
-      QStringLiteral("  \\ \\   / /   _ _ __ ___  | |  ___"),
-      QStringLiteral("   \\ \\ / / | | | '__/ _ \\ | | / _ \\"),
-      QStringLiteral("    \\ V /| |_| | | |  __/ | || (_) |"),
-      QStringLiteral("     \\_/  \\__, |_|  \\___| |_| \\___/"),
+      QStringLiteral("  __     __              _"),
+      QStringLiteral("  \\ \\   / /   _ _ __ ___| | ___"),
+      QStringLiteral("   \\ \\ / / | | | '__/ _ \\ |/ _ \\"),
+      QStringLiteral("    \\ V /| |_| | | |  __/ | (_) |"),
+      QStringLiteral("     \\_/  \\__, |_|  \\___|_|\\___/"),
       QStringLiteral("          |___/"),
       QString(),
       QStringLiteral("  Hello, reader of page sources. This page was made with Vyrelo, which turns"),
@@ -365,9 +365,9 @@ bool TVEKSkinReader::PagePart(const QString& AName, QString& AOutput, TStream& A
     const QString* Text;
   };
   const TPart parts[] = {
-      {u"TITLE", &fMetaTitle},       {u"DESCRIPTION", &fMetaDescription}, {u"OPENGRAPH", &fOpenGraphMetadata},
-      {u"FAVICON", &fFavIconRel},    {u"THUMBSIMAGE", &fThumbsRel},       {u"PREVIEWIMAGE", &fPreviewImageRel},
-      {u"BODYCSS", &fCSS},           {u"BODYSTYLE", &fBodyStyle},         {u"MURVELSCRIPTS", &fScriptTag},
+      {u"TITLE", &fMetaTitle},      {u"DESCRIPTION", &fMetaDescription}, {u"OPENGRAPH", &fOpenGraphMetadata},
+      {u"FAVICON", &fFavIconRel},   {u"THUMBSIMAGE", &fThumbsRel},       {u"PREVIEWIMAGE", &fPreviewImageRel},
+      {u"BODYCSS", &fCSS},          {u"BODYSTYLE", &fBodyStyle},         {u"MURVELSCRIPTS", &fScriptTag},
       {u"MURVELINIT", &fMurvelIni},
   };
   for (const TPart& p : parts)

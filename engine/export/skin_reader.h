@@ -66,16 +66,16 @@ class TVEKSkinReader {
 
   // The parts of the page, set by the page writer after Init. Neither the canvas nor the stream is owned.
   TVEKCanvas* fCanvas = nullptr;
-  QString fMetaTitle;         // TITLE, escaped
-  QString fMetaDescription;   // DESCRIPTION, escaped
-  QString fOpenGraphMetadata; // OPENGRAPH
-  QString fFavIconRel;        // FAVICON
-  QString fThumbsRel;         // THUMBSIMAGE
-  QString fPreviewImageRel;   // PREVIEWIMAGE
-  QString fCSS;               // BODYCSS
-  QString fBodyStyle;         // BODYSTYLE
-  QString fScriptTag;         // MURVELSCRIPTS
-  QString fMurvelIni;         // MURVELINIT
+  QString fMetaTitle;                // TITLE, escaped
+  QString fMetaDescription;          // DESCRIPTION, escaped
+  QString fOpenGraphMetadata;        // OPENGRAPH
+  QString fFavIconRel;               // FAVICON
+  QString fThumbsRel;                // THUMBSIMAGE
+  QString fPreviewImageRel;          // PREVIEWIMAGE
+  QString fCSS;                      // BODYCSS
+  QString fBodyStyle;                // BODYSTYLE
+  QString fScriptTag;                // MURVELSCRIPTS
+  QString fMurvelIni;                // MURVELINIT
   TStream* fObjectStream = nullptr;  // MURVEL: copied whole, from its beginning, at each placeholder
   bool fAudioControls = false;       // AUDIOCONTROLS
 

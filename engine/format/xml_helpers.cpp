@@ -65,11 +65,13 @@ void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options
   while (n) {
     if (++count > limits.MaxElements) {
       doc.reset();
-      throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document has more than %1 elements.").arg(limits.MaxElements));
+      throw EXmlError(
+          ZB_RESSTR("XmlHelpers", "The XML document has more than %1 elements.").arg(limits.MaxElements));
     }
     if (depth > limits.MaxDepth) {
       doc.reset();
-      throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document nests deeper than %1 levels.").arg(limits.MaxDepth));
+      throw EXmlError(
+          ZB_RESSTR("XmlHelpers", "The XML document nests deeper than %1 levels.").arg(limits.MaxDepth));
     }
     pugi::xml_node child;
     for (pugi::xml_node c = n.first_child(); c && !child; c = c.next_sibling())
@@ -156,8 +158,8 @@ QString XmlUnescape(const QString& text) {
     QLatin1String Entity;
     QChar Char;
   } kEntities[] = {
-      {QLatin1String("&amp;"), QLatin1Char('&')},  {QLatin1String("&lt;"), QLatin1Char('<')},
-      {QLatin1String("&gt;"), QLatin1Char('>')},   {QLatin1String("&quot;"), QLatin1Char('"')},
+      {QLatin1String("&amp;"), QLatin1Char('&')},   {QLatin1String("&lt;"), QLatin1Char('<')},
+      {QLatin1String("&gt;"), QLatin1Char('>')},    {QLatin1String("&quot;"), QLatin1Char('"')},
       {QLatin1String("&apos;"), QLatin1Char('\'')},
   };
   QString out;
