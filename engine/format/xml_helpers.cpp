@@ -1,0 +1,210 @@
+#include "engine/format/xml_helpers.h"
+
+#include "engine/format/project_text.h"
+#include "platform/exception.h"
+#include "platform/numeric.h"
+#include "platform/resource_strings.h"
+
+#include <cstring>
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool SameNameNoCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (LowerAscii(*a) != LowerAscii(*b)) return false;
+  return *a == *b;
+}
+
+QString Utf8(const char* s) { return QString::fromUtf8(s, qsizetype(std::strlen(s))); }
+
+bool IsText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
+
+// The next element after `n` in document order that lies below `top`, or a null node.
+pugi::xml_node NextElementBelow(pugi::xml_node n, const pugi::xml_node& top) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) return c;
+  while (n && n != top) {
+    for (pugi::xml_node s = n.next_sibling(); s; s = s.next_sibling())
+      if (s.type() == pugi::node_element) return s;
+    n = n.parent();
+  }
+  return pugi::xml_node();
+}
+
+}  // namespace
+
+void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits) {
+  doc.reset();
+  // Without a DOCTYPE node nothing of a declared subset survives the parse; pugixml never expands it.
+  options &= ~unsigned(pugi::parse_doctype);
+  const pugi::xml_parse_result res =
+      doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
+  if (!res) {
+    doc.reset();
+    throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document is not well-formed (%1 at byte %2).")
+                        .arg(QString::fromLatin1(res.description()))
+                        .arg(qlonglong(res.offset)));
+  }
+  const pugi::xml_node root = doc.document_element();
+  if (!root) {
+    doc.reset();
+    throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document holds no element."));
+  }
+  // The parser takes a fragment of several elements; a document has one.
+  for (pugi::xml_node s = root.next_sibling(); s; s = s.next_sibling())
+    if (s.type() == pugi::node_element) {
+      doc.reset();
+      throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document has more than one root element."));
+    }
+  // Depth and count without recursion: the parser allows any depth.
+  int count = 0;
+  int depth = 1;
+  pugi::xml_node n = root;
+  while (n) {
+    if (++count > limits.MaxElements) {
+      doc.reset();
+      throw EXmlError(
+          ZB_RESSTR("XmlHelpers", "The XML document has more than %1 elements.").arg(limits.MaxElements));
+    }
+    if (depth > limits.MaxDepth) {
+      doc.reset();
+      throw EXmlError(
+          ZB_RESSTR("XmlHelpers", "The XML document nests deeper than %1 levels.").arg(limits.MaxDepth));
+    }
+    pugi::xml_node child;
+    for (pugi::xml_node c = n.first_child(); c && !child; c = c.next_sibling())
+      if (c.type() == pugi::node_element) child = c;
+    if (child) {
+      ++depth;
+      n = child;
+      continue;
+    }
+    pugi::xml_node next;
+    while (n && n != root) {
+      for (pugi::xml_node s = n.next_sibling(); s && !next; s = s.next_sibling())
+        if (s.type() == pugi::node_element) next = s;
+      if (next) break;
+      n = n.parent();
+      --depth;
+    }
+    n = next;
+  }
+}
+
+bool XmlNameIs(const pugi::xml_node& node, const char* name) {
+  return node.type() == pugi::node_element && SameNameNoCase(node.name(), name);
+}
+
+pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    if (SameNameNoCase(a.name(), name)) return a;
+  return pugi::xml_attribute();
+}
+
+bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
+
+QString XmlAttrText(const pugi::xml_node& element, const char* name, const QString& def) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  return a ? Utf8(a.value()) : def;
+}
+
+double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  return a ? ParseFloatText(Utf8(a.value()), def) : def;
+}
+
+Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  return a ? StrToIntDef(Utf8(a.value()), def) : def;
+}
+
+bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  return a ? ParseBoolText(Utf8(a.value()), def) : def;
+}
+
+pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {
+  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+    if (SameNameNoCase(n.name(), name)) return n;
+  return pugi::xml_node();
+}
+
+std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) out.push_back(c);
+  return out;
+}
+
+QString XmlText(const pugi::xml_node& element) {
+  QByteArray utf8;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (IsText(c)) utf8.append(c.value());
+  return QString::fromUtf8(utf8);
+}
+
+QByteArray XmlBase64(const pugi::xml_node& element) {
+  QByteArray text;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (IsText(c)) text.append(c.value());
+  return QByteArray::fromBase64(text);
+}
+
+QString XmlUnescape(const QString& text) {
+  if (!text.contains(QLatin1Char('&'))) return text;
+  static const struct {
+    QLatin1String Entity;
+    QChar Char;
+  } kEntities[] = {
+      {QLatin1String("&amp;"), QLatin1Char('&')},   {QLatin1String("&lt;"), QLatin1Char('<')},
+      {QLatin1String("&gt;"), QLatin1Char('>')},    {QLatin1String("&quot;"), QLatin1Char('"')},
+      {QLatin1String("&apos;"), QLatin1Char('\'')},
+  };
+  QString out;
+  out.reserve(text.size());
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const QChar c = text[i];
+    if (c != QLatin1Char('&')) {
+      out += c;
+      ++i;
+      continue;
+    }
+    const QStringView rest = QStringView(text).mid(i);
+    bool done = false;
+    for (const auto& e : kEntities)
+      if (rest.startsWith(e.Entity)) {
+        out += e.Char;
+        i += e.Entity.size();
+        done = true;
+        break;
+      }
+    if (done) continue;
+    if (rest.startsWith(u"&#")) {
+      const bool hex = rest.size() > 2 && (rest[2] == QLatin1Char('x') || rest[2] == QLatin1Char('X'));
+      const qsizetype first = hex ? 3 : 2;
+      // Eight hexadecimal or ten decimal digits are more than any character needs.
+      const qsizetype semi = rest.left(first + 11).indexOf(QLatin1Char(';'));
+      bool digitsOnly = semi > first;
+      for (qsizetype k = first; digitsOnly && k < semi; ++k) {
+        const char16_t d = rest[k].unicode();
+        digitsOnly = (d >= '0' && d <= '9') || (hex && ((d >= 'a' && d <= 'f') || (d >= 'A' && d <= 'F')));
+      }
+      const QStringView digits = digitsOnly ? rest.mid(first, semi - first) : QStringView();
+      if (digitsOnly) {
+        const uint code = digits.toUInt(nullptr, hex ? 16 : 10);
+        if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+          const char32_t cp = char32_t(code);
+          out += QString::fromUcs4(&cp, 1);
+          i += semi + 1;
+          continue;
+        }
+      }
+    }
+    out += c;
+    ++i;
+  }
+  return out;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// The XML helpers of the project format, on pugixml: parsing documents that come from outside, attributes
+// and elements found by name without regard to letter case, child elements in order, and character content
+// as text or Base64 data. Names given here are ASCII; their letter case is ignored, other bytes must match.
+//
+// The attribute readers never raise: a missing attribute, or one whose text does not read, gives the
+// caller's default.
+
+#include "platform/types.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+// Bounds of a document read from outside; a document beyond them is refused rather than walked.
+struct TXmlLimits {
+  int MaxDepth = 256;
+  int MaxElements = 1000000;
+};
+
+// The parse options of outside documents: pugixml's defaults (escapes, line-end normalisation, no
+// DOCTYPE node, no comments or processing instructions kept).
+inline constexpr unsigned kXmlParseOptions = pugi::parse_default;
+
+// Parses bytes into doc. The encoding comes from the byte-order mark or the declaration, UTF-8 otherwise.
+// Only the five predefined entities and character references are ever replaced: a DOCTYPE's internal subset
+// is skipped, never expanded, and nothing outside the bytes is read. Raises EXmlError when the text is not
+// well-formed, holds no element, or passes the limits; doc is then empty.
+void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = kXmlParseOptions,
+              const TXmlLimits& limits = TXmlLimits());
+
+// Whether the node is an element named `name`, letter case ignored.
+bool XmlNameIs(const pugi::xml_node& node, const char* name);
+
+// ---- attributes
+
+// The first attribute of that name; a null attribute when there is none.
+pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name);
+bool XmlHasAttribute(const pugi::xml_node& element, const char* name);
+// The value as it stands.
+QString XmlAttrText(const pugi::xml_node& element, const char* name, const QString& def = QString());
+// A number with "." or "," as the decimal mark; def when missing, empty or no number.
+double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def);
+// A decimal integer (or "$" hexadecimal); def when missing or no integer.
+Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def);
+// The first character decides, in either case: 1, t, y are true; 0, f, n false; def otherwise.
+bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def);
+
+// ---- elements
+
+// The first element of that name below `element` (not the element itself), depth first in document order;
+// a null node when there is none.
+pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name);
+// The child elements in document order (text, CDATA and other nodes left out).
+std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element);
+
+// ---- character content
+
+// The text of the element's text and CDATA children, joined in order (entities already replaced).
+QString XmlText(const pugi::xml_node& element);
+// The element's text read as Base64; blanks and line breaks between the characters are allowed, other
+// characters outside the alphabet are passed over.
+QByteArray XmlBase64(const pugi::xml_node& element);
+
+// Replaces the five predefined entities and decimal or hexadecimal character references; any other "&" is
+// kept as it stands, as is a reference to no valid character.
+QString XmlUnescape(const QString& text);
