@@ -506,6 +506,21 @@ TTextElement* THtDocument::FirstTextElement(TElement* from) const {
   return nullptr;
 }
 
+QImage THtDocument::DecodeDataUri(const QString& src) {
+  const QString s = src.trimmed();
+  if (!s.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) return {};
+  const qsizetype comma = s.indexOf(QLatin1Char(','));
+  if (comma < 0) return {};
+  const QString head = s.mid(5, comma - 5);
+  if (!head.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) return {};
+  const QByteArray data = QByteArray::fromBase64(s.mid(comma + 1).toLatin1());
+  QImage img;
+  if (!img.loadFromData(data)) return {};
+  // A picture larger than any panel would hold is not worth the memory.
+  if (qint64(img.width()) * img.height() > 64ll * 1024 * 1024) return {};
+  return img;
+}
+
 void THtDocument::SetInnerHTML(const QString& html) {
   FRoot->FChildren.clear();
   THtParser::ParseDocument(html, *this);

@@ -1,34 +1,26 @@
 #include "platform/html/html_layout.h"
 
+#include "platform/html/html_box.h"
 #include "platform/numeric.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextLayout>
-#include <QTextList>
-#include <QTextTable>
+#include <QRawFont>
+#include <QTextLine>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 namespace {
 
-constexpr Single kListIndent = 40;
 constexpr int kMaxTableColumns = 1000;
 constexpr size_t kMaxTableCells = 100000;
-// The text layout's time doubles with every level of tables nested in tables; deeper tables flow as blocks.
-constexpr int kMaxTableNesting = 8;
+constexpr Single kHuge = 1e6f;
+constexpr QChar kObject(0xFFFC);      // an atomic inline in the flow text
+constexpr QChar kJoiner(0x2060);      // room for an inline box's padding and border; no break around it
 
-int TableNesting(const TTableElement* t) {
-  int depth = 0;
-  for (const TElement* p = t->Parent(); p; p = p->Parent())
-    if (dynamic_cast<const TTableElement*>(p)) ++depth;
-  return depth;
-}
-
-QColor ToQColor(TAlphaColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)); }
+// --- fonts
 
 QStringList FontFamilies(const QString& cssList) {
   QStringList out;
@@ -41,9 +33,40 @@ QStringList FontFamilies(const QString& cssList) {
   return out;
 }
 
-QFont MakeFont(const TBaseElementStyle& s) {
-  QFont f;
-  const QStringList families = FontFamilies(s.FontFamily());
+int16_t Int16At(const QByteArray& t, int off) {
+  if (t.size() < off + 2) return 0;
+  return qFromBigEndian<int16_t>(t.constData() + off);
+}
+
+struct TFontKey {
+  QString Family;
+  Single Size;
+  int Weight;
+  bool Italic, SmallCaps;
+  Single Letter, Word;
+  TTextTransform Transform;
+  bool operator==(const TFontKey& o) const {
+    return Size == o.Size && Weight == o.Weight && Italic == o.Italic && SmallCaps == o.SmallCaps && Letter == o.Letter &&
+           Word == o.Word && Transform == o.Transform && Family == o.Family;
+  }
+};
+
+struct TFontKeyHash {
+  size_t operator()(const TFontKey& k) const {
+    size_t h = qHash(k.Family);
+    auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<float>()(k.Size));
+    mix(size_t(k.Weight) * 4 + size_t(k.Italic) * 2 + size_t(k.SmallCaps));
+    mix(std::hash<float>()(k.Letter));
+    mix(std::hash<float>()(k.Word) + size_t(k.Transform));
+    return h;
+  }
+};
+
+THtFont MakeFont(const TFontKey& k) {
+  THtFont r;
+  QFont& f = r.Font;
+  const QStringList families = FontFamilies(k.Family);
   if (!families.isEmpty()) f.setFamilies(families);
   for (const QString& fam : families) {
     const QString l = fam.toLower();
@@ -53,523 +76,1407 @@ QFont MakeFont(const TBaseElementStyle& s) {
     else continue;
     break;
   }
-  f.setPixelSize(std::max(1, int(Round(s.FontSize()))));
-  f.setBold(s.TextStyle() & THtTextStyle::Bold);
-  f.setItalic(s.TextStyle() & THtTextStyle::Italic);
-  f.setUnderline(s.TextStyle() & THtTextStyle::Underline);
-  return f;
-}
-
-QTextCharFormat MakeCharFormat(const TBaseElementStyle& s, const TElement* textParent) {
-  QTextCharFormat cf;
-  cf.setFont(MakeFont(s), QTextCharFormat::FontPropertiesAll);
-  cf.setForeground(ToQColor(s.TextColor()));
-  // A background of an inline element sits behind its text only; block backgrounds go on the block.
-  if (textParent && textParent->Style().Display() == TDisplayStyle::dsInline && s.BackgroundPresent()) {
-    const TAlphaColor bg = AlphaOf(s.BackgroundColor()) ? s.BackgroundColor() : s.BackgroundGradient().Stops.front().Color;
-    cf.setBackground(ToQColor(bg));
+  // Unhinted outlines: advances keep their fractions, as the browser's do.
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setPointSizeF(std::max<Single>(0.75f, k.Size) * 0.75);
+  f.setWeight(QFont::Weight(std::clamp(k.Weight, 1, 1000)));
+  f.setItalic(k.Italic);
+  f.setKerning(true);
+  if (k.Letter != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, k.Letter);
+  if (k.Word != 0) f.setWordSpacing(k.Word);
+  if (k.SmallCaps) f.setCapitalization(QFont::SmallCaps);
+  else if (k.Transform == TTextTransform::ttUppercase) f.setCapitalization(QFont::AllUppercase);
+  else if (k.Transform == TTextTransform::ttLowercase) f.setCapitalization(QFont::AllLowercase);
+  else if (k.Transform == TTextTransform::ttCapitalize) f.setCapitalization(QFont::Capitalize);
+  // Vertical metrics as browsers take them: the font's own ascent, descent and gap, each rounded.
+  const QRawFont raw = QRawFont::fromFont(f);
+  const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea"), os2 = raw.fontTable("OS/2");
+  const int upem = head.size() >= 20 ? qFromBigEndian<uint16_t>(head.constData() + 18) : 0;
+  const QFontMetricsF fm(f);
+  const Single px = std::max<Single>(0.75f, k.Size);
+  if (upem > 0 && hhea.size() >= 10) {
+    double asc = Int16At(hhea, 4), desc = -Int16At(hhea, 6), gap = Int16At(hhea, 8);
+    const bool typo = os2.size() >= 74 && (qFromBigEndian<uint16_t>(os2.constData() + 62) & (1 << 7));
+    if (typo) {
+      asc = Int16At(os2, 68);
+      desc = -Int16At(os2, 70);
+      gap = Int16At(os2, 72);
+    }
+    r.Ascent = Single(std::nearbyint(asc * px / upem));
+    r.Descent = Single(std::nearbyint(desc * px / upem));
+    r.LineGap = Single(std::max(0.0, std::nearbyint(gap * px / upem)));
+    r.XHeight = os2.size() >= 90 && Int16At(os2, 86) > 0 ? Single(Int16At(os2, 86) * px / upem) : Single(fm.xHeight());
+  } else {
+    r.Ascent = Single(std::nearbyint(fm.ascent()));
+    r.Descent = Single(std::nearbyint(fm.descent()));
+    r.LineGap = Single(std::nearbyint(fm.leading()));
+    r.XHeight = Single(fm.xHeight());
   }
-  return cf;
+  r.UnderlinePos = Single(fm.underlinePos());
+  r.LineWidth = Single(std::max(1.0, std::nearbyint(fm.lineWidth())));
+  r.StrikePos = Single(fm.strikeOutPos());
+  return r;
 }
-
-Qt::Alignment ToQtAlign(THAlign a) {
-  switch (a) {
-    case THAlign::thLeft: return Qt::AlignLeft | Qt::AlignAbsolute;
-    case THAlign::thRight: return Qt::AlignRight | Qt::AlignAbsolute;
-    case THAlign::thCenter:
-    case THAlign::thXCenter: return Qt::AlignHCenter;
-    case THAlign::thJustify: return Qt::AlignJustify;
-    case THAlign::thEnd: return Qt::AlignTrailing;
-    case THAlign::thInherit:
-    case THAlign::thStart: break;
-  }
-  return Qt::AlignLeading;
-}
-
-QTextFrameFormat::BorderStyle ToQtBorder(TBorderStyle s) {
-  switch (s) {
-    case TBorderStyle::bsNone:
-    case TBorderStyle::bsHidden: return QTextFrameFormat::BorderStyle_None;
-    case TBorderStyle::bsDotted: return QTextFrameFormat::BorderStyle_Dotted;
-    case TBorderStyle::bsDashed: return QTextFrameFormat::BorderStyle_Dashed;
-    case TBorderStyle::bsDouble: return QTextFrameFormat::BorderStyle_Double;
-    case TBorderStyle::bsGroove: return QTextFrameFormat::BorderStyle_Groove;
-    case TBorderStyle::bsRidge: return QTextFrameFormat::BorderStyle_Ridge;
-    case TBorderStyle::bsInset: return QTextFrameFormat::BorderStyle_Inset;
-    case TBorderStyle::bsOutset: return QTextFrameFormat::BorderStyle_Outset;
-    case TBorderStyle::bsSolid: break;
-  }
-  return QTextFrameFormat::BorderStyle_Solid;
-}
-
-QTextListFormat::Style ToQtList(TListStyleType t) {
-  switch (t) {
-    case TListStyleType::lsNone: return QTextListFormat::ListStyleUndefined;
-    case TListStyleType::lsCircle: return QTextListFormat::ListCircle;
-    case TListStyleType::lsSquare: return QTextListFormat::ListSquare;
-    case TListStyleType::lsDecimal: return QTextListFormat::ListDecimal;
-    case TListStyleType::lsLowerAlpha: return QTextListFormat::ListLowerAlpha;
-    case TListStyleType::lsUpperAlpha: return QTextListFormat::ListUpperAlpha;
-    case TListStyleType::lsLowerRoman: return QTextListFormat::ListLowerRoman;
-    case TListStyleType::lsUpperRoman: return QTextListFormat::ListUpperRoman;
-    case TListStyleType::lsDisc: break;
-  }
-  return QTextListFormat::ListDisc;
-}
-
-Single Horizontal(const TBaseElementStyle& s, THtSide side) {
-  return s.Margin(side) + s.Border(side).Width + s.Padding(side);
-}
-
-bool IsListElement(const TElement* e) { return e->Tag() == QLatin1String("ul") || e->Tag() == QLatin1String("ol"); }
 
 }  // namespace
 
-// Builds the QTextDocument of a tree. A flow is the content of the body or of one table cell: its blocks
-// are created when content arrives, so that empty block elements take no room, and the margins at the
-// top and bottom of a flow are dropped as browsers drop them for documents without a doctype.
-class THtLayoutBuilder {
- public:
-  explicit THtLayoutBuilder(THtLayout& out) : L(out) {}
+const THtFont& HtFontFor(const TBaseElementStyle& s) {
+  // Fonts are kept by their key: a style seen again costs a lookup, not a family split and a font match.
+  static thread_local std::unordered_map<TFontKey, THtFont, TFontKeyHash> cache;
+  TFontKey key{s.FontFamily(), s.FontSize(), s.FontWeight(), bool(s.TextStyle() & THtTextStyle::Italic), s.SmallCaps(),
+               s.LetterSpacing(), s.WordSpacing(), s.TextTransform()};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() > 4096) cache.clear();
+  return cache.emplace(key, MakeFont(key)).first->second;
+}
 
-  void Run(const THtDocument& doc) {
-    QTextDocument& d = *L.FDoc;
-    TFlow flow{QTextCursor(&d)};
-    TElement* start = doc.BodyElement();
-    if (!start) start = doc.Root();
-    // Elements above the body (html) contribute to the body's indent.
-    std::vector<const TElement*> above;
-    for (const TElement* p = start->Parent(); p && p->Kind() == THtNodeKind::Element; p = p->Parent()) above.push_back(p);
-    for (auto it = above.rbegin(); it != above.rend(); ++it)
-      if ((*it)->Style().IsBlockLike()) flow.Blocks.push_back(*it);
-    WalkElement(start, flow);
-    FinishFlow(flow);
-    L.FEmpty = !flow.AnyContent;
+Single HtLineHeight(const TBaseElementStyle& s) {
+  if (s.LineHeight() <= 0) return HtFontFor(s).NormalLineHeight();
+  // A number times the font size is truncated to whole pixels, a length to the layout's 1/64.
+  if (s.LineHeightIsFactor()) return std::floor(s.LineHeight() * s.FontSize());
+  return std::floor(s.LineHeight() * 64) / 64;
+}
+
+namespace {
+
+// --- helpers
+
+Single Half(Single v) { return std::floor(v * 32) / 64; }  // v / 2 on the layout's 1/64 grid, rounded down
+
+bool IsListElement(const TElement* e) { return e->Tag() == QLatin1String("ul") || e->Tag() == QLatin1String("ol"); }
+
+bool IsAtomicDisplay(TDisplayStyle d) {
+  return d == TDisplayStyle::dsInlineBlock || d == TDisplayStyle::dsInlineTable || d == TDisplayStyle::dsInlineFlex;
+}
+
+bool IsBlockLevel(const TElement* e) {
+  if (e->Kind() != THtNodeKind::Element) return false;
+  const TDisplayStyle d = e->Style().Display();
+  return d != TDisplayStyle::dsInline && d != TDisplayStyle::dsNone && !IsAtomicDisplay(d);
+}
+
+bool IsImage(const TElement* e) { return e->Tag() == QLatin1String("img"); }
+
+QString Roman(int n, bool upper) {
+  if (n <= 0 || n >= 4000) return QString::number(n);
+  static const int vals[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+  static const char* const syms[] = {"m", "cm", "d", "cd", "c", "xc", "l", "xl", "x", "ix", "v", "iv", "i"};
+  QString s;
+  for (int i = 0; i < 13; ++i)
+    while (n >= vals[i]) {
+      s += QLatin1String(syms[i]);
+      n -= vals[i];
+    }
+  return upper ? s.toUpper() : s;
+}
+
+QString Alpha(int n, bool upper) {
+  if (n <= 0) return QString::number(n);
+  QString s;
+  while (n > 0) {
+    --n;
+    s.prepend(QChar(u'a' + n % 26));
+    n /= 26;
+  }
+  return upper ? s.toUpper() : s;
+}
+
+QString MarkerFor(TListStyleType t, int n) {
+  switch (t) {
+    case TListStyleType::lsNone: return {};
+    case TListStyleType::lsDisc: return QStringLiteral("\u2022 ");
+    case TListStyleType::lsCircle: return QStringLiteral("\u25E6 ");
+    case TListStyleType::lsSquare: return QStringLiteral("\u25AA ");
+    case TListStyleType::lsDecimal: return QString::number(n) + QStringLiteral(". ");
+    case TListStyleType::lsLowerAlpha: return Alpha(n, false) + QStringLiteral(". ");
+    case TListStyleType::lsUpperAlpha: return Alpha(n, true) + QStringLiteral(". ");
+    case TListStyleType::lsLowerRoman: return Roman(n, false) + QStringLiteral(". ");
+    case TListStyleType::lsUpperRoman: return Roman(n, true) + QStringLiteral(". ");
+  }
+  return {};
+}
+
+QImage ResolveImage(const THtDocument& doc, const QString& src) {
+  if (doc.ImageResolver) return doc.ImageResolver(src);
+  return THtDocument::DecodeDataUri(src);
+}
+
+}  // namespace
+
+// --- building the box tree
+
+class THtBoxBuilder {
+ public:
+  THtBoxBuilder(THtLayout& l, const THtDocument& d) : L(l), Doc(d) {}
+
+  std::unique_ptr<THtBox> Run() {
+    auto root = std::make_unique<THtBox>();
+    static const TBaseElementStyle initial;
+    root->S = &initial;
+    TElement* start = Doc.Root();
+    BuildChildren(*root, start);
+    return root;
   }
 
  private:
-  struct TFlow {
-    explicit TFlow(QTextCursor c) : Cur(std::move(c)) {}
-    QTextCursor Cur;
-    bool BlockUsed = false;   // the cursor's block holds content or has been formatted for it
-    bool NeedBlock = true;    // the next content starts a new block
-    bool AtStart = true;      // no block with content yet in this flow
-    bool LastWasSpace = true;
-    bool PendingBreak = false;
-    bool AnyContent = false;
-    bool TrailingAfterTable = false;
-    Single PendingTop = 0;
-    int ContentSerial = 0;  // grows with every block that receives content
-    std::vector<const TElement*> Blocks;  // block elements open in this flow, innermost last
-  };
-
   THtLayout& L;
-  std::unordered_map<const TElement*, QTextList*> FLists;
-  std::unordered_map<const TElement*, bool> FListItemStarted;
+  const THtDocument& Doc;
+  std::unordered_map<const TElement*, int> FCounters;
 
-  static void HideBlock(QTextCursor& cur) {
-    QTextBlockFormat bf = cur.blockFormat();
-    bf.setLineHeight(0, QTextBlockFormat::FixedHeight);
-    bf.setTopMargin(0);
-    bf.setBottomMargin(0);
-    cur.setBlockFormat(bf);
-  }
-
-  const TElement* Innermost(const TFlow& f) const { return f.Blocks.empty() ? nullptr : f.Blocks.back(); }
-
-  QTextBlockFormat MakeBlockFormat(const TFlow& f) const {
-    QTextBlockFormat bf;
-    const TElement* inner = Innermost(f);
-    if (!inner) return bf;
-    const TBaseElementStyle& s = inner->Style();
-    bf.setAlignment(ToQtAlign(s.TextAlign()));
-    Single left = 0, right = 0;
-    int listLevels = 0;
-    for (const TElement* b : f.Blocks) {
-      if (b->Style().Display() == TDisplayStyle::dsTableCell) continue;  // the cell's padding is the table's
-      left += Horizontal(b->Style(), sdLeft);
-      right += Horizontal(b->Style(), sdRight);
-      if (IsListElement(b)) ++listLevels;
+  std::unique_ptr<THtBox> MakeBox(const TElement* e) {
+    auto b = std::make_unique<THtBox>();
+    b->Element = e;
+    b->S = &e->Style();
+    const TDisplayStyle d = b->S->Display();
+    if (IsImage(e)) {
+      b->Kind = THtBoxKind::Image;
+      b->Image = ResolveImage(Doc, e->GetAttribute(QStringLiteral("src")));
+      return b;
     }
-    // Blocks inside a list item line up with the item's text; the item itself is indented by its list.
-    if (inner->Style().Display() != TDisplayStyle::dsListItem || FListItemStarted.count(inner)) left += listLevels * kListIndent;
-    bf.setLeftMargin(std::max<Single>(0, left));
-    bf.setRightMargin(std::max<Single>(0, right));
-    if (s.RightToLeft()) bf.setLayoutDirection(Qt::RightToLeft);
-    if (s.WhiteSpace() == TWhiteSpace::wsNoWrap || s.WhiteSpace() == TWhiteSpace::wsPre) bf.setNonBreakableLines(true);
-    if (s.LineHeight() > 0) {
-      if (s.LineHeightIsFactor()) bf.setLineHeight(s.LineHeight() * 100, QTextBlockFormat::ProportionalHeight);
-      else bf.setLineHeight(s.LineHeight(), QTextBlockFormat::FixedHeight);
-    }
-    for (auto it = f.Blocks.rbegin(); it != f.Blocks.rend(); ++it) {
-      const TBaseElementStyle& bs = (*it)->Style();
-      if ((*it)->Style().Display() == TDisplayStyle::dsTableCell || (*it)->Tag() == QLatin1String("body") ||
-          (*it)->Tag() == QLatin1String("html"))
-        break;  // those paint their own background
-      if (bs.BackgroundPresent()) {
-        const TAlphaColor bg = AlphaOf(bs.BackgroundColor()) ? bs.BackgroundColor() : bs.BackgroundGradient().Stops.front().Color;
-        bf.setBackground(ToQColor(bg));
-        break;
+    if (d == TDisplayStyle::dsTable || d == TDisplayStyle::dsInlineTable) {
+      if (auto* t = dynamic_cast<const TTableElement*>(e)) {
+        if (BuildTable(*b, t)) return b;
       }
     }
-    return bf;
+    if (d == TDisplayStyle::dsListItem) Marker(*b, e);
+    BuildChildren(*b, e);
+    return b;
   }
 
-  void EnsureBlock(TFlow& f) {
-    if (!f.NeedBlock && f.BlockUsed) return;
-    QTextBlockFormat bf = MakeBlockFormat(f);
-    bf.setTopMargin(f.AtStart ? 0 : std::max<Single>(0, f.PendingTop));
-    const TElement* inner = Innermost(f);
-    const QTextCharFormat cf = inner ? MakeCharFormat(inner->Style(), nullptr) : QTextCharFormat();
-    if (!f.BlockUsed) {
-      f.Cur.setBlockFormat(bf);
-      f.Cur.mergeBlockCharFormat(cf);  // merged: in a cell this format also holds the cell's own
-    } else {
-      f.Cur.insertBlock(bf, cf);
-    }
-    if (inner && inner->Style().Display() == TDisplayStyle::dsListItem && !FListItemStarted.count(inner)) {
-      FListItemStarted[inner] = true;
-      AddToList(inner, f);
-    }
-    f.BlockUsed = true;
-    f.NeedBlock = false;
-    f.AtStart = false;
-    f.PendingTop = 0;
-    f.LastWasSpace = true;
-    f.PendingBreak = false;
-    f.AnyContent = true;
-    f.TrailingAfterTable = false;
-    ++f.ContentSerial;
-  }
-
-  void AddToList(const TElement* item, TFlow& f) {
-    const TElement* list = item->Parent();
+  void Marker(THtBox& b, const TElement* li) {
+    const TElement* list = li->Parent();
     while (list && !IsListElement(list)) list = list->Parent();
-    QTextList* ql = nullptr;
+    int n = 1;
     if (list) {
-      auto it = FLists.find(list);
-      if (it != FLists.end()) ql = it->second;
+      auto it = FCounters.find(list);
+      if (it == FCounters.end()) {
+        bool ok = false;
+        const int start = list->GetAttribute(QStringLiteral("start")).trimmed().toInt(&ok);
+        it = FCounters.emplace(list, ok ? start : 1).first;
+      } else {
+        ++it->second;
+      }
+      bool ok = false;
+      const int v = li->GetAttribute(QStringLiteral("value")).trimmed().toInt(&ok);
+      if (ok) it->second = v;
+      n = it->second;
     }
-    if (ql) {
-      ql->add(f.Cur.block());
-      return;
-    }
-    int level = 0;
-    for (const TElement* b : f.Blocks)
-      if (IsListElement(b)) ++level;
-    QTextListFormat lf;
-    lf.setStyle(ToQtList(item->Style().ListStyleType()));
-    lf.setIndent(std::max(1, level));
-    ql = f.Cur.createList(lf);
-    if (list) FLists[list] = ql;
+    b.MarkerText = MarkerFor(b.S->ListStyleType(), n);
+    b.HasMarker = !b.MarkerText.isEmpty();
   }
 
-  void FinishFlow(TFlow& f) {
-    if (f.TrailingAfterTable) HideBlock(f.Cur);
-    if (f.BlockUsed && !f.TrailingAfterTable) {
-      QTextBlockFormat bf = f.Cur.blockFormat();
-      bf.setBottomMargin(0);
-      f.Cur.setBlockFormat(bf);
+  // Whether an inline element holds block-level content somewhere below it (then it is split around it).
+  static bool HoldsBlock(const TElement* e) {
+    for (int i = 0; i < e->ChildCount(); ++i) {
+      const TElement* c = e->Child(i);
+      if (c->Kind() != THtNodeKind::Element || c->Style().Display() == TDisplayStyle::dsNone) continue;
+      if (IsBlockLevel(c)) return true;
+      if (!IsAtomicDisplay(c->Style().Display()) && !IsImage(c) && HoldsBlock(c)) return true;
+    }
+    return false;
+  }
+
+  struct TCollect {
+    THtBox* Anon = nullptr;
+    bool LastSpace = true;
+  };
+
+  THtFlow& FlowOf(THtBox& parent, TCollect& c) {
+    if (!c.Anon) {
+      auto anon = std::make_unique<THtBox>();
+      anon->S = parent.S;
+      anon->Flow = std::make_unique<THtFlow>();
+      anon->Flow->BlockStyle = parent.S;
+      c.Anon = anon.get();
+      parent.Kids.push_back(std::move(anon));
+      c.LastSpace = true;
+    }
+    return *c.Anon->Flow;
+  }
+
+  void EndFlow(TCollect& c) {
+    if (c.Anon) FinishFlow(*c.Anon->Flow);
+    c.Anon = nullptr;
+  }
+
+  void BuildChildren(THtBox& parent, const TElement* e) {
+    TCollect c;
+    Children(parent, e, c);
+    EndFlow(c);
+  }
+
+  void Children(THtBox& parent, const TElement* e, TCollect& c) {
+    for (int i = 0; i < e->ChildCount(); ++i) {
+      const TElement* k = e->Child(i);
+      if (k->Kind() == THtNodeKind::Comment) continue;
+      if (k->Kind() == THtNodeKind::Document) {
+        Children(parent, k, c);
+        continue;
+      }
+      if (k->IsText()) {
+        AddText(FlowOf(parent, c), static_cast<const TTextElement*>(k), c);
+        continue;
+      }
+      const TDisplayStyle d = k->Style().Display();
+      if (d == TDisplayStyle::dsNone) continue;
+      if (IsBlockLevel(k) && !(IsImage(k) && d == TDisplayStyle::dsInline)) {
+        EndFlow(c);
+        parent.Kids.push_back(MakeBox(k));
+        continue;
+      }
+      // inline level
+      if (IsImage(k) || IsAtomicDisplay(d)) {
+        THtFlow& f = FlowOf(parent, c);
+        auto box = MakeBox(k);
+        box->Atomic = true;
+        THtInlineItem it;
+        it.Kind = THtInlineItem::Atomic;
+        it.Element = k;
+        it.Style = &k->Style();
+        it.Start = int(f.Text.size());
+        it.Len = 1;
+        it.Box = box.get();
+        f.Text += kObject;
+        f.Items.push_back(it);
+        parent.Kids.push_back(std::move(box));  // owned here, laid out by the flow
+        c.LastSpace = false;
+        continue;
+      }
+      if (k->HasFlag(TElementFlag::efLineBreak)) {
+        THtFlow& f = FlowOf(parent, c);
+        THtInlineItem it;
+        it.Element = k;
+        it.Style = &k->Style();
+        it.Start = int(f.Text.size());
+        it.Len = 1;
+        f.Text += QChar(QChar::LineSeparator);
+        f.Items.push_back(it);
+        c.LastSpace = true;
+        continue;
+      }
+      if (HoldsBlock(k)) {
+        Children(parent, k, c);
+        continue;
+      }
+      InlineBox(parent, k, c);
     }
   }
 
-  void InsertText(const TTextElement* t, TFlow& f) {
+  void Spacer(THtFlow& f, const TElement* k, Single width) {
+    THtInlineItem it;
+    it.Kind = THtInlineItem::Spacer;
+    it.Element = k;
+    it.Style = &k->Style();
+    it.Start = int(f.Text.size());
+    it.Len = 1;
+    it.Shift = width;  // a spacer's width travels here until the flow is shaped
+    f.Text += kJoiner;
+    f.Items.push_back(it);
+  }
+
+  void InlineBox(THtBox& parent, const TElement* k, TCollect& c) {
+    const TBaseElementStyle& s = k->Style();
+    const Single left = s.Border(sdLeft).Width + s.Padding(sdLeft) + s.Margin(sdLeft);
+    const Single right = s.Border(sdRight).Width + s.Padding(sdRight) + s.Margin(sdRight);
+    const bool paints = s.BackgroundPresent() || s.Border(sdTop).Width > 0 || s.Border(sdBottom).Width > 0 ||
+                        s.Border(sdLeft).Width > 0 || s.Border(sdRight).Width > 0;
+    THtFlow* f = paints || left > 0 ? &FlowOf(parent, c) : nullptr;
+    const int start = f ? int(f->Text.size()) : 0;
+    if (left > 0) {
+      Spacer(*f, k, left);
+      c.LastSpace = false;
+    }
+    Children(parent, k, c);
+    if (right > 0) {
+      f = &FlowOf(parent, c);
+      Spacer(*f, k, right);
+      c.LastSpace = false;
+    }
+    if (paints && c.Anon && c.Anon->Flow.get() == f) f->Boxes.push_back({k, start, int(f->Text.size())});
+  }
+
+  void AddText(THtFlow& f, const TTextElement* t, TCollect& c) {
     const TBaseElementStyle& s = t->Style();
     const QString& src = t->Text();
     QString out;
     out.reserve(src.size());
     const TWhiteSpace ws = s.WhiteSpace();
-    const bool atBlockStart = f.NeedBlock || !f.BlockUsed;
     if (ws == TWhiteSpace::wsPre || ws == TWhiteSpace::wsPreWrap) {
-      for (int i = 0; i < src.size(); ++i) {
-        const QChar c = src[i];
-        if (c == QLatin1Char('\r')) {
+      for (qsizetype i = 0; i < src.size(); ++i) {
+        const QChar ch = src[i];
+        if (ch == QLatin1Char('\r')) {
           if (i + 1 < src.size() && src[i + 1] == QLatin1Char('\n')) ++i;
           out += QChar(QChar::LineSeparator);
-        } else if (c == QLatin1Char('\n')) {
+        } else if (ch == QLatin1Char('\n')) {
           out += QChar(QChar::LineSeparator);
         } else {
-          out += c;
+          out += ch;
         }
       }
-      f.LastWasSpace = false;
+      if (!out.isEmpty()) c.LastSpace = false;
     } else {
-      bool last = atBlockStart ? true : f.LastWasSpace;
-      for (const QChar c : src) {
-        const bool newline = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+      bool last = c.LastSpace;
+      for (const QChar ch : src) {
+        const bool newline = ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
         if (ws == TWhiteSpace::wsPreLine && newline) {
           if (!out.isEmpty() && out.back() == QLatin1Char(' ')) out.chop(1);
           out += QChar(QChar::LineSeparator);
           last = true;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\f') || newline) {
+        } else if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\f') || newline) {
           if (!last) out += QLatin1Char(' ');
           last = true;
         } else {
-          out += c;
+          out += ch;
           last = false;
         }
       }
-      if (out.isEmpty()) return;  // blanks between blocks show nothing
-      f.LastWasSpace = last;
+      c.LastSpace = last;
     }
-    if (out.isEmpty() && !atBlockStart) return;
-    const bool keepSpace = f.LastWasSpace;
-    EnsureBlock(f);
-    f.LastWasSpace = keepSpace;
-    const QTextCharFormat cf = MakeCharFormat(s, t->Parent());
-    if (f.PendingBreak) {
-      f.Cur.insertText(QString(QChar(QChar::LineSeparator)), cf);
-      f.PendingBreak = false;
-    }
-    const int pos = f.Cur.position();
-    f.Cur.insertText(out, cf);
-    L.FText[t] = {pos, int(out.size())};
+    if (out.isEmpty()) return;
+    THtInlineItem it;
+    it.Element = t;
+    it.Style = &s;
+    it.Start = int(f.Text.size());
+    it.Len = int(out.size());
+    f.Text += out;
+    f.Items.push_back(it);
   }
 
-  void LineBreak(const TElement* br, TFlow& f) {
-    const bool fresh = f.NeedBlock || !f.BlockUsed;
-    if (fresh) {
-      EnsureBlock(f);  // a line break alone still makes a line
-      f.Cur.mergeBlockCharFormat(MakeCharFormat(br->Style(), nullptr));
-    } else if (f.PendingBreak) {
-      f.Cur.insertText(QString(QChar(QChar::LineSeparator)), MakeCharFormat(br->Style(), nullptr));
-    }
-    // The break itself shows only when something follows it in the block.
-    f.PendingBreak = true;
-    f.LastWasSpace = true;
-  }
-
-  void WalkChildren(const TElement* e, TFlow& f) {
-    for (int i = 0; i < e->ChildCount(); ++i) Walk(e->Child(i), f);
-  }
-
-  void Walk(const TElement* e, TFlow& f) {
-    switch (e->Kind()) {
-      case THtNodeKind::Text:
-        InsertText(static_cast<const TTextElement*>(e), f);
-        return;
-      case THtNodeKind::Comment:
-        return;
-      case THtNodeKind::Document:
-        WalkChildren(e, f);
-        return;
-      case THtNodeKind::Element:
-        break;
-    }
-    WalkElement(e, f);
-  }
-
-  void WalkElement(const TElement* e, TFlow& f) {
-    if (e->Kind() == THtNodeKind::Document) {
-      WalkChildren(e, f);
-      return;
-    }
-    const TBaseElementStyle& s = e->Style();
-    switch (s.Display()) {
-      case TDisplayStyle::dsNone:
-        return;
-      case TDisplayStyle::dsInline:
-      case TDisplayStyle::dsInlineBlock:
-      case TDisplayStyle::dsInlineFlex:
-        if (e->HasFlag(TElementFlag::efLineBreak)) LineBreak(e, f);
-        else WalkChildren(e, f);
-        return;
-      case TDisplayStyle::dsTable:
-      case TDisplayStyle::dsInlineTable:
-        if (auto* t = dynamic_cast<const TTableElement*>(e)) {
-          BuildTable(t, f);
-          return;
-        }
-        break;
-      default:
-        break;
-    }
-    // A block: its content starts a new block and whatever follows it does too.
-    f.NeedBlock = true;
-    f.PendingTop = std::max(f.PendingTop, s.Margin(sdTop));
-    f.Blocks.push_back(e);
-    const int serial = f.ContentSerial;
-    WalkChildren(e, f);
-    f.Blocks.pop_back();
-    if (f.ContentSerial != serial && f.BlockUsed && !f.TrailingAfterTable) {
-      QTextBlockFormat bf = f.Cur.blockFormat();
-      bf.setBottomMargin(std::max<qreal>(bf.bottomMargin(), std::max<Single>(0, s.Margin(sdBottom))));
-      f.Cur.setBlockFormat(bf);
-    } else {
-      f.PendingTop = std::max(f.PendingTop, s.Margin(sdBottom));  // an empty block's margins collapse through
-    }
-    f.NeedBlock = true;
-    f.PendingBreak = false;
-  }
-
-  void BuildTable(const TTableElement* t, TFlow& f) {
-    const TTableElement::TGrid g = t->Grid();
-    if (g.Rows == 0 || g.Cols == 0) return;
-    if (g.Cols > kMaxTableColumns || size_t(g.Rows) * size_t(g.Cols) > kMaxTableCells ||
-        TableNesting(t) >= kMaxTableNesting) {
-      // Too large or too deeply nested to lay out as a grid: the cells' content flows as blocks instead.
-      f.NeedBlock = true;
-      f.Blocks.push_back(t);
-      WalkChildren(t, f);
-      f.Blocks.pop_back();
-      f.NeedBlock = true;
-      return;
-    }
-    const TBaseElementStyle& ts = t->Style();
-    QTextTableFormat tf;
-    tf.setTopMargin(f.AtStart ? 0 : std::max<Single>(f.PendingTop, ts.Margin(sdTop)));
-    tf.setBottomMargin(0);  // the next block takes it as its top margin
-    Single left = 0;
-    for (const TElement* b : f.Blocks)
-      if (b->Style().Display() != TDisplayStyle::dsTableCell) left += Horizontal(b->Style(), sdLeft);
-    tf.setLeftMargin(std::max<Single>(0, left + ts.Margin(sdLeft)));
-    tf.setRightMargin(std::max<Single>(0, ts.Margin(sdRight)));
-    tf.setBorder(ts.BorderTopWidthPx());
-    tf.setBorderBrush(ToQColor(ts.BorderTopColor()));
-    tf.setBorderStyle(ToQtBorder(ts.BorderTopStyle()));
-    tf.setBorderCollapse(ts.BorderCollapse());
-    tf.setCellSpacing(ts.BorderCollapse() ? 0 : ts.BorderSpacingH());
-    tf.setCellPadding(0);
-    tf.setAlignment(Qt::AlignLeft);
-    if (ts.HasWidth())
-      tf.setWidth(QTextLength(ts.WidthIsPercent() ? QTextLength::PercentageLength : QTextLength::FixedLength, ts.Width()));
-    if (ts.BackgroundPresent()) {
-      const TAlphaColor bg = AlphaOf(ts.BackgroundColor()) ? ts.BackgroundColor() : ts.BackgroundGradient().Stops.front().Color;
-      tf.setBackground(ToQColor(bg));
-    }
-    QList<QTextLength> widths;
-    for (int c = 0; c < g.Cols; ++c) {
-      QTextLength w;
-      for (int r = 0; r < g.Rows; ++r) {
-        const TTableCell* cell = g.At(r, c);
-        if (cell && cell->ColSpan() == 1 && cell->Style().HasWidth()) {
-          const TBaseElementStyle& cs = cell->Style();
-          w = QTextLength(cs.WidthIsPercent() ? QTextLength::PercentageLength : QTextLength::FixedLength, cs.Width());
-          break;
-        }
+  static Single ShiftOf(const TElement* e, const TElement* stop) {
+    // vertical-align of the inline elements between the text and its block, each relative to its parent
+    Single shift = 0;
+    for (const TElement* p = e; p && p != stop && p->Kind() != THtNodeKind::Document; p = p->Parent()) {
+      if (p->Kind() != THtNodeKind::Element) continue;
+      const TBaseElementStyle& s = p->Style();
+      if (s.Display() != TDisplayStyle::dsInline && p != e) break;
+      const TElement* parent = p->Parent();
+      const Single pfs = parent && parent->Kind() == THtNodeKind::Element ? parent->Style().FontSize() : s.FontSize();
+      switch (s.VerticalAlign()) {
+        case TVertAlign::vaSub: shift -= std::floor(pfs / 5 + 1); break;
+        case TVertAlign::vaSuper: shift += std::floor(pfs / 3 + 1); break;
+        case TVertAlign::vaBaseline: shift += s.VerticalAlignLength(); break;
+        default: break;
       }
-      widths << w;
+      if (s.Display() != TDisplayStyle::dsInline) break;
     }
-    tf.setColumnWidthConstraints(widths);
+    return shift;
+  }
 
-    // A table inserted at the end of a block splits it: the block stays above the table.
-    if (f.BlockUsed) f.Cur.movePosition(QTextCursor::EndOfBlock);
-    QTextTable* qt = f.Cur.insertTable(g.Rows, g.Cols, tf);
-    L.FTables[t] = qt;
+  void FinishFlow(THtFlow& f) {
+    // A collapsible blank at the end of the flow shows nothing.
+    while (!f.Items.empty() && f.Items.back().Kind == THtInlineItem::Text && f.Items.back().Len > 0 &&
+           f.Text[f.Items.back().Start + f.Items.back().Len - 1] == QLatin1Char(' ') &&
+           f.Items.back().Style->WhiteSpace() != TWhiteSpace::wsPre &&
+           f.Items.back().Style->WhiteSpace() != TWhiteSpace::wsPreWrap) {
+      THtInlineItem& it = f.Items.back();
+      f.Text.remove(it.Start + it.Len - 1, 1);
+      if (--it.Len == 0) f.Items.pop_back();
+    }
+    for (auto& b : f.Boxes) b.End = std::min(b.End, int(f.Text.size()));
+    f.Visible = false;
+    for (const auto& it : f.Items)
+      if (it.Len > 0) f.Visible = true;
+    const TElement* block = nullptr;
+    for (auto& it : f.Items) {
+      if (it.Kind == THtInlineItem::Text) {
+        const TElement* e = it.Element->Parent();
+        if (!block) block = e ? e->NearestBlockParent() : nullptr;
+        it.Shift = ShiftOf(e, block);
+        L.FText[it.Element].push_back({&f, int(&it - f.Items.data())});
+      } else if (it.Kind == THtInlineItem::Atomic) {
+        const TBaseElementStyle& s = *it.Style;
+        it.Shift = s.VerticalAlign() == TVertAlign::vaBaseline ? s.VerticalAlignLength() : 0;
+      }
+    }
+    L.FFlows.push_back(&f);
+  }
+
+  bool BuildTable(THtBox& b, const TTableElement* t) {
+    auto tab = std::make_unique<THtTable>();
+    tab->Grid = t->Grid();
+    const auto& g = tab->Grid;
+    if (g.Rows == 0 || g.Cols == 0) {
+      b.Kind = THtBoxKind::Table;
+      b.Table = std::move(tab);
+      return true;
+    }
+    if (g.Cols > kMaxTableColumns || size_t(g.Rows) * size_t(g.Cols) > kMaxTableCells) return false;
+    b.Kind = THtBoxKind::Table;
+    tab->Cells.assign(size_t(g.Rows) * size_t(g.Cols), nullptr);
     for (int r = 0; r < g.Rows; ++r)
       for (int c = 0; c < g.Cols; ++c)
         if (const TTableCell* cell = g.At(r, c)) {
-          int rs = 1, cs = 1;
-          while (r + rs < g.Rows && g.CoverAt(r + rs, c) == cell) ++rs;
-          while (c + cs < g.Cols && g.CoverAt(r, c + cs) == cell) ++cs;
-          if (rs > 1 || cs > 1) qt->mergeCells(r, c, rs, cs);
+          auto cb = std::make_unique<THtBox>();
+          cb->Kind = THtBoxKind::Cell;
+          cb->Element = cell;
+          cb->S = &cell->Style();
+          BuildChildren(*cb, cell);
+          tab->Cells[size_t(r) * size_t(g.Cols) + size_t(c)] = cb.get();
+          b.Kids.push_back(std::move(cb));
         }
-    for (int r = 0; r < g.Rows; ++r)
-      for (int c = 0; c < g.Cols; ++c) {
-        const TTableCell* cell = g.At(r, c);
-        if (!cell) continue;
-        QTextTableCell qc = qt->cellAt(r, c);
-        const TBaseElementStyle& s = cell->Style();
-        QTextTableCellFormat cf = qc.format().toTableCellFormat();
-        cf.setTopPadding(s.Padding(sdTop));
-        cf.setRightPadding(s.Padding(sdRight));
-        cf.setBottomPadding(s.Padding(sdBottom));
-        cf.setLeftPadding(s.Padding(sdLeft));
-        switch (s.VerticalAlign()) {
-          case TVertAlign::vaMiddle: cf.setVerticalAlignment(QTextCharFormat::AlignMiddle); break;
-          case TVertAlign::vaBottom: cf.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
-          default: cf.setVerticalAlignment(QTextCharFormat::AlignTop); break;
-        }
-        if (s.BackgroundPresent()) {
-          const TAlphaColor bg = AlphaOf(s.BackgroundColor()) ? s.BackgroundColor() : s.BackgroundGradient().Stops.front().Color;
-          cf.setBackground(ToQColor(bg));
-        }
-        cf.setTopBorder(s.Border(sdTop).Width);
-        cf.setRightBorder(s.Border(sdRight).Width);
-        cf.setBottomBorder(s.Border(sdBottom).Width);
-        cf.setLeftBorder(s.Border(sdLeft).Width);
-        cf.setTopBorderBrush(ToQColor(s.Border(sdTop).Color));
-        cf.setRightBorderBrush(ToQColor(s.Border(sdRight).Color));
-        cf.setBottomBorderBrush(ToQColor(s.Border(sdBottom).Color));
-        cf.setLeftBorderBrush(ToQColor(s.Border(sdLeft).Color));
-        cf.setTopBorderStyle(ToQtBorder(s.Border(sdTop).Style));
-        cf.setRightBorderStyle(ToQtBorder(s.Border(sdRight).Style));
-        cf.setBottomBorderStyle(ToQtBorder(s.Border(sdBottom).Style));
-        cf.setLeftBorderStyle(ToQtBorder(s.Border(sdLeft).Style));
-        qc.setFormat(cf);
-        TFlow cellFlow(qc.firstCursorPosition());
-        cellFlow.Blocks.push_back(cell);
-        WalkChildren(cell, cellFlow);
-        FinishFlow(cellFlow);
-        if (!cellFlow.AnyContent) {
-          // An empty cell still has the height of a line of its font.
-          cellFlow.Cur.mergeBlockCharFormat(MakeCharFormat(s, nullptr));
-          QTextBlockFormat bf;
-          bf.setAlignment(ToQtAlign(s.TextAlign()));
-          cellFlow.Cur.setBlockFormat(bf);
-        }
-      }
-    f.Cur.setPosition(qt->lastPosition());
-    f.Cur.movePosition(QTextCursor::NextBlock);
-    f.BlockUsed = false;
-    f.NeedBlock = true;
-    f.AtStart = false;
-    f.PendingTop = std::max<Single>(0, ts.Margin(sdBottom));
-    f.AnyContent = true;
-    f.TrailingAfterTable = true;
-    ++f.ContentSerial;
+    b.Table = std::move(tab);
+    L.FTables[t] = &b;
+    return true;
   }
 };
 
-THtLayout::THtLayout() : FDoc(std::make_unique<QTextDocument>()) {}
+// --- layout
+
+namespace {
+
+struct TStrut {
+  Single Pos = 0, Neg = 0;
+  void Add(Single m) {
+    if (m > 0) Pos = std::max(Pos, m);
+    else Neg = std::min(Neg, m);
+  }
+  Single Sum() const { return Pos + Neg; }
+};
+
+struct TState {
+  Single Y = 0;
+  TStrut Strut;
+  std::vector<THtBox*> Pending;  // boxes whose top waits for their first content
+  std::vector<THtBox*> Markers;  // list items whose marker waits for a first line
+  void Resolve() {
+    Y += Strut.Sum();
+    Strut = {};
+    for (THtBox* b : Pending) b->Y = Y;
+    Pending.clear();
+  }
+};
+
+class TLayouter {
+ public:
+  void LayoutRoot(THtBox& root, Single width) {
+    root.X = 0;
+    root.W = width;
+    TState st;
+    root.Y = 0;
+    Children(root, 0, width, st);
+    st.Resolve();
+    root.H = st.Y;
+    PlaceLeftMarkers(st, st.Y);
+  }
+
+  void Intrinsic(THtBox& b);
+
+ private:
+  void BoxMetrics(THtBox& b, Single cbW) {
+    const TBaseElementStyle& s = *b.S;
+    for (int i = 0; i < 4; ++i) {
+      const THtSide side = THtSide(i);
+      b.Bd[i] = s.Border(side).Width;
+      b.Pd[i] = s.PaddingLength(side).Resolve(cbW);
+      b.Mg[i] = s.MarginLength(side).Resolve(cbW);
+    }
+    if (b.Kind == THtBoxKind::Cell) b.Mg[0] = b.Mg[1] = b.Mg[2] = b.Mg[3] = 0;
+  }
+
+  static bool IsBfcRoot(const THtBox& b) {
+    return b.Kind == THtBoxKind::Cell || b.Atomic || b.S->OverflowHidden() || b.Kind == THtBoxKind::Table;
+  }
+
+  Single ContentWidthFor(THtBox& b, Single cbW) {
+    const TBaseElementStyle& s = *b.S;
+    const Single extra = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
+    if (s.HasWidth() && b.Kind != THtBoxKind::Cell) {
+      Single w = s.WidthIsPercent() ? s.Width() * cbW / 100 : s.Width();
+      if (s.BorderBoxSizing()) w -= extra;
+      return std::max<Single>(0, w);
+    }
+    return std::max<Single>(0, cbW - b.Mg[sdLeft] - b.Mg[sdRight] - extra);
+  }
+
+  void PlaceLeftMarkers(TState& st, Single y) {
+    for (THtBox* li : st.Markers) {
+      const THtFont& f = HtFontFor(*li->S);
+      li->MarkerBaseline = (li->Y > 0 ? li->Y : y) + li->Bd[sdTop] + li->Pd[sdTop] + f.Ascent;
+      li->MarkerPlaced = true;
+    }
+    st.Markers.clear();
+  }
+
+  void Children(THtBox& b, Single cx, Single cw, TState& st) {
+    if (b.Flow) {
+      LayoutFlow(b, *b.Flow, cx, cw, st);
+      return;
+    }
+    for (auto& k : b.Kids) {
+      if (k->Atomic) continue;  // laid out by its flow
+      Block(*k, cx, cw, st);
+    }
+  }
+
+  void Block(THtBox& b, Single cbX, Single cbW, TState& st) {
+    if (b.Kind == THtBoxKind::Table) {
+      Table(b, cbX, cbW, st);
+      return;
+    }
+    BoxMetrics(b, cbW);
+    const TBaseElementStyle& s = *b.S;
+    Single cw = ContentWidthFor(b, cbW);
+    const Single extra = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
+    if (b.Kind == THtBoxKind::Image) ImageSize(b, cbW, cw);
+    // auto margins centre a block that has a width of its own
+    const bool autoL = s.MarginLength(sdLeft).Auto, autoR = s.MarginLength(sdRight).Auto;
+    if ((s.HasWidth() || b.Kind == THtBoxKind::Image) && (autoL || autoR)) {
+      const Single room = std::max<Single>(0, cbW - cw - extra - (autoL ? 0 : b.Mg[sdLeft]) - (autoR ? 0 : b.Mg[sdRight]));
+      if (autoL && autoR) b.Mg[sdLeft] = b.Mg[sdRight] = room / 2;
+      else if (autoL) b.Mg[sdLeft] = room;
+      else b.Mg[sdRight] = room;
+    }
+    b.X = cbX + b.Mg[sdLeft];
+    b.W = cw + extra;
+    st.Strut.Add(b.Mg[sdTop]);
+    const bool bfc = IsBfcRoot(b);
+    const bool topSep = b.Bd[sdTop] > 0 || b.Pd[sdTop] > 0 || bfc || b.Kind == THtBoxKind::Image;
+    if (topSep) {
+      st.Resolve();
+      b.Y = st.Y;
+      st.Y += b.Bd[sdTop] + b.Pd[sdTop];
+    } else {
+      st.Pending.push_back(&b);
+    }
+    if (b.HasMarker) st.Markers.push_back(&b);
+    const Single cx = b.X + b.Bd[sdLeft] + b.Pd[sdLeft];
+    const Single contentTop = st.Y;
+    if (b.Kind == THtBoxKind::Image) {
+      st.Y += b.H;
+    } else if (bfc) {
+      TState inner;
+      inner.Y = st.Y;
+      inner.Markers = std::move(st.Markers);
+      Children(b, cx, cw, inner);
+      inner.Resolve();
+      st.Markers = std::move(inner.Markers);
+      st.Y = inner.Y;
+    } else {
+      Children(b, cx, cw, st);
+    }
+    const bool hasHeight = s.HasHeight() && b.Kind != THtBoxKind::Image;
+    const bool bottomSep = b.Bd[sdBottom] > 0 || b.Pd[sdBottom] > 0 || bfc || hasHeight || b.Kind == THtBoxKind::Image;
+    if (bottomSep) {
+      if (b.Kind != THtBoxKind::Image) st.Resolve();
+      if (hasHeight) {
+        Single h = s.Height();
+        if (s.BorderBoxSizing()) h = std::max<Single>(0, h - b.Bd[sdTop] - b.Bd[sdBottom] - b.Pd[sdTop] - b.Pd[sdBottom]);
+        st.Y = std::max(contentTop, b.Y + b.Bd[sdTop] + b.Pd[sdTop]) + h;
+      }
+      st.Y += b.Pd[sdBottom] + b.Bd[sdBottom];
+      b.H = st.Y - b.Y;
+    } else {
+      auto it = std::find(st.Pending.begin(), st.Pending.end(), &b);
+      if (it != st.Pending.end()) {
+        // never reached content: an empty block, its margins collapse through it
+        st.Pending.erase(it);
+        b.Y = st.Y + st.Strut.Sum();
+        b.H = 0;
+      } else {
+        b.H = st.Y - b.Y;
+      }
+    }
+    if (b.HasMarker && !b.MarkerPlaced) {
+      auto it = std::find(st.Markers.begin(), st.Markers.end(), &b);
+      if (it != st.Markers.end()) {
+        st.Markers.erase(it);
+        const THtFont& f = HtFontFor(*b.S);
+        b.MarkerBaseline = b.Y + b.Bd[sdTop] + b.Pd[sdTop] + f.Ascent;
+        b.MarkerPlaced = true;
+      }
+    }
+    if (b.HasMarker) MarkerX(b, cx);
+    st.Strut.Add(b.Mg[sdBottom]);
+  }
+
+  void MarkerX(THtBox& b, Single contentLeft) {
+    const THtFont& f = HtFontFor(*b.S);
+    const TListStyleType t = b.S->ListStyleType();
+    if (t == TListStyleType::lsDisc || t == TListStyleType::lsCircle || t == TListStyleType::lsSquare) {
+      b.MarkerX = contentLeft - (std::floor(f.Ascent * 2 / 3) + 8);
+    } else {
+      b.MarkerX = contentLeft - Single(QFontMetricsF(f.Font).horizontalAdvance(b.MarkerText));
+    }
+  }
+
+  void ImageSize(THtBox& b, Single cbW, Single& cw) {
+    const TBaseElementStyle& s = *b.S;
+    const Single nw = b.Image.isNull() ? 0 : Single(b.Image.width()), nh = b.Image.isNull() ? 0 : Single(b.Image.height());
+    Single w = -1, h = -1;
+    if (s.HasWidth()) w = s.WidthIsPercent() ? s.Width() * cbW / 100 : s.Width();
+    if (s.HasHeight()) h = s.Height();
+    if (w < 0 && h < 0) {
+      w = nw;
+      h = nh;
+    } else if (w < 0) {
+      w = nh > 0 ? h * nw / nh : 0;
+    } else if (h < 0) {
+      h = nw > 0 ? w * nh / nw : 0;
+    }
+    cw = w;
+    b.H = h;
+  }
+
+  // --- inline flows
+
+  void Shape(THtFlow& f) {
+    if (f.Layout) return;
+    f.Layout = std::make_unique<QTextLayout>(f.Text);
+    const THtFont& base = HtFontFor(*f.BlockStyle);
+    f.Layout->setFont(base.Font);
+    QList<QTextLayout::FormatRange> ranges;
+    ranges.reserve(qsizetype(f.Items.size()));
+    for (THtInlineItem& it : f.Items) {
+      QTextLayout::FormatRange r;
+      r.start = it.Start;
+      r.length = it.Len;
+      QFont font = HtFontFor(*it.Style).Font;
+      if (it.Kind == THtInlineItem::Atomic || it.Kind == THtInlineItem::Spacer) {
+        // The placeholder takes the width of the box it stands for.
+        const Single want = it.Kind == THtInlineItem::Spacer ? it.Shift : it.Box->W + it.Box->Mg[sdLeft] + it.Box->Mg[sdRight];
+        if (it.Kind == THtInlineItem::Spacer) it.Shift = 0;
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const qreal adv = QFontMetricsF(font).horizontalAdvance(f.Text.mid(it.Start, 1));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, want - adv);
+      }
+      r.format.setFont(font, QTextCharFormat::FontPropertiesAll);
+      ranges.push_back(r);
+    }
+    f.Layout->setFormats(ranges);
+    QTextOption opt;
+    const TBaseElementStyle& bs = *f.BlockStyle;
+    opt.setWrapMode(bs.BreakLongWords() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
+    if (bs.WhiteSpace() == TWhiteSpace::wsNoWrap || bs.WhiteSpace() == TWhiteSpace::wsPre) opt.setWrapMode(QTextOption::NoWrap);
+    if (bs.TextAlign() == THAlign::thJustify) opt.setAlignment(Qt::AlignJustify);
+    opt.setTextDirection(bs.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    opt.setTabStopDistance(8 * QFontMetricsF(base.Font).horizontalAdvance(QLatin1Char(' ')));
+    opt.setFlags(QTextOption::IncludeTrailingSpaces);
+    opt.setFlags({});
+    f.Layout->setTextOption(opt);
+  }
+
+  void BreakLines(THtFlow& f, Single width) {
+    Shape(f);
+    QTextLayout& tl = *f.Layout;
+    const TBaseElementStyle& bs = *f.BlockStyle;
+    const bool nowrap = bs.WhiteSpace() == TWhiteSpace::wsNoWrap || bs.WhiteSpace() == TWhiteSpace::wsPre;
+    const Single indent = bs.TextIndent().Resolve(width);
+    tl.beginLayout();
+    for (int i = 0;; ++i) {
+      QTextLine line = tl.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(nowrap ? kHuge : std::max<Single>(0, width - (i == 0 ? indent : 0)));
+    }
+    tl.endLayout();
+    f.LaidOutWidth = width;
+  }
+
+  void IntrinsicFlow(THtFlow& f) {
+    if (f.IntrinsicDone) return;
+    f.IntrinsicDone = true;
+    if (!f.Visible) return;
+    for (auto& it : f.Items)
+      if (it.Kind == THtInlineItem::Atomic) {
+        Intrinsic(*it.Box);
+        it.Box->W = it.Box->MaxW;  // its placeholder width while measuring
+      }
+    BreakLines(f, 0);
+    QTextLayout& tl = *f.Layout;
+    Single minW = 0, maxW = 0, run = 0;
+    for (int i = 0; i < tl.lineCount(); ++i) {
+      const QTextLine line = tl.lineAt(i);
+      minW = std::max(minW, Single(line.naturalTextWidth()));
+      const int end = line.textStart() + line.textLength();
+      const bool forced = end >= int(f.Text.size()) || (end > 0 && f.Text[end - 1] == QChar(QChar::LineSeparator));
+      run += Single(forced ? line.naturalTextWidth() : line.horizontalAdvance());
+      if (forced) {
+        maxW = std::max(maxW, run);
+        run = 0;
+      }
+    }
+    maxW = std::max(maxW, run);
+    const Single indent = f.BlockStyle->TextIndent().Resolve(0);
+    f.MinW = minW + std::max<Single>(0, indent);
+    f.MaxW = std::max(maxW + indent, f.MinW);
+    f.LaidOutWidth = -1;
+  }
+
+  void LayoutFlow(THtBox& owner, THtFlow& f, Single cx, Single cw, TState& st) {
+    f.Lines.clear();
+    f.Left = cx;
+    f.Width = cw;
+    if (!f.Visible) {
+      f.Top = st.Y;
+      f.Height = 0;
+      return;
+    }
+    for (auto& it : f.Items)
+      if (it.Kind == THtInlineItem::Atomic) AtomicLayout(*it.Box, cw);
+    bool atomics = false;
+    for (const auto& it : f.Items) atomics = atomics || it.Kind == THtInlineItem::Atomic;
+    if (f.Layout && atomics && f.LaidOutWidth != cw) f.Layout.reset();  // placeholder widths may differ now
+    BreakLines(f, cw);
+    st.Resolve();
+    f.Top = st.Y;
+    QTextLayout& tl = *f.Layout;
+    const TBaseElementStyle& bs = *f.BlockStyle;
+    const THtFont& strutFont = HtFontFor(bs);
+    const Single strutLH = HtLineHeight(bs);
+    const Single strutAbove = strutFont.Ascent + Half(strutLH - strutFont.Ascent - strutFont.Descent);
+    const Single strutBelow = strutLH - strutAbove;
+    const Single indent = bs.TextIndent().Resolve(cw);
+    size_t item = 0;
+    Single y = st.Y;
+    for (int i = 0; i < tl.lineCount(); ++i) {
+      QTextLine line = tl.lineAt(i);
+      THtLine L;
+      L.Index = i;
+      L.Start = line.textStart();
+      L.Len = line.textLength();
+      Single above = strutAbove, below = strutBelow;
+      const int end = L.Start + L.Len;
+      while (item < f.Items.size() && f.Items[item].Start + f.Items[item].Len <= L.Start) ++item;
+      for (size_t k = item; k < f.Items.size() && f.Items[k].Start < end; ++k) {
+        const THtInlineItem& it = f.Items[k];
+        if (it.Kind == THtInlineItem::Atomic) {
+          const THtBox& ab = *it.Box;
+          const Single h = ab.H + ab.Mg[sdTop] + ab.Mg[sdBottom];
+          Single base = ab.Baseline >= 0 ? ab.Mg[sdTop] + ab.Baseline : h;
+          Single a = base + it.Shift, d = h - base - it.Shift;
+          if (it.Style->VerticalAlign() == TVertAlign::vaMiddle) {
+            const Single mid = HtFontFor(bs).XHeight / 2;
+            a = h / 2 + mid;
+            d = h - a;
+          }
+          above = std::max(above, a);
+          below = std::max(below, d);
+          continue;
+        }
+        if (it.Kind == THtInlineItem::Spacer) continue;
+        const THtFont& fnt = HtFontFor(*it.Style);
+        const Single lh = HtLineHeight(*it.Style);
+        const Single a = fnt.Ascent + Half(lh - fnt.Ascent - fnt.Descent);
+        above = std::max(above, a + it.Shift);
+        below = std::max(below, lh - a - it.Shift);
+      }
+      L.Top = y;
+      L.Height = above + below;
+      L.Baseline = y + above;
+      // horizontal place by the block's alignment
+      const Single avail = cw - (i == 0 ? indent : 0);
+      const Single natural = Single(line.naturalTextWidth());
+      Single x = cx + (i == 0 && !bs.RightToLeft() ? indent : 0);
+      THAlign a = bs.TextAlign();
+      if (a == THAlign::thStart || a == THAlign::thInherit) a = bs.RightToLeft() ? THAlign::thRight : THAlign::thLeft;
+      if (a == THAlign::thEnd) a = bs.RightToLeft() ? THAlign::thLeft : THAlign::thRight;
+      if (a == THAlign::thJustify && bs.RightToLeft()) a = THAlign::thRight;
+      if (bs.RightToLeft() && a != THAlign::thJustify) x = cx;
+      if (a == THAlign::thRight) x += std::max<Single>(0, avail - natural);
+      else if (a == THAlign::thCenter || a == THAlign::thXCenter) x += std::max<Single>(0, (avail - natural) / 2);
+      L.X = x;
+      line.setPosition(QPointF(x - cx, L.Baseline - line.ascent() - f.Top));
+      f.Lines.push_back(L);
+      y += L.Height;
+      if (i == 0) {
+        for (THtBox* li : st.Markers) {
+          li->MarkerBaseline = L.Baseline;
+          li->MarkerPlaced = true;
+        }
+        st.Markers.clear();
+      }
+    }
+    f.Height = y - st.Y;
+    st.Y = y;
+    // atomic inlines take their place on their line
+    for (auto& it : f.Items) {
+      if (it.Kind != THtInlineItem::Atomic) continue;
+      THtBox& ab = *it.Box;
+      for (const THtLine& L : f.Lines) {
+        if (it.Start < L.Start || it.Start >= L.Start + L.Len) continue;
+        const QTextLine line = tl.lineAt(L.Index);
+        const Single x = cx + Single(line.position().x() + line.cursorToX(it.Start));
+        const Single h = ab.H + ab.Mg[sdTop] + ab.Mg[sdBottom];
+        const Single base = ab.Baseline >= 0 ? ab.Mg[sdTop] + ab.Baseline : h;
+        Single top = L.Baseline - it.Shift - base + ab.Mg[sdTop];
+        if (it.Style->VerticalAlign() == TVertAlign::vaMiddle) top = L.Baseline - HtFontFor(bs).XHeight / 2 - h / 2 + ab.Mg[sdTop];
+        MoveBox(ab, x + ab.Mg[sdLeft] - ab.X, top - ab.Y);
+        break;
+      }
+    }
+    (void)owner;
+  }
+
+  static void MoveBox(THtBox& b, Single dx, Single dy) {
+    if (dx == 0 && dy == 0) return;
+    b.X += dx;
+    b.Y += dy;
+    if (b.HasMarker) {
+      b.MarkerX += dx;
+      b.MarkerBaseline += dy;
+    }
+    if (b.Flow) {
+      b.Flow->Left += dx;
+      b.Flow->Top += dy;
+      for (auto& L : b.Flow->Lines) {
+        L.Top += dy;
+        L.Baseline += dy;
+        L.X += dx;
+      }
+    }
+    if (b.Table) {
+      for (auto& x : b.Table->ColX) x += dx;
+      for (auto& y : b.Table->RowY) y += dy;
+      b.Table->GridLeft += dx;
+      b.Table->GridTop += dy;
+    }
+    for (auto& k : b.Kids) MoveBox(*k, dx, dy);
+  }
+
+  // An inline-block, inline table or picture: laid out at its own place, moved onto its line later.
+  void AtomicLayout(THtBox& b, Single cbW) {
+    if (b.Kind == THtBoxKind::Image) {
+      BoxMetrics(b, cbW);
+      Single cw = 0;
+      ImageSize(b, cbW, cw);
+      b.W = cw + b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
+      b.H += b.Bd[sdTop] + b.Bd[sdBottom] + b.Pd[sdTop] + b.Pd[sdBottom];
+      b.X = b.Y = 0;
+      b.Baseline = -1;
+      return;
+    }
+    BoxMetrics(b, cbW);
+    Single width;
+    if (b.S->HasWidth()) {
+      width = ContentWidthFor(b, cbW);
+    } else {
+      Intrinsic(b);
+      const Single extra = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
+      const Single avail = std::max<Single>(0, cbW - b.Mg[sdLeft] - b.Mg[sdRight]);
+      width = std::max<Single>(0, std::min(std::max(b.MinW, avail), b.MaxW) - extra);
+    }
+    TState st;
+    st.Y = 0;
+    b.X = b.Mg[sdLeft];
+    if (b.Kind == THtBoxKind::Table) {
+      Table(b, 0, width + b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight] + b.Mg[sdLeft] + b.Mg[sdRight], st);
+      b.Y = 0;
+      b.Baseline = -1;
+      return;
+    }
+    const bool wasAtomic = b.Atomic;
+    // lay it out as a block of the given width
+    Block(b, 0, width + b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight] + b.Mg[sdLeft] + b.Mg[sdRight], st);
+    b.Atomic = wasAtomic;
+    b.Baseline = LastBaseline(b);
+    if (b.Baseline >= 0) b.Baseline -= b.Y;
+  }
+
+  static Single LastBaseline(const THtBox& b) {
+    if (b.Flow && !b.Flow->Lines.empty()) return b.Flow->Lines.back().Baseline;
+    for (auto it = b.Kids.rbegin(); it != b.Kids.rend(); ++it) {
+      if ((*it)->Atomic) continue;
+      const Single v = LastBaseline(**it);
+      if (v >= 0) return v;
+    }
+    return -1;
+  }
+
+  // --- tables
+
+  void CollapsedEdges(THtTable& t, const THtBox& tb) {
+    const auto& g = t.Grid;
+    t.HEdges.assign(size_t(g.Rows + 1) * size_t(g.Cols), {});
+    t.VEdges.assign(size_t(g.Rows) * size_t(g.Cols + 1), {});
+    auto better = [](THtBorderEdge& cur, const THtBorderSide& s) {
+      if (cur.Style == TBorderStyle::bsHidden) return;
+      if (s.Style == TBorderStyle::bsHidden) {
+        cur = {0, TBorderStyle::bsHidden, 0};
+        return;
+      }
+      if (s.Style == TBorderStyle::bsNone || s.Width <= 0) return;
+      static const int rank[] = {0, 0, 8, 4, 5, 9, 6, 7, 2, 3};  // by TBorderStyle
+      if (s.Width > cur.Width || (s.Width == cur.Width && rank[int(s.Style)] > rank[int(cur.Style)]))
+        cur = {s.Width, s.Style, s.Color};
+    };
+    const TBaseElementStyle& ts = *tb.S;
+    for (int r = 0; r < g.Rows; ++r)
+      for (int c = 0; c < g.Cols; ++c) {
+        const TTableCell* cell = g.CoverAt(r, c);
+        if (!cell) continue;
+        const TBaseElementStyle& cs = cell->Style();
+        const bool top = r == 0 || g.CoverAt(r - 1, c) != cell, bottom = r == g.Rows - 1 || g.CoverAt(r + 1, c) != cell;
+        const bool left = c == 0 || g.CoverAt(r, c - 1) != cell, right = c == g.Cols - 1 || g.CoverAt(r, c + 1) != cell;
+        if (top) better(t.HEdges[size_t(r) * size_t(g.Cols) + size_t(c)], cs.Border(sdTop));
+        if (bottom) better(t.HEdges[size_t(r + 1) * size_t(g.Cols) + size_t(c)], cs.Border(sdBottom));
+        if (left) better(t.VEdges[size_t(r) * size_t(g.Cols + 1) + size_t(c)], cs.Border(sdLeft));
+        if (right) better(t.VEdges[size_t(r) * size_t(g.Cols + 1) + size_t(c + 1)], cs.Border(sdRight));
+      }
+    // rows, then the table at the outer edges
+    for (int r = 0; r < g.Rows; ++r) {
+      const TBaseElementStyle& rs = g.RowElems[size_t(r)]->Style();
+      for (int c = 0; c < g.Cols; ++c) {
+        better(t.HEdges[size_t(r) * size_t(g.Cols) + size_t(c)], rs.Border(sdTop));
+        better(t.HEdges[size_t(r + 1) * size_t(g.Cols) + size_t(c)], rs.Border(sdBottom));
+      }
+      better(t.VEdges[size_t(r) * size_t(g.Cols + 1)], rs.Border(sdLeft));
+      better(t.VEdges[size_t(r) * size_t(g.Cols + 1) + size_t(g.Cols)], rs.Border(sdRight));
+    }
+    for (int c = 0; c < g.Cols; ++c) {
+      better(t.HEdges[size_t(c)], ts.Border(sdTop));
+      better(t.HEdges[size_t(g.Rows) * size_t(g.Cols) + size_t(c)], ts.Border(sdBottom));
+    }
+    for (int r = 0; r < g.Rows; ++r) {
+      better(t.VEdges[size_t(r) * size_t(g.Cols + 1)], ts.Border(sdLeft));
+      better(t.VEdges[size_t(r) * size_t(g.Cols + 1) + size_t(g.Cols)], ts.Border(sdRight));
+    }
+  }
+
+  // The border and padding a cell's content sits inside.
+  void CellMetrics(THtTable& t, THtBox& cb, int r, int c, int rs, int cs) {
+    BoxMetrics(cb, 0);
+    if (!t.Collapse) return;
+    const auto& g = t.Grid;
+    Single top = 0, bottom = 0, left = 0, right = 0;
+    for (int k = c; k < c + cs; ++k) {
+      top = std::max(top, t.HEdges[size_t(r) * size_t(g.Cols) + size_t(k)].Width);
+      bottom = std::max(bottom, t.HEdges[size_t(r + rs) * size_t(g.Cols) + size_t(k)].Width);
+    }
+    for (int k = r; k < r + rs; ++k) {
+      left = std::max(left, t.VEdges[size_t(k) * size_t(g.Cols + 1) + size_t(c)].Width);
+      right = std::max(right, t.VEdges[size_t(k) * size_t(g.Cols + 1) + size_t(c + cs)].Width);
+    }
+    cb.Bd[sdTop] = Half(top);
+    cb.Bd[sdBottom] = top > 0 ? bottom - Half(bottom) : bottom - Half(bottom);
+    cb.Bd[sdLeft] = Half(left);
+    cb.Bd[sdRight] = right - Half(right);
+  }
+
+  void Spans(const THtTable& t, int r, int c, const THtBox* cb, int& rs, int& cs) {
+    const auto& g = t.Grid;
+    const TTableCell* cell = static_cast<const TTableCell*>(cb->Element);
+    rs = 1;
+    cs = 1;
+    while (r + rs < g.Rows && g.CoverAt(r + rs, c) == cell) ++rs;
+    while (c + cs < g.Cols && g.CoverAt(r, c + cs) == cell) ++cs;
+  }
+
+  void TablePrepare(THtBox& b) {
+    THtTable& t = *b.Table;
+    const TBaseElementStyle& s = *b.S;
+    t.Collapse = s.BorderCollapse();
+    t.SpacingH = t.Collapse ? 0 : s.BorderSpacingH();
+    t.SpacingV = t.Collapse ? 0 : s.BorderSpacingV();
+    BoxMetrics(b, 0);
+    if (t.Collapse) {
+      CollapsedEdges(t, b);
+      const auto& g = t.Grid;
+      Single top = 0, bottom = 0, left = 0, right = 0;
+      for (int c = 0; c < g.Cols; ++c) {
+        top = std::max(top, t.HEdges[size_t(c)].Width);
+        bottom = std::max(bottom, t.HEdges[size_t(g.Rows) * size_t(g.Cols) + size_t(c)].Width);
+      }
+      for (int r = 0; r < g.Rows; ++r) {
+        left = std::max(left, t.VEdges[size_t(r) * size_t(g.Cols + 1)].Width);
+        right = std::max(right, t.VEdges[size_t(r) * size_t(g.Cols + 1) + size_t(g.Cols)].Width);
+      }
+      b.Bd[sdTop] = Half(top);
+      b.Bd[sdBottom] = bottom - Half(bottom);
+      b.Bd[sdLeft] = Half(left);
+      b.Bd[sdRight] = right - Half(right);
+      b.Pd[0] = b.Pd[1] = b.Pd[2] = b.Pd[3] = 0;
+    }
+  }
+
+  struct TColInfo {
+    Single Min = 0, Max = 0, Percent = 0, Fixed = 0;
+    bool HasPercent = false, HasFixed = false;
+  };
+
+  std::vector<TColInfo> Columns(THtBox& b) {
+    THtTable& t = *b.Table;
+    const auto& g = t.Grid;
+    std::vector<TColInfo> cols(size_t(g.Cols));
+    struct TSpan {
+      int C, N;
+      Single Min, Max;
+    };
+    std::vector<TSpan> spans;
+    for (int r = 0; r < g.Rows; ++r)
+      for (int c = 0; c < g.Cols; ++c) {
+        THtBox* cb = t.Cells[size_t(r) * size_t(g.Cols) + size_t(c)];
+        if (!cb) continue;
+        int rs, cs;
+        Spans(t, r, c, cb, rs, cs);
+        CellMetrics(t, *cb, r, c, rs, cs);
+        Intrinsic(*cb);
+        const TBaseElementStyle& s = *cb->S;
+        const Single extra = cb->Bd[sdLeft] + cb->Bd[sdRight] + cb->Pd[sdLeft] + cb->Pd[sdRight];
+        Single mn = cb->MinW, mx = cb->MaxW;
+        if (cs == 1) {
+          TColInfo& ci = cols[size_t(c)];
+          if (s.HasWidth() && s.WidthIsPercent()) {
+            ci.HasPercent = true;
+            ci.Percent = std::max(ci.Percent, s.Width());
+          } else if (s.HasWidth()) {
+            const Single w = s.BorderBoxSizing() ? s.Width() : s.Width() + extra;
+            ci.HasFixed = true;
+            ci.Fixed = std::max(ci.Fixed, w);
+            mx = std::max(mn, w);
+          }
+          ci.Min = std::max(ci.Min, mn);
+          ci.Max = std::max(ci.Max, mx);
+        } else {
+          spans.push_back({c, cs, mn, mx});
+        }
+      }
+    for (auto& ci : cols) {
+      if (ci.HasFixed) ci.Max = std::max(ci.Min, ci.Fixed);
+      ci.Max = std::max(ci.Max, ci.Min);
+    }
+    // spanning cells share out what their columns lack, by the columns' own widths
+    for (const TSpan& sp : spans) {
+      Single haveMin = t.SpacingH * Single(sp.N - 1), haveMax = haveMin;
+      for (int k = sp.C; k < sp.C + sp.N; ++k) {
+        haveMin += cols[size_t(k)].Min;
+        haveMax += cols[size_t(k)].Max;
+      }
+      if (sp.Min > haveMin) {
+        const Single extra = sp.Min - haveMin;
+        for (int k = sp.C; k < sp.C + sp.N; ++k) {
+          const Single share = haveMax > 0 ? cols[size_t(k)].Max / (haveMax - t.SpacingH * Single(sp.N - 1)) : 1.0f / Single(sp.N);
+          cols[size_t(k)].Min += extra * share;
+          cols[size_t(k)].Max = std::max(cols[size_t(k)].Max, cols[size_t(k)].Min);
+        }
+      }
+      haveMax = t.SpacingH * Single(sp.N - 1);
+      for (int k = sp.C; k < sp.C + sp.N; ++k) haveMax += cols[size_t(k)].Max;
+      if (sp.Max > haveMax) {
+        const Single extra = sp.Max - haveMax;
+        const Single sum = haveMax - t.SpacingH * Single(sp.N - 1);
+        for (int k = sp.C; k < sp.C + sp.N; ++k)
+          cols[size_t(k)].Max += extra * (sum > 0 ? cols[size_t(k)].Max / sum : 1.0f / Single(sp.N));
+      }
+    }
+    return cols;
+  }
+
+  // Shares the table's content width out among its columns as browsers do: minimum widths first, then
+  // percentages and fixed widths, then what auto columns want, the rest by their wanted widths.
+  static std::vector<Single> Distribute(const std::vector<TColInfo>& cols, Single width) {
+    const size_t n = cols.size();
+    std::vector<Single> gMin(n), gPct(n), gSpec(n), gMax(n);
+    for (size_t i = 0; i < n; ++i) {
+      const TColInfo& c = cols[i];
+      gMin[i] = c.Min;
+      const Single pct = c.HasPercent ? std::max(c.Min, c.Percent * width / 100) : c.Min;
+      gPct[i] = pct;
+      gSpec[i] = c.HasPercent ? pct : c.HasFixed ? c.Max : c.Min;
+      gMax[i] = c.HasPercent ? pct : c.Max;
+    }
+    auto sum = [](const std::vector<Single>& v) {
+      Single s = 0;
+      for (Single x : v) s += x;
+      return s;
+    };
+    const std::vector<Single>* guesses[] = {&gMin, &gPct, &gSpec, &gMax};
+    if (width <= sum(gMin)) return gMin;
+    for (int k = 0; k < 3; ++k) {
+      const Single lo = sum(*guesses[k]), hi = sum(*guesses[k + 1]);
+      if (width <= hi && hi > lo) {
+        const Single t = (width - lo) / (hi - lo);
+        std::vector<Single> out(n);
+        for (size_t i = 0; i < n; ++i) out[i] = (*guesses[k])[i] + ((*guesses[k + 1])[i] - (*guesses[k])[i]) * t;
+        return out;
+      }
+    }
+    std::vector<Single> out = gMax;
+    Single extra = width - sum(gMax);
+    if (extra <= 0) return out;
+    // auto columns take the rest by their wanted widths, else fixed ones, else percentage ones, else all
+    Single autoMax = 0, fixedSum = 0, pctSum = 0;
+    size_t autoCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (!cols[i].HasPercent && !cols[i].HasFixed) {
+        autoMax += cols[i].Max;
+        ++autoCount;
+      } else if (cols[i].HasFixed && !cols[i].HasPercent) {
+        fixedSum += out[i];
+      } else {
+        pctSum += cols[i].Percent;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const TColInfo& c = cols[i];
+      if (autoCount > 0) {
+        if (!c.HasPercent && !c.HasFixed) out[i] += autoMax > 0 ? extra * c.Max / autoMax : extra / Single(autoCount);
+      } else if (fixedSum > 0) {
+        if (c.HasFixed && !c.HasPercent) out[i] += extra * out[i] / fixedSum;
+      } else if (pctSum > 0) {
+        if (c.HasPercent) out[i] += extra * c.Percent / pctSum;
+      } else {
+        out[i] += extra / Single(n);
+      }
+    }
+    return out;
+  }
+
+  void Table(THtBox& b, Single cbX, Single cbW, TState& st) {
+    THtTable& t = *b.Table;
+    const auto& g = t.Grid;
+    TablePrepare(b);
+    b.Mg[sdTop] = b.S->MarginLength(sdTop).Resolve(cbW);
+    b.Mg[sdBottom] = b.S->MarginLength(sdBottom).Resolve(cbW);
+    b.Mg[sdLeft] = b.S->MarginLength(sdLeft).Resolve(cbW);
+    b.Mg[sdRight] = b.S->MarginLength(sdRight).Resolve(cbW);
+    const Single frame = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight] + t.SpacingH * Single(g.Cols + 1);
+    const std::vector<TColInfo> cols = Columns(b);
+    Single sumMin = 0, sumMax = 0;
+    for (const auto& c : cols) {
+      sumMin += c.Min;
+      sumMax += c.Max;
+    }
+    const Single avail = std::max<Single>(0, cbW - b.Mg[sdLeft] - b.Mg[sdRight]);
+    Single width;  // the table's border box
+    if (b.S->HasWidth()) {
+      width = b.S->WidthIsPercent() ? b.S->Width() * avail / 100 : b.S->Width();
+      width = std::max(width, sumMin + frame);
+    } else {
+      width = std::max(sumMin + frame, std::min(avail, sumMax + frame));
+      // percentage columns ask for the room their percentages imply
+      Single pct = 0, other = 0;
+      for (const auto& c : cols) {
+        if (c.HasPercent) pct += c.Percent;
+        else other += c.Max;
+      }
+      if (pct > 0 && pct < 100) width = std::max(width, std::min(avail, other * 100 / (100 - pct) + frame));
+      else if (pct >= 100 && other > 0) width = std::max(width, avail);
+    }
+    const bool autoL = b.S->MarginLength(sdLeft).Auto, autoR = b.S->MarginLength(sdRight).Auto;
+    if (autoL && autoR) b.Mg[sdLeft] = std::max<Single>(0, (avail - width) / 2);
+    else if (autoL) b.Mg[sdLeft] = std::max<Single>(0, avail - width);
+    if (g.Cols == 0) {
+      width = b.S->HasWidth() ? width : frame;
+    }
+    t.ColW = Distribute(cols, std::max<Single>(0, width - frame));
+    st.Strut.Add(b.Mg[sdTop]);
+    st.Resolve();
+    b.X = cbX + b.Mg[sdLeft];
+    b.Y = st.Y;
+    b.W = width;
+    t.GridLeft = b.X + b.Bd[sdLeft] + b.Pd[sdLeft] + t.SpacingH;
+    t.GridTop = b.Y + b.Bd[sdTop] + b.Pd[sdTop] + t.SpacingV;
+    t.ColX.assign(size_t(g.Cols), 0);
+    Single x = t.GridLeft;
+    for (int c = 0; c < g.Cols; ++c) {
+      t.ColX[size_t(c)] = x;
+      x += t.ColW[size_t(c)] + t.SpacingH;
+    }
+    // lay the cells out at their widths; rows take the tallest cell
+    t.RowH.assign(size_t(g.Rows), 0);
+    for (int r = 0; r < g.Rows; ++r) {
+      const TBaseElementStyle& rs = g.RowElems[size_t(r)]->Style();
+      if (rs.HasHeight()) t.RowH[size_t(r)] = rs.Height();
+    }
+    struct TPlaced {
+      THtBox* B;
+      int R, C, RS, CS;
+      Single ContentH;
+    };
+    std::vector<TPlaced> placed;
+    for (int r = 0; r < g.Rows; ++r)
+      for (int c = 0; c < g.Cols; ++c) {
+        THtBox* cb = t.Cells[size_t(r) * size_t(g.Cols) + size_t(c)];
+        if (!cb) continue;
+        int rs, cs;
+        Spans(t, r, c, cb, rs, cs);
+        Single w = t.SpacingH * Single(cs - 1);
+        for (int k = c; k < c + cs; ++k) w += t.ColW[size_t(k)];
+        cb->X = t.ColX[size_t(c)];
+        cb->W = w;
+        cb->Y = 0;
+        TState cs2;
+        cs2.Y = cb->Bd[sdTop] + cb->Pd[sdTop];
+        const Single cx = cb->X + cb->Bd[sdLeft] + cb->Pd[sdLeft];
+        const Single cw = std::max<Single>(0, w - cb->Bd[sdLeft] - cb->Bd[sdRight] - cb->Pd[sdLeft] - cb->Pd[sdRight]);
+        Children(*cb, cx, cw, cs2);
+        cs2.Resolve();
+        Single h = cs2.Y + cb->Pd[sdBottom] + cb->Bd[sdBottom];
+        if (cb->S->HasHeight()) {
+          const Single extraV = cb->Bd[sdTop] + cb->Bd[sdBottom] + cb->Pd[sdTop] + cb->Pd[sdBottom];
+          h = std::max(h, cb->S->BorderBoxSizing() ? cb->S->Height() : cb->S->Height() + extraV);
+        }
+        placed.push_back({cb, r, c, rs, cs, cs2.Y - cb->Bd[sdTop] - cb->Pd[sdTop]});
+        cb->H = h;
+        if (rs == 1) t.RowH[size_t(r)] = std::max(t.RowH[size_t(r)], h);
+      }
+    for (const TPlaced& p : placed) {
+      if (p.RS == 1) continue;
+      Single have = t.SpacingV * Single(p.RS - 1);
+      for (int k = p.R; k < p.R + p.RS; ++k) have += t.RowH[size_t(k)];
+      if (p.B->H > have) t.RowH[size_t(p.R + p.RS - 1)] += p.B->H - have;
+    }
+    t.RowY.assign(size_t(g.Rows), 0);
+    Single y = t.GridTop;
+    for (int r = 0; r < g.Rows; ++r) {
+      t.RowY[size_t(r)] = y;
+      y += t.RowH[size_t(r)] + t.SpacingV;
+    }
+    const Single gridBottom = g.Rows > 0 ? y - t.SpacingV : y;
+    for (const TPlaced& p : placed) {
+      Single h = t.SpacingV * Single(p.RS - 1);
+      for (int k = p.R; k < p.R + p.RS; ++k) h += t.RowH[size_t(k)];
+      const Single natural = p.B->H;
+      Single dy = t.RowY[size_t(p.R)];
+      const TVertAlign va = p.B->S->VerticalAlign();
+      if (va == TVertAlign::vaMiddle) dy += std::floor((h - natural) / 2 * 64) / 64;
+      else if (va == TVertAlign::vaBottom) dy += h - natural;
+      MoveBox(*p.B, 0, dy);
+      p.B->Y = t.RowY[size_t(p.R)];
+      p.B->H = h;
+    }
+    b.H = gridBottom + t.SpacingV + b.Pd[sdBottom] + b.Bd[sdBottom] - b.Y;
+    if (b.S->HasHeight()) b.H = std::max(b.H, b.S->Height());
+    st.Y = b.Y + b.H;
+    st.Strut.Add(b.Mg[sdBottom]);
+  }
+
+ public:
+  friend class THtLayoutAccess;
+};
+
+void TLayouter::Intrinsic(THtBox& b) {
+  if (b.IntrinsicDone) return;
+  b.IntrinsicDone = true;
+  Single mn = 0, mx = 0;
+  if (b.Kind != THtBoxKind::Cell && b.Kind != THtBoxKind::Table) BoxMetrics(b, 0);
+  if (b.Kind == THtBoxKind::Image) {
+    Single cw = 0;
+    ImageSize(b, 0, cw);
+    mn = mx = cw;
+  } else if (b.Kind == THtBoxKind::Table) {
+    TablePrepare(b);
+    const auto cols = Columns(b);
+    const Single frame = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight] + b.Table->SpacingH * Single(b.Table->Grid.Cols + 1);
+    for (const auto& c : cols) {
+      mn += c.Min;
+      mx += c.Max;
+    }
+    mn += frame;
+    mx += frame;
+    if (b.S->HasWidth() && !b.S->WidthIsPercent()) mn = mx = std::max(mn, b.S->Width());
+    b.MinW = mn + b.Mg[sdLeft] + b.Mg[sdRight];
+    b.MaxW = mx + b.Mg[sdLeft] + b.Mg[sdRight];
+    return;
+  } else if (b.Flow) {
+    IntrinsicFlow(*b.Flow);
+    mn = b.Flow->MinW;
+    mx = b.Flow->MaxW;
+  } else {
+    for (auto& k : b.Kids) {
+      if (k->Atomic) continue;
+      Intrinsic(*k);
+      mn = std::max(mn, k->MinW);
+      mx = std::max(mx, k->MaxW);
+    }
+  }
+  const Single extra = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
+  if (b.S->HasWidth() && !b.S->WidthIsPercent() && b.Kind != THtBoxKind::Cell) {
+    const Single w = b.S->BorderBoxSizing() ? std::max<Single>(0, b.S->Width() - extra) : b.S->Width();
+    mn = mx = w;
+  }
+  b.MinW = mn + extra + (b.Kind == THtBoxKind::Cell ? 0 : b.Mg[sdLeft] + b.Mg[sdRight]);
+  b.MaxW = std::max(mx, mn) + extra + (b.Kind == THtBoxKind::Cell ? 0 : b.Mg[sdLeft] + b.Mg[sdRight]);
+}
+
+}  // namespace
+
+// --- THtLayout
+
+THtLayout::THtLayout() = default;
 THtLayout::~THtLayout() = default;
 
 void THtLayout::Build(const THtDocument& doc, Single width) {
-  FDoc = std::make_unique<QTextDocument>();
-  FDoc->setUndoRedoEnabled(false);
-  FDoc->setDocumentMargin(0);
-  FDoc->setIndentWidth(kListIndent);
+  FDocument = &doc;
   FText.clear();
   FTables.clear();
-  THtLayoutBuilder(*this).Run(doc);
+  FFlows.clear();
+  FRoot = THtBoxBuilder(*this, doc).Run();
+  int pos = 0;
+  for (THtFlow* f : FFlows) {
+    f->BasePos = pos;
+    pos += int(f->Text.size()) + 1;
+  }
+  FWidth = -2;
   SetWidth(width);
 }
 
-void THtLayout::SetWidth(Single width) { FDoc->setTextWidth(width > 0 ? width : -1); }
+void THtLayout::SetWidth(Single width) {
+  if (width == FWidth || !FRoot) return;
+  FWidth = width;
+  Relayout();
+}
 
-Single THtLayout::ContentHeight() const { return FEmpty ? 0 : Single(FDoc->size().height()); }
+void THtLayout::Relayout() {
+  TLayouter lay;
+  Single w = FWidth;
+  if (w <= 0) {
+    lay.Intrinsic(*FRoot);
+    w = FRoot->MaxW;
+  }
+  lay.LayoutRoot(*FRoot, w);
+  FHeight = FRoot->H;
+  FEmpty = true;
+  for (const THtFlow* f : FFlows)
+    if (f->Visible) FEmpty = false;
+  if (!FTables.empty()) FEmpty = false;
+  if (FEmpty) {
+    std::vector<const THtBox*> stack{FRoot.get()};
+    while (!stack.empty() && FEmpty) {
+      const THtBox* b = stack.back();
+      stack.pop_back();
+      if (b != FRoot.get() && (b->H > 0 || b->Kind == THtBoxKind::Image)) FEmpty = false;
+      for (const auto& k : b->Kids) stack.push_back(k.get());
+    }
+  }
+}
 
-Single THtLayout::IdealWidth() const { return FEmpty ? 0 : Single(FDoc->idealWidth()); }
+Single THtLayout::ContentHeight() const { return FEmpty ? 0 : FHeight; }
+
+Single THtLayout::IdealWidth() const {
+  if (FEmpty || !FRoot) return 0;
+  TLayouter lay;
+  lay.Intrinsic(*FRoot);
+  return FRoot->MaxW;
+}
 
 std::vector<THtLineBlock> THtLayout::LineBlocks(const TTextElement* e) const {
   std::vector<THtLineBlock> out;
   const auto it = FText.find(e);
-  if (it == FText.end() || it->second.Len == 0) return out;
-  FDoc->size();  // makes the layout complete
-  const int start = it->second.Pos, end = it->second.Pos + it->second.Len;
-  QAbstractTextDocumentLayout* dl = FDoc->documentLayout();
-  for (QTextBlock b = FDoc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
-    const QTextLayout* tl = b.layout();
-    if (!tl) continue;
-    const QRectF br = dl->blockBoundingRect(b);
-    const QString text = b.text();
-    for (int i = 0; i < tl->lineCount(); ++i) {
-      const QTextLine line = tl->lineAt(i);
-      const int ls = b.position() + line.textStart();
-      const int le = ls + line.textLength();
-      const int s = std::max(ls, start), en = std::min(le, end);
+  if (it == FText.end()) return out;
+  for (const TTextRef& ref : it->second) {
+    const THtFlow& f = *ref.Flow;
+    if (!f.Layout) continue;
+    const THtInlineItem& item = f.Items[size_t(ref.Item)];
+    const THtFont& font = HtFontFor(*item.Style);
+    const int start = item.Start, end = item.Start + item.Len;
+    for (const THtLine& L : f.Lines) {
+      const int s = std::max(L.Start, start), en = std::min(L.Start + L.Len, end);
       if (s >= en) continue;
-      QString piece = text.mid(s - b.position(), en - s);
+      QString piece = f.Text.mid(s, en - s);
       piece.remove(QChar(QChar::LineSeparator));
       if (piece.isEmpty()) continue;
+      const QTextLine line = f.Layout->lineAt(L.Index);
+      const qreal x1 = line.cursorToX(s), x2 = line.cursorToX(en);
       THtLineBlock lb;
       lb.Element = const_cast<TTextElement*>(e);
-      const qreal x1 = line.cursorToX(s - b.position()), x2 = line.cursorToX(en - b.position());
-      lb.Left = Single(br.left() + std::min(x1, x2));
+      lb.Left = f.Left + Single(line.position().x() + std::min(x1, x2));
       lb.Width = Single(std::abs(x2 - x1));
-      lb.Top = Single(br.top() + line.y());
-      lb.Height = Single(line.height());
-      lb.Baseline = Single(line.ascent());
+      lb.Top = L.Top;
+      lb.Height = L.Height;
+      lb.Baseline = L.Baseline - item.Shift - L.Top;
+      lb.Ascent = font.Ascent;
+      lb.Descent = font.Descent;
       lb.Text = piece;
       out.push_back(std::move(lb));
     }
@@ -577,74 +1484,95 @@ std::vector<THtLineBlock> THtLayout::LineBlocks(const TTextElement* e) const {
   return out;
 }
 
+std::vector<THtLayout::TTextBox> THtLayout::TextBoxes(const TTextElement* e) const {
+  std::vector<TTextBox> out;
+  const auto it = FText.find(e);
+  if (it == FText.end()) return out;
+  for (const TTextRef& ref : it->second) {
+    const THtFlow& f = *ref.Flow;
+    if (!f.Layout) continue;
+    const THtInlineItem& item = f.Items[size_t(ref.Item)];
+    const THtFont& font = HtFontFor(*item.Style);
+    for (const THtLine& L : f.Lines) {
+      int s = std::max(L.Start, item.Start), en = std::min(L.Start + L.Len, item.Start + item.Len);
+      while (s < en && (f.Text[s].isSpace() || f.Text[s] == QChar(QChar::LineSeparator))) ++s;
+      while (en > s && (f.Text[en - 1].isSpace() || f.Text[en - 1] == QChar(QChar::LineSeparator))) --en;
+      if (s >= en) continue;
+      const QTextLine line = f.Layout->lineAt(L.Index);
+      const qreal x1 = line.cursorToX(s), x2 = line.cursorToX(en);
+      const Single base = L.Baseline - item.Shift;
+      const Single left = f.Left + Single(line.position().x() + std::min(x1, x2));
+      out.push_back({left, base - font.Ascent, left + Single(std::abs(x2 - x1)), base + font.Descent});
+    }
+  }
+  return out;
+}
+
 bool THtLayout::TextRange(const TTextElement* e, int& pos, int& len) const {
   const auto it = FText.find(e);
-  if (it == FText.end()) return false;
-  pos = it->second.Pos;
-  len = it->second.Len;
+  if (it == FText.end() || it->second.empty()) return false;
+  const TTextRef& ref = it->second.front();
+  const THtInlineItem& item = ref.Flow->Items[size_t(ref.Item)];
+  pos = ref.Flow->BasePos + item.Start;
+  len = item.Len;
   return true;
 }
 
 TTextElement* THtLayout::TextElementAt(int position, int* offset) const {
-  for (const auto& [e, r] : FText)
-    if (position >= r.Pos && position <= r.Pos + r.Len && r.Len > 0) {
-      if (offset) *offset = position - r.Pos;
-      return static_cast<TTextElement*>(const_cast<TElement*>(e));
-    }
+  for (const THtFlow* f : FFlows) {
+    if (position < f->BasePos || position > f->BasePos + int(f->Text.size())) continue;
+    const int local = position - f->BasePos;
+    for (const THtInlineItem& it : f->Items)
+      if (it.Kind == THtInlineItem::Text && local >= it.Start && local <= it.Start + it.Len && it.Len > 0) {
+        if (offset) *offset = local - it.Start;
+        return static_cast<TTextElement*>(const_cast<TElement*>(it.Element));
+      }
+  }
   return nullptr;
 }
 
 TTextElement* THtLayout::ElementAtPoint(Single x, Single y, int* offset) const {
-  if (FEmpty) return nullptr;
-  FDoc->size();
-  const int pos = FDoc->documentLayout()->hitTest(QPointF(x, y), Qt::FuzzyHit);
-  return pos < 0 ? nullptr : TextElementAt(pos, offset);
+  const THtFlow* best = nullptr;
+  const THtLine* bestLine = nullptr;
+  Single bestDist = kHuge;
+  for (const THtFlow* f : FFlows)
+    for (const THtLine& L : f->Lines) {
+      const Single dy = y < L.Top ? L.Top - y : y > L.Top + L.Height ? y - (L.Top + L.Height) : 0;
+      const Single dx = x < f->Left ? f->Left - x : x > f->Left + f->Width ? x - (f->Left + f->Width) : 0;
+      const Single d = dy * 1000 + dx;
+      if (d < bestDist) {
+        bestDist = d;
+        best = f;
+        bestLine = &L;
+      }
+    }
+  if (!best) return nullptr;
+  const QTextLine line = best->Layout->lineAt(bestLine->Index);
+  const int pos = line.xToCursor(x - best->Left - line.position().x(), QTextLine::CursorBetweenCharacters);
+  for (const THtInlineItem& it : best->Items)
+    if (it.Kind == THtInlineItem::Text && pos >= it.Start && pos <= it.Start + it.Len && it.Len > 0) {
+      if (offset) *offset = pos - it.Start;
+      return static_cast<TTextElement*>(const_cast<TElement*>(it.Element));
+    }
+  return nullptr;
 }
 
 Single THtLayout::LineHeight(const TTextElement* e) const {
   const auto blocks = LineBlocks(e);
   if (!blocks.empty()) return blocks.front().Height;
-  return Single(QFontMetricsF(MakeFont(e->Style())).lineSpacing());
+  return HtLineHeight(e->Style());
 }
 
 Single THtLayout::ColumnWidth(const TTableElement* t, int col) const {
   const auto it = FTables.find(t);
-  if (it == FTables.end()) return 0;
-  FDoc->size();
-  QTextTable* qt = it->second;
-  if (col < 0 || col >= qt->columns()) return 0;
-  for (int r = 0; r < qt->rows(); ++r) {
-    const QTextTableCell c = qt->cellAt(r, col);
-    if (c.column() != col || c.columnSpan() != 1) continue;
-    const QTextTableCellFormat f = c.format().toTableCellFormat();
-    const QRectF br = FDoc->documentLayout()->blockBoundingRect(c.firstCursorPosition().block());
-    return Single(br.width() + f.leftPadding() + f.rightPadding());
-  }
-  return 0;
+  if (it == FTables.end() || !it->second->Table) return 0;
+  const THtTable& tab = *it->second->Table;
+  return col >= 0 && col < int(tab.ColW.size()) ? tab.ColW[size_t(col)] : 0;
 }
 
 Single THtLayout::RowHeight(const TTableElement* t, int row) const {
   const auto it = FTables.find(t);
-  if (it == FTables.end()) return 0;
-  FDoc->size();
-  QTextTable* qt = it->second;
-  if (row < 0 || row >= qt->rows()) return 0;
-  Single best = 0;
-  QAbstractTextDocumentLayout* dl = FDoc->documentLayout();
-  for (int c = 0; c < qt->columns(); ++c) {
-    const QTextTableCell cell = qt->cellAt(row, c);
-    if (cell.row() != row || cell.column() != c || cell.rowSpan() != 1) continue;
-    const QTextTableCellFormat f = cell.format().toTableCellFormat();
-    const QRectF first = dl->blockBoundingRect(cell.firstCursorPosition().block());
-    const QRectF last = dl->blockBoundingRect(cell.lastCursorPosition().block());
-    best = std::max(best, Single(last.bottom() - first.top() + f.topPadding() + f.bottomPadding()));
-  }
-  return best;
-}
-
-void THtLayout::Paint(QPainter& painter) const {
-  if (FEmpty) return;
-  QAbstractTextDocumentLayout::PaintContext ctx;
-  ctx.palette.setColor(QPalette::Text, Qt::black);
-  FDoc->documentLayout()->draw(&painter, ctx);
+  if (it == FTables.end() || !it->second->Table) return 0;
+  const THtTable& tab = *it->second->Table;
+  return row >= 0 && row < int(tab.RowH.size()) ? tab.RowH[size_t(row)] : 0;
 }

@@ -72,10 +72,13 @@ TEST(HtmlPanel, EmptyBlocksTakeNoRoomAndNbspParagraphsDo) {
   EXPECT_EQ(p.Height(), 0.0f);
   p.HTML().SetText(QStringLiteral("<body><p>&nbsp;</p></body>"));
   const Single one = p.Height();
-  EXPECT_GT(one, 15.0f);
-  EXPECT_LT(one, 40.0f);  // the margins at the edges of the body are dropped
+  // The panel is a box of its own, as the positioned box of the exported page is: the paragraph's 1em
+  // margins stay inside it, above and below its line.
+  const Single line = one - 2 * 20;
+  EXPECT_GT(line, 15.0f);
+  EXPECT_LT(line, 30.0f);
   p.HTML().SetText(QStringLiteral("<body><p>a<br>b</p></body>"));
-  EXPECT_GT(p.Height(), one * 1.8f);
+  EXPECT_FLOAT_EQ(p.Height(), one + line);
   p.HTML().SetText(QStringLiteral("<body><p>a<br></p></body>"));  // a final break adds no line
   EXPECT_FLOAT_EQ(p.Height(), one);
 }
@@ -143,7 +146,10 @@ TEST(HtmlPanel, PaintedPixelsFallInsideThePanel) {
   EXPECT_EQ(outside, 0);
   // the right-aligned line ends near the panel's right edge
   int rightmost = 0;
-  for (int y = int(bounds.Bottom) - 20; y < int(bounds.Bottom); ++y)
+  const TTextElement* right = p.Doc().FirstTextElement(p.Doc().BodyElement()->Child(1));
+  const THtLineBlock last = right->LineBlocks().at(0);
+  const int lineTop = int(bounds.Top + last.Top), lineBottom = int(bounds.Top + last.Top + last.Height);
+  for (int y = lineTop; y < lineBottom; ++y)
     for (int x = 0; x < img.width(); ++x)
       if (img.pixel(x, y) != qRgb(255, 255, 255)) rightmost = std::max(rightmost, x);
   EXPECT_GT(rightmost, int(bounds.Right) - 10);
