@@ -5,6 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QRawFont>
+#include <QTextBoundaryFinder>
 #include <QTextLine>
 #include <QtEndian>
 
@@ -17,8 +18,11 @@ namespace {
 constexpr int kMaxTableColumns = 1000;
 constexpr size_t kMaxTableCells = 100000;
 constexpr Single kHuge = 1e6f;
-constexpr QChar kObject(0xFFFC);      // an atomic inline in the flow text
-constexpr QChar kJoiner(0x2060);      // room for an inline box's padding and border; no break around it
+// Qt gives the object replacement character no width without a text document: an atomic inline box
+// stands in the flow text as a word joiner whose letter spacing is the box's width, between two
+// zero-width spaces that allow a break on either side. Inline padding and borders are joiners too.
+constexpr QChar kJoiner(0x2060);
+constexpr QChar kZeroWidthSpace(0x200B);
 
 // --- fonts
 
@@ -157,6 +161,17 @@ bool IsBlockLevel(const TElement* e) {
 }
 
 bool IsImage(const TElement* e) { return e->Tag() == QLatin1String("img"); }
+
+// The advance of a line's text without its trailing blanks. Qt's natural width adds the overhang of the
+// last glyph; browsers measure by advances alone.
+Single LineAdvance(const QTextLine& line, const QString& text) {
+  const int start = line.textStart();
+  int end = start + line.textLength();
+  while (end > start && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QChar(QChar::LineSeparator) ||
+                         text[end - 1] == QLatin1Char('\t')))
+    --end;
+  return Single(std::abs(line.cursorToX(end) - line.cursorToX(start)));
+}
 
 QString Roman(int n, bool upper) {
   if (n <= 0 || n >= 4000) return QString::number(n);
@@ -334,10 +349,13 @@ class THtBoxBuilder {
         it.Kind = THtInlineItem::Atomic;
         it.Element = k;
         it.Style = &k->Style();
+        // Break opportunities before and after the box, which takes a joiner's place.
+        f.Text += kZeroWidthSpace;
         it.Start = int(f.Text.size());
         it.Len = 1;
         it.Box = box.get();
-        f.Text += kObject;
+        f.Text += kJoiner;
+        f.Text += kZeroWidthSpace;
         f.Items.push_back(it);
         parent.Kids.push_back(std::move(box));  // owned here, laid out by the flow
         c.LastSpace = false;
@@ -565,6 +583,10 @@ class TLayouter {
  private:
   void BoxMetrics(THtBox& b, Single cbW) {
     const TBaseElementStyle& s = *b.S;
+    if (!b.Element) {
+      for (int i = 0; i < 4; ++i) b.Bd[i] = b.Pd[i] = b.Mg[i] = 0;
+      return;
+    }
     for (int i = 0; i < 4; ++i) {
       const THtSide side = THtSide(i);
       b.Bd[i] = s.Border(side).Width;
@@ -575,13 +597,16 @@ class TLayouter {
   }
 
   static bool IsBfcRoot(const THtBox& b) {
-    return b.Kind == THtBoxKind::Cell || b.Atomic || b.S->OverflowHidden() || b.Kind == THtBoxKind::Table;
+    return b.Kind == THtBoxKind::Cell || b.Atomic || (b.Element && b.S->OverflowHidden()) || b.Kind == THtBoxKind::Table;
   }
+  // Width and height of the box's own (anonymous blocks have none).
+  static bool OwnWidth(const THtBox& b) { return b.Element && b.S->HasWidth(); }
+  static bool OwnHeight(const THtBox& b) { return b.Element && b.S->HasHeight(); }
 
   Single ContentWidthFor(THtBox& b, Single cbW) {
     const TBaseElementStyle& s = *b.S;
     const Single extra = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
-    if (s.HasWidth() && b.Kind != THtBoxKind::Cell) {
+    if (OwnWidth(b) && b.Kind != THtBoxKind::Cell) {
       Single w = s.WidthIsPercent() ? s.Width() * cbW / 100 : s.Width();
       if (s.BorderBoxSizing()) w -= extra;
       return std::max<Single>(0, w);
@@ -620,8 +645,8 @@ class TLayouter {
     const Single extra = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
     if (b.Kind == THtBoxKind::Image) ImageSize(b, cbW, cw);
     // auto margins centre a block that has a width of its own
-    const bool autoL = s.MarginLength(sdLeft).Auto, autoR = s.MarginLength(sdRight).Auto;
-    if ((s.HasWidth() || b.Kind == THtBoxKind::Image) && (autoL || autoR)) {
+    const bool autoL = b.Element && s.MarginLength(sdLeft).Auto, autoR = b.Element && s.MarginLength(sdRight).Auto;
+    if ((OwnWidth(b) || b.Kind == THtBoxKind::Image) && (autoL || autoR)) {
       const Single room = std::max<Single>(0, cbW - cw - extra - (autoL ? 0 : b.Mg[sdLeft]) - (autoR ? 0 : b.Mg[sdRight]));
       if (autoL && autoR) b.Mg[sdLeft] = b.Mg[sdRight] = room / 2;
       else if (autoL) b.Mg[sdLeft] = room;
@@ -655,7 +680,7 @@ class TLayouter {
     } else {
       Children(b, cx, cw, st);
     }
-    const bool hasHeight = s.HasHeight() && b.Kind != THtBoxKind::Image;
+    const bool hasHeight = OwnHeight(b) && b.Kind != THtBoxKind::Image;
     const bool bottomSep = b.Bd[sdBottom] > 0 || b.Pd[sdBottom] > 0 || bfc || hasHeight || b.Kind == THtBoxKind::Image;
     if (bottomSep) {
       if (b.Kind != THtBoxKind::Image) st.Resolve();
@@ -748,7 +773,8 @@ class TLayouter {
     const TBaseElementStyle& bs = *f.BlockStyle;
     opt.setWrapMode(bs.BreakLongWords() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
     if (bs.WhiteSpace() == TWhiteSpace::wsNoWrap || bs.WhiteSpace() == TWhiteSpace::wsPre) opt.setWrapMode(QTextOption::NoWrap);
-    if (bs.TextAlign() == THAlign::thJustify) opt.setAlignment(Qt::AlignJustify);
+    // We place lines ourselves; Qt only stretches justified ones.
+    opt.setAlignment(bs.TextAlign() == THAlign::thJustify ? Qt::AlignJustify : Qt::AlignLeft | Qt::AlignAbsolute);
     opt.setTextDirection(bs.RightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     opt.setTabStopDistance(8 * QFontMetricsF(base.Font).horizontalAdvance(QLatin1Char(' ')));
     opt.setFlags(QTextOption::IncludeTrailingSpaces);
@@ -762,11 +788,25 @@ class TLayouter {
     const TBaseElementStyle& bs = *f.BlockStyle;
     const bool nowrap = bs.WhiteSpace() == TWhiteSpace::wsNoWrap || bs.WhiteSpace() == TWhiteSpace::wsPre;
     const Single indent = bs.TextIndent().Resolve(width);
+    std::unique_ptr<QTextBoundaryFinder> breaks;
     tl.beginLayout();
     for (int i = 0;; ++i) {
       QTextLine line = tl.createLine();
       if (!line.isValid()) break;
-      line.setLineWidth(nowrap ? kHuge : std::max<Single>(0, width - (i == 0 ? indent : 0)));
+      const Single w = nowrap ? kHuge : std::max<Single>(0, width - (i == 0 ? indent : 0));
+      line.setLineWidth(w);
+      const int start = line.textStart(), end = start + line.textLength();
+      if (!nowrap && !bs.BreakLongWords() && end > start && end < int(f.Text.size())) {
+        // Qt breaks a word that does not fit anywhere; browsers let it overflow up to its next break.
+        if (!breaks) breaks = std::make_unique<QTextBoundaryFinder>(QTextBoundaryFinder::Line, f.Text);
+        breaks->setPosition(end);
+        if (!breaks->isAtBoundary()) {
+          const int next = int(breaks->toNextBoundary());
+          if (next > end) line.setNumColumns(next - start, w);
+        }
+      }
+      // An overflowing line keeps its whole width: Qt clamps positions to the line's width.
+      if (line.naturalTextWidth() > w) line.setNumColumns(line.textLength(), line.naturalTextWidth() + 1);
     }
     tl.endLayout();
     f.LaidOutWidth = width;
@@ -786,10 +826,11 @@ class TLayouter {
     Single minW = 0, maxW = 0, run = 0;
     for (int i = 0; i < tl.lineCount(); ++i) {
       const QTextLine line = tl.lineAt(i);
-      minW = std::max(minW, Single(line.naturalTextWidth()));
+      minW = std::max(minW, LineAdvance(line, f.Text));
       const int end = line.textStart() + line.textLength();
       const bool forced = end >= int(f.Text.size()) || (end > 0 && f.Text[end - 1] == QChar(QChar::LineSeparator));
-      run += Single(forced ? line.naturalTextWidth() : line.horizontalAdvance());
+      // a soft break's blanks belong to the unbroken line
+      run += forced ? LineAdvance(line, f.Text) : Single(line.cursorToX(end) - line.cursorToX(line.textStart()));
       if (forced) {
         maxW = std::max(maxW, run);
         run = 0;
@@ -865,7 +906,7 @@ class TLayouter {
       L.Baseline = y + above;
       // horizontal place by the block's alignment
       const Single avail = cw - (i == 0 ? indent : 0);
-      const Single natural = Single(line.naturalTextWidth());
+      const Single natural = LineAdvance(line, f.Text);
       Single x = cx + (i == 0 && !bs.RightToLeft() ? indent : 0);
       THAlign a = bs.TextAlign();
       if (a == THAlign::thStart || a == THAlign::thInherit) a = bs.RightToLeft() ? THAlign::thRight : THAlign::thLeft;
@@ -895,7 +936,7 @@ class TLayouter {
       for (const THtLine& L : f.Lines) {
         if (it.Start < L.Start || it.Start >= L.Start + L.Len) continue;
         const QTextLine line = tl.lineAt(L.Index);
-        const Single x = cx + Single(line.position().x() + line.cursorToX(it.Start));
+        const Single x = cx + Single(line.cursorToX(it.Start));
         const Single h = ab.H + ab.Mg[sdTop] + ab.Mg[sdBottom];
         const Single base = ab.Baseline >= 0 ? ab.Mg[sdTop] + ab.Baseline : h;
         Single top = L.Baseline - it.Shift - base + ab.Mg[sdTop];
@@ -1381,7 +1422,7 @@ void TLayouter::Intrinsic(THtBox& b) {
     }
   }
   const Single extra = b.Bd[sdLeft] + b.Bd[sdRight] + b.Pd[sdLeft] + b.Pd[sdRight];
-  if (b.S->HasWidth() && !b.S->WidthIsPercent() && b.Kind != THtBoxKind::Cell) {
+  if (b.Element && b.S->HasWidth() && !b.S->WidthIsPercent() && b.Kind != THtBoxKind::Cell) {
     const Single w = b.S->BorderBoxSizing() ? std::max<Single>(0, b.S->Width() - extra) : b.S->Width();
     mn = mx = w;
   }
@@ -1470,7 +1511,7 @@ std::vector<THtLineBlock> THtLayout::LineBlocks(const TTextElement* e) const {
       const qreal x1 = line.cursorToX(s), x2 = line.cursorToX(en);
       THtLineBlock lb;
       lb.Element = const_cast<TTextElement*>(e);
-      lb.Left = f.Left + Single(line.position().x() + std::min(x1, x2));
+      lb.Left = f.Left + Single(std::min(x1, x2));
       lb.Width = Single(std::abs(x2 - x1));
       lb.Top = L.Top;
       lb.Height = L.Height;
@@ -1501,7 +1542,7 @@ std::vector<THtLayout::TTextBox> THtLayout::TextBoxes(const TTextElement* e) con
       const QTextLine line = f.Layout->lineAt(L.Index);
       const qreal x1 = line.cursorToX(s), x2 = line.cursorToX(en);
       const Single base = L.Baseline - item.Shift;
-      const Single left = f.Left + Single(line.position().x() + std::min(x1, x2));
+      const Single left = f.Left + Single(std::min(x1, x2));
       out.push_back({left, base - font.Ascent, left + Single(std::abs(x2 - x1)), base + font.Descent});
     }
   }
@@ -1548,7 +1589,7 @@ TTextElement* THtLayout::ElementAtPoint(Single x, Single y, int* offset) const {
     }
   if (!best) return nullptr;
   const QTextLine line = best->Layout->lineAt(bestLine->Index);
-  const int pos = line.xToCursor(x - best->Left - line.position().x(), QTextLine::CursorBetweenCharacters);
+  const int pos = line.xToCursor(x - best->Left, QTextLine::CursorBetweenCharacters);
   for (const THtInlineItem& it : best->Items)
     if (it.Kind == THtInlineItem::Text && pos >= it.Start && pos <= it.Start + it.Len && it.Len > 0) {
       if (offset) *offset = pos - it.Start;

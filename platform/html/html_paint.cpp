@@ -233,7 +233,7 @@ class TPainter {
         while (ee > a && f.Text[ee - 1].isSpace()) --ee;
         x2 = line.cursorToX(ee);
         if (x2 <= x1) continue;
-        const qreal left = f.Left + line.position().x() + std::min(x1, x2), width = std::abs(x2 - x1);
+        const qreal left = f.Left + std::min(x1, x2), width = std::abs(x2 - x1);
         const qreal base = L.Baseline - it.Shift;
         if (under) P.fillRect(QRectF(left, base + font.UnderlinePos - font.LineWidth / 2, width, font.LineWidth), color);
         if (through) P.fillRect(QRectF(left, base - font.StrikePos - font.LineWidth / 2, width, font.LineWidth), color);
@@ -251,7 +251,7 @@ class TPainter {
       if (a >= e) continue;
       const QTextLine line = tl.lineAt(L.Index);
       const bool first = a == ib.Start, last = e == ib.End;
-      qreal x1 = f.Left + line.position().x() + line.cursorToX(a), x2 = f.Left + line.position().x() + line.cursorToX(e);
+      qreal x1 = f.Left + line.cursorToX(a), x2 = f.Left + line.cursorToX(e);
       if (first) x1 += s.Margin(sdLeft);
       if (last) x2 -= s.Margin(sdRight);
       const qreal top = L.Baseline - font.Ascent - s.Padding(sdTop) - s.Border(sdTop).Width;

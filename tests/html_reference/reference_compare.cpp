@@ -153,7 +153,7 @@ std::vector<TFragment> Fragments() {
      QStringLiteral("<table style=\"width:100%;border-collapse:collapse;background-image:linear-gradient(to right,"
                     "#FF0000,#0000FF)\"><tr><td>a</td><td style=\"background-image:radial-gradient(at center,"
                     "#00FF00,#000000)\">b</td></tr></table>"),
-     {{5, 20}, {190, 20}, {300, 21}}},
+     {{150, 20}, {190, 40}, {300, 21}}},
     {"table_border_attr", 400,
      QStringLiteral("<table border=\"1\" cellspacing=\"0\"><tr><td>a</td><td>b</td></tr></table>"
                     "<table border=\"1\" cellspacing=\"4\"><tr><td>c</td><td>d</td></tr></table>"),
