@@ -64,6 +64,7 @@ struct THtFlow {
   bool IntrinsicDone = false;
   Single MinW = 0, MaxW = 0;
   Single LaidOutWidth = -1;
+  int LineCount = 0;  // lines of Layout in use
   Single Left = 0, Top = 0, Width = 0, Height = 0;
 };
 

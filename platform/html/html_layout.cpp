@@ -147,6 +147,8 @@ namespace {
 // --- helpers
 
 Single Half(Single v) { return std::floor(v * 32) / 64; }  // v / 2 on the layout's 1/64 grid, rounded down
+// The leading above a line's text: half the room the line height leaves, in whole pixels.
+Single HalfLeading(Single v) { return std::floor(v / 2); }
 
 bool IsListElement(const TElement* e) { return e->Tag() == QLatin1String("ul") || e->Tag() == QLatin1String("ol"); }
 
@@ -810,6 +812,10 @@ class TLayouter {
     }
     tl.endLayout();
     f.LaidOutWidth = width;
+    // A break at the very end of a flow ends its last line and starts none.
+    f.LineCount = tl.lineCount();
+    if (f.LineCount > 1 && tl.lineAt(f.LineCount - 1).textLength() == 0 && f.Text.endsWith(QChar(QChar::LineSeparator)))
+      --f.LineCount;
   }
 
   void IntrinsicFlow(THtFlow& f) {
@@ -821,22 +827,13 @@ class TLayouter {
         Intrinsic(*it.Box);
         it.Box->W = it.Box->MaxW;  // its placeholder width while measuring
       }
+    // the widest line without wrapping, then the widest piece that cannot be broken
+    QTextLayout& tl = *(Shape(f), f.Layout);
+    Single minW = 0, maxW = 0;
+    BreakLines(f, kHuge);
+    for (int i = 0; i < f.LineCount; ++i) maxW = std::max(maxW, LineAdvance(tl.lineAt(i), f.Text));
     BreakLines(f, 0);
-    QTextLayout& tl = *f.Layout;
-    Single minW = 0, maxW = 0, run = 0;
-    for (int i = 0; i < tl.lineCount(); ++i) {
-      const QTextLine line = tl.lineAt(i);
-      minW = std::max(minW, LineAdvance(line, f.Text));
-      const int end = line.textStart() + line.textLength();
-      const bool forced = end >= int(f.Text.size()) || (end > 0 && f.Text[end - 1] == QChar(QChar::LineSeparator));
-      // a soft break's blanks belong to the unbroken line
-      run += forced ? LineAdvance(line, f.Text) : Single(line.cursorToX(end) - line.cursorToX(line.textStart()));
-      if (forced) {
-        maxW = std::max(maxW, run);
-        run = 0;
-      }
-    }
-    maxW = std::max(maxW, run);
+    for (int i = 0; i < f.LineCount; ++i) minW = std::max(minW, LineAdvance(tl.lineAt(i), f.Text));
     const Single indent = f.BlockStyle->TextIndent().Resolve(0);
     f.MinW = minW + std::max<Single>(0, indent);
     f.MaxW = std::max(maxW + indent, f.MinW);
@@ -864,12 +861,12 @@ class TLayouter {
     const TBaseElementStyle& bs = *f.BlockStyle;
     const THtFont& strutFont = HtFontFor(bs);
     const Single strutLH = HtLineHeight(bs);
-    const Single strutAbove = strutFont.Ascent + Half(strutLH - strutFont.Ascent - strutFont.Descent);
+    const Single strutAbove = strutFont.Ascent + HalfLeading(strutLH - strutFont.Ascent - strutFont.Descent);
     const Single strutBelow = strutLH - strutAbove;
     const Single indent = bs.TextIndent().Resolve(cw);
     size_t item = 0;
     Single y = st.Y;
-    for (int i = 0; i < tl.lineCount(); ++i) {
+    for (int i = 0; i < f.LineCount; ++i) {
       QTextLine line = tl.lineAt(i);
       THtLine L;
       L.Index = i;
@@ -897,7 +894,7 @@ class TLayouter {
         if (it.Kind == THtInlineItem::Spacer) continue;
         const THtFont& fnt = HtFontFor(*it.Style);
         const Single lh = HtLineHeight(*it.Style);
-        const Single a = fnt.Ascent + Half(lh - fnt.Ascent - fnt.Descent);
+        const Single a = fnt.Ascent + HalfLeading(lh - fnt.Ascent - fnt.Descent);
         above = std::max(above, a + it.Shift);
         below = std::max(below, lh - a - it.Shift);
       }
@@ -1343,11 +1340,12 @@ class TLayouter {
         Children(*cb, cx, cw, cs2);
         cs2.Resolve();
         Single h = cs2.Y + cb->Pd[sdBottom] + cb->Bd[sdBottom];
+        const Single contentH = h;  // what vertical alignment moves
         if (cb->S->HasHeight()) {
           const Single extraV = cb->Bd[sdTop] + cb->Bd[sdBottom] + cb->Pd[sdTop] + cb->Pd[sdBottom];
           h = std::max(h, cb->S->BorderBoxSizing() ? cb->S->Height() : cb->S->Height() + extraV);
         }
-        placed.push_back({cb, r, c, rs, cs, cs2.Y - cb->Bd[sdTop] - cb->Pd[sdTop]});
+        placed.push_back({cb, r, c, rs, cs, contentH});
         cb->H = h;
         if (rs == 1) t.RowH[size_t(r)] = std::max(t.RowH[size_t(r)], h);
       }
@@ -1367,7 +1365,7 @@ class TLayouter {
     for (const TPlaced& p : placed) {
       Single h = t.SpacingV * Single(p.RS - 1);
       for (int k = p.R; k < p.R + p.RS; ++k) h += t.RowH[size_t(k)];
-      const Single natural = p.B->H;
+      const Single natural = p.ContentH;
       Single dy = t.RowY[size_t(p.R)];
       const TVertAlign va = p.B->S->VerticalAlign();
       if (va == TVertAlign::vaMiddle) dy += std::floor((h - natural) / 2 * 64) / 64;
