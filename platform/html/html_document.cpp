@@ -61,40 +61,34 @@ TElement* TElement::Last() {
   return e;
 }
 
-TElement* TElement::NodebyName(const QString& name) const {
-  const TElement* stop = this;
-  for (TElement* e = FChildren.empty() ? nullptr : FChildren.front().get(); e;) {
-    if (e->FTag.compare(name, Qt::CaseInsensitive) == 0) return e;
-    if (e->ChildCount() > 0) {
-      e = e->FirstChild();
-      continue;
-    }
-    while (e && e != stop && !e->NextSibling()) e = e->FParent;
-    if (!e || e == stop) return nullptr;
-    e = e->NextSibling();
-  }
-  return nullptr;
-}
-
-TElement* TElement::FindNode(const QString& name) {
-  if (FTag.compare(name, Qt::CaseInsensitive) == 0) return this;
-  return NodebyName(name);
-}
-
-TElement* TElement::FindNode(const std::function<bool(TElement*)>& pred) {
-  TElement* stop = this;
-  for (TElement* e = this; e;) {
+namespace {
+// The first node below Root in document order (Root itself too when IncludeRoot) that Pred accepts.
+template <typename TPred>
+TElement* FirstInTree(const TElement* root, bool includeRoot, TPred pred) {
+  TElement* e = includeRoot ? const_cast<TElement*>(root) : root->FirstChild();
+  while (e) {
     if (pred(e)) return e;
     if (e->ChildCount() > 0) {
       e = e->FirstChild();
       continue;
     }
-    while (e && e != stop && !e->NextSibling()) e = e->FParent;
-    if (!e || e == stop) return nullptr;
+    while (e && e != root && !e->NextSibling()) e = e->Parent();
+    if (!e || e == root) return nullptr;
     e = e->NextSibling();
   }
   return nullptr;
 }
+}  // namespace
+
+TElement* TElement::NodebyName(const QString& name) const {
+  return FirstInTree(this, false, [&](const TElement* e) { return e->Tag().compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+TElement* TElement::FindNode(const QString& name) {
+  return FirstInTree(this, true, [&](const TElement* e) { return e->Tag().compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+TElement* TElement::FindNode(const std::function<bool(TElement*)>& pred) { return FirstInTree(this, true, pred); }
 
 TElement* TElement::UpTo(const QStringList& tags) {
   for (TElement* e = this; e; e = e->FParent)

@@ -1489,23 +1489,30 @@ Single THtLayout::IdealWidth() const {
   return FRoot->MaxW;
 }
 
+namespace {
+// Calls Fn(line, QTextLine, start, end) for every laid-out line that holds characters of Item.
+template <typename TFn>
+void ForEachPiece(const THtFlow& f, const THtInlineItem& item, TFn fn) {
+  if (!f.Layout) return;
+  for (const THtLine& L : f.Lines) {
+    const int s = std::max(L.Start, item.Start), en = std::min(L.Start + L.Len, item.Start + item.Len);
+    if (s < en) fn(L, f.Layout->lineAt(L.Index), s, en);
+  }
+}
+}  // namespace
+
 std::vector<THtLineBlock> THtLayout::LineBlocks(const TTextElement* e) const {
   std::vector<THtLineBlock> out;
   const auto it = FText.find(e);
   if (it == FText.end()) return out;
   for (const TTextRef& ref : it->second) {
     const THtFlow& f = *ref.Flow;
-    if (!f.Layout) continue;
     const THtInlineItem& item = f.Items[size_t(ref.Item)];
     const THtFont& font = HtFontFor(*item.Style);
-    const int start = item.Start, end = item.Start + item.Len;
-    for (const THtLine& L : f.Lines) {
-      const int s = std::max(L.Start, start), en = std::min(L.Start + L.Len, end);
-      if (s >= en) continue;
+    ForEachPiece(f, item, [&](const THtLine& L, const QTextLine& line, int s, int en) {
       QString piece = f.Text.mid(s, en - s);
       piece.remove(QChar(QChar::LineSeparator));
-      if (piece.isEmpty()) continue;
-      const QTextLine line = f.Layout->lineAt(L.Index);
+      if (piece.isEmpty()) return;
       const qreal x1 = line.cursorToX(s), x2 = line.cursorToX(en);
       THtLineBlock lb;
       lb.Element = const_cast<TTextElement*>(e);
@@ -1518,7 +1525,7 @@ std::vector<THtLineBlock> THtLayout::LineBlocks(const TTextElement* e) const {
       lb.Descent = font.Descent;
       lb.Text = piece;
       out.push_back(std::move(lb));
-    }
+    });
   }
   return out;
 }
@@ -1529,20 +1536,17 @@ std::vector<THtLayout::TTextBox> THtLayout::TextBoxes(const TTextElement* e) con
   if (it == FText.end()) return out;
   for (const TTextRef& ref : it->second) {
     const THtFlow& f = *ref.Flow;
-    if (!f.Layout) continue;
     const THtInlineItem& item = f.Items[size_t(ref.Item)];
     const THtFont& font = HtFontFor(*item.Style);
-    for (const THtLine& L : f.Lines) {
-      int s = std::max(L.Start, item.Start), en = std::min(L.Start + L.Len, item.Start + item.Len);
+    ForEachPiece(f, item, [&](const THtLine& L, const QTextLine& line, int s, int en) {
       while (s < en && (f.Text[s].isSpace() || f.Text[s] == QChar(QChar::LineSeparator))) ++s;
       while (en > s && (f.Text[en - 1].isSpace() || f.Text[en - 1] == QChar(QChar::LineSeparator))) --en;
-      if (s >= en) continue;
-      const QTextLine line = f.Layout->lineAt(L.Index);
+      if (s >= en) return;
       const qreal x1 = line.cursorToX(s), x2 = line.cursorToX(en);
       const Single base = L.Baseline - item.Shift;
       const Single left = f.Left + Single(std::min(x1, x2));
       out.push_back({left, base - font.Ascent, left + Single(std::abs(x2 - x1)), base + font.Descent});
-    }
+    });
   }
   return out;
 }
