@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 #include <memory>
@@ -15,10 +16,12 @@
 
 struct THtFont {
   QFont Font;
+  QTextCharFormat Format;  // a character format with this font, made once
   // Rounded to whole pixels as browsers round them; the normal line height is their sum.
   Single Ascent = 0, Descent = 0, LineGap = 0;
   Single XHeight = 0;
   Single UnderlinePos = 0, LineWidth = 1, StrikePos = 0;
+  Single SpaceAdvance = 0;
   Single NormalLineHeight() const { return Ascent + Descent + LineGap; }
 };
 

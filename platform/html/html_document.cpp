@@ -220,6 +220,8 @@ void TElement::ClearCSS(const QString& property, bool updateAttr) {
 
 const TBaseElementStyle& TElement::Style() const {
   if (FDoc) FDoc->EnsureStyles();
+  // Text carries the style of the element it stands in; it keeps no copy of its own.
+  if (FKind != THtNodeKind::Element && FParent && FParent->FKind == THtNodeKind::Element) return FParent->FStyle;
   return FStyle;
 }
 

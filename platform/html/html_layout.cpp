@@ -119,6 +119,8 @@ THtFont MakeFont(const TFontKey& k) {
   r.UnderlinePos = Single(fm.underlinePos());
   r.LineWidth = Single(std::max(1.0, std::nearbyint(fm.lineWidth())));
   r.StrikePos = Single(fm.strikeOutPos());
+  r.Format.setFont(f, QTextCharFormat::FontPropertiesAll);
+  r.SpaceAdvance = Single(fm.horizontalAdvance(QLatin1Char(' ')));
   return r;
 }
 
@@ -165,14 +167,22 @@ bool IsBlockLevel(const TElement* e) {
 bool IsImage(const TElement* e) { return e->Tag() == QLatin1String("img"); }
 
 // The advance of a line's text without its trailing blanks. Qt's natural width adds the overhang of the
-// last glyph; browsers measure by advances alone.
-Single LineAdvance(const QTextLine& line, const QString& text) {
+// last glyph; browsers measure by advances alone. Qt's advance holds the trailing blanks, which are taken
+// off by their fonts' blank widths (asking Qt for positions costs a shaping of the line).
+Single LineAdvance(const QTextLine& line, const THtFlow& f) {
+  const QString& text = f.Text;
   const int start = line.textStart();
   int end = start + line.textLength();
-  while (end > start && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QChar(QChar::LineSeparator) ||
-                         text[end - 1] == QLatin1Char('\t')))
+  if (end > start && text[end - 1] == QChar(QChar::LineSeparator)) --end;
+  Single blanks = 0;
+  while (end > start && (text[end - 1] == QLatin1Char(' ') || text[end - 1] == QLatin1Char('\t'))) {
+    if (text[end - 1] == QLatin1Char('\t')) return Single(std::abs(line.cursorToX(end - 1) - line.cursorToX(start)));
+    auto it = std::upper_bound(f.Items.begin(), f.Items.end(), end - 1,
+                               [](int pos, const THtInlineItem& item) { return pos < item.Start; });
+    blanks += it == f.Items.begin() ? HtFontFor(*f.BlockStyle).SpaceAdvance : HtFontFor(*std::prev(it)->Style).SpaceAdvance;
     --end;
-  return Single(std::abs(line.cursorToX(end) - line.cursorToX(start)));
+  }
+  return std::max<Single>(0, Single(line.horizontalAdvance()) - blanks);
 }
 
 QString Roman(int n, bool upper) {
@@ -758,8 +768,14 @@ class TLayouter {
       QTextLayout::FormatRange r;
       r.start = it.Start;
       r.length = it.Len;
-      QFont font = HtFontFor(*it.Style).Font;
-      if (it.Kind == THtInlineItem::Atomic || it.Kind == THtInlineItem::Spacer) {
+      const THtFont& hf = HtFontFor(*it.Style);
+      if (it.Kind == THtInlineItem::Text) {
+        r.format = hf.Format;  // shared: formats are cached with their fonts
+        ranges.push_back(r);
+        continue;
+      }
+      QFont font = hf.Font;
+      {
         // The placeholder takes the width of the box it stands for.
         const Single want = it.Kind == THtInlineItem::Spacer ? it.Shift : it.Box->W + it.Box->Mg[sdLeft] + it.Box->Mg[sdRight];
         if (it.Kind == THtInlineItem::Spacer) it.Shift = 0;
@@ -798,7 +814,8 @@ class TLayouter {
       const Single w = nowrap ? kHuge : std::max<Single>(0, width - (i == 0 ? indent : 0));
       line.setLineWidth(w);
       const int start = line.textStart(), end = start + line.textLength();
-      if (!nowrap && !bs.BreakLongWords() && end > start && end < int(f.Text.size())) {
+      if (!nowrap && !bs.BreakLongWords() && end > start && end < int(f.Text.size()) && !f.Text[end - 1].isSpace() &&
+          f.Text[end - 1] != QChar(QChar::LineSeparator)) {
         // Qt breaks a word that does not fit anywhere; browsers let it overflow up to its next break.
         if (!breaks) breaks = std::make_unique<QTextBoundaryFinder>(QTextBoundaryFinder::Line, f.Text);
         breaks->setPosition(end);
@@ -831,9 +848,9 @@ class TLayouter {
     QTextLayout& tl = *(Shape(f), f.Layout);
     Single minW = 0, maxW = 0;
     BreakLines(f, kHuge);
-    for (int i = 0; i < f.LineCount; ++i) maxW = std::max(maxW, LineAdvance(tl.lineAt(i), f.Text));
+    for (int i = 0; i < f.LineCount; ++i) maxW = std::max(maxW, LineAdvance(tl.lineAt(i), f));
     BreakLines(f, 0);
-    for (int i = 0; i < f.LineCount; ++i) minW = std::max(minW, LineAdvance(tl.lineAt(i), f.Text));
+    for (int i = 0; i < f.LineCount; ++i) minW = std::max(minW, LineAdvance(tl.lineAt(i), f));
     const Single indent = f.BlockStyle->TextIndent().Resolve(0);
     f.MinW = minW + std::max<Single>(0, indent);
     f.MaxW = std::max(maxW + indent, f.MinW);
@@ -903,7 +920,7 @@ class TLayouter {
       L.Baseline = y + above;
       // horizontal place by the block's alignment
       const Single avail = cw - (i == 0 ? indent : 0);
-      const Single natural = LineAdvance(line, f.Text);
+      const Single natural = LineAdvance(line, f);
       Single x = cx + (i == 0 && !bs.RightToLeft() ? indent : 0);
       THAlign a = bs.TextAlign();
       if (a == THAlign::thStart || a == THAlign::thInherit) a = bs.RightToLeft() ? THAlign::thRight : THAlign::thLeft;

@@ -778,8 +778,8 @@ void THtStyleResolver::ResolveTree(TElement* root, const TBaseElementStyle& pare
 
 void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) const {
   if (e->Kind() != THtNodeKind::Element) {
-    // Text takes the style of the element it stands in.
-    e->FStyle = parent;
+    // Text reads the style of the element it stands in (TElement::Style); only text at the root keeps one.
+    if (!e->Parent() || e->Parent()->Kind() != THtNodeKind::Element) e->FStyle = parent;
     return;
   }
   std::vector<TMatched> matched;
