@@ -99,10 +99,10 @@ void BM_Ours_Table(benchmark::State& state) { RunOurs(state, Table(int(state.ran
 void BM_Qt_Table(benchmark::State& state) { RunQt(state, Table(int(state.range(0)))); }
 void BM_Ours_Nested(benchmark::State& state) { RunOurs(state, Nested(int(state.range(0)))); }
 
-BENCHMARK(BM_Ours_Paragraphs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qt_Paragraphs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_Table)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Qt_Table)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ours_Paragraphs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Qt_Paragraphs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Ours_Table)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(BM_Qt_Table)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_Ours_Nested)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Parse200(benchmark::State& state) {
@@ -138,13 +138,20 @@ BENCHMARK(BM_WriteInnerHtml200)->Unit(benchmark::kMillisecond);
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) FTimes[r.benchmark_name()] = r.GetAdjustedRealTime();
+    // the fastest repetition in processor time: other work on the machine only ever adds to a figure
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration) continue;
+      std::string name = r.run_name.str();
+      const double t = r.GetAdjustedCPUTime();
+      auto it = FTimes.find(name);
+      if (it == FTimes.end() || t < it->second) FTimes[name] = t;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nparse, style and layout against QTextDocument::setHtml plus layout (ratio below 1.2 is the goal):\n");
+    std::printf("\nparse, style and layout against QTextDocument::setHtml plus layout, fastest of the repetitions in processor\n"
+                "time (ratio below 1.2 is the goal):\n");
     for (const auto& [name, t] : FTimes) {
       if (name.rfind("BM_Ours_", 0) != 0) continue;
       const std::string ref = "BM_Qt_" + name.substr(8);
@@ -153,6 +160,7 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       std::printf("  %-26s ours %9.2f ms  reference %9.2f ms  ratio %.2f\n", name.substr(8).c_str(), t, it->second, t / it->second);
     }
     const auto flat = FTimes.find("BM_Ours_Nested/0/iterations:1"), deep = FTimes.find("BM_Ours_Nested/8/iterations:1");
+    // (processor time)
     if (flat != FTimes.end() && deep != FTimes.end())
       std::printf("  319 KB of text flat %.0f ms, eight tables deep %.0f ms\n", flat->second, deep->second);
   }

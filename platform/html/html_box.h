@@ -29,6 +29,7 @@ struct THtFont {
 const THtFont& HtFontFor(const TBaseElementStyle& s);
 // The used line height of a style in pixels.
 Single HtLineHeight(const TBaseElementStyle& s);
+Single HtLineHeight(const TBaseElementStyle& s, const THtFont& font);
 
 struct THtBox;
 
@@ -39,6 +40,7 @@ struct THtInlineItem {
   const TBaseElementStyle* Style = nullptr;
   int Start = 0, Len = 0;                 // in the flow's text
   Single Shift = 0;                       // baseline shift, positive up
+  const THtFont* Font = nullptr;          // set when the flow is shaped
   THtBox* Box = nullptr;                  // atomic inlines
 };
 

@@ -417,5 +417,35 @@ void TCSSStyleSheet::Parse(const QString& input) {
     if (rule.Selectors.empty()) continue;
     rule.Declarations = CssExpandShorthands(TCSSDeclarations::Parse(body).Items());
     if (!rule.Declarations.empty()) FRules.push_back(std::move(rule));
+    FIndexed = false;
   }
+}
+
+void TCSSStyleSheet::Index() const {
+  FByTag.clear();
+  FAnyTag.clear();
+  for (int i = 0; i < int(FRules.size()); ++i) {
+    bool any = false;
+    for (const TCSSSelector& sel : FRules[size_t(i)].Selectors) {
+      if (sel.KeyTag().isEmpty()) {
+        any = true;
+      } else {
+        std::vector<int>& list = FByTag[sel.KeyTag()];
+        if (list.empty() || list.back() != i) list.push_back(i);
+      }
+    }
+    if (any) FAnyTag.push_back(i);
+  }
+  FIndexed = true;
+}
+
+std::vector<int> TCSSStyleSheet::Candidates(const QString& tag) const {
+  if (!FIndexed) Index();
+  const auto it = FByTag.constFind(tag);
+  if (it == FByTag.constEnd()) return FAnyTag;
+  std::vector<int> out;
+  out.reserve(it->size() + FAnyTag.size());
+  std::merge(it->begin(), it->end(), FAnyTag.begin(), FAnyTag.end(), std::back_inserter(out));
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }

@@ -137,8 +137,10 @@ const THtFont& HtFontFor(const TBaseElementStyle& s) {
   return cache.emplace(key, MakeFont(key)).first->second;
 }
 
-Single HtLineHeight(const TBaseElementStyle& s) {
-  if (s.LineHeight() <= 0) return HtFontFor(s).NormalLineHeight();
+Single HtLineHeight(const TBaseElementStyle& s) { return HtLineHeight(s, HtFontFor(s)); }
+
+Single HtLineHeight(const TBaseElementStyle& s, const THtFont& font) {
+  if (s.LineHeight() <= 0) return font.NormalLineHeight();
   // A number times the font size is truncated to whole pixels, a length to the layout's 1/64.
   if (s.LineHeightIsFactor()) return std::floor(s.LineHeight() * s.FontSize());
   return std::floor(s.LineHeight() * 64) / 64;
@@ -764,16 +766,27 @@ class TLayouter {
     f.Layout->setFont(base.Font);
     QList<QTextLayout::FormatRange> ranges;
     ranges.reserve(qsizetype(f.Items.size()));
+    const THtFont* lastFont = nullptr;
     for (THtInlineItem& it : f.Items) {
       QTextLayout::FormatRange r;
       r.start = it.Start;
       r.length = it.Len;
       const THtFont& hf = HtFontFor(*it.Style);
+      it.Font = &hf;
       if (it.Kind == THtInlineItem::Text) {
+        // Text in the layout's own font needs no range; a run of one font is one range. Colours and
+        // decorations are painted by us, so fonts are all the ranges carry.
+        if (&hf == &base) continue;
+        if (!ranges.empty() && ranges.back().start + ranges.back().length == r.start && lastFont == &hf) {
+          ranges.back().length += r.length;
+          continue;
+        }
         r.format = hf.Format;  // shared: formats are cached with their fonts
         ranges.push_back(r);
+        lastFont = &hf;
         continue;
       }
+      lastFont = nullptr;
       QFont font = hf.Font;
       {
         // The placeholder takes the width of the box it stands for.
@@ -909,8 +922,8 @@ class TLayouter {
           continue;
         }
         if (it.Kind == THtInlineItem::Spacer) continue;
-        const THtFont& fnt = HtFontFor(*it.Style);
-        const Single lh = HtLineHeight(*it.Style);
+        const THtFont& fnt = *it.Font;
+        const Single lh = HtLineHeight(*it.Style, fnt);
         const Single a = fnt.Ascent + HalfLeading(lh - fnt.Ascent - fnt.Descent);
         above = std::max(above, a + it.Shift);
         below = std::max(below, lh - a - it.Shift);

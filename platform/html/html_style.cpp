@@ -785,16 +785,15 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
   std::vector<TMatched> matched;
   int order = 0;
   auto addRules = [&](const TCSSStyleSheet& sheet, int normal, int important) {
-    for (const TCSSRule& rule : sheet.Rules()) {
+    // only the rules whose selectors can match this tag, in their order
+    for (const int index : sheet.Candidates(e->Tag())) {
+      const TCSSRule& rule = sheet.Rules()[size_t(index)];
       int best = -1;
       for (const TCSSSelector& s : rule.Selectors) {
         if (!s.KeyTag().isEmpty() && s.KeyTag() != e->Tag()) continue;
         if (s.Matches(e)) best = std::max(best, s.Specificity().Value());
       }
-      if (best < 0) {
-        order += int(rule.Declarations.size());
-        continue;
-      }
+      if (best < 0) continue;
       for (const TCSSDeclaration& d : rule.Declarations)
         matched.push_back({d.Important ? important : normal, best, order++, &d});
     }
