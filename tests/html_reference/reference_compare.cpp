@@ -183,6 +183,40 @@ std::vector<TFragment> Fragments() {
                     "inner</td><td>two</td></tr></table></td><td>outer</td></tr></table>"),
      {}},
     {"pre", 500, QStringLiteral("<pre>line one\n  indented</pre><p style=\"white-space:pre-wrap\">keep   blanks</p>"), {}},
+    {"justify_breaks", 400,
+     QStringLiteral("<p style=\"text-align:justify\">Justified text spreads its words over the whole width of "
+                    "each line but the last</p><p>one<br>two<br><br>four</p>"),
+     {}},
+    {"spans_and_heads", 450,
+     QStringLiteral("<table border=\"1\" cellpadding=\"6\"><tr><th>Head</th><th>Second</th></tr><tr><td rowspan=\"2\" "
+                    "bgcolor=\"#00FF00\">tall</td><td>x</td></tr><tr><td valign=\"bottom\">y</td></tr>"
+                    "<tr><td colspan=\"2\" align=\"right\">wide</td></tr></table>"),
+     {}},
+    {"nested_lists", 450,
+     QStringLiteral("<ul><li>outer<ul><li>inner</li><li>second</li></ul></li><li>back</li></ul>"
+                    "<blockquote>quoted text</blockquote>"),
+     {}},
+    {"inline_block", 450,
+     QStringLiteral("<p>a <span style=\"display:inline-block;width:80px;height:30px;background:#0000FF\"></span> "
+                    "b <span style=\"display:inline-block;border:2px solid #FF0000\">box</span> c</p>"),
+     {{60, 60}}},
+    {"decorations", 450,
+     QStringLiteral("<p style=\"font-size:48px\"><u>under</u> <s>strike</s></p>"
+                    "<hr style=\"border:2px solid #FF0000\"><p>end</p>"),
+     {}},
+    {"mixed_sizes", 500,
+     QStringLiteral("<p>Big <span style=\"font-size:12px\">small</span> <span style=\"font-size:60px\">huge</span> "
+                    "text that wraps over lines</p>"),
+     {}},
+    {"fonts", 500,
+     QStringLiteral("<p style=\"font-family:'Times New Roman'\">Times text</p><p style=\"font-family:monospace;"
+                    "font-size:20px\">mono text</p><p style=\"font-family:'DejaVu Serif';font-size:24px\"><b>bold</b> "
+                    "<i>italic</i></p>"),
+     {}},
+    {"div_margins", 400,
+     QStringLiteral("<div style=\"margin:10px 20px;background:#FFFF00\"><p style=\"margin:15px 0\">inside</p></div>"
+                    "<div style=\"height:40px;background:#00FFFF\"></div><p style=\"margin-top:-10px\">negative</p>"),
+     {{200, 5}, {200, 12}}},
   };
 }
 
