@@ -125,7 +125,7 @@ std::vector<TFragment> Fragments() {
                     "<ol type=\"i\"><li>roman</li><li>two</li></ol>"),
      {}},
     {"list_engine_css", 400,
-     QStringLiteral("<ul style=\"padding-left:0;margin-left:0.9em;color:#008000\"><li>Engine list</li></ul>"), {}},
+     QStringLiteral("<ul style=\"padding-left:0;margin-left:0.9em;color:#008000\"><li>Engine list</li></ul>"), {{9, 57}}},
     {"invalid_values", 400,
      QStringLiteral("<style>p.x { color: #0000FF } p.x { color: nonsense }</style>"
                     "<p class=\"x\" style=\"font-size:20px\">blue</p><p style=\"color:#FF0000;color:bogus;font-size:20px\">"
@@ -383,6 +383,10 @@ TEST(HtmlReference, FragmentsLayOutAndPaintAsChromiumDoes) {
     p->SetWidth(Single(f.Width));
     p->HTML().SetText(QStringLiteral("<body>") + f.Html + QStringLiteral("</body>"));
     bodies.push_back(p->Doc().BodyElement()->InnerHTML());
+    // written twice, the same text
+    THtDocument again;
+    again.SetInnerHTML(p->Doc().InnerHTML());
+    EXPECT_EQ(again.InnerHTML(), p->Doc().InnerHTML()) << f.Name;
     panels.push_back(std::move(p));
   }
   const QString pagePath = dir + QStringLiteral("/page.html");
