@@ -116,3 +116,8 @@ struct THtTable {
   std::vector<THtBorderEdge> HEdges, VEdges;
   Single GridLeft = 0, GridTop = 0;  // where column 0 and row 0 start
 };
+
+class THtLayout;
+
+// Builds the box tree of a document; the layout's maps of texts, flows and tables are filled on the way.
+std::unique_ptr<THtBox> HtBuildBoxes(THtLayout& layout, const THtDocument& doc);
