@@ -71,7 +71,7 @@ QString MarkerFor(TListStyleType t, int n) {
 }
 
 QImage ResolveImage(const THtDocument& doc, const QString& src) {
-  if (doc.ImageResolver) return doc.ImageResolver(src);
+  if (doc.OnResolveImage) return doc.OnResolveImage(src);
   return THtDocument::DecodeDataUri(src);
 }
 }  // namespace

@@ -288,7 +288,7 @@ class THtDocument {
 
   // Finds the picture of an img element's source; without one, only data: addresses resolve (the
   // document never reads files or the network by itself).
-  std::function<QImage(const QString& src)> ImageResolver;
+  std::function<QImage(const QString& src)> OnResolveImage;
   static QImage DecodeDataUri(const QString& src);
 
   // Element factory: table elements get their own classes.

@@ -213,6 +213,16 @@ std::vector<TFragment> Fragments() {
                     "font-size:20px\">mono text</p><p style=\"font-family:'DejaVu Serif';font-size:24px\"><b>bold</b> "
                     "<i>italic</i></p>"),
      {}},
+    {"product_list", 400,
+     QStringLiteral("<ol><li style=\"text-align:center;font-family:Arial,sans-serif;font-size:24px;color:#FF0000;\">"
+                    "<b>first item</b></li><li style=\"font-size:24px\">second</li></ol>"
+                    "<ul><li style=\"font-size:20px\"><i>bullet</i> item</li></ul>"),
+     {}},
+    {"float", 400,
+     QStringLiteral("<div style=\"float:right;width:100px;height:50px;background:#FF0000\"></div>"
+                    "<p style=\"font-size:20px;margin:0\">Text beside a floating box</p>"),
+     {{350, 25}},
+     "floats are laid out in the flow: the box takes its own line instead of standing beside the text"},
     {"div_margins", 400,
      QStringLiteral("<div style=\"margin:10px 20px;background:#FFFF00\"><p style=\"margin:15px 0\">inside</p></div>"
                     "<div style=\"height:40px;background:#00FFFF\"></div><p style=\"margin-top:-10px\">negative</p>"),
