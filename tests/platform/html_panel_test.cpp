@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -370,4 +371,41 @@ TEST(HtmlPanel, LongWordsOverflowUnlessTheyMayBreak) {
   EXPECT_GT(a[0].Width, 150.0f);  // the word stays whole, past the edge
   EXPECT_GT(b.size(), 1u);
   for (const auto& lb : b) EXPECT_LE(lb.Width, 100.5f);
+}
+
+TEST(HtmlPanel, PicturesTakeTheirBoxAndShowWhenTheSourceResolves) {
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  QByteArray png;
+  {
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    red.save(&buf, "PNG");
+  }
+  const QString data = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+  struct Case {
+    QString src;
+    bool hook;
+    bool painted;
+  };
+  const Case cases[] = {
+    {data, false, true},
+    {QStringLiteral("pictures/red.png"), false, false},  // nothing is read from files by the document itself
+    {QStringLiteral("pictures/red.png"), true, true},    // unless its host resolves the source
+  };
+  for (const auto& c : cases) {
+    THtPanel p;
+    SetUpPanel(p, 300);
+    if (c.hook) p.Doc().OnResolveImage = [&](const QString& src) { return src == c.src ? red : QImage(); };
+    p.HTML().SetText(QStringLiteral("<body><div><img src=\"%1\" width=\"40\" height=\"30\"></div></body>").arg(c.src));
+    EXPECT_NEAR(p.Height(), 30 + 5, 1.0f) << c.src.left(30).toStdString();  // the box, then the line's descent
+    QImage img(300, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter painter(&img);
+      p.Paint(painter);
+    }
+    EXPECT_EQ(img.pixel(20, 15) == qRgb(255, 0, 0), c.painted) << c.src.left(30).toStdString();
+    EXPECT_EQ(img.pixel(60, 15), qRgb(255, 255, 255));
+  }
 }
