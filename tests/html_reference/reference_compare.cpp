@@ -223,6 +223,10 @@ std::vector<TFragment> Fragments() {
                     "<p style=\"font-size:20px;margin:0\">Text beside a floating box</p>"),
      {{350, 25}},
      "floats are laid out in the flow: the box takes its own line instead of standing beside the text"},
+    {"right_to_left", 400,
+     QString::fromUtf8("<p dir=\"rtl\" style=\"font-size:24px\">\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd</p>"
+                       "<p style=\"font-size:24px\">mixed \u05e9\u05dc\u05d5\u05dd text</p>"),
+     {}},
     {"div_margins", 400,
      QStringLiteral("<div style=\"margin:10px 20px;background:#FFFF00\"><p style=\"margin:15px 0\">inside</p></div>"
                     "<div style=\"height:40px;background:#00FFFF\"></div><p style=\"margin-top:-10px\">negative</p>"),
