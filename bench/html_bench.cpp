@@ -73,7 +73,7 @@ Single Ours(const QString& html) {
   return panel.Height();
 }
 
-qreal Qt(const QString& html) {
+qreal Reference(const QString& html) {
   QTextDocument doc;
   doc.setDefaultStyleSheet(QString::fromLatin1(kSheet));
   doc.setTextWidth(kWidth);
@@ -89,8 +89,8 @@ void RunOurs(benchmark::State& state, const QString& html) {
 }
 
 void RunQt(benchmark::State& state, const QString& html) {
-  benchmark::DoNotOptimize(Qt(html));
-  for (auto _ : state) benchmark::DoNotOptimize(Qt(html));
+  benchmark::DoNotOptimize(Reference(html));
+  for (auto _ : state) benchmark::DoNotOptimize(Reference(html));
 }
 
 void BM_Ours_Paragraphs(benchmark::State& state) { RunOurs(state, Paragraphs(int(state.range(0)))); }
@@ -103,7 +103,7 @@ BENCHMARK(BM_Ours_Paragraphs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::
 BENCHMARK(BM_Qt_Paragraphs)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_Ours_Table)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_Qt_Table)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Repetitions(3);
-BENCHMARK(BM_Ours_Nested)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Ours_Nested)->Arg(0)->Arg(1)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Parse200(benchmark::State& state) {
   const QString html = Paragraphs(200);
@@ -159,10 +159,12 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       if (it == FTimes.end() || it->second <= 0) continue;
       std::printf("  %-26s ours %9.2f ms  reference %9.2f ms  ratio %.2f\n", name.substr(8).c_str(), t, it->second, t / it->second);
     }
-    const auto flat = FTimes.find("BM_Ours_Nested/0/iterations:1"), deep = FTimes.find("BM_Ours_Nested/8/iterations:1");
-    // (processor time)
-    if (flat != FTimes.end() && deep != FTimes.end())
-      std::printf("  319 KB of text flat %.0f ms, eight tables deep %.0f ms\n", flat->second, deep->second);
+    std::printf("  319 KB of text in tables nested 0, 1, 8 and 16 deep:");
+    for (const char* depth : {"0", "1", "8", "16"}) {
+      const auto it = FTimes.find(std::string("BM_Ours_Nested/") + depth + "/iterations:1");
+      if (it != FTimes.end()) std::printf(" %.0f ms", it->second);
+    }
+    std::printf("\n");
   }
 
  private:
