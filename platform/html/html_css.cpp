@@ -3,6 +3,8 @@
 #include "platform/html/html_document.h"
 #include "platform/html/html_style.h"
 
+#include <algorithm>
+
 namespace {
 
 QString StripComments(const QString& text) {
@@ -134,7 +136,8 @@ TCSSDeclarations TCSSDeclarations::Parse(const QString& text) {
       important = true;
       value = value.left(bang).trimmed();
     }
-    d.Set(name, value, important);
+    // Repeats are kept: a later value the property cannot take must not hide the earlier one.
+    d.FItems.push_back({name, value, important});
   }
   return d;
 }
@@ -146,20 +149,21 @@ bool TCSSDeclarations::Has(const QString& name) const {
 }
 
 QString TCSSDeclarations::ValuebyName(const QString& name) const {
-  for (const auto& i : FItems)
-    if (i.Name.compare(name, Qt::CaseInsensitive) == 0) return i.Value;
+  for (auto it = FItems.rbegin(); it != FItems.rend(); ++it)
+    if (it->Name.compare(name, Qt::CaseInsensitive) == 0) return it->Value;
   return {};
 }
 
 void TCSSDeclarations::Set(const QString& name, const QString& value, bool important) {
   const QString n = name.toLower();
-  for (auto& i : FItems)
-    if (i.Name == n) {
-      i.Value = value;
-      i.Important = important;
-      return;
-    }
-  FItems.push_back({n, value, important});
+  auto first = std::find_if(FItems.begin(), FItems.end(), [&](const TCSSDeclaration& d) { return d.Name == n; });
+  if (first == FItems.end()) {
+    FItems.push_back({n, value, important});
+    return;
+  }
+  first->Value = value;
+  first->Important = important;
+  FItems.erase(std::remove_if(first + 1, FItems.end(), [&](const TCSSDeclaration& d) { return d.Name == n; }), FItems.end());
 }
 
 void TCSSDeclarations::Merge(const TCSSDeclarations& other) {
@@ -413,5 +417,35 @@ void TCSSStyleSheet::Parse(const QString& input) {
     if (rule.Selectors.empty()) continue;
     rule.Declarations = CssExpandShorthands(TCSSDeclarations::Parse(body).Items());
     if (!rule.Declarations.empty()) FRules.push_back(std::move(rule));
+    FIndexed = false;
   }
+}
+
+void TCSSStyleSheet::Index() const {
+  FByTag.clear();
+  FAnyTag.clear();
+  for (int i = 0; i < int(FRules.size()); ++i) {
+    bool any = false;
+    for (const TCSSSelector& sel : FRules[size_t(i)].Selectors) {
+      if (sel.KeyTag().isEmpty()) {
+        any = true;
+      } else {
+        std::vector<int>& list = FByTag[sel.KeyTag()];
+        if (list.empty() || list.back() != i) list.push_back(i);
+      }
+    }
+    if (any) FAnyTag.push_back(i);
+  }
+  FIndexed = true;
+}
+
+std::vector<int> TCSSStyleSheet::Candidates(const QString& tag) const {
+  if (!FIndexed) Index();
+  const auto it = FByTag.constFind(tag);
+  if (it == FByTag.constEnd()) return FAnyTag;
+  std::vector<int> out;
+  out.reserve(it->size() + FAnyTag.size());
+  std::merge(it->begin(), it->end(), FAnyTag.begin(), FAnyTag.end(), std::back_inserter(out));
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }

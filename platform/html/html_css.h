@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -84,11 +85,21 @@ class TCSSStyleSheet {
  public:
   // Appends the rules of Text.
   void Parse(const QString& text);
-  void Clear() { FRules.clear(); }
+  void Clear() {
+    FRules.clear();
+    FIndexed = false;
+  }
   const std::vector<TCSSRule>& Rules() const { return FRules; }
+  // The indexes, in order, of the rules that may match an element of this tag: those with a selector for
+  // the tag and those with a selector for any element.
+  std::vector<int> Candidates(const QString& tag) const;
 
  private:
   std::vector<TCSSRule> FRules;
+  mutable bool FIndexed = false;
+  mutable QHash<QString, std::vector<int>> FByTag;
+  mutable std::vector<int> FAnyTag;
+  void Index() const;
 };
 
 // Splits Text at Sep where it is not inside parentheses or quotes.

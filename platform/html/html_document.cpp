@@ -61,40 +61,34 @@ TElement* TElement::Last() {
   return e;
 }
 
-TElement* TElement::NodebyName(const QString& name) const {
-  const TElement* stop = this;
-  for (TElement* e = FChildren.empty() ? nullptr : FChildren.front().get(); e;) {
-    if (e->FTag.compare(name, Qt::CaseInsensitive) == 0) return e;
-    if (e->ChildCount() > 0) {
-      e = e->FirstChild();
-      continue;
-    }
-    while (e && e != stop && !e->NextSibling()) e = e->FParent;
-    if (!e || e == stop) return nullptr;
-    e = e->NextSibling();
-  }
-  return nullptr;
-}
-
-TElement* TElement::FindNode(const QString& name) {
-  if (FTag.compare(name, Qt::CaseInsensitive) == 0) return this;
-  return NodebyName(name);
-}
-
-TElement* TElement::FindNode(const std::function<bool(TElement*)>& pred) {
-  TElement* stop = this;
-  for (TElement* e = this; e;) {
+namespace {
+// The first node below Root in document order (Root itself too when IncludeRoot) that Pred accepts.
+template <typename TPred>
+TElement* FirstInTree(const TElement* root, bool includeRoot, TPred pred) {
+  TElement* e = includeRoot ? const_cast<TElement*>(root) : root->FirstChild();
+  while (e) {
     if (pred(e)) return e;
     if (e->ChildCount() > 0) {
       e = e->FirstChild();
       continue;
     }
-    while (e && e != stop && !e->NextSibling()) e = e->FParent;
-    if (!e || e == stop) return nullptr;
+    while (e && e != root && !e->NextSibling()) e = e->Parent();
+    if (!e || e == root) return nullptr;
     e = e->NextSibling();
   }
   return nullptr;
 }
+}  // namespace
+
+TElement* TElement::NodebyName(const QString& name) const {
+  return FirstInTree(this, false, [&](const TElement* e) { return e->Tag().compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+TElement* TElement::FindNode(const QString& name) {
+  return FirstInTree(this, true, [&](const TElement* e) { return e->Tag().compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+TElement* TElement::FindNode(const std::function<bool(TElement*)>& pred) { return FirstInTree(this, true, pred); }
 
 TElement* TElement::UpTo(const QStringList& tags) {
   for (TElement* e = this; e; e = e->FParent)
@@ -226,6 +220,8 @@ void TElement::ClearCSS(const QString& property, bool updateAttr) {
 
 const TBaseElementStyle& TElement::Style() const {
   if (FDoc) FDoc->EnsureStyles();
+  // Text carries the style of the element it stands in; it keeps no copy of its own.
+  if (FKind != THtNodeKind::Element && FParent && FParent->FKind == THtNodeKind::Element) return FParent->FStyle;
   return FStyle;
 }
 
@@ -504,6 +500,21 @@ TTextElement* THtDocument::FirstTextElement(TElement* from) const {
   for (; e; e = e->NextElement())
     if (e->IsText()) return static_cast<TTextElement*>(e);
   return nullptr;
+}
+
+QImage THtDocument::DecodeDataUri(const QString& src) {
+  const QString s = src.trimmed();
+  if (!s.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) return {};
+  const qsizetype comma = s.indexOf(QLatin1Char(','));
+  if (comma < 0) return {};
+  const QString head = s.mid(5, comma - 5);
+  if (!head.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)) return {};
+  const QByteArray data = QByteArray::fromBase64(s.mid(comma + 1).toLatin1());
+  QImage img;
+  if (!img.loadFromData(data)) return {};
+  // A picture larger than any panel would hold is not worth the memory.
+  if (qint64(img.width()) * img.height() > 64ll * 1024 * 1024) return {};
+  return img;
 }
 
 void THtDocument::SetInnerHTML(const QString& html) {

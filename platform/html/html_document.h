@@ -7,6 +7,7 @@
 #include "platform/html/html_css.h"
 #include "platform/html/html_style.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -36,8 +37,9 @@ enum class TSelfClose : uint8_t { None, Slash, SpaceSlash };
 // A line fragment of a laid-out text element: one piece of its text on one visual line.
 struct THtLineBlock {
   TTextElement* Element = nullptr;  // the element whose computed style the text carries
-  Single Left = 0, Top = 0, Width = 0, Height = 0;  // in panel (document) coordinates
+  Single Left = 0, Top = 0, Width = 0, Height = 0;  // the line box, in panel (document) coordinates
   Single Baseline = 0;                              // distance from Top to the baseline
+  Single Ascent = 0, Descent = 0;                   // of the text's font: its glyph box about the baseline
   QString Text;
 };
 
@@ -283,6 +285,11 @@ class THtDocument {
   bool HasDoctype() const { return FHasDoctype; }
   const QString& DoctypeText() const { return FDoctype; }
   void SetDoctype(bool has, const QString& text) { FHasDoctype = has; FDoctype = text; }
+
+  // Finds the picture of an img element's source; without one, only data: addresses resolve (the
+  // document never reads files or the network by itself).
+  std::function<QImage(const QString& src)> OnResolveImage;
+  static QImage DecodeDataUri(const QString& src);
 
   // Element factory: table elements get their own classes.
   static std::unique_ptr<TElement> CreateElement(const QString& tag);

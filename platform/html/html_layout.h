@@ -1,19 +1,19 @@
 #pragma once
 
-// Lays our document tree out through a QTextDocument built from the computed styles (fonts in pixels at
-// 96 DPI), and paints it. The QTextDocument is only a view: nothing is ever read back into the tree.
-// What the layout produced stays readable: the line fragments of every text element, the size of table
-// rows and columns.
+// Lays our document tree out as a browser does (block boxes with collapsing margins, borders and padding,
+// inline flows broken into lines by QTextLayout, tables, lists and pictures) and paints it. The panel is
+// laid out as a box of its own: margins of its first and last blocks stay inside it, as they do in the
+// positioned box the exported page puts the same HTML in. What the layout produced stays readable: the
+// line fragments of every text element, the size of table rows and columns.
 
 #include "platform/html/html_document.h"
-
-#include <QTextDocument>
 
 #include <memory>
 #include <unordered_map>
 
 class QPainter;
-class QTextTable;
+struct THtBox;
+struct THtFlow;
 
 class THtLayout {
  public:
@@ -28,6 +28,12 @@ class THtLayout {
   Single IdealWidth() const;
 
   std::vector<THtLineBlock> LineBlocks(const TTextElement* e) const;
+  // Per laid-out line of a text element: from its first to its last non-blank character, and from the
+  // top to the bottom of its font's glyph box about the baseline (what a browser reports for the text).
+  struct TTextBox {
+    Single Left = 0, Top = 0, Right = 0, Bottom = 0;
+  };
+  std::vector<TTextBox> TextBoxes(const TTextElement* e) const;
   Single LineHeight(const TTextElement* e) const;
   // Where a text element's characters stand in TextDocument() (false when it shows nothing), and back.
   bool TextRange(const TTextElement* e, int& pos, int& len) const;
@@ -41,15 +47,19 @@ class THtLayout {
   // Paints the content with its top-left corner at the painter's origin.
   void Paint(QPainter& painter) const;
 
-  QTextDocument& TextDocument() const { return *FDoc; }
-
  private:
-  struct TRange {
-    int Pos = 0, Len = 0;
+  struct TTextRef {
+    THtFlow* Flow = nullptr;
+    int Item = 0;
   };
-  std::unique_ptr<QTextDocument> FDoc;
-  std::unordered_map<const TElement*, TRange> FText;
-  std::unordered_map<const TElement*, QTextTable*> FTables;
+  std::unique_ptr<THtBox> FRoot;
+  std::vector<THtFlow*> FFlows;  // in document order
+  std::unordered_map<const TElement*, std::vector<TTextRef>> FText;
+  std::unordered_map<const TElement*, THtBox*> FTables;
+  const THtDocument* FDocument = nullptr;
+  Single FWidth = -1;
+  Single FHeight = 0;
   bool FEmpty = true;
-  friend class THtLayoutBuilder;
+  void Relayout();
+  friend class THtBoxBuilder;
 };

@@ -57,6 +57,53 @@ QString DecodeWithGumbo(const QString& source) {
   return text;
 }
 
+// The text of a source piece whose entities are all of the common forms (&amp; &lt; &gt; &quot; &apos;
+// &nbsp; and numeric ones with their semicolon); Simple is false for anything else, which the parser
+// itself must decode.
+QString DecodeCommonEntities(const QString& src, bool& simple) {
+  simple = false;
+  QString out;
+  out.reserve(src.size());
+  const qsizetype n = src.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = src[i];
+    if (c == QLatin1Char('\r')) {
+      out += QLatin1Char('\n');
+      if (i + 1 < n && src[i + 1] == QLatin1Char('\n')) ++i;
+      continue;
+    }
+    if (c != QLatin1Char('&')) {
+      out += c;
+      continue;
+    }
+    const qsizetype semi = src.indexOf(QLatin1Char(';'), i);
+    if (semi < 0 || semi - i > 10) return {};
+    const QStringView name = QStringView(src).mid(i + 1, semi - i - 1);
+    if (name == QLatin1String("amp")) out += QLatin1Char('&');
+    else if (name == QLatin1String("lt")) out += QLatin1Char('<');
+    else if (name == QLatin1String("gt")) out += QLatin1Char('>');
+    else if (name == QLatin1String("quot")) out += QLatin1Char('"');
+    else if (name == QLatin1String("apos")) out += QLatin1Char('\'');
+    else if (name == QLatin1String("nbsp")) out += QChar(0xA0);
+    else if (name.startsWith(QLatin1Char('#'))) {
+      bool ok = false;
+      const uint code = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'))
+                            ? name.mid(2).toUInt(&ok, 16)
+                            : name.mid(1).toUInt(&ok, 10);
+      // the parser maps these numbers to other characters or a replacement
+      if (!ok || code == 0 || code < 0x20 || (code >= 0x7F && code <= 0x9F) || code > 0x10FFFF ||
+          (code >= 0xD800 && code <= 0xDFFF))
+        return {};
+      out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    } else {
+      return {};
+    }
+    i = semi;
+  }
+  simple = true;
+  return out;
+}
+
 bool IsRawText(const QString& tag) {
   return tag == QLatin1String("style") || tag == QLatin1String("script") || tag == QLatin1String("xmp") ||
          tag == QLatin1String("iframe") || tag == QLatin1String("noembed") || tag == QLatin1String("noframes") ||
@@ -87,6 +134,9 @@ QString VerifiedSource(const GumboText& t, const QString& text, const QString& p
   if (src.isEmpty()) return {};
   if (src == text) return src;
   if (raw || !src.contains(QLatin1Char('&'))) return NormalizeNewlines(src) == text ? src : QString();
+  bool simple = false;
+  const QString decoded = DecodeCommonEntities(src, simple);
+  if (simple) return decoded == text ? src : QString();
   return DecodeWithGumbo(src) == text ? src : QString();
 }
 

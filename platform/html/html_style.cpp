@@ -21,7 +21,8 @@ enum TProp : uint8_t {
   pBorderTopWidth, pBorderTopStyle, pBorderTopColor, pBorderRightWidth, pBorderRightStyle, pBorderRightColor,
   pBorderBottomWidth, pBorderBottomStyle, pBorderBottomColor, pBorderLeftWidth, pBorderLeftStyle,
   pBorderLeftColor, pBorderCollapse, pBorderSpacing, pPaddingTop, pPaddingRight, pPaddingBottom, pPaddingLeft,
-  pMarginTop, pMarginRight, pMarginBottom, pMarginLeft, pWidth, pPropCount
+  pMarginTop, pMarginRight, pMarginBottom, pMarginLeft, pWidth, pLetterSpacing, pWordSpacing, pTextIndent,
+  pTextTransform, pFontVariant, pOverflowWrap, pWordBreak, pOverflow, pBoxSizing, pHeight, pPropCount
 };
 
 const QHash<QString, int>& PropIds() {
@@ -34,7 +35,8 @@ const QHash<QString, int>& PropIds() {
       "border-right-style", "border-right-color", "border-bottom-width", "border-bottom-style",
       "border-bottom-color", "border-left-width", "border-left-style", "border-left-color", "border-collapse",
       "border-spacing", "padding-top", "padding-right", "padding-bottom", "padding-left", "margin-top",
-      "margin-right", "margin-bottom", "margin-left", "width"};
+      "margin-right", "margin-bottom", "margin-left", "width", "letter-spacing", "word-spacing", "text-indent",
+      "text-transform", "font-variant", "overflow-wrap", "word-break", "overflow", "box-sizing", "height"};
     for (int i = 0; i < pPropCount; ++i) h.insert(QString::fromLatin1(names[i]), i);
     return h;
   }();
@@ -85,6 +87,7 @@ bool SplitNumber(const QString& text, double& number, QString& unit) {
 }
 
 bool IsLengthText(const QString& text) {
+  if (text.startsWith(QLatin1String("calc("), Qt::CaseInsensitive)) return true;
   double v;
   QString unit;
   if (!SplitNumber(text, v, unit)) return false;
@@ -97,7 +100,100 @@ bool IsLengthText(const QString& text) {
 
 // A CSS length in pixels. Percentages take PercentBase (none when it is below 0). Unitless numbers are
 // read as pixels, as browsers do for documents without a doctype.
+bool ParseLength(const QString& text, Single fontSize, Single percentBase, Single& px);
+
+// calc() of lengths: + and - between lengths, * and / by numbers, parentheses.
+class TCalc {
+ public:
+  TCalc(const QString& t, Single fontSize, Single percentBase) : T(t), Fs(fontSize), Pb(percentBase) {}
+  bool Eval(double& px) {
+    bool isLen = false;
+    if (!Sum(px, isLen)) return false;
+    Skip();
+    return I == T.size() && isLen;
+  }
+
+ private:
+  const QString& T;
+  Single Fs, Pb;
+  qsizetype I = 0;
+  int Depth = 0;
+  void Skip() {
+    while (I < T.size() && T[I].isSpace()) ++I;
+  }
+  bool Sum(double& v, bool& isLen) {
+    if (!Product(v, isLen)) return false;
+    for (;;) {
+      Skip();
+      if (I >= T.size() || (T[I] != QLatin1Char('+') && T[I] != QLatin1Char('-'))) return true;
+      const bool minus = T[I] == QLatin1Char('-');
+      ++I;
+      double r;
+      bool rLen = false;
+      if (!Product(r, rLen) || rLen != isLen) return false;
+      v = minus ? v - r : v + r;
+    }
+  }
+  bool Product(double& v, bool& isLen) {
+    if (!Factor(v, isLen)) return false;
+    for (;;) {
+      Skip();
+      if (I >= T.size() || (T[I] != QLatin1Char('*') && T[I] != QLatin1Char('/'))) return true;
+      const bool div = T[I] == QLatin1Char('/');
+      ++I;
+      double r;
+      bool rLen = false;
+      if (!Factor(r, rLen)) return false;
+      if (div) {
+        if (rLen || r == 0) return false;
+        v /= r;
+      } else {
+        if (rLen && isLen) return false;
+        v *= r;
+        isLen = isLen || rLen;
+      }
+    }
+  }
+  bool Factor(double& v, bool& isLen) {
+    Skip();
+    if (I >= T.size() || ++Depth > 32) return false;
+    if (T[I] == QLatin1Char('(') || T.mid(I, 5).compare(QLatin1String("calc("), Qt::CaseInsensitive) == 0) {
+      I = T.indexOf(QLatin1Char('('), I) + 1;
+      if (!Sum(v, isLen)) return false;
+      Skip();
+      if (I >= T.size() || T[I] != QLatin1Char(')')) return false;
+      ++I;
+      --Depth;
+      return true;
+    }
+    const qsizetype start = I;
+    if (T[I] == QLatin1Char('+') || T[I] == QLatin1Char('-')) ++I;
+    while (I < T.size() && (T[I].isLetterOrNumber() || T[I] == QLatin1Char('.') || T[I] == QLatin1Char('%'))) ++I;
+    const QString tok = T.mid(start, I - start);
+    double n;
+    QString unit;
+    if (!SplitNumber(tok, n, unit)) return false;
+    --Depth;
+    if (unit.isEmpty()) {
+      v = n;
+      isLen = false;
+      return true;
+    }
+    Single px;
+    if (!ParseLength(tok, Fs, Pb, px)) return false;
+    v = px;
+    isLen = true;
+    return true;
+  }
+};
+
 bool ParseLength(const QString& text, Single fontSize, Single percentBase, Single& px) {
+  if (text.startsWith(QLatin1String("calc("), Qt::CaseInsensitive)) {
+    double r;
+    if (!TCalc(text.trimmed(), fontSize, percentBase).Eval(r) || !std::isfinite(r)) return false;
+    px = Single(std::clamp(r, -100000.0, 100000.0));
+    return true;
+  }
   double v;
   QString unit;
   if (!SplitNumber(text, v, unit)) return false;
@@ -143,8 +239,11 @@ void SetSides(std::vector<TCSSDeclaration>& out, const QString& prefix, const QS
     out.push_back({prefix + QLatin1String(kSides[s]) + suffix, v[s], important});
 }
 
+bool IsGlobalKeyword(const QString& v);
+
 void ExpandBorderSide(std::vector<TCSSDeclaration>& out, const QString& side, const QString& value, bool important) {
   QString width = QStringLiteral("medium"), style = QStringLiteral("none"), color = QStringLiteral("currentcolor");
+  if (IsGlobalKeyword(value)) width = style = color = value.trimmed();
   for (const QString& t : CssSplitValue(value)) {
     TAlphaColor c;
     if (IsBorderStyleWord(t)) style = t.toLower();
@@ -196,7 +295,17 @@ void ExpandFont(std::vector<TCSSDeclaration>& out, const QString& value, bool im
   out.push_back({QStringLiteral("font-family"), family.join(QLatin1Char(' ')), important});
 }
 
+bool IsGlobalKeyword(const QString& v) {
+  const QString l = v.trimmed().toLower();
+  return l == QLatin1String("inherit") || l == QLatin1String("initial") || l == QLatin1String("unset");
+}
+
 void ExpandBackground(std::vector<TCSSDeclaration>& out, const QString& value, bool important) {
+  if (IsGlobalKeyword(value)) {
+    out.push_back({QStringLiteral("background-color"), value.trimmed(), important});
+    out.push_back({QStringLiteral("background-image"), value.trimmed(), important});
+    return;
+  }
   QString color = QStringLiteral("transparent"), image = QStringLiteral("none");
   for (const QString& t : CssSplitValue(value)) {
     const QString l = t.toLower();
@@ -293,6 +402,10 @@ bool CssParseColor(const QString& input, TAlphaColor& color) {
   }
   for (const QChar c : t)
     if (!c.isLetter()) return false;
+  if (t == QLatin1String("rebeccapurple")) {
+    color = 0xFF663399;
+    return true;
+  }
   const QColor c = QColor::fromString(t);
   if (!c.isValid()) return false;
   color = MakeColor(Byte(c.red()), Byte(c.green()), Byte(c.blue()));
@@ -330,6 +443,8 @@ bool CssParseGradient(const QString& input, THtGradient& g) {
           r.Direction = top ? (left ? D::gdTopLeft : right ? D::gdTopRight : D::gdTop)
                       : bottom ? (left ? D::gdBottomLeft : right ? D::gdBottomRight : D::gdBottom)
                       : left ? D::gdLeft : right ? D::gdRight : D::gdBottom;
+          r.Corner = (top || bottom) && (left || right);
+          r.Angle = top ? (left ? 315 : right ? 45 : 0) : bottom ? (left ? 225 : right ? 135 : 180) : left ? 270 : 90;
         } else {
           double v;
           QString unit;
@@ -345,6 +460,7 @@ bool CssParseGradient(const QString& input, THtGradient& g) {
               TGradientDirection::gdBottomRight, TGradientDirection::gdBottom, TGradientDirection::gdBottomLeft,
               TGradientDirection::gdLeft, TGradientDirection::gdTopLeft};
             r.Direction = byOctant[int(Round(deg / 45.0)) % 8];
+            r.Angle = Single(deg);
           }
         }
       }
@@ -378,7 +494,8 @@ legend, menu, dir, caption, listing, xmp, plaintext { display: block }
 head, style, script, title, meta, link, base, template, noscript, col, colgroup, area, datalist, param { display: none }
 body { margin: 8px }
 p, dl, multicol, blockquote, figure, listing, xmp, plaintext, pre { margin-top: 1em; margin-bottom: 1em }
-ul, ol, menu, dir { margin-top: 1em; margin-bottom: 1em }
+ul, ol, menu, dir { margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
+hr { color: gray; border-style: inset; border-width: 1px; margin: 0.5em auto; overflow: hidden }
 ul ul, ul ol, ol ul, ol ol { margin-top: 0; margin-bottom: 0 }
 blockquote, figure { margin-left: 40px; margin-right: 40px }
 dd { margin-left: 40px }
@@ -406,7 +523,7 @@ ul, menu, dir { list-style-type: disc }
 ul ul, ol ul { list-style-type: circle }
 ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square }
 ol { list-style-type: decimal }
-table { display: table; border-spacing: 2px; border-collapse: separate }
+table { display: table; border-spacing: 2px; border-collapse: separate; border-color: gray }
 tr { display: table-row; vertical-align: inherit }
 thead, tbody, tfoot { display: table-row-group; vertical-align: middle }
 td, th { display: table-cell; padding: 1px; vertical-align: inherit }
@@ -417,10 +534,115 @@ bool IsInheritedProp(int p) {
   switch (p) {
     case pFontFamily: case pFontSize: case pFontWeight: case pFontStyle: case pColor: case pTextAlign:
     case pWhiteSpace: case pListStyleType: case pDirection: case pLineHeight: case pBorderCollapse:
-    case pBorderSpacing: case pTextDecoration:
+    case pBorderSpacing: case pTextDecoration: case pLetterSpacing: case pWordSpacing: case pTextIndent:
+    case pTextTransform: case pFontVariant: case pOverflowWrap: case pWordBreak:
       return true;
     default:
       return false;
+  }
+}
+
+bool IsWord(const QString& l, std::initializer_list<const char*> words) {
+  for (const char* w : words)
+    if (l == QLatin1String(w)) return true;
+  return false;
+}
+
+bool IsLengthOrPercent(const QString& v, bool allowNegative) {
+  Single px;
+  if (!ParseLength(v, 16, 100, px)) return false;
+  return allowNegative || px >= 0;
+}
+
+bool IsColorValue(const QString& v) {
+  TAlphaColor c;
+  return CssParseColor(v, c) || v.compare(QLatin1String("currentcolor"), Qt::CaseInsensitive) == 0;
+}
+
+// Whether Value is one this property takes (the global keywords always are).
+bool IsValidValue(int p, const QString& v) {
+  if (v.isEmpty()) return false;
+  const QString l = v.toLower();
+  if (IsWord(l, {"inherit", "initial", "unset"})) return true;
+  switch (p) {
+    case pFontFamily: return true;
+    case pFontSize:
+      return IsFontSizeWord(l) || IsLengthOrPercent(l, false);
+    case pFontWeight: {
+      if (IsWord(l, {"normal", "bold", "bolder", "lighter"})) return true;
+      bool ok = false;
+      const int w = l.toInt(&ok);
+      return ok && w >= 1 && w <= 1000;
+    }
+    case pFontStyle: return IsWord(l, {"normal", "italic"}) || l.startsWith(QLatin1String("oblique"));
+    case pColor: case pBackgroundColor: case pBorderTopColor: case pBorderRightColor: case pBorderBottomColor:
+    case pBorderLeftColor:
+      return IsColorValue(v);
+    case pTextAlign:
+      return IsWord(l, {"left", "right", "center", "justify", "start", "end", "middle", "-webkit-center",
+                        "-webkit-left", "-webkit-right", "-moz-center"});
+    case pDisplay:
+      return IsWord(l, {"inline", "block", "inline-block", "none", "table", "table-row", "table-row-group",
+                        "table-header-group", "table-footer-group", "table-cell", "list-item", "flex",
+                        "inline-flex", "inline-table", "grid", "inline-grid", "flow-root", "table-caption",
+                        "contents", "table-column", "table-column-group"});
+    case pVerticalAlign:
+      return IsWord(l, {"baseline", "top", "bottom", "middle", "center", "sub", "super", "text-top",
+                        "text-bottom"}) ||
+             IsLengthOrPercent(l, true);
+    case pTextDecoration:
+      for (const QString& t : CssSplitValue(l))
+        if (!IsWord(t, {"none", "underline", "line-through", "overline", "blink", "solid", "double", "dotted",
+                        "dashed", "wavy"}) &&
+            !IsColorValue(t))
+          return false;
+      return true;
+    case pWhiteSpace: return IsWord(l, {"normal", "nowrap", "pre", "pre-wrap", "pre-line", "break-spaces"});
+    case pListStyleType: return IsListStyleWord(l);
+    case pDirection: return IsWord(l, {"ltr", "rtl"});
+    case pLineHeight: {
+      if (l == QLatin1String("normal")) return true;
+      double n;
+      QString unit;
+      if (SplitNumber(l, n, unit) && unit.isEmpty()) return n >= 0;
+      return IsLengthOrPercent(l, false) && (!unit.isEmpty() || l.startsWith(QLatin1String("calc(")));
+    }
+    case pBackgroundImage: {
+      THtGradient g;
+      return l == QLatin1String("none") || l.startsWith(QLatin1String("url(")) || CssParseGradient(v, g);
+    }
+    case pBorderTopWidth: case pBorderRightWidth: case pBorderBottomWidth: case pBorderLeftWidth: {
+      Single px;
+      return ParseBorderWidth(l, 16, px);
+    }
+    case pBorderTopStyle: case pBorderRightStyle: case pBorderBottomStyle: case pBorderLeftStyle:
+      return IsBorderStyleWord(l);
+    case pBorderCollapse: return IsWord(l, {"collapse", "separate"});
+    case pBorderSpacing: {
+      const auto parts = CssSplitValue(l);
+      if (parts.empty() || parts.size() > 2) return false;
+      for (const QString& t : parts) {
+        Single px;
+        if (!ParseLength(t, 16, -1, px) || px < 0) return false;
+      }
+      return true;
+    }
+    case pPaddingTop: case pPaddingRight: case pPaddingBottom: case pPaddingLeft:
+      return IsLengthOrPercent(l, false);
+    case pMarginTop: case pMarginRight: case pMarginBottom: case pMarginLeft:
+      return l == QLatin1String("auto") || IsLengthOrPercent(l, true);
+    case pWidth: case pHeight:
+      return l == QLatin1String("auto") || IsLengthOrPercent(l, false);
+    case pLetterSpacing: case pWordSpacing:
+      return l == QLatin1String("normal") || IsLengthOrPercent(l, true);
+    case pTextIndent: return IsLengthOrPercent(l, true);
+    case pTextTransform: return IsWord(l, {"none", "uppercase", "lowercase", "capitalize"});
+    case pFontVariant: return IsWord(l, {"normal", "small-caps", "all-small-caps", "none"});
+    case pOverflowWrap: return IsWord(l, {"normal", "break-word", "anywhere"});
+    case pWordBreak: return IsWord(l, {"normal", "break-all", "keep-all", "break-word"});
+    case pOverflow: return IsWord(l, {"visible", "hidden", "auto", "scroll", "clip", "overlay"});
+    case pBoxSizing: return IsWord(l, {"content-box", "border-box"});
+    default: return true;
   }
 }
 
@@ -449,6 +671,42 @@ std::vector<TCSSDeclaration> PresentationalHints(const TElement* e) {
       out.push_back({QStringLiteral("color"), value, false});
     } else if (name == QLatin1String("face") && tag == QLatin1String("font")) {
       out.push_back({QStringLiteral("font-family"), value, false});
+    } else if (name == QLatin1String("size") && tag == QLatin1String("font")) {
+      // Legacy sizes 1 to 7, absolute or relative to 3.
+      const QString t = value.trimmed();
+      bool ok = false;
+      int n = t.toInt(&ok);
+      if (ok) {
+        if (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) n += 3;
+        static const char* const sizes[] = {"x-small", "small", "medium", "large", "x-large", "xx-large", "xxx-large"};
+        out.push_back({QStringLiteral("font-size"), QLatin1String(sizes[std::clamp(n, 1, 7) - 1]), false});
+      }
+    } else if (name == QLatin1String("height") && !value.trimmed().isEmpty() &&
+               (tag == QLatin1String("td") || tag == QLatin1String("th") || tag == QLatin1String("tr") ||
+                tag == QLatin1String("table") || tag == QLatin1String("img"))) {
+      out.push_back({QStringLiteral("height"), value.trimmed(), false});
+    } else if (name == QLatin1String("cellspacing") && tag == QLatin1String("table")) {
+      out.push_back({QStringLiteral("border-spacing"), value.trimmed() + QLatin1String("px"), false});
+    } else if (name == QLatin1String("nowrap") && (tag == QLatin1String("td") || tag == QLatin1String("th"))) {
+      out.push_back({QStringLiteral("white-space"), QStringLiteral("nowrap"), false});
+    } else if (name == QLatin1String("align") && tag == QLatin1String("table")) {
+      const QString a = value.trimmed().toLower();
+      if (a == QLatin1String("center")) {
+        out.push_back({QStringLiteral("margin-left"), QStringLiteral("auto"), false});
+        out.push_back({QStringLiteral("margin-right"), QStringLiteral("auto"), false});
+      }
+    } else if (name == QLatin1String("type") && (tag == QLatin1String("ol") || tag == QLatin1String("ul") || tag == QLatin1String("li"))) {
+      const QString t = value.trimmed();
+      const char* type = t == QLatin1String("1")   ? "decimal"
+                         : t == QLatin1String("a") ? "lower-alpha"
+                         : t == QLatin1String("A") ? "upper-alpha"
+                         : t == QLatin1String("i") ? "lower-roman"
+                         : t == QLatin1String("I") ? "upper-roman"
+                         : t.compare(QLatin1String("disc"), Qt::CaseInsensitive) == 0   ? "disc"
+                         : t.compare(QLatin1String("circle"), Qt::CaseInsensitive) == 0 ? "circle"
+                         : t.compare(QLatin1String("square"), Qt::CaseInsensitive) == 0 ? "square"
+                                                                                         : nullptr;
+      if (type) out.push_back({QStringLiteral("list-style-type"), QLatin1String(type), false});
     } else if (name == QLatin1String("border") && tag == QLatin1String("table")) {
       const QString w = value.trimmed().isEmpty() ? QStringLiteral("1") : value.trimmed();
       for (const char* s : kSides) {
@@ -520,23 +778,22 @@ void THtStyleResolver::ResolveTree(TElement* root, const TBaseElementStyle& pare
 
 void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) const {
   if (e->Kind() != THtNodeKind::Element) {
-    // Text takes the style of the element it stands in.
-    e->FStyle = parent;
+    // Text reads the style of the element it stands in (TElement::Style); only text at the root keeps one.
+    if (!e->Parent() || e->Parent()->Kind() != THtNodeKind::Element) e->FStyle = parent;
     return;
   }
   std::vector<TMatched> matched;
   int order = 0;
   auto addRules = [&](const TCSSStyleSheet& sheet, int normal, int important) {
-    for (const TCSSRule& rule : sheet.Rules()) {
+    // only the rules whose selectors can match this tag, in their order
+    for (const int index : sheet.Candidates(e->Tag())) {
+      const TCSSRule& rule = sheet.Rules()[size_t(index)];
       int best = -1;
       for (const TCSSSelector& s : rule.Selectors) {
         if (!s.KeyTag().isEmpty() && s.KeyTag() != e->Tag()) continue;
         if (s.Matches(e)) best = std::max(best, s.Specificity().Value());
       }
-      if (best < 0) {
-        order += int(rule.Declarations.size());
-        continue;
-      }
+      if (best < 0) continue;
       for (const TCSSDeclaration& d : rule.Declarations)
         matched.push_back({d.Important ? important : normal, best, order++, &d});
     }
@@ -552,11 +809,14 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
     if (a.Specificity != b.Specificity) return a.Specificity < b.Specificity;
     return a.Order < b.Order;
   });
+  // A declaration whose value this property cannot take is dropped: it never hides an earlier valid one.
   std::array<QString, pPropCount> declared;
   const auto& ids = PropIds();
   for (const TMatched& m : matched) {
     const auto it = ids.constFind(m.Decl->Name);
-    if (it != ids.constEnd()) declared[size_t(*it)] = m.Decl->Value.trimmed();
+    if (it == ids.constEnd()) continue;
+    const QString v = m.Decl->Value.trimmed();
+    if (IsValidValue(*it, v)) declared[size_t(*it)] = v;
   }
 
   TBaseElementStyle s;  // initial values
@@ -564,6 +824,14 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
   s.FFontFamily = parent.FFontFamily;
   s.FFontSize = parent.FFontSize;
   s.FTextStyle = parent.FTextStyle;
+  s.FFontWeight = parent.FFontWeight;
+  s.FLineThrough = parent.FLineThrough;
+  s.FLetterSpacing = parent.FLetterSpacing;
+  s.FWordSpacing = parent.FWordSpacing;
+  s.FTextIndent = parent.FTextIndent;
+  s.FTextTransform = parent.FTextTransform;
+  s.FSmallCaps = parent.FSmallCaps;
+  s.FBreakLongWords = parent.FBreakLongWords;
   s.FTextColor = parent.FTextColor;
   s.FTextAlign = parent.FTextAlign;
   s.FWhiteSpace = parent.FWhiteSpace;
@@ -607,7 +875,13 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
     const QString l = v.toLower();
     bool ok = false;
     const int w = l.toInt(&ok);
-    const bool bold = l == QLatin1String("bold") || l == QLatin1String("bolder") || (ok && w >= 600);
+    const int pw = parent.FFontWeight;
+    if (isInitial(v) || l == QLatin1String("normal")) s.FFontWeight = 400;
+    else if (l == QLatin1String("bold")) s.FFontWeight = 700;
+    else if (l == QLatin1String("bolder")) s.FFontWeight = pw < 350 ? 400 : pw < 550 ? 700 : 900;
+    else if (l == QLatin1String("lighter")) s.FFontWeight = pw < 550 ? 100 : pw < 750 ? 400 : 700;
+    else if (ok) s.FFontWeight = std::clamp(w, 1, 1000);
+    const bool bold = s.FFontWeight >= 600;
     s.FTextStyle = Byte(bold ? (s.FTextStyle | THtTextStyle::Bold) : (s.FTextStyle & ~THtTextStyle::Bold));
   }
   if (QString v = val(pFontStyle); !v.isEmpty() && !isInherit(v)) {
@@ -618,6 +892,7 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
   // An underline drawn by an element runs through everything inside it, so it only adds.
   if (QString v = val(pTextDecoration); !v.isEmpty() && !isInherit(v)) {
     if (v.contains(QLatin1String("underline"), Qt::CaseInsensitive)) s.FTextStyle |= THtTextStyle::Underline;
+    if (v.contains(QLatin1String("line-through"), Qt::CaseInsensitive)) s.FLineThrough = true;
   }
   if (QString v = val(pColor); !v.isEmpty() && !isInherit(v)) {
     TAlphaColor c;
@@ -661,8 +936,16 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
       {QStringLiteral("center"), V::vaMiddle}, {QStringLiteral("sub"), V::vaSub},
       {QStringLiteral("super"), V::vaSuper}, {QStringLiteral("text-top"), V::vaTextTop},
       {QStringLiteral("text-bottom"), V::vaTextBottom}};
-    if (isInherit(v)) s.FVerticalAlign = parent.FVerticalAlign;
-    else if (map.contains(l)) s.FVerticalAlign = map.value(l);
+    Single px;
+    if (isInherit(v)) {
+      s.FVerticalAlign = parent.FVerticalAlign;
+      s.FVerticalAlignLength = parent.FVerticalAlignLength;
+    } else if (map.contains(l)) {
+      s.FVerticalAlign = map.value(l);
+    } else if (ParseLength(l, fs, s.FLineHeight > 0 ? (s.FLineHeightIsFactor ? s.FLineHeight * fs : s.FLineHeight) : fs * 1.15f, px)) {
+      s.FVerticalAlign = V::vaBaseline;
+      s.FVerticalAlignLength = px;
+    }
   }
   if (QString v = val(pWhiteSpace); !v.isEmpty() && !isInherit(v)) {
     const QString l = v.toLower();
@@ -699,8 +982,9 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
       s.FLineHeight = Single(std::min(n, 100.0));
       s.FLineHeightIsFactor = true;
     } else if (SplitNumber(v, n, unit) && unit == QLatin1String("%") && n >= 0) {
-      s.FLineHeight = Single(std::min(n / 100.0, 100.0));
-      s.FLineHeightIsFactor = true;
+      // A percentage is a length computed here: children inherit the pixels, not the factor.
+      s.FLineHeight = Single(std::min(n / 100.0, 100.0) * fs);
+      s.FLineHeightIsFactor = false;
     } else if (ParseLength(v, fs, -1, px) && px >= 0) {
       s.FLineHeight = px;
       s.FLineHeightIsFactor = false;
@@ -744,18 +1028,67 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
       s.FBorderSpacingV = std::max(0.0f, vv);
     }
   }
+  // Percentages of padding and margins refer to the containing block's width: the layout resolves them.
+  auto parseBoxLength = [&](const QString& v, THtLength& out, bool allowNegative) {
+    double n;
+    QString unit;
+    Single px;
+    if (v.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) out = {0, false, true};
+    else if (SplitNumber(v, n, unit) && unit == QLatin1String("%")) out = {Single(std::clamp(n, -1000.0, 1000.0)), true, false};
+    else if (ParseLength(v, fs, -1, px)) out = {allowNegative ? px : std::max(0.0f, px), false, false};
+    else if (isInitial(v)) out = {};
+  };
   for (int side = 0; side < 4; ++side) {
     if (QString v = val(pPaddingTop + side); !v.isEmpty()) {
-      Single px;
       if (isInherit(v)) s.FPadding[side] = parent.FPadding[side];
-      else if (ParseLength(v, fs, -1, px)) s.FPadding[side] = std::max(0.0f, px);
+      else parseBoxLength(v, s.FPadding[side], false);
+      if (s.FPadding[side].Value < 0 || s.FPadding[side].Auto) s.FPadding[side] = {};
     }
     if (QString v = val(pMarginTop + side); !v.isEmpty()) {
-      Single px;
       if (isInherit(v)) s.FMargin[side] = parent.FMargin[side];
-      else if (ParseLength(v, fs, -1, px)) s.FMargin[side] = px;
+      else parseBoxLength(v, s.FMargin[side], true);
     }
   }
+  if (QString v = val(pHeight); !v.isEmpty() && !isInherit(v) && !isInitial(v)) {
+    Single px;
+    double n;
+    QString unit;
+    if (!(SplitNumber(v, n, unit) && unit == QLatin1String("%")) && ParseLength(v, fs, -1, px) && px >= 0) {
+      s.FHasHeight = true;
+      s.FHeight = px;
+    }
+  }
+  auto spacing = [&](int p, Single& out) {
+    if (QString v = val(p); !v.isEmpty() && !isInherit(v)) {
+      Single px;
+      if (isInitial(v) || v.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0) out = 0;
+      else if (ParseLength(v, fs, -1, px)) out = px;
+    }
+  };
+  spacing(pLetterSpacing, s.FLetterSpacing);
+  spacing(pWordSpacing, s.FWordSpacing);
+  if (QString v = val(pTextIndent); !v.isEmpty() && !isInherit(v)) {
+    if (isInitial(v)) s.FTextIndent = {};
+    else parseBoxLength(v, s.FTextIndent, true);
+  }
+  if (QString v = val(pTextTransform); !v.isEmpty() && !isInherit(v)) {
+    const QString l = v.toLower();
+    s.FTextTransform = l == QLatin1String("uppercase")    ? TTextTransform::ttUppercase
+                       : l == QLatin1String("lowercase")  ? TTextTransform::ttLowercase
+                       : l == QLatin1String("capitalize") ? TTextTransform::ttCapitalize
+                                                          : TTextTransform::ttNone;
+  }
+  if (QString v = val(pFontVariant); !v.isEmpty() && !isInherit(v))
+    s.FSmallCaps = v.contains(QLatin1String("small-caps"), Qt::CaseInsensitive);
+  {
+    const QString ow = val(pOverflowWrap).toLower(), wb = val(pWordBreak).toLower();
+    if (!ow.isEmpty() && !isInherit(ow)) s.FBreakLongWords = ow == QLatin1String("break-word") || ow == QLatin1String("anywhere");
+    if (wb == QLatin1String("break-all") || wb == QLatin1String("break-word")) s.FBreakLongWords = true;
+  }
+  if (QString v = val(pOverflow); !v.isEmpty() && !isInherit(v))
+    s.FOverflowHidden = !isInitial(v) && v.compare(QLatin1String("visible"), Qt::CaseInsensitive) != 0;
+  if (QString v = val(pBoxSizing); !v.isEmpty() && !isInherit(v))
+    s.FBorderBox = v.compare(QLatin1String("border-box"), Qt::CaseInsensitive) == 0;
   if (QString v = val(pWidth); !v.isEmpty() && !isInherit(v) && !isInitial(v)) {
     double n;
     QString unit;

@@ -34,6 +34,16 @@ enum class TGradientDirection : uint8_t { gdTop, gdLeft, gdRight, gdBottom, gdTo
 
 enum class TWhiteSpace : uint8_t { wsNormal, wsNoWrap, wsPre, wsPreWrap, wsPreLine };
 
+enum class TTextTransform : uint8_t { ttNone, ttUppercase, ttLowercase, ttCapitalize };
+
+// A length that may be a percentage of the containing block's width, or auto.
+struct THtLength {
+  Single Value = 0;
+  bool Percent = false;
+  bool Auto = false;
+  Single Resolve(Single base) const { return Auto ? 0 : Percent ? Value * base / 100 : Value; }
+};
+
 // Bits of TBaseElementStyle::TextStyle().
 namespace THtTextStyle {
 constexpr Byte Bold = 1;
@@ -50,6 +60,10 @@ struct THtGradient {
   std::vector<TGradientStop> Stops;  // in order
   bool Radial = false;
   TGradientDirection Direction = TGradientDirection::gdBottom;
+  // The angle of a linear gradient in CSS degrees (0 up, 90 right); Corner: it points into a corner
+  // (Direction) and its angle follows the box's shape.
+  Single Angle = 180;
+  bool Corner = false;
   bool IsEmpty() const { return Stops.empty(); }
 };
 
@@ -69,6 +83,21 @@ class TBaseElementStyle {
   Single FontSize() const { return FFontSize; }
   Integer FontSizePx() const;
   Byte TextStyle() const { return FTextStyle; }
+  // CSS weight, 100 to 900 (bold text is 600 and above).
+  int FontWeight() const { return FFontWeight; }
+  bool LineThrough() const { return FLineThrough; }
+  Single LetterSpacing() const { return FLetterSpacing; }
+  Single WordSpacing() const { return FWordSpacing; }
+  const THtLength& TextIndent() const { return FTextIndent; }
+  TTextTransform TextTransform() const { return FTextTransform; }
+  bool SmallCaps() const { return FSmallCaps; }
+  // Long words may break anywhere (overflow-wrap, word-break) instead of overflowing.
+  bool BreakLongWords() const { return FBreakLongWords; }
+  // The box clips its content and lays out its children on their own (overflow other than visible).
+  bool OverflowHidden() const { return FOverflowHidden; }
+  bool BorderBoxSizing() const { return FBorderBox; }
+  // A shift of the baseline in pixels for vertical-align lengths (positive: up).
+  Single VerticalAlignLength() const { return FVerticalAlignLength; }
   TAlphaColor TextColor() const { return FTextColor; }
   THAlign TextAlign() const { return FTextAlign; }
   TDisplayStyle Display() const { return FDisplay; }
@@ -76,7 +105,8 @@ class TBaseElementStyle {
   TListStyleType ListStyleType() const { return FListStyleType; }
   TWhiteSpace WhiteSpace() const { return FWhiteSpace; }
   bool RightToLeft() const { return FRightToLeft; }
-  // Line height: a factor of the font size when LineHeightIsFactor, else pixels; 0 for "normal".
+  // Line height: a factor of the font size when LineHeightIsFactor (a number, inherited as the number),
+  // else pixels (lengths and percentages, computed here and inherited as pixels); 0 for "normal".
   Single LineHeight() const { return FLineHeight; }
   bool LineHeightIsFactor() const { return FLineHeightIsFactor; }
 
@@ -92,15 +122,21 @@ class TBaseElementStyle {
   Single BorderSpacingH() const { return FBorderSpacingH; }
   Single BorderSpacingV() const { return FBorderSpacingV; }
 
-  Single Padding(THtSide s) const { return FPadding[s]; }
-  Single PaddingLeft() const { return FPadding[sdLeft]; }
-  Single PaddingRight() const { return FPadding[sdRight]; }
-  Single Margin(THtSide s) const { return FMargin[s]; }
+  // Padding and margins in pixels (a percentage reads as 0 here; PaddingLength and MarginLength keep it).
+  Single Padding(THtSide s) const { return FPadding[s].Percent ? 0 : FPadding[s].Value; }
+  Single PaddingLeft() const { return Padding(sdLeft); }
+  Single PaddingRight() const { return Padding(sdRight); }
+  Single Margin(THtSide s) const { return FMargin[s].Percent || FMargin[s].Auto ? 0 : FMargin[s].Value; }
+  const THtLength& PaddingLength(THtSide s) const { return FPadding[s]; }
+  const THtLength& MarginLength(THtSide s) const { return FMargin[s]; }
 
   // Width as written in CSS or the width attribute: pixels, or a percentage when WidthIsPercent.
   Single Width() const { return FWidth; }
   bool WidthIsPercent() const { return FWidthIsPercent; }
   bool HasWidth() const { return FHasWidth; }
+  // Height in pixels as written (percentages are not taken).
+  Single Height() const { return FHeight; }
+  bool HasHeight() const { return FHasHeight; }
 
   bool IsBlockLike() const { return FDisplay != TDisplayStyle::dsInline && FDisplay != TDisplayStyle::dsNone; }
 
@@ -108,6 +144,16 @@ class TBaseElementStyle {
   QString FFontFamily = QStringLiteral("Times New Roman");
   Single FFontSize = 16;
   Byte FTextStyle = 0;
+  int FFontWeight = 400;
+  bool FLineThrough = false;
+  Single FLetterSpacing = 0, FWordSpacing = 0;
+  THtLength FTextIndent;
+  TTextTransform FTextTransform = TTextTransform::ttNone;
+  bool FSmallCaps = false;
+  bool FBreakLongWords = false;
+  bool FOverflowHidden = false;
+  bool FBorderBox = false;
+  Single FVerticalAlignLength = 0;
   TAlphaColor FTextColor = 0xFF000000;
   THAlign FTextAlign = THAlign::thStart;
   TDisplayStyle FDisplay = TDisplayStyle::dsInline;
@@ -122,11 +168,13 @@ class TBaseElementStyle {
   THtBorderSide FBorder[4];
   bool FBorderCollapse = false;
   Single FBorderSpacingH = 0, FBorderSpacingV = 0;
-  Single FPadding[4] = {0, 0, 0, 0};
-  Single FMargin[4] = {0, 0, 0, 0};
+  THtLength FPadding[4];
+  THtLength FMargin[4];
   Single FWidth = 0;
   bool FWidthIsPercent = false;
   bool FHasWidth = false;
+  Single FHeight = 0;
+  bool FHasHeight = false;
   friend class THtStyleResolver;
 };
 

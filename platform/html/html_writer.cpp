@@ -50,6 +50,12 @@ void WriteNode(const TElement* e, QString& out) {
     return;
   }
   out += QLatin1Char('>');
+  // The parser drops one line feed right after these start tags: a text that starts with one gets
+  // another, so that it survives being read again.
+  if ((e->Tag() == QLatin1String("pre") || e->Tag() == QLatin1String("listing") || e->Tag() == QLatin1String("textarea")) &&
+      e->ChildCount() > 0 && e->FirstChild()->IsText() &&
+      static_cast<const TTextElement*>(e->FirstChild())->Text().startsWith(QLatin1Char('\n')))
+    out += QLatin1Char('\n');
   WriteChildren(e, out);
   out += QLatin1String("</") + e->Tag() + QLatin1Char('>');
 }

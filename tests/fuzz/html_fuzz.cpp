@@ -5,6 +5,8 @@
 #include "platform/html/html_layout.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstdint>
 
@@ -29,6 +31,10 @@ void Exercise(THtDocument& doc) {
   (void)doc.Root()->InnerText();
   doc.SetLayoutWidth(300);
   (void)doc.ContentHeight();
+  // painting walks every box the layout made
+  QImage img(64, 64, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&img);
+  doc.Layout().Paint(painter);
 }
 
 }  // namespace

@@ -209,3 +209,39 @@ TEST(HtmlEncoder, ParsesBackToTheSameCharacters) {
   EXPECT_EQ(THtmlEncoder::EncodeEntities(QStringLiteral("\u00e9\u0416")), QStringLiteral("\u00e9&#1046;"));
   EXPECT_EQ(THtmlEncoder::EncodeEntities(QString::fromUcs4(U"\U0001F600")), QStringLiteral("&#128512;"));
 }
+
+TEST(HtmlDocument, LeadingLineFeedsOfPreformattedTextSurviveSaveAndOpen) {
+  // The parser drops one line feed after these start tags, so the writer must add one back.
+  struct Case {
+    const char* tag;
+    QString text;  // the element's text as parsed
+  };
+  const Case cases[] = {
+    {"pre", QStringLiteral("\nfirst line blank")},
+    {"pre", QStringLiteral("\n\ntwo blank lines")},
+    {"listing", QStringLiteral("\nlisting")},
+    {"textarea", QStringLiteral("\na < b & c")},
+    {"pre", QStringLiteral("no blank line")},
+  };
+  for (const auto& c : cases) {
+    THtDocument doc;
+    const QString tag = QLatin1String(c.tag);
+    TElement* body = nullptr;
+    doc.SetInnerHTML(QStringLiteral("<body></body>"));
+    body = doc.BodyElement();
+    auto e = THtDocument::CreateElement(tag);
+    e->AddChild(std::make_unique<TTextElement>(c.text));
+    body->AddChild(std::move(e));
+    QString html = doc.InnerHTML();
+    const QString first = html;
+    for (int cycle = 0; cycle < 10; ++cycle) {
+      THtDocument again;
+      again.SetInnerHTML(html);
+      const TElement* el = again.BodyElement()->FindNode(tag);
+      ASSERT_NE(el, nullptr) << c.tag;
+      EXPECT_EQ(el->InnerText(), c.text) << c.tag << " cycle " << cycle;
+      html = again.InnerHTML();
+      EXPECT_EQ(html, first) << c.tag << " cycle " << cycle;  // written twice, the same text
+    }
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -72,10 +73,13 @@ TEST(HtmlPanel, EmptyBlocksTakeNoRoomAndNbspParagraphsDo) {
   EXPECT_EQ(p.Height(), 0.0f);
   p.HTML().SetText(QStringLiteral("<body><p>&nbsp;</p></body>"));
   const Single one = p.Height();
-  EXPECT_GT(one, 15.0f);
-  EXPECT_LT(one, 40.0f);  // the margins at the edges of the body are dropped
+  // The panel is a box of its own, as the positioned box of the exported page is: the paragraph's 1em
+  // margins stay inside it, above and below its line.
+  const Single line = one - 2 * 20;
+  EXPECT_GT(line, 15.0f);
+  EXPECT_LT(line, 30.0f);
   p.HTML().SetText(QStringLiteral("<body><p>a<br>b</p></body>"));
-  EXPECT_GT(p.Height(), one * 1.8f);
+  EXPECT_FLOAT_EQ(p.Height(), one + line);
   p.HTML().SetText(QStringLiteral("<body><p>a<br></p></body>"));  // a final break adds no line
   EXPECT_FLOAT_EQ(p.Height(), one);
 }
@@ -143,7 +147,10 @@ TEST(HtmlPanel, PaintedPixelsFallInsideThePanel) {
   EXPECT_EQ(outside, 0);
   // the right-aligned line ends near the panel's right edge
   int rightmost = 0;
-  for (int y = int(bounds.Bottom) - 20; y < int(bounds.Bottom); ++y)
+  const TTextElement* right = p.Doc().FirstTextElement(p.Doc().BodyElement()->Child(1));
+  const THtLineBlock last = right->LineBlocks().at(0);
+  const int lineTop = int(bounds.Top + last.Top), lineBottom = int(bounds.Top + last.Top + last.Height);
+  for (int y = lineTop; y < lineBottom; ++y)
     for (int x = 0; x < img.width(); ++x)
       if (img.pixel(x, y) != qRgb(255, 255, 255)) rightmost = std::max(rightmost, x);
   EXPECT_GT(rightmost, int(bounds.Right) - 10);
@@ -291,4 +298,114 @@ TEST(HtmlPanel, DeeplyNestedTablesStillLayOutTheirText) {
   p.HTML().SetText(html);
   EXPECT_GT(p.Height(), 0);
   EXPECT_GT(TextWidth(p), 0);
+}
+
+TEST(HtmlPanel, ListMarkersCountAsBrowsersDo) {
+  THtPanel p;
+  SetUpPanel(p, 400);
+  p.HTML().SetText(QStringLiteral("<body><ol start=\"3\"><li>a</li><li value=\"7\">b</li><li>c</li></ol>"
+                                  "<ul style=\"padding-left:0\"><li>d</li></ul></body>"));
+  auto leftOf = [&](const char* word) {
+    for (TElement* e = p.Doc().BodyElement(); e; e = e->NextElement())
+      if (e->IsText() && static_cast<TTextElement*>(e)->Text() == QLatin1String(word))
+        return static_cast<TTextElement*>(e)->LineBlocks().at(0).Left;
+    return -1.0f;
+  };
+  EXPECT_FLOAT_EQ(leftOf("a"), 40.0f);  // the list's padding
+  EXPECT_FLOAT_EQ(leftOf("d"), 0.0f);   // the marker hangs outside
+  // the markers read 3, 7 and 8: painted left of the items, in the item's colour
+  QImage img(400, int(p.Height()) + 2, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter painter(&img);
+    p.Paint(painter);
+  }
+  int inked = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 10; x < 38; ++x) inked += img.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(inked, 30);
+}
+
+TEST(HtmlPanel, BlocksTakeTheirBordersPaddingAndMargins) {
+  struct Case {
+    const char* html;
+    Single height;  // DejaVu Sans 20px: a line is 24px high
+  };
+  const Case cases[] = {
+    {"<div style=\"border:4px solid red;padding:10px\">x</div>", 4 + 10 + 24 + 10 + 4},
+    {"<div style=\"margin-top:12px\"><p style=\"margin:5px 0\">x</p></div>", 12 + 24 + 5},  // margins collapse
+    {"<p style=\"margin:0\">x</p><hr style=\"margin:0\"><p style=\"margin:0\">y</p>", 24 + 2 + 24},
+    {"<div style=\"height:50px\"></div>", 50},
+    {"<p style=\"margin:0;line-height:2\">x</p>", 40},
+    {"<p style=\"margin:0\"><img width=\"30\" height=\"60\"></p>", 60 + 5},  // below the baseline: the descent
+  };
+  for (const auto& c : cases) {
+    THtPanel p;
+    SetUpPanel(p, 300);
+    p.HTML().SetText(QStringLiteral("<body>") + QString::fromUtf8(c.html) + QStringLiteral("</body>"));
+    EXPECT_NEAR(p.Height(), c.height, 1.0f) << c.html;
+  }
+}
+
+TEST(HtmlPanel, TableColumnsShareTheWidthByContent) {
+  THtPanel p;
+  SetUpPanel(p, 500);
+  p.HTML().SetText(QStringLiteral("<body><table style=\"width:100%;border-collapse:collapse\"><tr><td>short</td>"
+                                  "<td>a much longer cell</td><td style=\"width:20%\">p</td></tr></table></body>"));
+  auto* t = dynamic_cast<TTableElement*>(p.Doc().BodyElement()->NodebyName(QStringLiteral("table")));
+  ASSERT_NE(t, nullptr);
+  EXPECT_NEAR(t->ColumnWidth(2), 100.0f, 1.0f);  // its percentage of the table
+  EXPECT_GT(t->ColumnWidth(1), t->ColumnWidth(0) * 2.5f);  // the rest by wanted width
+  EXPECT_NEAR(t->ColumnWidth(0) + t->ColumnWidth(1) + t->ColumnWidth(2), 500.0f, 1.0f);
+}
+
+TEST(HtmlPanel, LongWordsOverflowUnlessTheyMayBreak) {
+  THtPanel p;
+  SetUpPanel(p, 100);
+  p.HTML().SetText(QStringLiteral("<body><p>Averyveryverylongword x</p>"
+                                  "<p style=\"overflow-wrap:break-word\">Averyveryverylongword</p></body>"));
+  const TTextElement* one = p.Doc().FirstTextElement();
+  const TTextElement* two = p.Doc().FirstTextElement(p.Doc().BodyElement()->Child(1));
+  const auto a = one->LineBlocks(), b = two->LineBlocks();
+  ASSERT_EQ(a.size(), 2u);
+  EXPECT_GT(a[0].Width, 150.0f);  // the word stays whole, past the edge
+  EXPECT_GT(b.size(), 1u);
+  for (const auto& lb : b) EXPECT_LE(lb.Width, 100.5f);
+}
+
+TEST(HtmlPanel, PicturesTakeTheirBoxAndShowWhenTheSourceResolves) {
+  QImage red(4, 4, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  QByteArray png;
+  {
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    red.save(&buf, "PNG");
+  }
+  const QString data = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+  struct Case {
+    QString src;
+    bool hook;
+    bool painted;
+  };
+  const Case cases[] = {
+    {data, false, true},
+    {QStringLiteral("pictures/red.png"), false, false},  // nothing is read from files by the document itself
+    {QStringLiteral("pictures/red.png"), true, true},    // unless its host resolves the source
+  };
+  for (const auto& c : cases) {
+    THtPanel p;
+    SetUpPanel(p, 300);
+    if (c.hook) p.Doc().OnResolveImage = [&](const QString& src) { return src == c.src ? red : QImage(); };
+    p.HTML().SetText(QStringLiteral("<body><div><img src=\"%1\" width=\"40\" height=\"30\"></div></body>").arg(c.src));
+    EXPECT_NEAR(p.Height(), 30 + 5, 1.0f) << c.src.left(30).toStdString();  // the box, then the line's descent
+    QImage img(300, 60, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter painter(&img);
+      p.Paint(painter);
+    }
+    EXPECT_EQ(img.pixel(20, 15) == qRgb(255, 0, 0), c.painted) << c.src.left(30).toStdString();
+    EXPECT_EQ(img.pixel(60, 15), qRgb(255, 255, 255));
+  }
 }

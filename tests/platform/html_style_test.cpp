@@ -203,3 +203,71 @@ TEST(HtmlCss, SelectorsWeCannotReadNeverMatch) {
   EXPECT_EQ(s.Specificity().Classes, 1);
   EXPECT_EQ(s.Specificity().Types, 2);
 }
+
+TEST(HtmlStyle, InvalidDeclarationsNeverHideValidOnes) {
+  const QString sheet = QString::fromLatin1(kBaseSheet) + QStringLiteral(
+      "p.x { color: #0000FF; font-size: 20px }\r\n"
+      "p.x { color: nonsense; font-size: -4px; padding-left: 10 % }\r\n");
+  TDoc d(QStringLiteral("<body><p id=\"a\" class=\"x\">a</p>"
+                        "<p id=\"b\" style=\"color:#FF0000;color:bogus;margin-top:12px;margin-top:auto-ish\">b</p>"
+                        "<p id=\"c\" style=\"color:rebeccapurple;padding-left:calc(10px + 1em);width:calc(50% - 4px)\">c</p>"
+                        "<p id=\"d\" style=\"padding-left:10%;margin-left:auto\">d</p></body>"),
+         sheet);
+  EXPECT_EQ(d.S("a").TextColor(), 0xFF0000FFu);
+  EXPECT_EQ(d.S("a").FontSizePx(), 20);
+  EXPECT_EQ(d.S("b").TextColor(), 0xFFFF0000u);
+  EXPECT_EQ(d.S("b").Margin(sdTop), 12.0f);
+  EXPECT_EQ(d.S("c").TextColor(), 0xFF663399u);
+  EXPECT_FLOAT_EQ(d.S("c").Padding(sdLeft), 46.0f);  // 10px + 1em of 36px
+  EXPECT_TRUE(d.S("d").PaddingLength(sdLeft).Percent);
+  EXPECT_FLOAT_EQ(d.S("d").PaddingLength(sdLeft).Resolve(300), 30.0f);
+  EXPECT_TRUE(d.S("d").MarginLength(sdLeft).Auto);
+}
+
+TEST(HtmlStyle, TextPropertiesOfEachKind) {
+  TDoc d(QStringLiteral(
+      "<body><div id=\"lh\" style=\"line-height:150%;font-size:20px\"><p id=\"lhp\" style=\"font-size:40px\">x</p></div>"
+      "<div id=\"ln\" style=\"line-height:1.5\"><p id=\"lnp\" style=\"font-size:20px\">x</p></div>"
+      "<p><s id=\"s\">s</s><del id=\"del\">d</del><span id=\"lt\" style=\"text-decoration:line-through\">t</span>"
+      "<sub id=\"sub\">2</sub><sup id=\"sup\">2</sup><font id=\"f2\" size=\"2\">a</font><font id=\"f7\" size=\"+9\">b</font>"
+      "<span id=\"w\" style=\"font-weight:300;letter-spacing:2px;word-spacing:1em;text-transform:uppercase;"
+      "font-variant:small-caps;overflow-wrap:break-word;text-indent:5%\">w</span></p>"
+      "<div id=\"bg\" style=\"background:#00FF00\"><p id=\"bgi\" style=\"background:inherit\">x</p></div></body>"));
+  EXPECT_FLOAT_EQ(d.S("lh").LineHeight(), 30.0f);  // a percentage is computed once
+  EXPECT_FALSE(d.S("lhp").LineHeightIsFactor());
+  EXPECT_FLOAT_EQ(d.S("lhp").LineHeight(), 30.0f);  // and inherited as the length
+  EXPECT_TRUE(d.S("lnp").LineHeightIsFactor());     // a number is inherited as the number
+  EXPECT_FLOAT_EQ(d.S("lnp").LineHeight(), 1.5f);
+  for (const char* id : {"s", "del", "lt"}) EXPECT_TRUE(d.S(QLatin1String(id)).LineThrough()) << id;
+  EXPECT_EQ(d.S("sub").VerticalAlign(), TVertAlign::vaSub);
+  EXPECT_EQ(d.S("sup").VerticalAlign(), TVertAlign::vaSuper);
+  EXPECT_EQ(d.S("sup").FontSizePx(), 30);  // smaller: 36 / 1.2
+  EXPECT_EQ(d.S("f2").FontSizePx(), 13);
+  EXPECT_EQ(d.S("f7").FontSizePx(), 48);
+  const TBaseElementStyle& w = d.S("w");
+  EXPECT_EQ(w.FontWeight(), 300);
+  EXPECT_EQ(w.TextStyle() & THtTextStyle::Bold, 0);
+  EXPECT_FLOAT_EQ(w.LetterSpacing(), 2.0f);
+  EXPECT_FLOAT_EQ(w.WordSpacing(), 36.0f);
+  EXPECT_EQ(w.TextTransform(), TTextTransform::ttUppercase);
+  EXPECT_TRUE(w.SmallCaps());
+  EXPECT_TRUE(w.BreakLongWords());
+  EXPECT_TRUE(w.TextIndent().Percent);
+  EXPECT_EQ(d.S("bgi").BackgroundColor(), 0xFF00FF00u);
+}
+
+TEST(HtmlStyle, ListAndTableAttributes) {
+  TDoc d(QStringLiteral("<body><ul id=\"ul\"><li>x</li></ul><ol id=\"ol\" type=\"I\"><li id=\"li\" type=\"a\">y</li></ol>"
+                        "<hr id=\"hr\"><table id=\"t\" cellspacing=\"5\" border=\"1\"><tr><td id=\"td\" height=\"40\">z</td>"
+                        "</tr></table></body>"));
+  EXPECT_FLOAT_EQ(d.S("ul").Padding(sdLeft), 40.0f);  // browsers indent lists by padding
+  EXPECT_EQ(d.S("ol").ListStyleType(), TListStyleType::lsUpperRoman);
+  EXPECT_EQ(d.S("li").ListStyleType(), TListStyleType::lsLowerAlpha);
+  EXPECT_EQ(d.S("hr").Border(sdTop).Style, TBorderStyle::bsInset);
+  EXPECT_FLOAT_EQ(d.S("hr").Border(sdTop).Width, 1.0f);
+  EXPECT_FLOAT_EQ(d.S("t").BorderSpacingH(), 5.0f);
+  EXPECT_EQ(d.S("t").Border(sdTop).Style, TBorderStyle::bsOutset);
+  EXPECT_EQ(d.S("td").Border(sdTop).Style, TBorderStyle::bsInset);
+  EXPECT_TRUE(d.S("td").HasHeight());
+  EXPECT_FLOAT_EQ(d.S("td").Height(), 40.0f);
+}
