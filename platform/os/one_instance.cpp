@@ -102,6 +102,15 @@ struct TFd {
 };
 
 bool IsSwitch(const QString& p) { return p.startsWith(QLatin1Char('-')); }
+// "scheme://…": an address, not a file name.
+bool IsUrl(const QString& p) {
+  const qsizetype colon = p.indexOf(QStringLiteral("://"));
+  if (colon <= 0 || !p[0].isLetter()) return false;
+  for (qsizetype i = 1; i < colon; ++i)
+    if (!p[i].isLetterOrNumber() && p[i] != QLatin1Char('+') && p[i] != QLatin1Char('-') && p[i] != QLatin1Char('.'))
+      return false;
+  return true;
+}
 
 }  // namespace
 
@@ -298,7 +307,7 @@ QStringList TOneInstance::HandOverParameters(const QStringList& arguments) {
   for (const QString& a : arguments) {
     if (out.size() == MaxParams) break;
     // The running instance has another working folder: a relative name must not reach it as such.
-    out.append(a.isEmpty() || IsSwitch(a) ? a : current.absoluteFilePath(a));
+    out.append(a.isEmpty() || IsSwitch(a) || IsUrl(a) ? a : current.absoluteFilePath(a));
   }
   return out;
 }

@@ -8,8 +8,8 @@
 // program's file name or the instance name. A lock file beside it makes "connect, else listen" one step,
 // so starts at the same moment take their turns.
 //
-// A start that finds a running instance sends one message (at most 10 parameters, each but a switch as
-// an absolute path), waits for the acknowledgement, confirms it and ends. One limit covers the connect and
+// A start that finds a running instance sends one message (at most 10 parameters, each but a switch or an
+// address as an absolute path), waits for the acknowledgement, confirms it and ends. One limit covers the connect and
 // the acknowledgement: past it, or when the socket is left by a crashed instance, the start becomes the
 // instance itself and takes the name over, so later starts hand over to it. When no socket can be made at
 // all, the start runs on its own.
@@ -67,8 +67,8 @@ class TOneInstance : public TComponent {
   // The folder of the sockets, made 0700 when missing; empty with a reason when it cannot be made or is
   // not this user's own.
   static QString RuntimeFolder(QString* error = nullptr);
-  // The parameters as sent: the first MaxParams, each but a switch ("-…") absolute against the working
-  // folder.
+  // The parameters as sent: the first MaxParams, each but a switch ("-…") or an address ("scheme://…")
+  // absolute against the working folder.
   static QStringList HandOverParameters(const QStringList& arguments);
   // The message that carries params; empty when it would exceed MaxMessageBytes.
   static QByteArray EncodeMessage(const QStringList& params);

@@ -123,13 +123,15 @@ TEST_F(OneInstance, ParametersArriveWholeAndAbsolute) {
   const QString longPath = QStringLiteral("/") + QString(399, QChar(u'ä'));
   const QString work = zbtest::TempDir() + QStringLiteral("/work");
   QDir().mkpath(work);
-  HandOver({longPath, QStringLiteral("-minimized"), QStringLiteral("sub/b c.zorbx")}, work);
+  HandOver({longPath, QStringLiteral("-minimized"), QStringLiteral("sub/b c.zorbx"), QStringLiteral("quillet://?close")},
+           work);
   const QStringList got = Parse(first->WaitLine(QStringLiteral("STARTED")));
-  ASSERT_EQ(got.size(), 3);
+  ASSERT_EQ(got.size(), 4);
   EXPECT_EQ(got[0].size(), 400);
   EXPECT_EQ(got[0], longPath);
   EXPECT_EQ(got[1], QStringLiteral("-minimized"));  // switches travel unchanged
   EXPECT_EQ(got[2], QDir(work).absoluteFilePath(QStringLiteral("sub/b c.zorbx")));
+  EXPECT_EQ(got[3], QStringLiteral("quillet://?close"));  // addresses too
 }
 
 TEST_F(OneInstance, AStartWithoutParametersDeliversCountZero) {
