@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 namespace {
@@ -241,6 +243,34 @@ TEST(ListBox, ClicksSelectByStyleAndReachTheItem) {
   EXPECT_EQ(g.list.SelectedCount(), 1);  // and takes away
   click(QPointF(100, 25));               // the header selects nothing
   EXPECT_EQ(g.list.SelectedCount(), 1);
+}
+
+TEST(ListBox, ItemsPaintThemselvesIntoTheirCells) {
+  TGrid g(246, 150);
+  g.list.SetItemWidth(40);
+  g.list.SetItemHeight(40);
+  const QColor colours[] = {QColor(0x13, 0x4E, 0x6F), QColor(0xFF, 0xA8, 0x22), QColor(0xBB, 0xD4, 0xCE)};
+  for (int i = 0; i < 8; ++i) {
+    if (i == 6) g.list.AddGroupHeader(QStringLiteral("Apply Shadow"));
+    TListBoxItem* item = g.list.AddItem();
+    item->SetMargins({2, 2, 2, 2});
+    item->Tag = i;
+    item->OnPaint = [&colours](TListBoxItem* it, QPainter& p, const QRectF& r) {
+      p.fillRect(r, colours[it->Tag % 3]);
+    };
+  }
+  const QImage shot = g.list.grab().toImage();
+  const QByteArray shots = qgetenv("ZB_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(shots));
+    shot.save(QString::fromLocal8Bit(shots) + QStringLiteral("/grid_list_box.png"));
+  }
+  // Cell 1 (second column), the header's full-width row, and the first cell after the header.
+  EXPECT_EQ(shot.pixelColor(60, 20), colours[1]);
+  EXPECT_EQ(g.Bounds(6), QRectF(0, 44, 246, 40));
+  EXPECT_EQ(g.Bounds(7), QRectF(2, 86, 36, 40));
+  EXPECT_EQ(shot.pixelColor(20, 100), colours[0]);
+  EXPECT_NE(shot.pixelColor(40, 20), colours[1]);  // the margin between two cells stays unpainted
 }
 
 }  // namespace
