@@ -1,0 +1,48 @@
+#include "platform/virtual_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <Qt>
+
+#include <set>
+
+TEST(VirtualKeys, QtKeysMapOntoTheirCodes) {
+  struct Case {
+    int qtKey;
+    bool keypad;
+    uint16_t expected;
+  };
+  const Case cases[] = {
+      {Qt::Key_Plus, true, vk::Add},          {Qt::Key_Plus, false, vk::OemPlus},
+      {Qt::Key_Equal, false, vk::OemPlus},    {Qt::Key_Minus, true, vk::Subtract},
+      {Qt::Key_Minus, false, vk::OemMinus},   {Qt::Key_5, true, 101},
+      {Qt::Key_5, false, '5'},                {Qt::Key_Q, false, 'Q'},
+      {Qt::Key_Home, true, vk::Home},         {Qt::Key_Enter, false, vk::Return},
+      {Qt::Key_Comma, true, vk::Decimal},     {Qt::Key_F9, false, 120},
+      {Qt::Key_Backtab, false, vk::Tab},      {Qt::Key_Menu, false, vk::Apps},
+      {Qt::Key_Question, false, vk::OemSlash}, {Qt::Key_unknown, false, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QtKeyToVirtualKey(c.qtKey, c.keypad), c.expected) << c.qtKey;
+}
+
+TEST(VirtualKeys, CodesGiveTheirFirstRow) {
+  EXPECT_EQ(VirtualKeyToQtKey(vk::OemPlus), Qt::Key_Plus);
+  EXPECT_EQ(VirtualKeyToKeysym(vk::OemPlus), 0x3du);
+  EXPECT_EQ(VirtualKeyToKeysym(120), 0xffc6u);  // F9
+  EXPECT_EQ(VirtualKeyToKeysym('A'), uint32_t('a'));
+  EXPECT_EQ(VirtualKeyToKeysym(vk::Numpad0), 0xffb0u);
+  EXPECT_EQ(VirtualKeyToQtKey(vk::Decimal), Qt::Key_Period);
+  EXPECT_EQ(VirtualKeyToKeysym(7), 0u);
+}
+
+TEST(VirtualKeys, EveryCodeRoundTripsThroughItsFirstRow) {
+  int count = 0;
+  const TVirtualKeyRow* rows = VirtualKeyRows(count);
+  std::set<uint16_t> seen;
+  for (int i = 0; i < count; ++i) {
+    if (!seen.insert(rows[i].VirtualKey).second) continue;
+    if (rows[i].VirtualKey == vk::Separator) continue;  // shares the comma with the decimal key
+    EXPECT_EQ(QtKeyToVirtualKey(rows[i].QtKey, rows[i].Keypad), rows[i].VirtualKey) << rows[i].VirtualKey;
+  }
+  EXPECT_GE(seen.size(), 100u);
+}

@@ -1,0 +1,33 @@
+#include "tools/helpviewer/help_command.h"
+
+THelpCommand ParseHelpCommand(const QString& argument) {
+  THelpCommand c;
+  const QString scheme = QStringLiteral("quillet://");
+  if (!argument.startsWith(scheme, Qt::CaseInsensitive)) return c;
+  QString rest = argument.mid(scheme.size());
+  QString query;
+  // Only a known query ends the path: a folder name may hold a question mark of its own.
+  const qsizetype q = rest.lastIndexOf(QLatin1Char('?'));
+  if (q >= 0) {
+    const QString tail = rest.mid(q + 1);
+    if (tail.startsWith(QLatin1String("loadcontext="), Qt::CaseInsensitive) ||
+        tail.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0) {
+      query = tail;
+      rest = rest.left(q);
+    }
+  }
+  if (rest.isEmpty()) {
+    if (query.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0) c.Kind = THelpCommand::TKind::Close;
+    return c;
+  }
+  c.HelpFile = rest;
+  if (!query.isEmpty()) {
+    const QString key = QStringLiteral("loadcontext=");
+    if (!query.startsWith(key, Qt::CaseInsensitive)) return c;
+    bool ok = false;
+    c.Context = query.mid(key.size()).toInt(&ok);
+    if (!ok) return c;
+  }
+  c.Kind = THelpCommand::TKind::Show;
+  return c;
+}
