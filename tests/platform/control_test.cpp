@@ -5,7 +5,7 @@
 #include "platform/effect.h"
 #include "platform/exception.h"
 #include "platform/numeric.h"
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 

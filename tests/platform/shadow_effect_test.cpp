@@ -4,7 +4,7 @@
 #include "platform/filters.h"
 #include "platform/shadow_effect.h"
 
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 

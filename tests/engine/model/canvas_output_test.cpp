@@ -5,7 +5,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
-#include "platform/pixel_probe.h"
+#include "support/pixel_probe.h"
 #include "platform/string_list.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/model/object_classes.h"
 #include "platform/bitmap.h"
 #include "platform/exception.h"
-#include "platform/pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/model/object_classes.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/pixel_probe.h"
+#include "support/pixel_probe.h"
 #include "platform/shapes.h"
 
 #include <gtest/gtest.h>
