@@ -1,6 +1,7 @@
 #include "platform/stream.h"
 
 #include "platform/exception.h"
+#include "platform/messages.h"
 
 #include <QSaveFile>
 
@@ -8,11 +9,11 @@
 #include <cstring>
 
 void TStream::ReadBuffer(void* buffer, Int64 count) {
-  if (count > 0 && Read(buffer, count) != count) throw EReadError(QStringLiteral("Stream read error"));
+  if (count > 0 && Read(buffer, count) != count) throw EReadError(SStreamReadError());
 }
 
 void TStream::WriteBuffer(const void* buffer, Int64 count) {
-  if (count > 0 && Write(buffer, count) != count) throw EWriteError(QStringLiteral("Stream write error"));
+  if (count > 0 && Write(buffer, count) != count) throw EWriteError(SStreamWriteError());
 }
 
 Int64 TStream::CopyFrom(TStream& source, Int64 count) {
@@ -94,7 +95,7 @@ void TMemoryStream::SaveToStream(TStream& target) const { target.WriteBuffer(FDa
 void TMemoryStream::LoadFromFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+    throw EFOpenError(SCannotOpenFile(path, f.errorString()));
   FData = f.readAll();
   FPos = 0;
 }
@@ -102,7 +103,7 @@ void TMemoryStream::LoadFromFile(const QString& path) {
 void TMemoryStream::SaveToFile(const QString& path) const {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || f.write(FData) != FData.size() || !f.commit())
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+    throw EFCreateError(SCannotCreateFile(path, f.errorString()));
 }
 
 TFileStream::TFileStream(const QString& path, TFileMode mode) : FPath(path), FFile(path) {
@@ -114,11 +115,8 @@ TFileStream::TFileStream(const QString& path, TFileMode mode) : FPath(path), FFi
     case TFileMode::fmCreate: m = QIODevice::ReadWrite | QIODevice::Truncate; break;
   }
   if (!FFile.open(m)) {
-    QString msg = QStringLiteral("Cannot %1 file \"%2\". %3")
-                      .arg(mode == TFileMode::fmCreate ? QStringLiteral("create") : QStringLiteral("open"), path,
-                           FFile.errorString());
-    if (mode == TFileMode::fmCreate) throw EFCreateError(msg);
-    throw EFOpenError(msg);
+    if (mode == TFileMode::fmCreate) throw EFCreateError(SCannotCreateFile(path, FFile.errorString()));
+    throw EFOpenError(SCannotOpenFile(path, FFile.errorString()));
   }
 }
 
