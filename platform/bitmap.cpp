@@ -10,7 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -256,9 +255,7 @@ void TBitmap::SaveToFile(const QString& path, const TBitmapCodecSaveParams* para
   QByteArray bytes;
   if (!TBitmapCodecManager::EncodeImage(FImage, QFileInfo(path).suffix(), bytes, params))
     throw EBitmapSavingFailed(SBitmapSavingFailed());
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    throw EFCreateError(SCannotCreateFile(path, f.errorString()));
+  SaveBytesToFile(path, bytes);
 }
 
 void TBitmap::Assign(const TBitmap& source) {

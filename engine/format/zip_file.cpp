@@ -147,7 +147,8 @@ struct TWXZipFile::TWriteSink {
     return true;
   }
   bool Commit() {
-    if (Stream || File->commit()) return true;
+    // A full disk shows only when the buffer is flushed, which commit does not check.
+    if (Stream || (File->flush() && File->commit())) return true;
     return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
   }
   void Rollback() {

@@ -96,14 +96,9 @@ class TRenderScope {
 
 // The context of a render: a paint-to into the picture, as a preview.
 TPaintContext RenderContext(TCanvas* target, const TMatrix& matrix, float opacity, bool fullStrength) {
-  TPaintContext c;
-  c.Canvas = target;
-  c.Matrix = matrix;
-  c.Opacity = opacity;
-  c.PaintTo = true;
-  c.Preview = true;
-  c.FullStrength = fullStrength;
-  return c;
+  return TPaintContext{
+      .Canvas = target, .Matrix = matrix, .Opacity = opacity, .PaintTo = true, .Preview = true,
+      .FullStrength = fullStrength};
 }
 
 }  // namespace
