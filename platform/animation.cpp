@@ -252,12 +252,6 @@ TPointF InterpolatePoint(const TPointF& start, const TPointF& stop, float t) {
   return {InterpolateSingle(start.X, stop.X, t), InterpolateSingle(start.Y, stop.Y, t)};
 }
 
-TAlphaColor InterpolateColor(TAlphaColor start, TAlphaColor stop, float t) {
-  auto ch = [t](int a, int b) { return Byte(EnsureRange<Int64>(Round(a + (b - a) * double(t)), 0, 255)); };
-  return MakeColor(ch(RedOf(start), RedOf(stop)), ch(GreenOf(start), GreenOf(stop)), ch(BlueOf(start), BlueOf(stop)),
-                   ch(AlphaOf(start), AlphaOf(stop)));
-}
-
 // ---- TAnimation ------------------------------------------------------------------------------------
 
 TAnimation::TAnimation(TComponent* owner) : TFmxObject(owner) {}

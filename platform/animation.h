@@ -3,6 +3,7 @@
 // Property animations driven by one process-wide ticker. The ticker runs on a QTimer in the programs;
 // tests switch it to a stepped clock and advance it by hand, so every value at every time is exact.
 
+#include "platform/color.h"
 #include "platform/fmx_object.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
@@ -41,8 +42,6 @@ double Normalized(double time, double duration, TInterpolationType interpolation
 
 float InterpolateSingle(float start, float stop, float t);
 TPointF InterpolatePoint(const TPointF& start, const TPointF& stop, float t);
-// Per channel (alpha included), rounded.
-TAlphaColor InterpolateColor(TAlphaColor start, TAlphaColor stop, float t);
 
 // An animation is a child object of what it animates (its Parent); freeing it takes it off the ticker.
 class TAnimation : public TFmxObject {

@@ -3,13 +3,13 @@
 #include "platform/canvas.h"
 #include "platform/exception.h"
 #include "platform/gif_codec.h"
+#include "platform/messages.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -154,13 +154,11 @@ QImage DecodeImage(const QByteArray& bytes) {
     if (decodedBytes > double(kUncheckedDecodeMiB) * 1024 * 1024 &&
         decodedBytes > double(bytes.size()) * kMaxDecodeExpansion)
       throw EBitmapLoadingFailed(
-          QStringLiteral("Loading bitmap failed. The data is too short for a picture of %1 x %2.")
-              .arg(declared.width())
-              .arg(declared.height()));
+          SBitmapTooShort(declared.width(), declared.height()));
   }
   QImage image = reader.read();
   if (image.isNull())
-    throw EBitmapLoadingFailed(QStringLiteral("Loading bitmap failed.") +
+    throw EBitmapLoadingFailed(SBitmapLoadingFailed() +
                                (reader.errorString().isEmpty() ? QString() : QLatin1Char(' ') + reader.errorString()));
   // In place where the format allows, so a large picture is not held twice.
   if (image.format() == QImage::Format_ARGB32_Premultiplied) return image;
@@ -235,7 +233,7 @@ void TBitmap::SetSize(int width, int height) {
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
     if (img.isNull()) {
       AfterImageChange();
-      throw EOutOfMemory(QStringLiteral("Out of memory for a bitmap of %1 x %2.").arg(width).arg(height));
+      throw EOutOfMemory(SBitmapOutOfMemory(width, height));
     }
     img.fill(0);
     FImage = std::move(img);
@@ -271,24 +269,22 @@ void TBitmap::LoadFromStream(TStream& stream) { SetImage(TBitmapCodecManager::De
 void TBitmap::SaveToStream(TStream& stream) const {
   QByteArray bytes;
   if (!TBitmapCodecManager::EncodeImage(FImage, QStringLiteral("png"), bytes))
-    throw EBitmapSavingFailed(QStringLiteral("Saving bitmap failed."));
+    throw EBitmapSavingFailed(SBitmapSavingFailed());
   stream.WriteBytes(bytes);
 }
 
 void TBitmap::LoadFromFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+    throw EFOpenError(SCannotOpenFile(path, f.errorString()));
   SetImage(TBitmapCodecManager::DecodeImage(f.readAll()));
 }
 
 void TBitmap::SaveToFile(const QString& path, const TBitmapCodecSaveParams* params) const {
   QByteArray bytes;
   if (!TBitmapCodecManager::EncodeImage(FImage, QFileInfo(path).suffix(), bytes, params))
-    throw EBitmapSavingFailed(QStringLiteral("Saving bitmap failed."));
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+    throw EBitmapSavingFailed(SBitmapSavingFailed());
+  SaveBytesToFile(path, bytes);
 }
 
 void TBitmap::Assign(const TBitmap& source) {

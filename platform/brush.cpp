@@ -1,5 +1,7 @@
 #include "platform/brush.h"
 
+#include "platform/color.h"
+
 #include <QColor>
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -10,12 +12,6 @@
 namespace {
 
 QColor ToQColor(TAlphaColor c) { return QColor::fromRgba(c); }
-
-TAlphaColor LerpColor(TAlphaColor a, TAlphaColor b, float t) {
-  auto mix = [t](int x, int y) { return Byte(std::clamp(int(std::lround(x + (y - x) * t)), 0, 255)); };
-  return MakeColor(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)), mix(BlueOf(a), BlueOf(b)),
-                   mix(AlphaOf(a), AlphaOf(b)));
-}
 
 }  // namespace
 
@@ -84,7 +80,7 @@ TAlphaColor TGradient::InterpolateColor(float offset) const {
     if (offset <= pts[i].Offset) {
       const float span = pts[i].Offset - pts[i - 1].Offset;
       const float t = span <= 0 ? 1.f : (offset - pts[i - 1].Offset) / span;
-      return LerpColor(pts[i - 1].Color, pts[i].Color, t);
+      return ::InterpolateColor(pts[i - 1].Color, pts[i].Color, t);
     }
   }
   return pts.back().Color;

@@ -2,7 +2,11 @@
 
 #include "platform/bitmap.h"
 
+#include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPaintDevice>
 
 #include <algorithm>

@@ -2,22 +2,25 @@
 
 // A 2-D drawing surface over QPainter: on a bitmap, on any paint device, or on a painter someone else
 // opened (a widget's paint event). Drawing happens between BeginScene and EndScene with the canvas's
-// Fill brush, Stroke brush and Font; opacities multiply the painter's.
+// Fill brush, Stroke brush and Font; opacities multiply the painter's. Scenes and saved states are
+// bracketed by the scopes at the end of this file (TSceneScope, TStateScope), never by hand.
 
 #include "platform/brush.h"
 #include "platform/geometry.h"
 #include "platform/path_data.h"
 #include "platform/types.h"
 
-#include <QFont>
-#include <QPainter>
-#include <QPainterPath>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QFont;
+class QImage;
+class QPaintDevice;
+class QPainter;
+class QPainterPath;
 class TBitmap;
 
 enum class TTextAlign : uint8_t { Center, Leading, Trailing };
@@ -160,3 +163,41 @@ class TCanvas {
   QTransform FBase;
   std::vector<std::unique_ptr<TSavedState>> FStates;
 };
+
+// The scene of a canvas for the length of a scope: opened on entry, closed on leaving, also when drawing
+// raises. Draw only when it opened (the scope tests true).
+class TSceneScope {
+ public:
+  explicit TSceneScope(TCanvas& canvas) : FCanvas(canvas), FBegan(canvas.BeginScene()) {}
+  ~TSceneScope() {
+    if (FBegan) FCanvas.EndScene();
+  }
+  TSceneScope(const TSceneScope&) = delete;
+  TSceneScope& operator=(const TSceneScope&) = delete;
+  explicit operator bool() const { return FBegan; }
+
+ private:
+  TCanvas& FCanvas;
+  bool FBegan;
+};
+
+// The drawing state of a canvas (matrix, clip, fill, stroke, font) saved on entry and given back on
+// leaving, also when drawing raises.
+class TStateScope {
+ public:
+  explicit TStateScope(TCanvas& canvas) : FCanvas(canvas), FToken(canvas.SaveState()) {}
+  ~TStateScope() { FCanvas.RestoreState(FToken); }
+  TStateScope(const TStateScope&) = delete;
+  TStateScope& operator=(const TStateScope&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+  int FToken;
+};
+
+// Whether a scene opens on the canvas, for code that works on a bitmap's pixels directly and only asks
+// whether the bitmap can be drawn on.
+inline bool CanBeginScene(TCanvas& canvas) {
+  TSceneScope probe(canvas);
+  return bool(probe);
+}

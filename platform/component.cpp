@@ -1,6 +1,7 @@
 #include "platform/component.h"
 
 #include "platform/exception.h"
+#include "platform/messages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -48,7 +49,7 @@ TComponent::~TComponent() {
 
 TComponent* TComponent::Components(int index) const {
   if (index < 0 || index >= int(FComponents.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    throw EListError(SListIndexError(index));
   return FComponents[size_t(index)];
 }
 
@@ -91,7 +92,7 @@ void TComponent::InsertComponent(TComponent* component) {
   if (!component->FName.isEmpty()) {
     TComponent* other = FindComponent(component->FName);
     if (other && other != component)
-      throw EComponentError(QStringLiteral("A component named %1 already exists").arg(component->FName));
+      throw EComponentError(SDuplicateComponentName(component->FName));
   }
   if (component->FOwner) component->FOwner->RemoveComponent(component);
   Insert(component);
@@ -134,10 +135,10 @@ bool TComponent::IsValidIdent(const QString& name) {
 void TComponent::SetName(const QString& name) {
   if (name == FName) return;
   if (!name.isEmpty() && !IsValidIdent(name))
-    throw EComponentError(QStringLiteral("'%1' is not a valid component name").arg(name));
+    throw EComponentError(SInvalidComponentName(name));
   if (FOwner && !name.isEmpty()) {
     TComponent* other = FOwner->FindComponent(name);
-    if (other && other != this) throw EComponentError(QStringLiteral("A component named %1 already exists").arg(name));
+    if (other && other != this) throw EComponentError(SDuplicateComponentName(name));
   }
   ChangeName(name);
 }

@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "platform/effect.h"
 #include "platform/exception.h"
+#include "platform/messages.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
@@ -17,31 +18,23 @@ TRectF MapRect(const TMatrix& m, const TRectF& r) {
   return NormalizeRectF(pts, 4);
 }
 
-// Restores what a paint changed on the control and the canvas, also when painting raises.
+// The context of the paint in progress on a control, and the canvas state it starts from: both are
+// given back on leaving, also when painting raises.
 class TPaintScope {
  public:
-  TPaintScope(TCanvas*& slot, TMatrix& matrixSlot, TCanvas* canvas, const TMatrix& matrix)
-      : FSlot(slot), FMatrixSlot(matrixSlot), FOld(slot), FOldMatrix(matrixSlot), FCanvas(canvas) {
-    FSlot = canvas;
-    FMatrixSlot = matrix;
-    FToken = canvas->SaveState();
-    canvas->SetMatrix(matrix);
+  TPaintScope(const TPaintContext*& slot, const TPaintContext& context)
+      : FSlot(slot), FOld(slot), FState(*context.Canvas) {
+    FSlot = &context;
+    context.Canvas->SetMatrix(context.Matrix);
   }
-  ~TPaintScope() {
-    FCanvas->RestoreState(FToken);
-    FSlot = FOld;
-    FMatrixSlot = FOldMatrix;
-  }
+  ~TPaintScope() { FSlot = FOld; }
   TPaintScope(const TPaintScope&) = delete;
   TPaintScope& operator=(const TPaintScope&) = delete;
 
  private:
-  TCanvas*& FSlot;
-  TMatrix& FMatrixSlot;
-  TCanvas* FOld;
-  TMatrix FOldMatrix;
-  TCanvas* FCanvas;
-  int FToken = 0;
+  const TPaintContext*& FSlot;
+  const TPaintContext* FOld;
+  TStateScope FState;
 };
 
 // The largest effect bitmap side and area; larger requests are rendered at a lower scale.
@@ -49,6 +42,14 @@ constexpr float kMaxEffectSide = 16384;
 constexpr float kMaxEffectPixels = 64.0f * 1024 * 1024;
 
 }  // namespace
+
+TPaintContext TPaintContext::ForChild(const TControl& child) const {
+  TPaintContext c = *this;
+  c.Matrix = child.LocalMatrix() * Matrix;
+  c.Opacity = Opacity * child.Opacity();
+  if (!child.Enabled() && !FullStrength) c.Opacity *= child.DisabledOpacity();
+  return c;
+}
 
 TControl::TControl(TComponent* owner) : TFmxObject(owner) {}
 
@@ -75,7 +76,7 @@ const std::vector<TControl*>& TControl::Controls() const {
 TControl* TControl::Controls(int index) const {
   const auto& list = Controls();
   if (index < 0 || index >= int(list.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    throw EListError(SListIndexError(index));
   return list[size_t(index)];
 }
 
@@ -147,14 +148,16 @@ void TControl::MatrixChanged() {
 }
 
 TMatrix TControl::LocalMatrix() const {
-  TMatrix m = TMatrix::CreateScaling(FScale.X, FScale.Y);
-  if (FRotationAngle != 0) {
-    float cx = FRotationCenter.X * FWidth * FScale.X;
-    float cy = FRotationCenter.Y * FHeight * FScale.Y;
-    m = m * TMatrix::CreateTranslation(-cx, -cy) * TMatrix::CreateRotation(float(DegToRad(FRotationAngle))) *
-        TMatrix::CreateTranslation(cx, cy);
-  }
-  return m * TMatrix::CreateTranslation(FPosition.X, FPosition.Y);
+  return LocalMatrixFor(FPosition, FScale, FRotationAngle, FRotationCenter, FWidth, FHeight);
+}
+
+TMatrix TControl::LocalMatrixFor(const TPointF& position, const TPointF& scale, float rotationAngle,
+                                 const TPointF& rotationCenter, float width, float height) {
+  TMatrix m = TMatrix::CreateScaling(scale.X, scale.Y);
+  if (rotationAngle != 0)
+    m = m * RotationAbout(TPointF(rotationCenter.X * width * scale.X, rotationCenter.Y * height * scale.Y),
+                          rotationAngle);
+  return m * TMatrix::CreateTranslation(position.X, position.Y);
 }
 
 TMatrix TControl::AbsoluteMatrix() const {
@@ -448,7 +451,7 @@ void TControl::InvalidateRect(const TRectF& localRect) {
   scene->AddUpdateRect(LocalToAbsolute(localRect));
 }
 
-TRectF TControl::CalcUpdateRect() {
+TRectF TControl::CalcUpdateRect() const {
   const TMatrix m = AbsoluteMatrix();
   TRectF r = MapRect(m, LocalRect());
   for (TEffect* e : Effects())
@@ -462,7 +465,7 @@ TRectF TControl::CalcUpdateRect() {
 // --- Painting ----------------------------------------------------------------------------------------
 
 TCanvas* TControl::Canvas() const {
-  if (FPaintCanvas) return FPaintCanvas;
+  if (FPaintContext) return FPaintContext->Canvas;
   for (const TControl* c = this; c; c = c->ParentControl())
     if (c->FTempCanvas) return c->FTempCanvas;
   IScene* scene = Scene();
@@ -471,100 +474,98 @@ TCanvas* TControl::Canvas() const {
 
 bool TControl::InPaintTo() const {
   for (const TControl* c = this; c; c = c->ParentControl())
-    if (c->FInPaintTo) return true;
+    if (c->FInPaintTo || (c->FPaintContext && c->FPaintContext->PaintTo)) return true;
   return false;
 }
 
-TMatrix TControl::PaintMatrix() const { return FPaintCanvas ? FPaintMatrix : AbsoluteMatrix(); }
+TMatrix TControl::PaintMatrix() const { return FPaintContext ? FPaintContext->Matrix : AbsoluteMatrix(); }
 
-void TControl::PaintInternal() {
-  TCanvas* canvas = Canvas();
-  if (!canvas) return;
-  PaintTree(canvas, AbsoluteMatrix());
+TPaintContext TControl::LiveContext(TCanvas* canvas) const {
+  TPaintContext context;
+  context.Canvas = canvas;
+  context.Matrix = AbsoluteMatrix();
+  context.Opacity = AbsoluteOpacity();
+  context.PaintTo = InPaintTo();
+  return context;
 }
 
-void TControl::PaintTo(TCanvas* canvas, const TRectF& rect) {
+void TControl::PaintInternal() {
+  if (TCanvas* canvas = Canvas()) PaintTree(LiveContext(canvas));
+}
+
+void TControl::PaintTo(TCanvas* canvas, const TRectF& rect) { PaintTo(canvas, rect, TPaintContext()); }
+
+void TControl::PaintTo(TCanvas* canvas, const TRectF& rect, const TPaintContext& Flags) {
   if (!canvas) return;
   const float sx = FWidth > 0 ? rect.Width() / FWidth : 1;
   const float sy = FHeight > 0 ? rect.Height() / FHeight : 1;
-  const TMatrix m = TMatrix::CreateScaling(sx, sy) * TMatrix::CreateTranslation(rect.Left, rect.Top);
-  struct TFlag {
-    bool& f;
-    bool old;
-    ~TFlag() { f = old; }
-  } flag{FInPaintTo, FInPaintTo};
-  FInPaintTo = true;
-  const bool opened = !canvas->InScene();
-  if (opened && !canvas->BeginScene()) return;
-  struct TScene {
-    TCanvas* c;
-    bool opened;
-    ~TScene() {
-      if (opened) c->EndScene();
-    }
-  } scene{canvas, opened};
-  PaintTree(canvas, m);
+  TPaintContext context = Flags;
+  context.Canvas = canvas;
+  context.Matrix = TMatrix::CreateScaling(sx, sy) * TMatrix::CreateTranslation(rect.Left, rect.Top);
+  context.Opacity = AbsoluteOpacity();
+  context.PaintTo = true;
+  if (canvas->InScene()) {
+    PaintTree(context);
+    return;
+  }
+  TSceneScope scene(*canvas);
+  if (scene) PaintTree(context);
 }
 
-void TControl::PaintTree(TCanvas* canvas, const TMatrix& matrix) {
-  if (!FVisible || FDisablePaint) return;
-  TPaintScope scope(FPaintCanvas, FPaintMatrix, canvas, matrix);
+void TControl::PaintTree(const TPaintContext& context) {
+  if (!FVisible || FDisablePaint || context.Leaves(this)) return;
+  TPaintScope scope(FPaintContext, context);
   std::vector<TEffect*> effects;
   for (TEffect* e : Effects())
     if (e->Enabled()) effects.push_back(e);
   if (effects.empty())
-    PaintSelf(canvas);
+    PaintSelf(context);
   else
-    PaintWithEffects(canvas, effects);
+    PaintWithEffects(context, effects);
 }
 
-void TControl::Painting() {
-  if (OnPainting) OnPainting(this, FPaintCanvas, LocalRect());
+void TControl::Painting(const TPaintContext& context) {
+  if (OnPainting) OnPainting(this, context.Canvas, LocalRect());
 }
 
-void TControl::PaintSelf(TCanvas* canvas) {
-  Painting();
-  Paint();
+void TControl::PaintSelf(const TPaintContext& context) {
+  TCanvas* canvas = context.Canvas;
+  Painting(context);
+  Paint(context);
   if (OnPaint) OnPaint(this, canvas, LocalRect());
   {
-    int token = canvas->SaveState();
-    struct TRestore {
-      TCanvas* c;
-      int t;
-      ~TRestore() { c->RestoreState(t); }
-    } restore{canvas, token};
-    canvas->SetMatrix(FPaintMatrix);
+    TStateScope state(*canvas);
+    canvas->SetMatrix(context.Matrix);
     if (FClipChildren) canvas->IntersectClipRect(LocalRect());
-    PaintChildren();
+    PaintChildren(context);
   }
-  canvas->SetMatrix(FPaintMatrix);
-  AfterPaint();
+  canvas->SetMatrix(context.Matrix);
+  AfterPaint(context);
 }
 
-void TControl::PaintChildren() {
-  if (!FPaintCanvas) return;
+void TControl::PaintChildren(const TPaintContext& context) {
   const std::vector<TControl*> children = Controls();
-  for (TControl* c : children) c->PaintTree(FPaintCanvas, c->LocalMatrix() * FPaintMatrix);
+  for (TControl* c : children) c->PaintTree(context.ForChild(*c));
 }
 
-void TControl::PaintWithEffects(TCanvas* canvas, const std::vector<TEffect*>& effects) {
-  TPointF ms = FPaintMatrix.ExtractScale();
+void TControl::PaintWithEffects(const TPaintContext& context, const std::vector<TEffect*>& effects) {
+  TPointF ms = context.Matrix.ExtractScale();
   float scale = std::max(std::fabs(ms.X), std::fabs(ms.Y));
   if (!(scale > 0.0001f) || !std::isfinite(scale)) scale = 1;
   TEffect* replacing = nullptr;
   for (TEffect* e : effects) {
     if (e->DrawsBehind())
-      PaintEffect(canvas, e, scale);
+      PaintEffect(context, e, scale);
     else if (!replacing)
       replacing = e;
   }
   if (replacing)
-    PaintEffect(canvas, replacing, scale);
+    PaintEffect(context, replacing, scale);
   else
-    PaintSelf(canvas);
+    PaintSelf(context);
 }
 
-void TControl::PaintEffect(TCanvas* canvas, TEffect* effect, float scale) {
+void TControl::PaintEffect(const TPaintContext& context, TEffect* effect, float scale) {
   const TRectF out = effect->GetRect(LocalRect());
   const TPointF offset = effect->GetOffset();
   const TRectF area = out.Offsetted(-offset.X, -offset.Y);
@@ -577,28 +578,29 @@ void TControl::PaintEffect(TCanvas* canvas, TEffect* effect, float scale) {
   const int h = std::max(1, int(std::ceil(area.Height() * s)));
   TBitmap bitmap(w, h);
   TCanvas& bc = bitmap.Canvas();
-  if (bc.BeginScene()) {
-    struct TEnd {
-      TCanvas& c;
-      ~TEnd() { c.EndScene(); }
-    } end{bc};
-    const TMatrix m = TMatrix::CreateTranslation(-area.Left, -area.Top) * TMatrix::CreateScaling(s, s);
-    TPaintScope scope(FPaintCanvas, FPaintMatrix, &bc, m);
-    PaintSelf(&bc);
+  {
+    TSceneScope scene(bc);
+    if (scene) {
+      TPaintContext inBitmap = context;
+      inBitmap.Canvas = &bc;
+      inBitmap.Matrix = TMatrix::CreateTranslation(-area.Left, -area.Top) * TMatrix::CreateScaling(s, s);
+      TPaintScope scope(FPaintContext, inBitmap);
+      PaintSelf(inBitmap);
+    }
   }
   effect->ProcessEffect(&bc, bitmap, s);
-  canvas->SetMatrix(FPaintMatrix);
-  canvas->DrawBitmap(bitmap, bitmap.BoundsF(), out, 1);
+  context.Canvas->SetMatrix(context.Matrix);
+  context.Canvas->DrawBitmap(bitmap, bitmap.BoundsF(), out, 1);
 }
 
 // --- Hit testing -------------------------------------------------------------------------------------
 
-bool TControl::PointInObject(float x, float y) {
+bool TControl::PointInObject(float x, float y) const {
   TPointF p = AbsoluteToLocal(TPointF(x, y));
   return PointInObjectLocal(p.X, p.Y);
 }
 
-bool TControl::PointInObjectLocal(float x, float y) { return LocalRect().Contains(TPointF(x, y)); }
+bool TControl::PointInObjectLocal(float x, float y) const { return LocalRect().Contains(TPointF(x, y)); }
 
 TControl* TControl::ObjectAtPoint(const TPointF& absolutePoint) {
   if (!FVisible) return nullptr;

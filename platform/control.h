@@ -10,15 +10,19 @@
 //
 // Painting: the host asks the root for PaintInternal; every control paints with the canvas matrix set to
 // its paint matrix (normally its absolute matrix), first Painting, then Paint (its own content), then
-// PaintChildren (the child controls in order), then AfterPaint. Controls draw at their AbsoluteOpacity
-// themselves; the canvas opacity is not changed by the pipeline. PaintTo renders a control and its
-// children into another canvas with its local rectangle mapped onto a destination rectangle, with the
-// paint-to state (InPaintTo) set meanwhile, so that editor-only marks can stay out.
+// PaintChildren (the child controls in order), then AfterPaint. What a paint needs travels down the tree
+// in a TPaintContext: the target canvas, the matrix, the opacity to draw at, and what kind of paint it is.
+// Controls draw at the context's opacity themselves; the canvas opacity is not changed by the pipeline.
+// Painting changes nothing on the controls. PaintTo renders a control and its children into another
+// canvas with its local rectangle mapped onto a destination rectangle, as a paint-to (InPaintTo), so that
+// editor-only marks can stay out; renderers that need another matrix or opacity build a context and call
+// PaintTree.
 
 #include "platform/fmx_object.h"
 #include "platform/geometry.h"
 
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 class TCanvas;
@@ -43,6 +47,29 @@ class IScene {
 
  private:
   int FDisableUpdating = 0;
+};
+
+// What one paint hands down the tree. A control's context follows from its parent's (ForChild); a renderer
+// builds the root's context itself, so that it can draw the tree elsewhere, moved, turned or at another
+// opacity without touching a control.
+struct TPaintContext {
+  TCanvas* Canvas = nullptr;
+  // Local-to-device matrix of the control being painted.
+  TMatrix Matrix;
+  // The opacity the control draws at: its own opacity times its parents', dimmed while it is disabled.
+  float Opacity = 1;
+  // Painting into another canvas (PaintTo and the renders): editor-only marks stay out.
+  bool PaintTo = false;
+  // Painting a preview picture: hidden objects and editor marks stay out.
+  bool Preview = false;
+  // Disabled controls are drawn at full strength, not dimmed.
+  bool FullStrength = false;
+  // Controls this paint leaves out, with their children (nullptr: none).
+  const std::unordered_set<const TControl*>* LeftOut = nullptr;
+
+  // The context of a child control: its local matrix before this matrix, its opacity times this one.
+  TPaintContext ForChild(const TControl& child) const;
+  bool Leaves(const TControl* c) const { return LeftOut && LeftOut->count(c) != 0; }
 };
 
 enum class TAlignLayout : uint8_t {
@@ -109,6 +136,9 @@ class TControl : public TFmxObject {
   void SetRotationCenter(const TPointF& c);
 
   TMatrix LocalMatrix() const;
+  // The local matrix a control of this size would have with these values (LocalMatrix uses its own).
+  static TMatrix LocalMatrixFor(const TPointF& position, const TPointF& scale, float rotationAngle,
+                                const TPointF& rotationCenter, float width, float height);
   TMatrix AbsoluteMatrix() const;
   TMatrix InvertAbsoluteMatrix() const { return AbsoluteMatrix().Inverse(); }
   TPointF LocalToAbsolute(const TPointF& p) const { return AbsoluteMatrix().Map(p); }
@@ -174,7 +204,7 @@ class TControl : public TFmxObject {
   // Reports a local rectangle to the host.
   void InvalidateRect(const TRectF& localRect);
   // The area, in absolute coordinates, that the control paints on: CalcUpdateRect.
-  TRectF UpdateRect() { return CalcUpdateRect(); }
+  TRectF UpdateRect() const { return CalcUpdateRect(); }
 
   // --- Painting ------------------------------------------------------------------------------------------
   // The canvas painting goes to: the canvas of the paint in progress, else the temporary canvas of this
@@ -184,9 +214,18 @@ class TControl : public TFmxObject {
   void SetTempCanvas(TCanvas* c) { FTempCanvas = c; }
   // Paints this control and its children on Canvas() with the absolute matrices.
   void PaintInternal();
-  // Paints this control and its children on another canvas, the local rectangle mapped onto rect.
+  // The context the live view paints this control with on canvas: the absolute matrix and opacity.
+  TPaintContext LiveContext(TCanvas* canvas) const;
+  // Paints this control and its children on another canvas, the local rectangle mapped onto rect, as a
+  // paint-to; the second form adds the flags of Flags (Preview, FullStrength, LeftOut). The canvas's
+  // scene is opened for the paint unless one is open.
   void PaintTo(TCanvas* canvas, const TRectF& rect);
-  // Set while this control or an ancestor paints through PaintTo (also settable by renderers).
+  void PaintTo(TCanvas* canvas, const TRectF& rect, const TPaintContext& Flags);
+  // Paints this control and its children with the context as this control's own (canvas, matrix,
+  // opacity, flags); the canvas's scene must be open. Nothing for an invisible control, one with painting
+  // disabled, or one the context leaves out.
+  void PaintTree(const TPaintContext& context);
+  // While this control or an ancestor paints as a paint-to, or while the flag is set on one of them.
   bool InPaintTo() const;
   void SetInPaintTo(bool v) { FInPaintTo = v; }
   // A control with painting disabled is skipped, with its children.
@@ -194,14 +233,14 @@ class TControl : public TFmxObject {
   void SetDisablePaint(bool v) { FDisablePaint = v; }
   // The matrix of the paint in progress (the absolute matrix outside painting).
   TMatrix PaintMatrix() const;
-  bool IsPainting() const { return FPaintCanvas != nullptr; }
+  bool IsPainting() const { return FPaintContext != nullptr; }
 
   // --- Hit testing ---------------------------------------------------------------------------------------
   // An absolute point inside the control.
-  bool PointInObject(float x, float y);
+  bool PointInObject(float x, float y) const;
   // A local point inside the control: the base tests the local rectangle (Left <= x < Right,
   // Top <= y < Bottom).
-  virtual bool PointInObjectLocal(float x, float y);
+  virtual bool PointInObjectLocal(float x, float y) const;
   // The topmost visible control with HitTest at an absolute point, searched among the children first
   // (the last painted first); nullptr when none.
   TControl* ObjectAtPoint(const TPointF& absolutePoint);
@@ -224,11 +263,12 @@ class TControl : public TFmxObject {
   // The area the control paints on, in absolute coordinates: the absolute rectangle, widened by the
   // areas of the enabled effects and, unless ClipChildren, by the update rectangles of the visible
   // child controls.
-  virtual TRectF CalcUpdateRect();
-  virtual void Painting();
-  virtual void Paint() {}
-  virtual void PaintChildren();
-  virtual void AfterPaint() {}
+  virtual TRectF CalcUpdateRect() const;
+  virtual void Painting(const TPaintContext& context);
+  virtual void Paint(const TPaintContext&) {}
+  // The child controls in order, each with its context (ForChild).
+  virtual void PaintChildren(const TPaintContext& context);
+  virtual void AfterPaint(const TPaintContext&) {}
   // After the size changed (ApplyNewSize) and before OnResize.
   virtual void Resize() {}
   // After position, scale, rotation or rotation centre changed.
@@ -245,10 +285,9 @@ class TControl : public TFmxObject {
   void DoRemoveObject(TFmxObject* child) override;
 
  private:
-  void PaintTree(TCanvas* canvas, const TMatrix& matrix);
-  void PaintSelf(TCanvas* canvas);
-  void PaintWithEffects(TCanvas* canvas, const std::vector<TEffect*>& effects);
-  void PaintEffect(TCanvas* canvas, TEffect* effect, float scale);
+  void PaintSelf(const TPaintContext& context);
+  void PaintWithEffects(const TPaintContext& context, const std::vector<TEffect*>& effects);
+  void PaintEffect(const TPaintContext& context, TEffect* effect, float scale);
   void MatrixChanged();
   void OpacityChanged();
   void EnabledChanged();
@@ -276,8 +315,9 @@ class TControl : public TFmxObject {
   TCanvas* FTempCanvas = nullptr;
   bool FInPaintTo = false;
   bool FDisablePaint = false;
-  TCanvas* FPaintCanvas = nullptr;
-  TMatrix FPaintMatrix;
+  // The context of the paint in progress (nullptr outside painting), for Canvas(), PaintMatrix() and
+  // InPaintTo() asked from inside it.
+  const TPaintContext* FPaintContext = nullptr;
   mutable std::vector<TControl*> FControls;
   mutable bool FControlsValid = false;
 };

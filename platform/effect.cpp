@@ -13,7 +13,7 @@ void TEffect::SetEnabled(bool v) {
   UpdateParentEffects();
 }
 
-TRectF TEffect::GetRect(const TRectF& controlRect) { return controlRect; }
+TRectF TEffect::GetRect(const TRectF& controlRect) const { return controlRect; }
 
 TControl* TEffect::ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
 

@@ -37,9 +37,9 @@ class TEffect : public TFmxObject {
   void SetEnabled(bool v);
 
   // The area the effect's output covers for a control rectangle (local coordinates). The base: the rect.
-  virtual TRectF GetRect(const TRectF& controlRect);
+  virtual TRectF GetRect(const TRectF& controlRect) const;
   // How far the output is displaced from the rendered content (local units). The base: (0, 0).
-  virtual TPointF GetOffset() { return TPointF(); }
+  virtual TPointF GetOffset() const { return TPointF(); }
   // Whether the output is drawn under the control (a shadow) instead of replacing it.
   virtual bool DrawsBehind() const { return false; }
   // Filters the bitmap in place; data is the render scale of the pipeline (1 when called directly).

@@ -1,6 +1,6 @@
 #include "platform/error_sink.h"
 
-#include "platform/resource_strings.h"
+#include "platform/messages.h"
 
 #include <cstdio>
 #include <memory>
@@ -45,10 +45,10 @@ void ReportError(const QString& text) {
   else DefaultSink(text);
 }
 
-QString ErrorText(const QString& message) { return ZB_RESSTR("ErrorSink", "Error: ") + message; }
+QString ErrorText(const QString& message) { return SErrorPrefix() + message; }
 
 QString ObjectReadErrorText(const QString& id, const QString& message) {
-  return ZB_RESSTR("ErrorSink", "Error while reading object: ") + id + QStringLiteral("\r\n\r\n") + message;
+  return SObjectReadError() + id + QStringLiteral("\r\n\r\n") + message;
 }
 
 struct TErrorSinkCapture::TState {

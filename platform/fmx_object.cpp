@@ -1,6 +1,7 @@
 #include "platform/fmx_object.h"
 
 #include "platform/exception.h"
+#include "platform/messages.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ void TFmxObject::SetParent(TFmxObject* parent) {
 
 TFmxObject* TFmxObject::Children(int index) const {
   if (index < 0 || index >= int(FChildren.size()))
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    throw EListError(SListIndexError(index));
   return FChildren[size_t(index)];
 }
 
@@ -41,9 +42,9 @@ bool TFmxObject::IsAncestorOf(const TFmxObject* object) const {
 namespace {
 
 void CheckNewChild(const TFmxObject* parent, const TFmxObject* child) {
-  if (!child) throw EArgumentException(QStringLiteral("No object to add"));
+  if (!child) throw EArgumentException(SNoObjectToAdd());
   if (child == parent || child->IsAncestorOf(parent))
-    throw EInvalidOperation(QStringLiteral("An object cannot become a child of itself or of its descendants"));
+    throw EInvalidOperation(SChildOfItself());
 }
 
 }  // namespace

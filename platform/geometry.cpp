@@ -172,3 +172,8 @@ TMatrix TMatrix::FromQt(const QTransform& t) {
   m.m33 = float(t.m33());
   return m;
 }
+
+TMatrix RotationAbout(const TPointF& center, double degrees) {
+  return TMatrix::CreateTranslation(-center.X, -center.Y) * TMatrix::CreateRotation(float(DegToRad(degrees))) *
+         TMatrix::CreateTranslation(center.X, center.Y);
+}

@@ -150,3 +150,6 @@ struct TMatrix {
 };
 
 inline TPointF operator*(const TPointF& p, const TMatrix& m) { return m.Map(p); }
+
+// Rotation by degrees (clockwise on screen) about a centre: translation to the origin, rotation, and back.
+TMatrix RotationAbout(const TPointF& center, double degrees);

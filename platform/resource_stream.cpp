@@ -1,6 +1,7 @@
 #include "platform/resource_stream.h"
 
 #include "platform/exception.h"
+#include "platform/messages.h"
 
 #include <QFile>
 
@@ -25,7 +26,7 @@ TResourceStream::TResourceStream(const QString& name) {
   const QString path = name.isEmpty() ? QString() : ResourcePath(name);
   QFile f(path);
   if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
-    throw EResNotFound(QStringLiteral("Resource %1 not found").arg(name));
+    throw EResNotFound(SResourceNotFound(name));
   FData = f.readAll();
 }
 
@@ -37,7 +38,7 @@ Int64 TResourceStream::Read(void* buffer, Int64 count) {
 }
 
 Int64 TResourceStream::Write(const void*, Int64) {
-  throw EStreamError(QStringLiteral("Can't write to a read-only resource stream"));
+  throw EStreamError(SReadOnlyResourceStream());
 }
 
 Int64 TResourceStream::Seek(Int64 offset, TSeekOrigin origin) {
@@ -49,5 +50,5 @@ Int64 TResourceStream::Seek(Int64 offset, TSeekOrigin origin) {
 }
 
 void TResourceStream::SetSize(Int64) {
-  throw EStreamError(QStringLiteral("Can't write to a read-only resource stream"));
+  throw EStreamError(SReadOnlyResourceStream());
 }

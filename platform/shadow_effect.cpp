@@ -40,13 +40,13 @@ float TShadowEffect::BlurSigma() const {
 
 float TShadowEffect::BlurExtent() const { return std::ceil(BlurSigma() * 3); }
 
-TPointF TShadowEffect::GetOffset() {
+TPointF TShadowEffect::GetOffset() const {
   if (!std::isfinite(FDistance) || !std::isfinite(FDirection)) return TPointF();
   const double a = DegToRad(FDirection);
   return TPointF(float(FDistance * std::cos(a)), float(FDistance * std::sin(a)));
 }
 
-TRectF TShadowEffect::GetRect(const TRectF& controlRect) {
+TRectF TShadowEffect::GetRect(const TRectF& controlRect) const {
   const float e = BlurExtent();
   const TPointF o = GetOffset();
   return controlRect.Inflated(e, e).Offsetted(o.X, o.Y);

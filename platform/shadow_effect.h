@@ -31,9 +31,9 @@ class TShadowEffect : public TEffect {
   float BlurExtent() const;
 
   // The content rectangle grown by the blur's reach and moved by the offset.
-  TRectF GetRect(const TRectF& controlRect) override;
+  TRectF GetRect(const TRectF& controlRect) const override;
   // Distance along Direction.
-  TPointF GetOffset() override;
+  TPointF GetOffset() const override;
   bool DrawsBehind() const override { return true; }
   // Replaces the rendered content by its blurred alpha in the shadow colour at the shadow opacity;
   // data is the render scale (pixels per local unit).

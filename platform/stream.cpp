@@ -1,18 +1,20 @@
 #include "platform/stream.h"
 
 #include "platform/exception.h"
+#include "platform/messages.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
 
 void TStream::ReadBuffer(void* buffer, Int64 count) {
-  if (count > 0 && Read(buffer, count) != count) throw EReadError(QStringLiteral("Stream read error"));
+  if (count > 0 && Read(buffer, count) != count) throw EReadError(SStreamReadError());
 }
 
 void TStream::WriteBuffer(const void* buffer, Int64 count) {
-  if (count > 0 && Write(buffer, count) != count) throw EWriteError(QStringLiteral("Stream write error"));
+  if (count > 0 && Write(buffer, count) != count) throw EWriteError(SStreamWriteError());
 }
 
 Int64 TStream::CopyFrom(TStream& source, Int64 count) {
@@ -103,18 +105,22 @@ void TMemoryStream::SaveToStream(TStream& target) const { target.WriteBuffer(FDa
 void TMemoryStream::LoadFromFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+    throw EFOpenError(SCannotOpenFile(path, f.errorString()));
   FData = f.readAll();
   FPos = 0;
 }
 
-void TMemoryStream::SaveToFile(const QString& path) const {
+void TMemoryStream::SaveToFile(const QString& path) const { SaveBytesToFile(path, FData); }
+
+void SaveBytesToFile(const QString& path, const QByteArray& bytes) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(FData) != FData.size() || !f.commit())
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+  // The write only fills the file's buffer; a disk that is full shows when the buffer is flushed, and
+  // commit does not look at that, so the flush is checked first.
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
+    throw EFCreateError(SCannotCreateFile(path, f.errorString()));
 }
 
-TFileStream::TFileStream(const QString& path, TFileMode mode) : FPath(path), FFile(path) {
+TFileStream::TFileStream(const QString& path, TFileMode mode) : FPath(path), FFile(std::make_unique<QFile>(path)) {
   QIODevice::OpenMode m = QIODevice::ReadOnly;
   switch (mode) {
     case TFileMode::fmOpenRead: m = QIODevice::ReadOnly; break;
@@ -122,32 +128,33 @@ TFileStream::TFileStream(const QString& path, TFileMode mode) : FPath(path), FFi
     case TFileMode::fmOpenReadWrite: m = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
     case TFileMode::fmCreate: m = QIODevice::ReadWrite | QIODevice::Truncate; break;
   }
-  if (!FFile.open(m)) {
-    QString msg = QStringLiteral("Cannot %1 file \"%2\". %3")
-                      .arg(mode == TFileMode::fmCreate ? QStringLiteral("create") : QStringLiteral("open"), path,
-                           FFile.errorString());
-    if (mode == TFileMode::fmCreate) throw EFCreateError(msg);
-    throw EFOpenError(msg);
+  if (!FFile->open(m)) {
+    if (mode == TFileMode::fmCreate) throw EFCreateError(SCannotCreateFile(path, FFile->errorString()));
+    throw EFOpenError(SCannotOpenFile(path, FFile->errorString()));
   }
 }
 
+TFileStream::~TFileStream() = default;
+
+Int64 TFileStream::Size() const { return FFile->size(); }
+
 Int64 TFileStream::Read(void* buffer, Int64 count) {
   if (count <= 0) return 0;
-  return std::max<Int64>(FFile.read(static_cast<char*>(buffer), count), 0);
+  return std::max<Int64>(FFile->read(static_cast<char*>(buffer), count), 0);
 }
 
 Int64 TFileStream::Write(const void* buffer, Int64 count) {
   if (count <= 0) return 0;
-  return std::max<Int64>(FFile.write(static_cast<const char*>(buffer), count), 0);
+  return std::max<Int64>(FFile->write(static_cast<const char*>(buffer), count), 0);
 }
 
 Int64 TFileStream::Seek(Int64 offset, TSeekOrigin origin) {
   Int64 target = offset;
-  if (origin == TSeekOrigin::soCurrent) target = FFile.pos() + offset;
-  else if (origin == TSeekOrigin::soEnd) target = FFile.size() + offset;
+  if (origin == TSeekOrigin::soCurrent) target = FFile->pos() + offset;
+  else if (origin == TSeekOrigin::soEnd) target = FFile->size() + offset;
   if (target < 0) target = 0;
-  FFile.seek(target);
-  return FFile.pos();
+  FFile->seek(target);
+  return FFile->pos();
 }
 
-void TFileStream::SetSize(Int64 size) { FFile.resize(size); }
+void TFileStream::SetSize(Int64 size) { FFile->resize(size); }

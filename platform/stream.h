@@ -6,10 +6,11 @@
 #include "platform/types.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <memory>
+
+class QFile;
 
 enum class TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
 
@@ -80,21 +81,26 @@ class TMemoryStream : public TStream {
 
 using TBytesStream = TMemoryStream;
 
+// Writes the bytes into the file atomically: a failure, a disk that fills included, leaves an existing
+// file as it was and raises EFCreateError.
+void SaveBytesToFile(const QString& path, const QByteArray& bytes);
+
 enum class TFileMode : uint8_t { fmOpenRead, fmOpenWrite, fmOpenReadWrite, fmCreate };
 
 class TFileStream : public TStream {
  public:
   // Raises EFOpenError (or EFCreateError for fmCreate) naming the file when it cannot be opened.
   TFileStream(const QString& path, TFileMode mode);
+  ~TFileStream() override;
 
   Int64 Read(void* buffer, Int64 count) override;
   Int64 Write(const void* buffer, Int64 count) override;
   Int64 Seek(Int64 offset, TSeekOrigin origin) override;
-  Int64 Size() const override { return FFile.size(); }
+  Int64 Size() const override;
   void SetSize(Int64 size) override;
   const QString& FileName() const { return FPath; }
 
  private:
   QString FPath;
-  mutable QFile FFile;
+  std::unique_ptr<QFile> FFile;
 };

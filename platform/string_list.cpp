@@ -1,6 +1,6 @@
 #include "platform/string_list.h"
 
-#include "platform/resource_strings.h"
+#include "platform/messages.h"
 #include "platform/stream.h"
 
 #include <QStringDecoder>
@@ -9,12 +9,6 @@
 #include <numeric>
 
 namespace {
-
-QString SListIndexError(Integer index) {
-  return ZB_RESSTR("StringList", "List index out of bounds (%1)").arg(index);
-}
-QString SDuplicateString() { return ZB_RESSTR("StringList", "String list does not allow duplicates"); }
-QString SSortedListError() { return ZB_RESSTR("StringList", "Operation not allowed on sorted list"); }
 
 bool IsBlankOrControl(QChar c) { return c.unicode() >= 1 && c.unicode() <= 32; }
 

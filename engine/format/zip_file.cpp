@@ -346,7 +346,8 @@ struct TWXZipFile::TWriteSink {
       }
       return true;
     }
-    if (File->commit()) return true;
+    // A full disk shows only when the buffer is flushed, which commit does not check.
+    if (File->flush() && File->commit()) return true;
     return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
   }
   void Rollback() {

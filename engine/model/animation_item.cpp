@@ -104,9 +104,7 @@ TVEKAnimationItem* TVEKObject::GetAnimationItem() const {
 namespace {
 
 void CollectAnimated(const TControl* parent, TStringList& list) {
-  for (int i = 0; i < parent->ControlsCount(); ++i) {
-    auto* child = dynamic_cast<TVEKObject*>(parent->Controls(i));
-    if (!child) continue;
+  for (TVEKObject* child : ChildObjects(*parent)) {
     if (const TVEKAnimationItem* item = child->GetAnimationItem())
       list.AddObject(FrameSequenceKey(*item), child);
     // A nested frame has a sequence of its own.

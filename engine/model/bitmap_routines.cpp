@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/exception.h"
 #include "platform/filters.h"
+#include "platform/messages.h"
 #include "platform/resource_stream.h"
 
 #include <QFileInfo>
@@ -35,7 +36,7 @@ void SaveBitmapToStream(const TBitmap& Bitmap, TStream& Stream, const QString& F
   const QString suffix = QFileInfo(FileName).suffix();
   const QString extension = suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix;
   if (extension.isEmpty() || !TBitmapCodecManager::SaveToStream(Stream, surface, extension, SaveParams))
-    throw EBitmapSavingFailed(QStringLiteral("Saving bitmap failed."));
+    throw EBitmapSavingFailed(SBitmapSavingFailed());
 }
 
 void FlipBitmapAndStream(TBitmap& Bitmap, TMemoryStream& Stream, const QString& FileName, bool Horizontal,
@@ -57,7 +58,8 @@ void SkewBitmap(TBitmap& Bitmap, const TPointF& TopLeft, const TPointF& TopRight
                 const TPointF& BottomLeft) {
   if (TopLeft == TPointF() && TopRight == TPointF() && BottomRight == TPointF() && BottomLeft == TPointF()) return;
   TCanvas& canvas = Bitmap.Canvas();
-  if (!canvas.BeginScene()) return;
+  TSceneScope scene(canvas);
+  if (!scene) return;
   const float W = float(Bitmap.Width()), H = float(Bitmap.Height());
   TPerspectiveTransformEffect effect;
   effect.SetTopLeft(TPointF(W * TopLeft.X / 100, H * TopLeft.Y / 100));
@@ -65,5 +67,4 @@ void SkewBitmap(TBitmap& Bitmap, const TPointF& TopLeft, const TPointF& TopRight
   effect.SetBottomRight(TPointF(W - W * BottomRight.X / 100, H - H * BottomRight.Y / 100));
   effect.SetBottomLeft(TPointF(W * BottomLeft.X / 100, H - H * BottomLeft.Y / 100));
   effect.ProcessEffect(&canvas, Bitmap, 0);
-  canvas.EndScene();
 }

@@ -2,7 +2,11 @@
 
 #include "engine/model/geometry_routines.h"
 #include "engine/model/object.h"
+#include "platform/bitmap.h"
 #include "platform/exception.h"
+#include "platform/messages.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
 
 #include <algorithm>
 
@@ -31,24 +35,6 @@ QString BuiltInDocumentCSS() {
 QString DefaultDocumentCSS() { return DefaultCSSSetting(); }
 
 void SetDefaultDocumentCSS(const QString& ACSS) { DefaultCSSSetting() = ACSS; }
-
-// ---- TVEKBase ----
-
-TVEKBase::TVEKBase(TComponent* AOwner) : TControl(AOwner) {}
-
-TVEKBase::~TVEKBase() = default;
-
-void TVEKBase::SetSelectedParent(bool) {}
-
-void TVEKBase::GetChildObjectsByClass(const std::function<bool(TControl*)>& IsOfClass, QList<TControl*>& AList) {
-  for (int i = 0; i < ControlsCount(); ++i) {
-    TControl* c = Controls(i);
-    if (IsOfClass(c))
-      AList.append(c);
-    else if (auto* b = dynamic_cast<TVEKBase*>(c))
-      b->GetChildObjectsByClass(IsOfClass, AList);
-  }
-}
 
 // ---- TVEKCanvas ----
 
@@ -132,8 +118,8 @@ void TVEKCanvas::RemoveFrame(TVEKObject* AObject) { FFrames.removeAll(AObject); 
 
 void TVEKCanvas::MoveFrame(Integer oldIndex, Integer newIndex) {
   const auto bad = [this](Integer i) { return i < 0 || i >= FFrames.size(); };
-  if (bad(oldIndex)) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(oldIndex));
-  if (bad(newIndex)) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(newIndex));
+  if (bad(oldIndex)) throw EListError(SListIndexError(oldIndex));
+  if (bad(newIndex)) throw EListError(SListIndexError(newIndex));
   FFrames.move(oldIndex, newIndex);
   TVEKObject* first = FFrames.first();
   SetSize(first->Width(), first->Height());
@@ -161,24 +147,21 @@ void TVEKCanvas::DoDrawingChanged(TComponent* Sender) {
 
 void TVEKCanvas::DoStylesChanged(TVEKCanvasColorScheme* NewStyle) {
   if (IsLoading() || NewStyle == nullptr) return;
-  for (int i = 0; i < ControlsCount(); ++i)
-    if (auto* o = dynamic_cast<TVEKObject*>(Controls(i))) o->StyleChanged(NewStyle);
+  for (TVEKObject* o : ChildObjects(*this)) o->StyleChanged(NewStyle);
 }
 
-void TVEKCanvas::UpdateEffects(const TVEKBase* AObj) {
-  const TVEKBase* start = AObj ? AObj : this;
-  if (auto* o = dynamic_cast<const TVEKObject*>(start)) {
+void TVEKCanvas::UpdateEffects(TVEKBase* AObj) {
+  TVEKBase* start = AObj ? AObj : this;
+  if (auto* o = dynamic_cast<TVEKObject*>(start)) {
     if (TVEKShadowEffect* shadow = o->GetShadowEffect()) shadow->UpdateParentEffects();
   }
-  for (int i = 0; i < start->ControlsCount(); ++i)
-    if (auto* child = dynamic_cast<TVEKObject*>(start->Controls(i))) UpdateEffects(child);
+  for (TVEKObject* child : ChildObjects(*start)) UpdateEffects(child);
 }
 
 TRectF TVEKCanvas::DoAutosize(bool AdjustSize) {
   TRectF r;
   QList<TVEKObject*> objects;
-  for (int i = 0; i < ControlsCount(); ++i)
-    if (auto* o = dynamic_cast<TVEKObject*>(Controls(i))) objects.append(o);
+  for (TVEKObject* o : ChildObjects(*this)) objects.append(o);
   for (TVEKObject* o : objects) {
     const TRectF b = RotatedBounds(o->BoundsRectScaled(true), o->RotationAngle());
     r = (r.Width() <= 0 || r.Height() <= 0) ? b : UnionRect(r, b);

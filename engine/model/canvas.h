@@ -4,23 +4,23 @@
 // top-level ones, and holds the document-wide data (settings, colour scheme, style sheet, background, frames,
 // picture registry).
 
+#include "engine/model/base.h"
 #include "engine/model/canvas_config.h"
-#include "platform/bitmap.h"
-#include "platform/control.h"
 #include "platform/geometry.h"
-#include "platform/stream.h"
-#include "platform/string_list.h"
+#include "platform/types.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <typeinfo>
 
+class TBitmap;
 class TCanvas;
+class TMemoryStream;
+class TStream;
+class TStringList;
 class TVEKObject;
-class TVEKCanvas;
 
 // Last frame arrangement of a canvas; stored by ordinal.
 enum class TVEKFrameAlign : uint8_t {
@@ -41,35 +41,6 @@ QString DefaultDocumentCSS();
 void SetDefaultDocumentCSS(const QString& ACSS);
 // The built-in text (CRLF line ends).
 QString BuiltInDocumentCSS();
-
-// Base of the canvas and of every drawn object.
-class TVEKBase : public TControl {
- public:
-  explicit TVEKBase(TComponent* AOwner);
-  ~TVEKBase() override;
-
-  QString ClassName() const override { return QStringLiteral("TVEKBase"); }
-
-  bool PixelPerfect() const { return FPixelPerfect; }
-  void SetPixelPerfect(bool Value) { FPixelPerfect = Value; }
-  bool SelectedParent() const { return FSelectedParent; }
-  // Marks the container whose members are being selected; nothing here, objects override it.
-  virtual void SetSelectedParent(bool Value);
-
-  // Adds the child controls that pass IsOfClass to AList, depth first; a match is not searched further, any
-  // other TVEKBase is.
-  void GetChildObjectsByClass(const std::function<bool(TControl*)>& IsOfClass, QList<TControl*>& AList);
-  template <typename T>
-  void GetChildObjectsByClass(QList<T*>& AList) {
-    QList<TControl*> found;
-    GetChildObjectsByClass([](TControl* c) { return dynamic_cast<T*>(c) != nullptr; }, found);
-    for (TControl* c : found) AList.append(static_cast<T*>(c));
-  }
-
- protected:
-  bool FPixelPerfect = true;
-  bool FSelectedParent = false;
-};
 
 class TVEKCanvas : public TVEKBase {
  public:
@@ -141,7 +112,7 @@ class TVEKCanvas : public TVEKBase {
   // Applies a colour scheme to every top-level object (each passes it on); nothing while loading.
   void DoStylesChanged(TVEKCanvasColorScheme* NewStyle);
   // Refreshes the shadows of the object's tree (the whole canvas for nullptr).
-  void UpdateEffects(const TVEKBase* AObj = nullptr);
+  void UpdateEffects(TVEKBase* AObj = nullptr);
   // Content bounds of the top-level objects (rotated, shadows included); with AdjustSize the canvas takes
   // their size and the objects move so that the content starts at the origin.
   TRectF DoAutosize(bool AdjustSize);
@@ -153,7 +124,8 @@ class TVEKCanvas : public TVEKBase {
   // Picture output. Each writes complete encoded pictures into the stream, chosen by SaveFormat's extension
   // (JPEG when empty, BMP in raw-bitmap mode); PNG keeps a transparent background colour transparent.
   // They answer false when painting failed or the sizes or frame indices cannot be rendered; encoder
-  // errors reach the caller. The canvas is left as it was found.
+  // errors reach the caller. A render changes nothing on the canvas or its objects: where it draws, with
+  // which matrix and opacity, goes down the tree in its paint context.
   // One frame at its own size, or for an index outside the frames list the whole content at the canvas size.
   bool FetchPreviewImage(Integer Frame, TStream& AStream, const QString& SaveFormat);
   // The entries StartFrame to EndFrame (-1: the whole content), each W x H: side by side in one picture up
@@ -172,6 +144,10 @@ class TVEKCanvas : public TVEKBase {
   // results and turned by RotationAngle about the rectangle's centre.
   void PaintBackground(TCanvas* ACanvas, const TRectF& ACanvasRect, Single CanvasScale, Single BackgroundScale,
                        Single RotationAngle, const TPointF& BackgroundCenter);
+  // As above at the given canvas opacity instead of the canvas's own (the renders draw the whole content
+  // at half opacity).
+  void PaintBackground(TCanvas* ACanvas, const TRectF& ACanvasRect, Single CanvasScale, Single BackgroundScale,
+                       Single RotationAngle, const TPointF& BackgroundCenter, Single CanvasOpacity) const;
   // The picture tile mode shows: the background picture repeated over the canvas size times
   // BackgroundSize; nullptr without a background picture.
   std::unique_ptr<TBitmap> MakeTileBackgroundImage() const;

@@ -1,6 +1,5 @@
 #include "engine/model/canvas_config.h"
 
-#include "engine/model/object_classes.h"
 #include "engine/model/text_forms.h"
 
 #include "platform/resource_strings.h"
@@ -65,24 +64,6 @@ void InitConfigDefaults(TVEKCanvasConfig& c) {
 
 TVEKCanvasColorScheme::TVEKCanvasColorScheme() = default;
 
-int TVEKCanvasColorScheme::StylesetIndex(const std::type_info& ObjClass) {
-  // Exact class identity: a table is no text and a step callout no callout here.
-  if (ObjClass == typeid(TVEKLine)) return LineStyleset;
-  if (ObjClass == typeid(TVEKText)) return TextStyleset;
-  if (ObjClass == typeid(TVEKImage) || ObjClass == typeid(TVEKSvgImage)) return PictureStyleset;
-  if (ObjClass == typeid(TVEKCalloutShape)) return CalloutStyleset;
-  if (ObjClass == typeid(TVEKSpotlight)) return SpotlightStyleset;
-  return ShapeStyleset;
-}
-
-TVEKCanvasStyleset& TVEKCanvasColorScheme::GetStyleset(const std::type_info& ObjClass) {
-  return Stylesets[StylesetIndex(ObjClass)];
-}
-
-const TVEKCanvasStyleset& TVEKCanvasColorScheme::GetStyleset(const std::type_info& ObjClass) const {
-  return Stylesets[StylesetIndex(ObjClass)];
-}
-
 QString TVEKCanvasColorScheme::AddOnCSS() const {
   const bool bodySet = !BodyFont.isEmpty() || BodySize >= 0 || ColorIsSet(BodyColor) || BodyWeight >= 0 ||
                        BodyUppercase;
@@ -127,16 +108,16 @@ void SetDefaultColorScheme(TVEKCanvasColorScheme& Scheme) {
     s.Thickness = thickness;
     s.Color = color;
   };
-  TVEKCanvasStyleset& shape = Scheme.GetStyleset<TVEKShape>();
+  TVEKCanvasStyleset& shape = Scheme.GetStyleset(TStylesetKind::Shape);
   shape.FillColor = 0xFFFFFFFF;
   setStroke(shape, TBrushKind::Solid, 1.0f, 0xFF000000);
-  TVEKCanvasStyleset& callout = Scheme.GetStyleset<TVEKCalloutShape>();
+  TVEKCanvasStyleset& callout = Scheme.GetStyleset(TStylesetKind::Callout);
   callout.FillColor = 0xFFFFFFFF;
   setStroke(callout, TBrushKind::Solid, 1.0f, 0xFF000000);
-  TVEKCanvasStyleset& spotlight = Scheme.GetStyleset<TVEKSpotlight>();
+  TVEKCanvasStyleset& spotlight = Scheme.GetStyleset(TStylesetKind::Spotlight);
   spotlight.FillColor = 0x80000000;
   setStroke(spotlight, TBrushKind::None, 1.0f, 0xFFFF0000);
-  setStroke(Scheme.GetStyleset<TVEKLine>(), TBrushKind::Solid, 2.0f, 0xFF1E83FF);
-  Scheme.GetStyleset<TVEKText>().Kind = TBrushKind::None;
-  Scheme.GetStyleset<TVEKImage>().Kind = TBrushKind::None;
+  setStroke(Scheme.GetStyleset(TStylesetKind::Line), TBrushKind::Solid, 2.0f, 0xFF1E83FF);
+  Scheme.GetStyleset(TStylesetKind::Text).Kind = TBrushKind::None;
+  Scheme.GetStyleset(TStylesetKind::Picture).Kind = TBrushKind::None;
 }

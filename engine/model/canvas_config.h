@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <array>
-#include <typeinfo>
 
 // Settings of one document. Plain public fields; the project document stores them.
 class TVEKCanvasConfig {
@@ -66,6 +65,10 @@ class TVEKCanvasConfig {
 // The two meta texts are resource strings, so a translated program gets translated defaults.
 void InitConfigDefaults(TVEKCanvasConfig& Config);
 
+// The stylesets of a colour scheme, in their stored order: the shape styleset serves every class that
+// has none of its own.
+enum class TStylesetKind : uint8_t { Shape, Line, Text, Picture, Callout, Spotlight };
+
 // Default look of one group of object classes.
 class TVEKCanvasStyleset {
  public:
@@ -78,13 +81,13 @@ class TVEKCanvasStyleset {
 
 class TVEKCanvasColorScheme {
  public:
-  // Styleset indexes.
-  static constexpr int ShapeStyleset = 0;
-  static constexpr int LineStyleset = 1;
-  static constexpr int TextStyleset = 2;
-  static constexpr int PictureStyleset = 3;
-  static constexpr int CalloutStyleset = 4;
-  static constexpr int SpotlightStyleset = 5;
+  // Styleset indexes (the ordinals of TStylesetKind).
+  static constexpr int ShapeStyleset = int(TStylesetKind::Shape);
+  static constexpr int LineStyleset = int(TStylesetKind::Line);
+  static constexpr int TextStyleset = int(TStylesetKind::Text);
+  static constexpr int PictureStyleset = int(TStylesetKind::Picture);
+  static constexpr int CalloutStyleset = int(TStylesetKind::Callout);
+  static constexpr int SpotlightStyleset = int(TStylesetKind::Spotlight);
   // The value of BodyColor and HeadingColor that means "not set"; every 32-bit colour is a set value.
   static constexpr Int64 ColorNotSet = -1;
 
@@ -93,14 +96,9 @@ class TVEKCanvasColorScheme {
   TVEKCanvasColorScheme(const TVEKCanvasColorScheme&) = delete;
   TVEKCanvasColorScheme& operator=(const TVEKCanvasColorScheme&) = delete;
 
-  // The styleset of objects of exactly this class; derived classes do not share their base's styleset.
-  TVEKCanvasStyleset& GetStyleset(const std::type_info& ObjClass);
-  const TVEKCanvasStyleset& GetStyleset(const std::type_info& ObjClass) const;
-  template <typename T>
-  TVEKCanvasStyleset& GetStyleset() {
-    return GetStyleset(typeid(T));
-  }
-  static int StylesetIndex(const std::type_info& ObjClass);
+  // The styleset of a kind; an object names its kind (TVEKObject::StylesetKind).
+  TVEKCanvasStyleset& GetStyleset(TStylesetKind Kind) { return Stylesets[size_t(Kind)]; }
+  const TVEKCanvasStyleset& GetStyleset(TStylesetKind Kind) const { return Stylesets[size_t(Kind)]; }
 
   // CSS rules for body text and headings, CRLF line ends; empty when the scheme sets no text value,
   // otherwise beginning with CRLF and ending with "}".

@@ -8,10 +8,12 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
+#include "platform/messages.h"
 #include "platform/numeric.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -50,30 +52,53 @@ TRectF Grown(const TRectF& r, float fraction) {
   return r.Inflated(r.Width() * fraction, r.Height() * fraction);
 }
 
-// The control's own paint-to flag (InPaintTo also answers for its ancestors).
-bool OwnInPaintTo(const TControl* c) {
-  if (!c->InPaintTo()) return false;
-  const TControl* p = c->ParentControl();
-  return !(p && p->InPaintTo());
-}
-
-void ForEachBase(TControl* parent, const std::function<void(TVEKBase*)>& f) {
-  for (int i = 0; i < parent->ControlsCount(); ++i) {
-    TControl* c = parent->Controls(i);
-    if (auto* b = dynamic_cast<TVEKBase*>(c)) f(b);
-    ForEachBase(c, f);
+// Every drawing object below the parent, at any depth.
+void ForEachObject(const TControl& parent, const std::function<void(TVEKObject*)>& f) {
+  for (TVEKObject* o : ChildObjects(parent)) {
+    f(o);
+    ForEachObject(*o, f);
   }
 }
 
-// Renderings set paint-to and preview painting, under which effect fills keep their last capture; in
-// programs without a live view there has been none, so they are captured here first.
-void RefreshEffectFills(TVEKCanvas* canvas) {
+// Effect fills keep their last capture while a render paints; in programs without a live view there has
+// been none, so they are captured here first, as the render will see what lies beneath them.
+void RefreshEffectFills(TVEKCanvas* canvas, const TPaintContext& render) {
   std::vector<TVEKCustomShape*> shapes;
-  ForEachBase(canvas, [&shapes](TVEKBase* b) {
-    if (auto* s = dynamic_cast<TVEKCustomShape*>(b))
+  ForEachObject(*canvas, [&shapes](TVEKObject* o) {
+    if (auto* s = dynamic_cast<TVEKCustomShape*>(o))
       if (s->FillEffect()) shapes.push_back(s);
   });
-  for (TVEKCustomShape* s : shapes) s->UpdateFillEffect();
+  for (TVEKCustomShape* s : shapes) s->UpdateFillEffect(render);
+}
+
+// For the length of a render: the host's scene reports no repaints (refreshing the effect fills repaints
+// the shapes) and the canvas aligns nothing. Everything else a render needs travels in its paint
+// context, so nothing else on the canvas or its objects changes.
+class TRenderScope {
+ public:
+  explicit TRenderScope(TVEKCanvas& canvas)
+      : FCanvas(canvas), FScene(canvas.Scene()), FAlignDisabled(canvas.AlignDisabled()) {
+    if (FScene) FScene->DisableUpdating();
+    canvas.SetAlignDisabled(true);
+  }
+  ~TRenderScope() {
+    FCanvas.SetAlignDisabled(FAlignDisabled);
+    if (FScene) FScene->EnableUpdating();
+  }
+  TRenderScope(const TRenderScope&) = delete;
+  TRenderScope& operator=(const TRenderScope&) = delete;
+
+ private:
+  TVEKCanvas& FCanvas;
+  IScene* FScene;
+  bool FAlignDisabled;
+};
+
+// The context of a render: a paint-to into the picture, as a preview.
+TPaintContext RenderContext(TCanvas* target, const TMatrix& matrix, float opacity, bool fullStrength) {
+  return TPaintContext{
+      .Canvas = target, .Matrix = matrix, .Opacity = opacity, .PaintTo = true, .Preview = true,
+      .FullStrength = fullStrength};
 }
 
 }  // namespace
@@ -113,25 +138,25 @@ std::unique_ptr<TBitmap> TVEKCanvas::MakeTileBackgroundImage() const {
   auto tile = std::make_unique<TBitmap>(w, h);
   tile->Clear(0x00000000);
   TCanvas& c = tile->Canvas();
-  if (!c.BeginScene()) return tile;
+  TSceneScope scene(c);
+  if (!scene) return tile;
   for (int y = 0; y < h; y += picture->Height())
     for (int x = 0; x < w; x += picture->Width()) {
       const TRectF at(float(x), float(y), float(x + picture->Width()), float(y + picture->Height()));
       c.DrawBitmap(*picture, picture->BoundsF(), at, 1.0f, true);
     }
-  c.EndScene();
   return tile;
 }
 
+void TVEKCanvas::PaintBackground(TCanvas* ACanvas, const TRectF& ACanvasRect, Single CanvasScale,
+                                 Single BackgroundScale, Single RotationAngle, const TPointF& BackgroundCenter) {
+  PaintBackground(ACanvas, ACanvasRect, CanvasScale, BackgroundScale, RotationAngle, BackgroundCenter, Opacity());
+}
+
 void TVEKCanvas::PaintBackground(TCanvas* ACanvas, const TRectF& ACanvasRect, Single, Single BackgroundScale,
-                                 Single RotationAngle, const TPointF& BackgroundCenter) {
+                                 Single RotationAngle, const TPointF& BackgroundCenter, Single CanvasOpacity) const {
   if (!ACanvas) return;
-  const int state = ACanvas->SaveState();
-  struct TRestore {
-    TCanvas* c;
-    int token;
-    ~TRestore() { c->RestoreState(token); }
-  } restore{ACanvas, state};
+  TStateScope state(*ACanvas);
 
   // The colour replaces what is there, so a half-transparent background colour comes out as itself and
   // not doubled over the fresh picture's fill.
@@ -154,10 +179,8 @@ void TVEKCanvas::PaintBackground(TCanvas* ACanvas, const TRectF& ACanvasRect, Si
   const TPointF rc = ACanvasRect.CenterPoint();
   TRectF dst(0, 0, picture->Width() * b, picture->Height() * b);
   dst.Offset(rc.X - BackgroundCenter.X * b, rc.Y - BackgroundCenter.Y * b);
-  ACanvas->SetMatrix(TMatrix::CreateTranslation(-rc.X, -rc.Y) *
-                     TMatrix::CreateRotation(float(RotationAngle * 0.017453292519943295)) *
-                     TMatrix::CreateTranslation(rc.X, rc.Y));
-  ACanvas->DrawBitmap(*picture, picture->BoundsF(), dst, FBackgroundOpacity * Opacity(), false);
+  ACanvas->SetMatrix(RotationAbout(rc, RotationAngle));
+  ACanvas->DrawBitmap(*picture, picture->BoundsF(), dst, FBackgroundOpacity * CanvasOpacity, false);
 }
 
 // ---- Pictures ----
@@ -178,11 +201,10 @@ bool TVEKCanvas::FetchPreviewImage(Integer Frame, TStream& AStream, const QStrin
 bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer W, Integer H,
                                    TStringList* AResultItems, TStream& AResultStream, bool SaveRawBitmap,
                                    const QString& SaveFormat) {
-  // Checked before anything changes, so a damaged request leaves the canvas untouched.
+  // Checked before anything is drawn, so a damaged request writes nothing.
   if (EndFrame < StartFrame) return false;
   for (Integer i = StartFrame; i <= EndFrame; ++i)
-    if (i != -1 && (i < 0 || i >= FFrames.size()))
-      throw EListError(QStringLiteral("List index out of bounds (%1)").arg(i));
+    if (i != -1 && (i < 0 || i >= FFrames.size())) throw EListError(SListIndexError(i));
   const Int64 n = Int64(EndFrame) - StartFrame + 1;
   const bool separate = n * W > kMaxStripWidth;
   if (!SizeOk(separate ? W : n * W, H)) return false;
@@ -190,69 +212,29 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
   const QString encoder = EncoderName(SaveRawBitmap, SaveFormat);
   std::unique_ptr<TBitmap> bitmap = FreshBitmap(int(separate ? W : n * W), H, FBackgroundColor, SaveFormat);
   bool painted = true;
-
-  // ---- Preparation (undone below, whatever happens) ----
-  IScene* scene = Scene();
-  if (scene) scene->DisableUpdating();
-  const bool oldAlignDisabled = AlignDisabled();
-  const bool oldInPaintTo = OwnInPaintTo(this);
-  SetAlignDisabled(true);
-  SetInPaintTo(true);
-  FPaintingPreview = true;
-  std::vector<std::pair<TVEKBase*, float>> dimmed;
-  BeginUpdate();
-  ForEachBase(this, [&dimmed](TVEKBase* b) {
-    dimmed.emplace_back(b, b->DisabledOpacity());
-    b->SetDisabledOpacity(1);
-  });
-  EndUpdate();
-  TFmxObject* oldParent = Parent();
-  const TPointF oldPosition = Position();
-  const TPointF oldScale = Scale();
-  const float oldRotation = RotationAngle();
-  const TPointF oldRotationCenter = RotationCenter();
-  const float oldOpacity = Opacity();
-  TCanvas* oldTemp = TempCanvas();
-
-  const auto restore = [&]() {
-    SetOpacity(oldOpacity);
-    SetRotationCenter(oldRotationCenter);
-    SetRotationAngleNoChange(oldRotation);
-    SetScaleNoChange(oldScale);
-    SetPositionNoChange(oldPosition);
-    if (Parent() != oldParent) SetParent(oldParent);
-    SetTempCanvas(oldTemp);
-    BeginUpdate();
-    for (const auto& [b, opacity] : dimmed) b->SetDisabledOpacity(opacity);
-    EndUpdate();
-    FPaintingPreview = false;
-    SetInPaintTo(oldInPaintTo);
-    SetAlignDisabled(oldAlignDisabled);
-    if (scene) scene->EnableUpdating();
-  };
-
-  try {
+  {
+    TRenderScope render(*this);
     try {
-      RefreshEffectFills(this);
+      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, true));
     } catch (const Exception&) {
       painted = false;
     }
-    SetTempCanvas(&bitmap->Canvas());
-    if (oldParent) SetParent(nullptr);
-
     for (Integer i = StartFrame; i <= EndFrame; ++i) {
+      // The canvas is drawn as if detached from its host, moved, scaled and turned so that the area S
+      // fills D; each of these goes into the render's matrix, none onto the canvas.
       TRectF d, s;
       TPointF c(0, 0);
+      float opacity = 1;
+      float rotation = 0;
+      TPointF rotationCenter(0, 0);
       if (i == -1) {
-        SetOpacity(0.5f);
+        // The whole content, at half opacity over the background.
+        opacity = 0.5f;
         if (AResultItems) AResultItems->Add(QString());
         d = TRectF(0, 0, float(W), float(H));
         s = Grown(DoAutosize(false), 0.05f);
-        SetRotationAngleNoChange(0);
-        SetRotationCenter(TPointF(0, 0));
       } else {
         TVEKObject* f = FFrames[i];
-        SetOpacity(1);
         if (AResultItems) AResultItems->AddObject(f->Name(), f);
         const float left = separate ? 0.0f : float(Int64(i - StartFrame) * W);
         d = TRectF(left, 0, left + float(W), float(H));
@@ -261,8 +243,9 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
         const float hw = f->Width() * sc / 2, hh = f->Height() * sc / 2;
         s = TRectF(c.X - hw, c.Y - hh, c.X + hw, c.Y + hh);
         if (f->FramePosition() == TVEKObject::TVEKFramePosition::FitMargin) s = Grown(s, 0.05f);
-        SetRotationAngleNoChange(-f->RotationAngle());
-        SetRotationCenter(TPointF(Width() > 0 ? c.X / Width() : 0.5f, Height() > 0 ? c.Y / Height() : 0.5f));
+        // The frame comes out upright.
+        rotation = -f->RotationAngle();
+        rotationCenter = TPointF(Width() > 0 ? c.X / Width() : 0.5f, Height() > 0 ? c.Y / Height() : 0.5f);
       }
 
       if (s.Width() > 0 && s.Height() > 0) {
@@ -275,11 +258,11 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
           f = d.Height() / s.Height();
           pos = TPointF(d.Left - s.Left * f + (d.Width() - s.Width() * f) / 2, d.Top - s.Top * f);
         }
-        SetScaleNoChange(TPointF(f, f));
-        SetPositionNoChange(pos);
+        const TMatrix matrix = LocalMatrixFor(pos, TPointF(f, f), rotation, rotationCenter, Width(), Height());
 
         TCanvas& bc = bitmap->Canvas();
-        if (bc.BeginScene()) {
+        TSceneScope scene(bc);
+        if (scene) {
           try {
             bc.SetMatrix(TMatrix::Identity());
             bc.IntersectClipRect(d);
@@ -287,13 +270,12 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
             Single bgScale = 1;
             CalcBackground(TPointF(d.Width(), d.Height()), TPointF(Width(), Height()), c, d.Width() / s.Width(),
                            bgCenter, bgScale);
-            PaintBackground(&bc, d, d.Width() / s.Width(), bgScale, RotationAngle(), bgCenter);
-            bc.SetMatrix(AbsoluteMatrix());
-            PaintInternal();
+            PaintBackground(&bc, d, d.Width() / s.Width(), bgScale, rotation, bgCenter, opacity);
+            // The objects that the editor dims are drawn at full strength.
+            PaintTree(RenderContext(&bc, matrix, opacity, true));
           } catch (const Exception&) {
             painted = false;
           }
-          bc.EndScene();
         } else {
           painted = false;
         }
@@ -304,14 +286,9 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
       if (separate && i < EndFrame) {
         SaveBitmapToStream(*bitmap, AResultStream, encoder, nullptr);
         bitmap = FreshBitmap(W, H, FBackgroundColor, SaveFormat);
-        SetTempCanvas(&bitmap->Canvas());
       }
     }
-  } catch (...) {
-    restore();
-    throw;
   }
-  restore();
   SaveBitmapToStream(*bitmap, AResultStream, encoder, nullptr);
   return painted;
 }
@@ -330,65 +307,37 @@ bool TVEKCanvas::FetchSelectedObjects(Integer, Integer, const QList<TVEKObject*>
   const Int64 h = Round(u.Height());
   if (!SizeOk(w, h)) return false;
 
-  IScene* scene = Scene();
-  if (scene) scene->DisableUpdating();
-  const bool oldAlignDisabled = AlignDisabled();
-  const bool oldInPaintTo = OwnInPaintTo(this);
-  SetAlignDisabled(true);
-  SetInPaintTo(true);
-  FPaintingPreview = true;
-  const auto restoreCanvas = [&]() {
-    FPaintingPreview = false;
-    SetInPaintTo(oldInPaintTo);
-    SetAlignDisabled(oldAlignDisabled);
-    if (scene) scene->EnableUpdating();
-  };
-
   bool painted = true;
   auto bitmap = std::make_unique<TBitmap>(int(w), int(h));
-  try {
+  {
+    TRenderScope render(*this);
     try {
-      RefreshEffectFills(this);
+      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, false));
     } catch (const Exception&) {
       painted = false;
     }
     bitmap->Clear(0x00FFFFFF);
     TCanvas& bc = bitmap->Canvas();
-    if (bc.BeginScene()) {
+    TSceneScope scene(bc);
+    if (scene) {
       for (TVEKObject* o : AList) {
-        TFmxObject* oldParent = o->Parent();
-        const TPointF oldPosition = o->Position();
-        TCanvas* oldTemp = o->TempCanvas();
-        const bool oldObjectInPaintTo = OwnInPaintTo(o);
-        const int state = bc.SaveState();
+        // Each object is drawn as if detached from its parent, with its top-left corner where its
+        // rectangle lies within the union: in its own coordinates, at its own opacity.
         try {
-          o->SetTempCanvas(&bc);
-          // Detached, the object no longer sees the canvas's paint-to state; it gets its own.
-          o->SetParent(nullptr);
-          o->SetInPaintTo(true);
           o->UpdateEffects();
           const TRectF b = o->BoundsRect();
-          o->SetPositionNoChange(TPointF(b.Left - u.Left, b.Top - u.Top));
-          o->PaintInternal();
+          const TMatrix matrix = LocalMatrixFor(TPointF(b.Left - u.Left, b.Top - u.Top), o->Scale(),
+                                                o->RotationAngle(), o->RotationCenter(), o->Width(), o->Height());
+          const float opacity = o->Enabled() ? o->Opacity() : o->Opacity() * o->DisabledOpacity();
+          o->PaintTree(RenderContext(&bc, matrix, opacity, false));
         } catch (const Exception&) {
           painted = false;
         }
-        bc.RestoreState(state);
-        o->SetPositionNoChange(oldPosition);
-        o->SetInPaintTo(oldObjectInPaintTo);
-        o->SetParent(oldParent);
-        o->SetPosition(oldPosition);
-        o->SetTempCanvas(oldTemp);
       }
-      bc.EndScene();
     } else {
       painted = false;
     }
-  } catch (...) {
-    restoreCanvas();
-    throw;
   }
-  restoreCanvas();
   SaveBitmapToStream(*bitmap, AResultStream, SaveFormat, nullptr);
   return painted;
 }

@@ -18,11 +18,9 @@ namespace {
 // Every drawn object below the parent, each before its own children.
 template <typename F>
 void ForEachObject(const TControl* parent, const F& visit) {
-  for (int i = 0; i < parent->ControlsCount(); ++i) {
-    if (auto* object = dynamic_cast<TVEKObject*>(parent->Controls(i))) {
-      visit(object);
-      ForEachObject(object, visit);
-    }
+  for (TVEKObject* object : ChildObjects(*parent)) {
+    visit(object);
+    ForEachObject(object, visit);
   }
 }
 
@@ -95,8 +93,7 @@ void TVEKCanvas::UngroupObjects(QList<TVEKObject*>& AList, bool /*Recursive: nes
   QList<TVEKObject*> members;
   for (TVEKGroup* group : groups) {
     QList<TVEKObject*> own;
-    for (int c = 0; c < group->ControlsCount(); ++c)
-      if (auto* member = dynamic_cast<TVEKObject*>(group->Controls(c))) own.append(member);
+    for (TVEKObject* member : ChildObjects(*group)) own.append(member);
     ChangeParent(own, group, dynamic_cast<TVEKBase*>(group->Parent()));
     members += own;
     group->Release();
@@ -121,12 +118,16 @@ void TVEKCanvas::ChangeParent(const QList<TVEKObject*>& AList, TVEKBase* OldPare
     if (total != 0) ts /= total;
     a -= n->TotalRotationAngle();
   }
+  // Entry i takes the old parent's place plus i among the new parent's children. The canvas's own place
+  // in its host is no part of the document: there it counts as 0, so members keep their order in every
+  // program, with or without a host.
+  const int base = OldParent == this ? 0 : (OldParent ? OldParent->Index() : 0);
   for (int i = 0; i < AList.size(); ++i) {
     TVEKObject* entry = AList[i];
     if (!entry || entry->Parent() != oldParent) continue;
     const TPointF centre = entry->LocalToAbsolute(entry->LocalRect().CenterPoint());
     entry->SetParent(newParent);
-    if (OldParent) entry->SetIndex(OldParent->Index() + i);
+    if (OldParent) entry->SetIndex(base + i);
     const TPointF scale = entry->Scale();
     entry->SetScale(TPointF(scale.X * ts, scale.Y * ts));
     const TPointF c = newParent->AbsoluteToLocal(centre);

@@ -1,8 +1,10 @@
 #include "engine/model/custom_shape.h"
 
 #include "engine/model/bitmap_routines.h"
+#include "engine/model/canvas.h"
 #include "engine/model/geometry_routines.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,11 +27,6 @@ TAlphaColor WithRgbOf(TAlphaColor target, TAlphaColor rgbSource) {
 }
 
 bool SameRgb(TAlphaColor a, TAlphaColor b) { return (a & 0x00FFFFFFu) == (b & 0x00FFFFFFu); }
-
-TMatrix RotationAbout(const TPointF& c, Single degrees) {
-  return TMatrix::CreateTranslation(-c.X, -c.Y) * TMatrix::CreateRotation(float(DegToRad(degrees))) *
-         TMatrix::CreateTranslation(c.X, c.Y);
-}
 
 bool IsFiniteRect(const TRectF& r) {
   return std::isfinite(r.Left) && std::isfinite(r.Top) && std::isfinite(r.Right) && std::isfinite(r.Bottom);
@@ -48,8 +46,7 @@ TVEKCustomShape::TVEKCustomShape(TComponent* AOwner, QStringView AClassName) : T
 }
 
 TVEKCustomShape::~TVEKCustomShape() {
-  delete FShape;
-  FShape = nullptr;
+  delete std::exchange(FShape, nullptr);
   UnregisterFillData();
   FFillImageData.reset();
   FFillEffect.reset();
@@ -66,13 +63,29 @@ void TVEKCustomShape::UnregisterFillData() {
 void TVEKCustomShape::SetShape(TShape* Value) {
   // Taking the held object again would free it and keep the dangling pointer.
   if (Value == FShape) return;
-  delete FShape;
+  delete std::exchange(FShape, nullptr);
+  if (!Value) return;
+  // The shape is the geometry's one owner: a geometry made with another owner (the canvas, as a reader
+  // may make it) would otherwise be freed twice.
+  InsertComponent(Value);
   FShape = Value;
-  if (FShape) {
-    FShape->SetParent(nullptr);
-    FShape->SetPosition(TPointF(0, 0));
-    FShape->SetSize(Width(), Height());
-  }
+  FShape->SetParent(nullptr);
+  FShape->SetPosition(TPointF(0, 0));
+  FShape->SetSize(Width(), Height());
+  FitGeometryPath();
+}
+
+void TVEKCustomShape::Notification(TComponent* AComponent, TOperation Operation) {
+  TVEKGraphicObject::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == FShape) FShape = nullptr;
+}
+
+void TVEKCustomShape::FitGeometryPath() {
+  auto* path = dynamic_cast<TPath*>(FShape);
+  if (!path || path->Data().IsEmpty() || LocalRect().IsEmpty()) return;
+  TPathData fitted;
+  AddShapeOutline(fitted, path, OutlineRect());
+  path->Data().Assign(fitted);
 }
 
 TRectangle* TVEKCustomShape::AddShape(TShape* AShape, bool) {
@@ -80,13 +93,13 @@ TRectangle* TVEKCustomShape::AddShape(TShape* AShape, bool) {
   return dynamic_cast<TRectangle*>(AShape);
 }
 
-void TVEKCustomShape::AddShapeOutline(TPathData& result, TShape* AShape, const TRectF& r) {
-  if (auto* rect = dynamic_cast<TRectangle*>(AShape)) {
+void TVEKCustomShape::AddShapeOutline(TPathData& result, const TShape* AShape, const TRectF& r) {
+  if (auto* rect = dynamic_cast<const TRectangle*>(AShape)) {
     result.AddRectangle(r, rect->XRadius(), rect->YRadius(), AllCorners, TCornerType::Round);
-  } else if (dynamic_cast<TEllipse*>(AShape)) {
+  } else if (dynamic_cast<const TEllipse*>(AShape)) {
     result.AddEllipse(r);
-  } else if (auto* path = dynamic_cast<TPath*>(AShape)) {
-    TPathData& data = path->Data();
+  } else if (auto* path = dynamic_cast<const TPath*>(AShape)) {
+    TPathData data = path->Data();
     if (!data.IsEmpty()) {
       const TRectF b = data.GetBounds();
       if (IsFiniteRect(b)) {
@@ -103,10 +116,8 @@ void TVEKCustomShape::AddShapeOutline(TPathData& result, TShape* AShape, const T
   }
 }
 
-std::unique_ptr<TPathData> TVEKCustomShape::PathDataFromShape(TShape* AShape, bool AddCornerPoints) {
-  auto result = std::make_unique<TPathData>();
-  const TRectF local(0, 0, Width(), Height());
-  TRectF r = local;
+TRectF TVEKCustomShape::OutlineRect() const {
+  TRectF r = LocalRect();
   const TVEKOutlineBrush* stroke = Stroke();
   if (stroke && stroke->Kind() != TBrushKind::None && !r.IsEmpty()) {
     const Single half = stroke->Thickness() / 2;
@@ -114,6 +125,13 @@ std::unique_ptr<TPathData> TVEKCustomShape::PathDataFromShape(TShape* AShape, bo
   }
   if (r.Right < 0) r.Right = 1;
   if (r.Bottom < 0) r.Bottom = 1;
+  return r;
+}
+
+std::unique_ptr<TPathData> TVEKCustomShape::PathDataFromShape(const TShape* AShape, bool AddCornerPoints) const {
+  auto result = std::make_unique<TPathData>();
+  const TRectF local = LocalRect();
+  const TRectF r = OutlineRect();
   if (local.IsEmpty()) {
     result->AddRectangle(r, 0, 0);
     return result;
@@ -126,18 +144,18 @@ std::unique_ptr<TPathData> TVEKCustomShape::PathDataFromShape(TShape* AShape, bo
   return result;
 }
 
-std::unique_ptr<TPathData> TVEKCustomShape::PathDataCombined() {
+std::unique_ptr<TPathData> TVEKCustomShape::PathDataCombined() const {
   if (!FShape) return nullptr;
   return PathDataFromShape(FShape, true);
 }
 
-double TVEKCustomShape::CalculatePathLength() {
+double TVEKCustomShape::CalculatePathLength() const {
   if (!FShape) return 0;
   std::unique_ptr<TPathData> p = PathDataFromShape(FShape, true);
   return FlattenedPathLength(*p);
 }
 
-TRectF TVEKCustomShape::InnerTextRect() {
+TRectF TVEKCustomShape::InnerTextRect() const {
   const TRectF local(0, 0, Width(), Height());
   std::unique_ptr<TPathData> p = PathDataCombined();
   // Without geometry the outline is the object's own rectangle.
@@ -186,7 +204,7 @@ TVEKCustomShape::TFillType TVEKCustomShape::GetFillType() const { return FFillTy
 TAlphaColor TVEKCustomShape::GetFillColor() const { return FFillColor; }
 TAlphaColor TVEKCustomShape::GetFillColor2() const { return FFillColor2; }
 Integer TVEKCustomShape::GetFillGradientDirection() const { return FFillGradientDirection; }
-TVEKFillBrush* TVEKCustomShape::GetFill() const { return FFill.get(); }
+TVEKFillBrush* TVEKCustomShape::GetFill() { return FFill.get(); }
 
 void TVEKCustomShape::SetGradientColors() {
   if (FFillType == TFillType::GradientLinear) {
@@ -264,7 +282,7 @@ void TVEKCustomShape::SetFillGradientDirection(Integer Value) {
 
 void TVEKCustomShape::StyleChanged(TVEKCanvasColorScheme* NewStyle) {
   if (NewStyle && FFillDefault) {
-    const TAlphaColor c = NewStyle->GetStyleset(typeid(*this)).FillColor;
+    const TAlphaColor c = NewStyle->GetStyleset(StylesetKind()).FillColor;
     FFillColor = c;
     FFillColor2 = c;
     FFill->SetColor(c);
@@ -276,38 +294,23 @@ bool TVEKCustomShape::CanEditFill(bool) const { return true; }
 
 bool TVEKCustomShape::GetIsContainer() const { return true; }
 
-TRectF TVEKCustomShape::PaintRect(Single ARotationAngle, bool IncludeEffects) {
+TRectF TVEKCustomShape::PaintRect(Single ARotationAngle, bool IncludeEffects) const {
   TPathData p;
-  const TRectF local(0, 0, Width(), Height());
-  if (auto* rect = dynamic_cast<TRectangle*>(FShape))
+  if (auto* rect = dynamic_cast<const TRectangle*>(FShape))
     p.AddRectangle(rect->BoundsRect(), rect->XRadius(), rect->YRadius());
-  else if (auto* ellipse = dynamic_cast<TEllipse*>(FShape))
+  else if (auto* ellipse = dynamic_cast<const TEllipse*>(FShape))
     p.AddEllipse(ellipse->BoundsRect());
-  else if (auto* path = dynamic_cast<TPath*>(FShape))
-    p.AddPath(path->Data());
+  else if (dynamic_cast<const TPath*>(FShape))
+    // The free path as it is painted: fitted to the shape, whatever its stored data was last fitted to.
+    AddShapeOutline(p, FShape, OutlineRect());
   else
-    p.AddRectangle(local);
-  if (ARotationAngle != 0) p.ApplyMatrix(RotationAbout(local.CenterPoint(), ARotationAngle));
-  p.Flatten(1);
-  TRectF r = p.GetBounds();
-  if (IncludeEffects) {
-    if (TVEKShadowEffect* shadow = GetShadowEffect()) {
-      r = UnionRect(r, shadow->GetRect(r));
-      r.Offset(float(Round(r.Left)) - r.Left, float(Round(r.Top)) - r.Top);
-    }
-  }
-  const TVEKOutlineBrush* stroke = Stroke();
-  const Single half = stroke ? stroke->Thickness() / 2 : 0.5f;
-  r.Inflate(half, half);
-  for (int i = 0; i < ControlsCount(); ++i)
-    if (auto* child = dynamic_cast<TVEKObject*>(Controls(i)))
-      r = UnionRect(r, child->PaintRect(child->RotationAngle(), IncludeEffects));
-  const TPointF pos = Position();
-  r.Offset(pos.X, pos.Y);
+    p.AddRectangle(LocalRect());
+  TRectF r = UniteChildPaintRects(OutlinePaintRect(p, ARotationAngle, IncludeEffects), IncludeEffects);
+  r.Offset(Position());
   return r;
 }
 
-TRectF TVEKCustomShape::CalcUpdateRect() {
+TRectF TVEKCustomShape::CalcUpdateRect() const {
   TRectF r = TVEKGraphicObject::CalcUpdateRect();
   const TVEKOutlineBrush* stroke = Stroke();
   if (stroke && stroke->Kind() != TBrushKind::None) r.Inflate(stroke->Thickness(), stroke->Thickness());
@@ -320,7 +323,7 @@ TCanvas* TVEKCustomShape::PaintingCanvas() const {
   return nullptr;
 }
 
-bool TVEKCustomShape::PointInObjectLocal(Single X, Single Y) {
+bool TVEKCustomShape::PointInObjectLocal(Single X, Single Y) const {
   bool r = TVEKGraphicObject::PointInObjectLocal(X, Y);
   if (PointInFrametag(X, Y) || !r) return r;
   const TVEKOutlineBrush* stroke = Stroke();
@@ -365,6 +368,7 @@ bool TVEKCustomShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, S
     FShape->SetPosition(TPointF(nx, ny));
     FShape->SetSize(nw, nh);
   }
+  if (result) FitGeometryPath();
   if (FFillEffect) FillEffectNeedsUpdate = true;
   return result;
 }
@@ -380,6 +384,7 @@ void TVEKCustomShape::Flip(bool Horz, bool Vert, bool ChangeRotation) {
   if (auto* path = dynamic_cast<TPath*>(FShape)) {
     if (Horz) path->Data().ApplyMatrix(TMatrix::CreateScaling(-1, 1));
     if (Vert) path->Data().ApplyMatrix(TMatrix::CreateScaling(1, -1));
+    FitGeometryPath();
   }
   TVEKGraphicObject::Flip(Horz, Vert, ChangeRotation);
 }
@@ -422,45 +427,38 @@ void TVEKCustomShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
 
 // ---- Painting ----
 
-void TVEKCustomShape::PaintPlaceholder(TCanvas* Canvas) {
-  const int state = Canvas->SaveState();
-  TStrokeBrush& s = Canvas->Stroke();
+void TVEKCustomShape::PaintPlaceholder(TCanvas& Canvas) const {
+  TStateScope state(Canvas);
+  TStrokeBrush& s = Canvas.Stroke();
   s.SetKind(TBrushKind::Solid);
   s.SetColor(kPlaceholderColor);
   s.SetThickness(2);
   s.SetDash(TStrokeDash::Dash);
-  TRectF r(0, 0, Width(), Height());
+  TRectF r = LocalRect();
   r.Inflate(-1, -1);
-  Canvas->DrawRect(r, 0, 0, AllCorners, Opacity() * 0.3f);
-  Canvas->RestoreState(state);
+  Canvas.DrawRect(r, 0, 0, AllCorners, Opacity() * 0.3f);
 }
 
-void TVEKCustomShape::PaintObject(TCanvas* Canvas) {
-  if (!Canvas) return;
-  if (!InPaintTo() && FFillEffect && FillEffectNeedsUpdate) UpdateFillEffect();
-  if (!Canvas->BeginScene()) return;
-  try {
-    const TVEKOutlineBrush* stroke = Stroke();
-    const bool strokeVisible = stroke && stroke->Kind() != TBrushKind::None;
-    if (FShape && FFill->Kind() == TBrushKind::None && !strokeVisible) {
-      TVEKCanvas* canvas = GetBase();
-      if (canvas && !canvas->PaintingPreview()) PaintPlaceholder(Canvas);
-    } else if (!FShape) {
-      TRectF r(0, 0, Width(), Height());
-      DrawFillRect(Canvas, FFill.get(), r);
-      if (strokeVisible) {
-        const Single half = stroke->Thickness() / 2;
-        r.Inflate(-half, -half);
-        DrawStrokeRect(Canvas, stroke, r);
-      }
-    } else {
-      std::unique_ptr<TPathData> p = PathDataFromShape(FShape, true);
-      DrawFillPath(Canvas, FFill.get(), *p);
-      DrawStrokePath(Canvas, stroke, *p);
+void TVEKCustomShape::PaintObject(const TPaintContext& Context) {
+  if (!Context.Canvas) return;
+  if (!Context.PaintTo && FFillEffect && FillEffectNeedsUpdate) UpdateFillEffect(Context);
+  TSceneScope scene(*Context.Canvas);
+  if (!scene) return;
+  const TVEKOutlineBrush* stroke = Stroke();
+  const bool strokeVisible = stroke && stroke->Kind() != TBrushKind::None;
+  if (FShape && FFill->Kind() == TBrushKind::None && !strokeVisible) {
+    if (GetBase() && !IsPreview(Context)) PaintPlaceholder(*Context.Canvas);
+  } else if (!FShape) {
+    TRectF r = LocalRect();
+    DrawFillRect(Context, FFill.get(), r);
+    if (strokeVisible) {
+      const Single half = stroke->Thickness() / 2;
+      r.Inflate(-half, -half);
+      DrawStrokeRect(Context, stroke, r);
     }
-  } catch (...) {
-    Canvas->EndScene();
-    throw;
+  } else {
+    std::unique_ptr<TPathData> p = PathDataFromShape(FShape, true);
+    DrawFillPath(Context, FFill.get(), *p);
+    DrawStrokePath(Context, stroke, *p);
   }
-  Canvas->EndScene();
 }

@@ -59,7 +59,8 @@ class TVEKCustomShape : public TVEKGraphicObject {
 
   // ---- Virtual interface introduced here, in slot order. ----
   // Frees the geometry held so far and takes Value over (nullptr: no geometry); the same object again
-  // changes nothing.
+  // changes nothing. The shape becomes the geometry's owner, whoever owned it before, and a free path's
+  // data is fitted to the shape.
   virtual void SetShape(TShape* Value);
   virtual TFillType GetFillType() const;
   virtual TAlphaColor GetFillColor() const;
@@ -70,21 +71,24 @@ class TVEKCustomShape : public TVEKGraphicObject {
   virtual void SetFillColor2(TAlphaColor Value);
   // Sets the gradient's start and stop; raises no change notification.
   virtual void SetFillGradientDirection(Integer Value);
-  virtual TVEKFillBrush* GetFill() const;
+  virtual TVEKFillBrush* GetFill();
   // A new path with AShape's outline fitted to the shape (inside half the stroke). With AddCornerPoints it
-  // starts with two lone moves at (0, 0) and (Width, Height), so its bounds span the whole object. A free
-  // path's own data is refitted in place.
-  virtual std::unique_ptr<TPathData> PathDataFromShape(TShape* AShape, bool AddCornerPoints);
+  // starts with two lone moves at (0, 0) and (Width, Height), so its bounds span the whole object. The
+  // geometry is not changed: a free path's own data is kept fitted by the operations that change the fit
+  // (SetShape, size changes, Flip), never by painting or hit testing.
+  virtual std::unique_ptr<TPathData> PathDataFromShape(const TShape* AShape, bool AddCornerPoints) const;
   // The outline with corner points, or nullptr without geometry.
-  virtual std::unique_ptr<TPathData> PathDataCombined();
+  virtual std::unique_ptr<TPathData> PathDataCombined() const;
 
   // ---- Geometry. ----
-  TShape* Shape() const { return FShape; }
+  TShape* Shape() { return FShape; }
+  const TShape* Shape() const { return FShape; }
   // SetShape, returning AShape as a rectangle for the callers' convenience (nullptr for another class).
   TRectangle* AddShape(TShape* AShape, bool AlignClient);
 
   // ---- Fill. ----
-  TVEKFillBrush* Fill() const { return GetFill(); }
+  TVEKFillBrush* Fill() { return GetFill(); }
+  const TVEKFillBrush* Fill() const { return const_cast<TVEKCustomShape*>(this)->GetFill(); }
   TFillType FillType() const { return GetFillType(); }
   TAlphaColor FillColor() const { return GetFillColor(); }
   TAlphaColor FillColor2() const { return GetFillColor2(); }
@@ -94,11 +98,13 @@ class TVEKCustomShape : public TVEKGraphicObject {
   const QString& FillImageName() const { return FFillImageName; }
   void SetFillImageName(const QString& Value) { FFillImageName = Value; }
   // The picture fill's bytes exactly as loaded (nullptr before any picture).
-  TMemoryStream* FillImageData() const { return FFillImageData.get(); }
+  TMemoryStream* FillImageData() { return FFillImageData.get(); }
+  const TMemoryStream* FillImageData() const { return FFillImageData.get(); }
   Single FillEffectSize() const { return FFillEffectSize; }
   void SetFillEffectSize(Single Value) { FFillEffectSize = Value; }
   // The filter of an effect fill (nullptr for the other types).
-  TFilterEffect* FillEffect() const { return FFillEffect.get(); }
+  TFilterEffect* FillEffect() { return FFillEffect.get(); }
+  const TFilterEffect* FillEffect() const { return FFillEffect.get(); }
   bool FillEffectNeedsUpdate = false;
 
   // Puts back a fill saved in a brush.
@@ -106,33 +112,42 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // Takes an encoded picture as the picture-fill data, cropped to the shape's aspect. Does not set the
   // fill type. Raises EBitmapLoadingFailed when the bytes are no picture; the old fill then stays whole.
   void LoadFillBitmapFromStream(TStream& AStream, const QString& AFileName);
-  // Renders what is painted beneath the shape into the fill picture and filters it.
+  // Renders what is painted beneath the shape into the fill picture and filters it. The capture is a
+  // preview (hidden objects and placeholders left out) while the canvas paints one. The second form
+  // captures as the paint Context will draw: a preview when it is one, dimmed objects at full strength
+  // when it draws them so (the renders refresh the effect fills with their context before they draw).
   void UpdateFillEffect();
+  void UpdateFillEffect(const TPaintContext& Context);
 
   // ---- Object overrides. ----
   void StyleChanged(TVEKCanvasColorScheme* NewStyle) override;
-  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) override;
+  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) const override;
   bool CanEditFill(bool PictureFill) const override;
+  bool CanCopyFrom() const override { return true; }
   // The largest axis-parallel rectangle inside the outline, found on a 51 x 51 grid.
-  TRectF InnerTextRect() override;
+  TRectF InnerTextRect() const override;
   void CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) override;
   void Flip(bool Horz, bool Vert, bool ChangeRotation) override;
-  double CalculatePathLength() override;
+  double CalculatePathLength() const override;
   bool GetIsContainer() const override;
-  void PaintObject(TCanvas* Canvas) override;
+  void PaintObject(const TPaintContext& Context) override;
 
   bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                     Single& ALastHeight) override;
   // An unfilled closed outline is hit only along a band inside its line.
-  bool PointInObjectLocal(Single X, Single Y) override;
+  bool PointInObjectLocal(Single X, Single Y) const override;
 
  protected:
-  // Appends the outline of the geometry object fitted into r: a rounded rectangle, an ellipse, or the
-  // free path stretched onto r (the free path itself is moved and scaled in place).
-  static void AddShapeOutline(TPathData& result, TShape* AShape, const TRectF& r);
+  // Appends the outline of the geometry object fitted into r: a rounded rectangle, an ellipse, or a copy of
+  // the free path stretched onto r.
+  static void AddShapeOutline(TPathData& result, const TShape* AShape, const TRectF& r);
+  // The rectangle outlines are fitted into: the local rectangle inside half the stroke.
+  TRectF OutlineRect() const;
   TVEKCustomShape(TComponent* AOwner, QStringView AClassName);
 
-  TRectF CalcUpdateRect() override;
+  TRectF CalcUpdateRect() const override;
+  // The geometry going elsewhere leaves no dangling pointer behind.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // The canvas used for point-in-path tests and filters: the temporary canvas, else the scene's canvas.
   TCanvas* PaintingCanvas() const;
@@ -140,9 +155,11 @@ class TVEKCustomShape : public TVEKGraphicObject {
  private:
   void SetGradientColors();
   void UnregisterFillData();
+  // Fits a free path's own data to the shape, as the outline shows it.
+  void FitGeometryPath();
   // Invisible shapes show a dashed outline in the live view only.
-  void PaintPlaceholder(TCanvas* Canvas);
-  void CaptureBeneath(TBitmap& target, const TRectF& area);
+  void PaintPlaceholder(TCanvas& Canvas) const;
+  void CaptureBeneath(TBitmap& target, const TRectF& area, const TPaintContext& flags);
 
   TShape* FShape = nullptr;
   std::unique_ptr<TVEKFillBrush> FFill;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -52,9 +53,8 @@ void DrawPart(const TBitmap& picture, const TRectF& src, TBitmap& target, const 
     return;
   }
   TCanvas& c = target.Canvas();
-  if (!c.BeginScene()) return;
-  c.DrawBitmap(picture, src, dst, 1.0f);
-  c.EndScene();
+  TSceneScope scene(c);
+  if (scene) c.DrawBitmap(picture, src, dst, 1.0f);
 }
 
 bool IsAncestorOf(const TControl* candidate, const TControl* c) {
@@ -64,9 +64,9 @@ bool IsAncestorOf(const TControl* candidate, const TControl* c) {
 }
 
 // The area a control and its children paint on, in the canvas's local coordinates.
-TRectF PaintedAreaInCanvas(TControl* c, TVEKCanvas* canvas) {
+TRectF PaintedAreaInCanvas(const TControl* c, const TVEKCanvas* canvas) {
   TRectF r = c->AbsoluteRect();
-  if (auto* o = dynamic_cast<TVEKObject*>(c)) {
+  if (auto* o = dynamic_cast<const TVEKObject*>(c)) {
     const TRectF p = o->PaintRect(o->RotationAngle(), true);
     TControl* parent = c->ParentControl();
     r = UnionRect(r, parent ? parent->LocalToAbsolute(p) : p);
@@ -74,29 +74,20 @@ TRectF PaintedAreaInCanvas(TControl* c, TVEKCanvas* canvas) {
   return canvas->AbsoluteToLocal(r);
 }
 
-struct TPaintSwitch {
-  TControl* Control;
-  bool OldDisablePaint;
-};
-
-// Walks the tree under parent in paint order and switches painting off for everything that is painted
-// from the shape on (the shape itself, its children, and what follows it), and for what is painted before
-// it but cannot reach the area. Ancestors of the shape keep painting: their own content lies beneath it.
-void ExcludeFromCapture(TControl* parent, const TControl* shape, const TRectF& area, TVEKCanvas* canvas,
-                        bool& reached, std::vector<TPaintSwitch>& switched) {
-  for (int i = 0; i < parent->ControlsCount(); ++i) {
-    TControl* c = parent->Controls(i);
+// Walks the tree under parent in paint order and leaves out of the capture everything that is painted
+// from the shape on (the shape itself, its children, and what follows it), and what is painted before it
+// but cannot reach the area. Ancestors of the shape are painted: their own content lies beneath it.
+void ExcludeFromCapture(const TControl* parent, const TControl* shape, const TRectF& area, const TVEKCanvas* canvas,
+                        bool& reached, std::unordered_set<const TControl*>& leftOut) {
+  for (const TControl* c : parent->Controls()) {
     if (!reached && IsAncestorOf(c, shape)) {
-      ExcludeFromCapture(c, shape, area, canvas, reached, switched);
+      ExcludeFromCapture(c, shape, area, canvas, reached, leftOut);
       continue;
     }
     bool off = reached || c == shape;
     if (c == shape) reached = true;
     if (!off && !PaintedAreaInCanvas(c, canvas).IntersectsWith(area)) off = true;
-    if (off && !c->DisablePaint()) {
-      switched.push_back({c, false});
-      c->SetDisablePaint(true);
-    }
+    if (off) leftOut.insert(c);
   }
 }
 
@@ -181,10 +172,8 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
                          Height() - Height() * fr.Bottom / 100);
         if (!source.IsEmpty() && src.Width() > 0 && src.Height() > 0 && dst.Width() > 0 && dst.Height() > 0) {
           TCanvas& c = composed.Canvas();
-          if (c.BeginScene()) {
-            c.DrawBitmap(source, src, dst, 1.0f);
-            c.EndScene();
-          }
+          TSceneScope scene(c);
+          if (scene) c.DrawBitmap(source, src, dst, 1.0f);
         }
         FFill->Bitmap().SetBitmap(composed);
       }
@@ -212,32 +201,35 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
   FFillDefault = false;
 }
 
-void TVEKCustomShape::CaptureBeneath(TBitmap& target, const TRectF& area) {
+void TVEKCustomShape::CaptureBeneath(TBitmap& target, const TRectF& area, const TPaintContext& flags) {
   TVEKCanvas* canvas = GetBase();
-  std::vector<TPaintSwitch> switched;
+  std::unordered_set<const TControl*> leftOut;
   bool reached = false;
-  ExcludeFromCapture(canvas, this, area, canvas, reached, switched);
-  struct TRestore {
-    std::vector<TPaintSwitch>& list;
-    ~TRestore() {
-      for (const TPaintSwitch& s : list) s.Control->SetDisablePaint(s.OldDisablePaint);
-    }
-  } restore{switched};
+  ExcludeFromCapture(canvas, this, area, canvas, reached, leftOut);
   TCanvas& c = target.Canvas();
-  if (!c.BeginScene()) return;
+  TSceneScope scene(c);
+  if (!scene) return;
+  TPaintContext capture = flags;
+  capture.LeftOut = &leftOut;
   try {
     const float kx = target.Width() / area.Width();
     const float ky = target.Height() / area.Height();
-    canvas->PaintTo(&c, TRectF(-area.Left * kx, -area.Top * ky, (canvas->Width() - area.Left) * kx,
-                               (canvas->Height() - area.Top) * ky));
+    canvas->PaintTo(&c,
+                    TRectF(-area.Left * kx, -area.Top * ky, (canvas->Width() - area.Left) * kx,
+                           (canvas->Height() - area.Top) * ky),
+                    capture);
   } catch (const Exception&) {
     // What was painted so far stays; the filter still runs.
   }
-  c.EndScene();
 }
 
-void TVEKCustomShape::UpdateFillEffect() {
+void TVEKCustomShape::UpdateFillEffect() { UpdateFillEffect(TPaintContext()); }
+
+void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   if (IsUpdating()) return;
+  TPaintContext flags;
+  flags.Preview = IsPreview(Context);
+  flags.FullStrength = Context.FullStrength;
   FFill->SetKind(TBrushKind::Bitmap);
   FFill->Bitmap().SetWrapMode(TWrapMode::TileStretch);
   TBitmap& fill = FFill->Bitmap().Bitmap();
@@ -257,7 +249,7 @@ void TVEKCustomShape::UpdateFillEffect() {
     const TRectF area = NormalizeRectF(corners, 4);
     const bool axisParallel = std::fabs(toCanvas.m12) < 1e-6f && std::fabs(toCanvas.m21) < 1e-6f;
     if (axisParallel) {
-      CaptureBeneath(fill, area);
+      CaptureBeneath(fill, area, flags);
     } else if (area.Width() > 0 && area.Height() > 0) {
       // A turned shape captures the axis-parallel bounds of its turned rectangle and draws the capture
       // back turned the other way, so the fill lines up with what lies beneath it.
@@ -265,9 +257,9 @@ void TVEKCustomShape::UpdateFillEffect() {
       const int th = int(std::clamp<Int64>(Trunc(area.Height() * fh / (Height() * scale.Y)), 1, kMaxFillSide));
       TBitmap capture(tw, th);
       capture.Clear(0x00000000);
-      CaptureBeneath(capture, area);
+      CaptureBeneath(capture, area, flags);
       TCanvas& c = fill.Canvas();
-      if (c.BeginScene()) {
+      if (TSceneScope scene(c); scene) {
         // capture pixels -> canvas coordinates -> shape coordinates -> fill pixels
         const TMatrix m = TMatrix::CreateScaling(area.Width() / tw, area.Height() / th) *
                           TMatrix::CreateTranslation(area.Left, area.Top) * toCanvas.Inverse() *
@@ -275,7 +267,6 @@ void TVEKCustomShape::UpdateFillEffect() {
         c.Clear(0x00000000);
         c.SetMatrix(m);
         c.DrawBitmap(capture, capture.BoundsF(), capture.BoundsF(), 1.0f);
-        c.EndScene();
       }
     }
   }

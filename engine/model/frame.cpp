@@ -1,5 +1,6 @@
 #include "engine/model/frame.h"
 #include "engine/model/editor_marks.h"
+#include "platform/canvas.h"
 
 #include <algorithm>
 
@@ -7,16 +8,18 @@ namespace {
 
 constexpr TAlphaColor kDisabledMark = 0xFF080808;
 
-
 }  // namespace
 
 TVEKFrame::TVEKFrame(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {
   Stroke()->SetKind(TBrushKind::None);
 }
 
-void TVEKFrame::PaintObject(TCanvas* Canvas) {
-  if (!Canvas || !PaintsEditorMarks()) return;
-  TMarkScope scope(Canvas);
+void TVEKFrame::PaintObject(const TPaintContext& Context) {
+  TCanvas* Canvas = Context.Canvas;
+  if (!Canvas || !PaintsEditorMarks(Context)) return;
+  TStateScope state(*Canvas);
+  TSceneScope scene(*Canvas);
+  if (!scene) return;
   const Single thickness = std::max(2.0f, 2 * ScreenFactor());
   TRectF r = LocalRect();
   Canvas->Fill().SetKind(TBrushKind::None);

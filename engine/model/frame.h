@@ -14,7 +14,7 @@ class TVEKFrame : public TVEKGraphicObject {
   bool GetIsContainer() const override { return true; }
   bool GetCanResize() const override { return false; }
   // The editor's outline.
-  void PaintObject(TCanvas* Canvas) override;
+  void PaintObject(const TPaintContext& Context) override;
 
  protected:
   TVEKFrame(TComponent* AOwner, QStringView AClassName);

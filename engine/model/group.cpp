@@ -40,17 +40,14 @@ void TVEKGroup::UpdateSize() {
   {
     TUpdatingSizeScope scope(fUpdatingSize);
     TRectF r = TRectF::Empty();
-    for (int i = 0; i < ChildrenCount(); ++i) {
-      const auto* member = dynamic_cast<const TVEKObject*>(Children(i));
-      if (!member) continue;
+    for (const TVEKObject* member : ChildObjects<const TVEKObject>(*this)) {
       const TRectF box = MemberBox(member);
       r = r.IsEmpty() ? box : UnionRect(r, box);
     }
-    for (int i = 0; i < ControlsCount(); ++i)
-      if (auto* member = dynamic_cast<TVEKObject*>(Controls(i))) {
-        const TPointF p = member->Position();
-        member->SetPosition(p.X - r.Left, p.Y - r.Top);
-      }
+    for (TVEKObject* member : ChildObjects(*this)) {
+      const TPointF p = member->Position();
+      member->SetPosition(p.X - r.Left, p.Y - r.Top);
+    }
     // The centre of the members' union, where the group's centre goes (taken with the group's old place).
     TPointF centre = LocalToAbsolute(r.CenterPoint());
     if (const auto* parent = ParentControl()) centre = parent->AbsoluteToLocal(centre);
@@ -67,9 +64,7 @@ void TVEKGroup::ResizeTo(bool NewPlatformDefault, Single aNewWidth, Single aNewH
   const Single w = Width();
   const Single h = Height();
   if (!(w > 0) || !(h > 0)) return;
-  for (int i = 0; i < ControlsCount(); ++i) {
-    auto* member = dynamic_cast<TVEKObject*>(Controls(i));
-    if (!member) continue;
+  for (TVEKObject* member : ChildObjects(*this)) {
     const TPointF p = member->Position();
     member->SetPosition(p.X / w * aNewWidth, p.Y / h * aNewHeight);
     Single newW = member->Width() / w * aNewWidth;
@@ -90,39 +85,32 @@ bool TVEKGroup::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single&
   return TVEKBase::ApplyNewSize(NewPlatformDefault, ANewWidth, ANewHeight, ALastWidth, ALastHeight);
 }
 
-TRectF TVEKGroup::PaintRect(Single ARotationAngle, bool IncludeEffects) {
+TRectF TVEKGroup::PaintRect(Single ARotationAngle, bool IncludeEffects) const {
   // Starts from the empty rectangle at the origin, whose corner stays part of the result.
-  TRectF r = TRectF::Empty();
-  for (int i = 0; i < ControlsCount(); ++i)
-    if (auto* member = dynamic_cast<TVEKObject*>(Controls(i)))
-      r = UnionRect(r, member->PaintRect(member->RotationAngle(), IncludeEffects));
+  TRectF r = UniteChildPaintRects(TRectF::Empty(), IncludeEffects);
   r.Offset(Position());
   if (!SameValue(ARotationAngle, 0.0)) r = RotatedBounds(r, ARotationAngle, BoundsRect().CenterPoint());
   return r;
 }
 
-bool TVEKGroup::PointInObjectLocal(Single, Single) { return false; }
+bool TVEKGroup::PointInObjectLocal(Single, Single) const { return false; }
 
 void TVEKGroup::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
   if (Source == this) return;
-  for (int i = 0; i < ControlsCount(); ++i) {
-    auto* member = dynamic_cast<TVEKObject*>(Controls(i));
-    if (member && member != Source) member->CopyFrom(Source, Attributes);
-  }
+  for (TVEKObject* member : ChildObjects(*this))
+    if (member != Source) member->CopyFrom(Source, Attributes);
 }
 
 void TVEKGroup::SetRotationAngleWithShadow(Single Value) {
   const Single before = RotationAngle();
   TVEKGraphicObject::SetRotationAngleWithShadow(Value);
-  for (int i = 0; i < ControlsCount(); ++i) {
-    auto* member = dynamic_cast<TVEKObject*>(Controls(i));
-    if (!member) continue;
+  for (TVEKObject* member : ChildObjects(*this)) {
     if (TVEKShadowEffect* shadow = member->GetShadowEffect())
       shadow->SetDirection(NormalizedDirection(shadow->Direction() + before - Value));
   }
 }
 
-void TVEKGroup::PaintObject(TCanvas*) {}
+void TVEKGroup::PaintObject(const TPaintContext&) {}
 
 bool TVEKGroup::CentredAnimationBadge(Single& dy) const {
   dy = 0;

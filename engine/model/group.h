@@ -20,14 +20,14 @@ class TVEKGroup : public TVEKGraphicObject {
   bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                     Single& ALastHeight) override;
   // The union of the members' paint rectangles; it always holds the group's origin.
-  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) override;
+  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) const override;
   // Never: the members are hit, not the group.
-  bool PointInObjectLocal(Single X, Single Y) override;
+  bool PointInObjectLocal(Single X, Single Y) const override;
   // Hands the attributes to every member; the group's own stay.
   void CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) override;
   // Also turns the members' shadows back, so that they keep their direction on screen.
   void SetRotationAngleWithShadow(Single Value) override;
-  void PaintObject(TCanvas* Canvas) override;
+  void PaintObject(const TPaintContext& Context) override;
   // The badge sits at the group's top edge, centred.
   bool CentredAnimationBadge(Single& dy) const override;
 

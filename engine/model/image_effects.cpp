@@ -109,9 +109,8 @@ std::unique_ptr<TFilterEffect> RegionFilter(const TVEKImageEffect& e) {
 
 void ApplyWholeBitmap(TBitmap& bitmap, const TVEKImageEffect& e) {
   TCanvas& canvas = bitmap.Canvas();
-  if (!canvas.BeginScene()) return;
   // The filters work on the pixels directly: the scene only tells that the bitmap can be drawn on.
-  canvas.EndScene();
+  if (!CanBeginScene(canvas)) return;
   if (e.EffectKind == Kind::Contrast) {
     TContrastEffect f;
     f.SetBrightness(float(e.Value1) / 100);
@@ -152,13 +151,12 @@ std::unique_ptr<TBitmap> Magnify(TBitmap& bitmap, TCanvas& canvas, const TVEKIma
       if (qAlpha(line[x]) == 0) line[x] = kMagnifyOutsideColor;  // black: the same premultiplied
   }
   const float magnification = 1 + float(e.Value1) / 10;
-  if (t->Canvas().BeginScene()) {
+  if (CanBeginScene(t->Canvas())) {
     TMagnifyEffect f;
     f.SetAspectRatio(float(c.Width()) / float(c.Height()));
     f.SetMagnification(magnification);
     f.SetRadius(1);
     f.SetCenter(TPointF(float(c.Width()) / 2, float(c.Height()) / 2));
-    t->Canvas().EndScene();
     f.ProcessEffect(&t->Canvas(), *t, 0);
   }
 
@@ -192,37 +190,36 @@ std::unique_ptr<TBitmap> Magnify(TBitmap& bitmap, TCanvas& canvas, const TVEKIma
 void ApplyRegion(TBitmap& bitmap, const TVEKImageEffect& e, bool editor) {
   const TPathData region = ImageEffectRegionPath(e);
   TCanvas& canvas = bitmap.Canvas();
-  if (!canvas.BeginScene()) return;
-  const TRect& r = e.EffectBounds;
+  {
+    TSceneScope scene(canvas);
+    if (!scene) return;
+    const TRect& r = e.EffectBounds;
 
-  std::unique_ptr<TBitmap> processed;
-  if (e.EffectKind == Kind::Paint) {
-    canvas.Fill().SetKind(TBrushKind::Solid);
-    canvas.Fill().SetColor(PaintColor(bitmap, e));
-    canvas.FillPath(region, float(e.Value1) / 100);
-  } else if (e.EffectKind == Kind::Magnify) {
-    processed = Magnify(bitmap, canvas, e, region);
-  } else if (auto filter = RegionFilter(e)) {
-    processed = CopyRegion(bitmap, r);
-    if (processed->Canvas().BeginScene()) {
-      processed->Canvas().EndScene();
-      filter->ProcessEffect(&processed->Canvas(), *processed, 0);
+    std::unique_ptr<TBitmap> processed;
+    if (e.EffectKind == Kind::Paint) {
+      canvas.Fill().SetKind(TBrushKind::Solid);
+      canvas.Fill().SetColor(PaintColor(bitmap, e));
+      canvas.FillPath(region, float(e.Value1) / 100);
+    } else if (e.EffectKind == Kind::Magnify) {
+      processed = Magnify(bitmap, canvas, e, region);
+    } else if (auto filter = RegionFilter(e)) {
+      processed = CopyRegion(bitmap, r);
+      if (CanBeginScene(processed->Canvas())) filter->ProcessEffect(&processed->Canvas(), *processed, 0);
+    }
+    if (processed) {
+      UsePicture(canvas, *processed);
+      canvas.FillPath(region, 1);
+    }
+
+    if (e.OutlineWidth >= 1) {
+      UseSolidStroke(canvas, float(e.OutlineWidth), AsColor(e.OutlineColor));
+      DrawOutline(canvas, bitmap, region);
+    } else if (editor) {
+      UseSolidStroke(canvas, 2, kEditorOutlineColor);
+      canvas.Stroke().SetDash(TStrokeDash::Dot);
+      DrawOutline(canvas, bitmap, region);
     }
   }
-  if (processed) {
-    UsePicture(canvas, *processed);
-    canvas.FillPath(region, 1);
-  }
-
-  if (e.OutlineWidth >= 1) {
-    UseSolidStroke(canvas, float(e.OutlineWidth), AsColor(e.OutlineColor));
-    DrawOutline(canvas, bitmap, region);
-  } else if (editor) {
-    UseSolidStroke(canvas, 2, kEditorOutlineColor);
-    canvas.Stroke().SetDash(TStrokeDash::Dot);
-    DrawOutline(canvas, bitmap, region);
-  }
-  canvas.EndScene();
   // The brush's copy of the working picture is not needed any more.
   canvas.Fill().SetKind(TBrushKind::Solid);
   canvas.Fill().Bitmap().SetBitmap(TBitmap());
@@ -233,21 +230,23 @@ void ApplyHighlights(TBitmap& bitmap, const QList<const TVEKImageEffect*>& highl
   TBitmap snapshot;
   snapshot.Assign(bitmap);
   TCanvas& canvas = bitmap.Canvas();
-  if (!canvas.BeginScene()) return;
-  canvas.Fill().SetKind(TBrushKind::Solid);
-  canvas.Fill().SetColor(veilColor);
-  canvas.FillRect(TRectF(0, 0, float(bitmap.Width()), float(bitmap.Height())), veilOpacity);
-  for (const TVEKImageEffect* e : highlights) {
-    const TPathData region = ImageEffectRegionPath(*e);
-    auto clear = CopyRegion(snapshot, e->EffectBounds);
-    UsePicture(canvas, *clear);
-    canvas.FillPath(region, 1);
-    if (e->OutlineWidth > 0) {
-      UseSolidStroke(canvas, float(e->OutlineWidth), AsColor(e->OutlineColor));
-      DrawOutline(canvas, bitmap, region);
+  {
+    TSceneScope scene(canvas);
+    if (!scene) return;
+    canvas.Fill().SetKind(TBrushKind::Solid);
+    canvas.Fill().SetColor(veilColor);
+    canvas.FillRect(TRectF(0, 0, float(bitmap.Width()), float(bitmap.Height())), veilOpacity);
+    for (const TVEKImageEffect* e : highlights) {
+      const TPathData region = ImageEffectRegionPath(*e);
+      auto clear = CopyRegion(snapshot, e->EffectBounds);
+      UsePicture(canvas, *clear);
+      canvas.FillPath(region, 1);
+      if (e->OutlineWidth > 0) {
+        UseSolidStroke(canvas, float(e->OutlineWidth), AsColor(e->OutlineColor));
+        DrawOutline(canvas, bitmap, region);
+      }
     }
   }
-  canvas.EndScene();
   canvas.Fill().SetKind(TBrushKind::Solid);
   canvas.Fill().Bitmap().SetBitmap(TBitmap());
 }

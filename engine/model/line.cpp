@@ -135,7 +135,7 @@ void TVEKLine::ShortenForArrow(int end, TPointF& P, double angleRad) const {
   P = TPointF(float(P.X + d * std::cos(angleRad)), float(P.Y + d * std::sin(angleRad)));
 }
 
-void TVEKLine::BuildStraight(TPointF S, TPointF E) {
+void TVEKLine::BuildStraight(TPointF S, TPointF E) const {
   const double a = Angle(E, S);
   AddCap(FPathCaps0, 0, S, RadToDeg(a) + 270);
   AddCap(FPathCaps1, 1, E, RadToDeg(a) + 90);
@@ -151,7 +151,7 @@ void TVEKLine::BuildStraight(TPointF S, TPointF E) {
   FPathHittest.ClosePath();
 }
 
-void TVEKLine::BuildBandHitPath() {
+void TVEKLine::BuildBandHitPath() const {
   // The line path with its chord would enclose the whole area under a bend; only the stroke's
   // neighbourhood counts. The stroker's outline overlaps itself, so it is merged before it is tested by
   // the even-odd rule.
@@ -171,7 +171,7 @@ void TVEKLine::BuildBandHitPath() {
   FPathHittest = FromPainterPath(stroker.createStroke(open).simplified());
 }
 
-void TVEKLine::BuildCurved(const TPointF& S, const TPointF& E) {
+void TVEKLine::BuildCurved(const TPointF& S, const TPointF& E) const {
   const double m = FMiddleOffset;
   const double W = Width();
   const TPointF M = Mid(S, E);
@@ -250,6 +250,15 @@ void TVEKLine::BuildCurved(const TPointF& S, const TPointF& E) {
 
 void TVEKLine::UpdatePath() {
   if (IsDestroying()) return;
+  BuildPaths();
+  UpdateEffects();
+}
+
+void TVEKLine::EnsurePaths() const {
+  if (FPathLine.IsEmpty() && !IsDestroying()) BuildPaths();
+}
+
+void TVEKLine::BuildPaths() const {
   TPointF S(0, Height() / 2);
   TPointF E(Width(), Height() / 2);
   FPathLine.Clear();
@@ -317,7 +326,6 @@ void TVEKLine::UpdatePath() {
     }
     if (FLineStyle != Style::lsCurved) BuildBandHitPath();
   }
-  UpdateEffects();
 }
 
 // ---- Notifications ----
@@ -352,29 +360,29 @@ void TVEKLine::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
   }
 }
 
-double TVEKLine::CalculatePathLength() {
+double TVEKLine::CalculatePathLength() const {
   TPathData copy(FPathLine);
   return FlattenedPathLength(copy);
 }
 
 // ---- Painting and hit testing ----
 
-void TVEKLine::PaintObject(TCanvas* Canvas) {
-  if (IsDestroying() || !Canvas) return;
-  if (FPathLine.IsEmpty()) UpdatePath();
+void TVEKLine::PaintObject(const TPaintContext& Context) {
+  if (IsDestroying() || !Context.Canvas) return;
+  EnsurePaths();
   const TVEKOutlineBrush* stroke = Stroke();
   if (!stroke) return;
-  if (!Canvas->BeginScene()) return;
+  TSceneScope scene(*Context.Canvas);
+  if (!scene) return;
   // The caps are filled with what the line is stroked with.
   TBrush capBrush;
   capBrush.Assign(*stroke);
-  if (!FPathCaps0.IsEmpty()) DrawFillPath(Canvas, &capBrush, FPathCaps0);
-  if (!FPathCaps1.IsEmpty()) DrawFillPath(Canvas, &capBrush, FPathCaps1);
-  DrawStrokePath(Canvas, stroke, FPathLine);
-  Canvas->EndScene();
+  if (!FPathCaps0.IsEmpty()) DrawFillPath(Context, &capBrush, FPathCaps0);
+  if (!FPathCaps1.IsEmpty()) DrawFillPath(Context, &capBrush, FPathCaps1);
+  DrawStrokePath(Context, stroke, FPathLine);
 }
 
-bool TVEKLine::PointInObjectLocal(Single X, Single Y) {
+bool TVEKLine::PointInObjectLocal(Single X, Single Y) const {
   TCanvas* canvas = TempCanvas();
   if (!canvas)
     if (IScene* scene = Scene()) canvas = scene->GetSceneCanvas();
@@ -383,33 +391,17 @@ bool TVEKLine::PointInObjectLocal(Single X, Single Y) {
   return canvas->PtInPath(p, FPathHittest) || canvas->PtInPath(p, FPathCaps0) || canvas->PtInPath(p, FPathCaps1);
 }
 
-TRectF TVEKLine::PaintRect(Single ARotationAngle, bool IncludeEffects) {
-  if (FPathLine.IsEmpty()) UpdatePath();
+TRectF TVEKLine::PaintRect(Single ARotationAngle, bool IncludeEffects) const {
+  EnsurePaths();
   TPathData p(FPathLine);
   if (!FPathCaps0.IsEmpty()) p.AddPath(FPathCaps0);
   if (!FPathCaps1.IsEmpty()) p.AddPath(FPathCaps1);
-  if (ARotationAngle != 0) {
-    const TPointF c(Width() / 2, Height() / 2);
-    p.ApplyMatrix(TMatrix::CreateTranslation(-c.X, -c.Y) * TMatrix::CreateRotation(float(DegToRad(ARotationAngle))) *
-                  TMatrix::CreateTranslation(c.X, c.Y));
-  }
-  p.Flatten(1);
-  TRectF r = p.GetBounds();
-  if (IncludeEffects) {
-    if (TVEKShadowEffect* shadow = GetShadowEffect()) {
-      r = UnionRect(r, shadow->GetRect(r));
-      r.Offset(float(Round(r.Left)) - r.Left, float(Round(r.Top)) - r.Top);
-    }
-  }
-  const TVEKOutlineBrush* stroke = Stroke();
-  const Single half = stroke ? stroke->Thickness() / 2 : 0.5f;
-  r.Inflate(half, half);
-  const TPointF pos = Position();
-  r.Offset(pos.X, pos.Y);
+  TRectF r = OutlinePaintRect(std::move(p), ARotationAngle, IncludeEffects);
+  r.Offset(Position());
   return r;
 }
 
-TRectF TVEKLine::CalcUpdateRect() {
+TRectF TVEKLine::CalcUpdateRect() const {
   TRectF r = TVEKGraphicObject::CalcUpdateRect();
   const float m = std::abs(FMiddleOffset);
   r.Inflate(0, m);
@@ -423,15 +415,15 @@ TRectF TVEKLine::CalcUpdateRect() {
 
 // ---- Shadow area ----
 
-TRectF TVEKLine::WidenShadowRect(const TRectF& ARect) {
-  if (FPathLine.IsEmpty()) UpdatePath();
+TRectF TVEKLine::WidenShadowRect(const TRectF& ARect) const {
+  EnsurePaths();
   TRectF r = UnionRect(ARect, FPathLine.GetBounds());
   if (!FPathCaps0.IsEmpty()) r = UnionRect(r, FPathCaps0.GetBounds());
   if (!FPathCaps1.IsEmpty()) r = UnionRect(r, FPathCaps1.GetBounds());
   return r;
 }
 
-TPointF TVEKLine::AdjustShadowOffset(const TPointF& APlatformOffset) {
+TPointF TVEKLine::AdjustShadowOffset(const TPointF& APlatformOffset) const {
   TRectF r = UnionRect(LocalRect(), FPathLine.GetBounds());
   if (!FPathCaps0.IsEmpty()) r = UnionRect(r, FPathCaps0.GetBounds());
   if (!FPathCaps1.IsEmpty()) r = UnionRect(r, FPathCaps1.GetBounds());

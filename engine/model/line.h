@@ -34,9 +34,11 @@ class TVEKLine : public TVEKGraphicObject, public TVEKShadowArea {
     return true;
   }
   bool GetCanResize() const override { return false; }
-  void PaintObject(TCanvas* Canvas) override;
-  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) override;
-  TRectF InnerTextRect() override { return TRectF(0, 0, 0, 0); }
+  TStylesetKind StylesetKind() const override { return TStylesetKind::Line; }
+  bool CanCopyFrom() const override { return true; }
+  void PaintObject(const TPaintContext& Context) override;
+  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) const override;
+  TRectF InnerTextRect() const override { return TRectF(0, 0, 0, 0); }
   // With CopyShape from another line: its style and caps (not the cap sizes nor the middle offset).
   void CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) override;
   void Changed(TComponent* Sender) override;
@@ -44,17 +46,17 @@ class TVEKLine : public TVEKGraphicObject, public TVEKShadowArea {
   // rotation stays.
   void Flip(bool Horz, bool Vert, bool ChangeRotation) override;
   // The length of the line path, caps not included.
-  double CalculatePathLength() override;
+  double CalculatePathLength() const override;
 
   // The height is always 2. While CalculatingRect is set, sizes are refused.
   bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                     Single& ALastHeight) override;
   // Hit on the band along the line or on a cap; never without a painting canvas.
-  bool PointInObjectLocal(Single X, Single Y) override;
+  bool PointInObjectLocal(Single X, Single Y) const override;
 
   // ---- Shadow area: the caps and a bent line reach outside the object's rectangle. ----
-  TRectF WidenShadowRect(const TRectF& ARect) override;
-  TPointF AdjustShadowOffset(const TPointF& APlatformOffset) override;
+  TRectF WidenShadowRect(const TRectF& ARect) const override;
+  TPointF AdjustShadowOffset(const TPointF& APlatformOffset) const override;
 
   // ---- Properties (plain fields: they take effect at the next Changed, end of update or size change). ----
   bool CalculatingRect() const { return FCalculatingRect; }
@@ -81,7 +83,7 @@ class TVEKLine : public TVEKGraphicObject, public TVEKShadowArea {
  protected:
   TVEKLine(TComponent* AOwner, QStringView AClassName);
 
-  TRectF CalcUpdateRect() override;
+  TRectF CalcUpdateRect() const override;
   void FinishUpdate() override;
 
  private:
@@ -90,18 +92,21 @@ class TVEKLine : public TVEKGraphicObject, public TVEKShadowArea {
   void AddCap(TPathData& path, int end, const TPointF& P, double angleDeg) const;
   // Moves the end point of an arrowhead end back to the arrowhead's base.
   void ShortenForArrow(int end, TPointF& P, double angleRad) const;
-  void BuildStraight(TPointF S, TPointF E);
-  void BuildCurved(const TPointF& S, const TPointF& E);
+  // The paths are a cache of the line's values: built by UpdatePath, or by a query that finds them empty.
+  void BuildPaths() const;
+  void EnsurePaths() const;
+  void BuildStraight(TPointF S, TPointF E) const;
+  void BuildCurved(const TPointF& S, const TPointF& E) const;
   // Copies the line path as a band of the stroke thickness on either side along it.
-  void BuildBandHitPath();
+  void BuildBandHitPath() const;
 
   bool FCalculatingRect = false;
   Single FMiddleOffset = 0;
   TLineStyle FLineStyle = TLineStyle::lsCurved;
   TLineCap FLineCaps[2] = {TLineCap::lcNone, TLineCap::lcNone};
   TLineCapSize FLineCapSize[2] = {TLineCapSize::lcsDefault, TLineCapSize::lcsDefault};
-  TPathData FPathLine;
-  TPathData FPathCaps0;
-  TPathData FPathCaps1;
-  TPathData FPathHittest;
+  mutable TPathData FPathLine;
+  mutable TPathData FPathCaps0;
+  mutable TPathData FPathCaps1;
+  mutable TPathData FPathHittest;
 };

@@ -1,10 +1,10 @@
 #include "engine/model/link.h"
 #include "engine/model/editor_marks.h"
+#include "platform/canvas.h"
 
 namespace {
 
 constexpr TAlphaColor kDarkArea = 0xFF080808;
-
 
 }  // namespace
 
@@ -14,9 +14,12 @@ void TVEKLink::SetLinkShape(TLinkShape Value) {
   Repaint();
 }
 
-void TVEKLink::PaintObject(TCanvas* Canvas) {
-  if (!Canvas || !PaintsEditorMarks()) return;
-  TMarkScope scope(Canvas);
+void TVEKLink::PaintObject(const TPaintContext& Context) {
+  TCanvas* Canvas = Context.Canvas;
+  if (!Canvas || !PaintsEditorMarks(Context)) return;
+  TStateScope state(*Canvas);
+  TSceneScope scene(*Canvas);
+  if (!scene) return;
   TRectF r = LocalRect();
   Canvas->Fill().SetKind(TBrushKind::Solid);
   Canvas->Fill().SetColor(kDarkArea);

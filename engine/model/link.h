@@ -16,7 +16,7 @@ class TVEKLink : public TVEKGraphicObject {
   TLinkShape LinkShape() const { return FLinkShape; }
   void SetLinkShape(TLinkShape Value);
   // The editor's marking.
-  void PaintObject(TCanvas* Canvas) override;
+  void PaintObject(const TPaintContext& Context) override;
 
  protected:
   TVEKLink(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {}

@@ -1,48 +1,21 @@
 #include "engine/model/object.h"
 
 #include "engine/model/animation_item.h"
+#include "engine/model/canvas.h"
+#include "engine/model/frame.h"
 #include "engine/model/geometry_routines.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/text_shape.h"
+#include "platform/canvas.h"
 #include "platform/numeric.h"
+#include "platform/path_data.h"
 #include "platform/resource_strings.h"
+#include "platform/string_list.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace {
-
-template <typename T>
-TVEKObject* Create(TVEKCanvas* canvas) {
-  return new T(canvas);
-}
-
-struct TFactoryEntry {
-  const char* Name;
-  TVEKObject* (*Make)(TVEKCanvas*);
-};
-
-// The storable classes, in lookup order. The abstract bases are not here and cannot be created by name.
-const TFactoryEntry kFactory[] = {
-    {"TVEKFrame", Create<TVEKFrame>},
-    {"TVEKGroup", Create<TVEKGroup>},
-    {"TVEKLink", Create<TVEKLink>},
-    {"TVEKShape", Create<TVEKShape>},
-    {"TVEKCalloutShape", Create<TVEKCalloutShape>},
-    {"TVEKStepCallout", Create<TVEKStepCallout>},
-    {"TVEKSpotlight", Create<TVEKSpotlight>},
-    {"TVEKMarker", Create<TVEKMarker>},
-    {"TVEKMarkerLine", Create<TVEKMarkerLine>},
-    {"TVEKLine", Create<TVEKLine>},
-    {"TVEKText", Create<TVEKText>},
-    {"TVEKCurvedText", Create<TVEKCurvedText>},
-    {"TVEKTable", Create<TVEKTable>},
-    {"TVEKImage", Create<TVEKImage>},
-    {"TVEKCursor", Create<TVEKCursor>},
-    {"TVEKSvgImage", Create<TVEKSvgImage>},
-    {"TVEKAudio", Create<TVEKAudio>},
-    {"TVEKWebFrame", Create<TVEKWebFrame>},
-};
 
 bool IsGraphic(const TVEKObject* o) { return dynamic_cast<const TVEKGraphicObject*>(o) != nullptr; }
 bool IsText(const TVEKObject* o) { return dynamic_cast<const TVEKText*>(o) != nullptr; }
@@ -66,6 +39,7 @@ TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AO
 }
 
 TVEKObject::~TVEKObject() {
+  // The last first; freeing one child may free others, so the count is read afresh.
   for (int i = ControlsCount() - 1; i >= 0; --i) {
     if (i >= ControlsCount()) continue;
     if (auto* child = dynamic_cast<TVEKObject*>(Controls(i))) delete child;
@@ -79,12 +53,6 @@ TVEKObject::~TVEKObject() {
   qDeleteAll(FAnimationStack);
   FAnimationStack.clear();
   if (FStroke) FStroke->OnChanged = nullptr;
-}
-
-TVEKObject* TVEKObject::CreateObjectFromClassname(const QString& Classname, TVEKCanvas* AParentCanvas) {
-  for (const TFactoryEntry& e : kFactory)
-    if (QString::compare(Classname, QLatin1String(e.Name), Qt::CaseInsensitive) == 0) return e.Make(AParentCanvas);
-  return nullptr;
 }
 
 TVEKCanvas* TVEKObject::GetBase() const { return dynamic_cast<TVEKCanvas*>(Owner()); }
@@ -101,7 +69,7 @@ void TVEKObject::SetEditing(bool Value) { FEditing = Value; }
 
 bool TVEKObject::GetIsFrame() const { return FIsFrame; }
 
-TVEKOutlineBrush* TVEKObject::GetStroke() const { return FStroke.get(); }
+TVEKOutlineBrush* TVEKObject::GetStroke() { return FStroke.get(); }
 
 void TVEKObject::SetStroke(const TVEKOutlineBrush* Value) {
   if (Value) FStroke->Assign(*Value);
@@ -129,9 +97,11 @@ bool TVEKObject::GetIsContainer() const { return false; }
 
 void TVEKObject::StrokeChanged(TComponent*) {}
 
+TStylesetKind TVEKObject::StylesetKind() const { return TStylesetKind::Shape; }
+
 void TVEKObject::StyleChanged(TVEKCanvasColorScheme* NewStyle) {
   if (NewStyle == nullptr) return;
-  const TVEKCanvasStyleset& set = NewStyle->GetStyleset(typeid(*this));
+  const TVEKCanvasStyleset& set = NewStyle->GetStyleset(StylesetKind());
   TVEKOutlineBrush* s = Stroke();
   if (FStrokeDefault) {
     s->SetKind(set.Kind);
@@ -139,29 +109,45 @@ void TVEKObject::StyleChanged(TVEKCanvasColorScheme* NewStyle) {
   }
   if (FStrokeColorDefault) s->SetColor(set.Color);
   if (FStrokeWidthDefault) s->SetThickness(set.Thickness);
-  for (int i = 0; i < ControlsCount(); ++i)
-    if (auto* child = dynamic_cast<TVEKObject*>(Controls(i))) child->StyleChanged(NewStyle);
+  for (TVEKObject* child : ChildObjects(*this)) child->StyleChanged(NewStyle);
 }
 
-TRectF TVEKObject::PaintRect(Single ARotationAngle, bool IncludeEffects) {
+TRectF TVEKObject::PaintRect(Single ARotationAngle, bool IncludeEffects) const {
   const TPointF pos = Position();
   const TRectF bounds(pos.X, pos.Y, pos.X + Width(), pos.Y + Height());
-  TRectF r = bounds;
-  if (IncludeEffects) {
-    if (TVEKShadowEffect* shadow = GetShadowEffect()) {
-      r = UnionRect(r, shadow->GetRect(bounds));
-      r.Offset(float(Round(r.Left)) - r.Left, float(Round(r.Top)) - r.Top);
-    }
-  }
+  TRectF r = GrowByShadow(bounds, IncludeEffects);
   // Children are in local coordinates: they move by the object's position, whatever widened R so far.
-  for (int i = 0; i < ControlsCount(); ++i) {
-    if (auto* child = dynamic_cast<TVEKObject*>(Controls(i))) {
-      TRectF c = child->PaintRect(child->RotationAngle(), IncludeEffects);
-      c.Offset(pos.X, pos.Y);
-      r = UnionRect(r, c);
-    }
+  for (const TVEKObject* child : ChildObjects<const TVEKObject>(*this)) {
+    TRectF c = child->PaintRect(child->RotationAngle(), IncludeEffects);
+    c.Offset(pos.X, pos.Y);
+    r = UnionRect(r, c);
   }
   if (!SameValue(ARotationAngle, 0.0)) r = RotatedBounds(r, ARotationAngle, bounds.CenterPoint());
+  return r;
+}
+
+TRectF TVEKObject::GrowByShadow(const TRectF& R, bool IncludeEffects) const {
+  const TVEKShadowEffect* shadow = IncludeEffects ? GetShadowEffect() : nullptr;
+  if (!shadow) return R;
+  TRectF r = UnionRect(R, shadow->GetRect(R));
+  r.Offset(float(Round(r.Left)) - r.Left, float(Round(r.Top)) - r.Top);
+  return r;
+}
+
+TRectF TVEKObject::UniteChildPaintRects(const TRectF& R, bool IncludeEffects) const {
+  TRectF r = R;
+  for (const TVEKObject* child : ChildObjects<const TVEKObject>(*this))
+    r = UnionRect(r, child->PaintRect(child->RotationAngle(), IncludeEffects));
+  return r;
+}
+
+TRectF TVEKObject::OutlinePaintRect(TPathData Outline, Single ARotationAngle, bool IncludeEffects) const {
+  if (ARotationAngle != 0) Outline.ApplyMatrix(RotationAbout(LocalRect().CenterPoint(), ARotationAngle));
+  Outline.Flatten(1);
+  TRectF r = GrowByShadow(Outline.GetBounds(), IncludeEffects);
+  const TVEKOutlineBrush* stroke = Stroke();
+  const Single half = stroke ? stroke->Thickness() / 2 : 0.5f;
+  r.Inflate(half, half);
   return r;
 }
 
@@ -169,12 +155,10 @@ bool TVEKObject::CanEditShape() const { return false; }
 
 bool TVEKObject::CanEditFill(bool) const { return false; }
 
-TRectF TVEKObject::InnerTextRect() { return TRectF(0, 0, Width(), Height()); }
+TRectF TVEKObject::InnerTextRect() const { return TRectF(0, 0, Width(), Height()); }
 
-bool TVEKObject::CanCopyFrom() const {
-  return dynamic_cast<const TVEKCustomShape*>(this) || dynamic_cast<const TVEKLine*>(this) ||
-         dynamic_cast<const TVEKCustomImage*>(this) || dynamic_cast<const TVEKSvgImage*>(this);
-}
+// The classes that hand their format on say so themselves.
+bool TVEKObject::CanCopyFrom() const { return false; }
 
 void TVEKObject::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
   if (Source == nullptr || Source == this) return;
@@ -216,9 +200,7 @@ void TVEKObject::Flip(bool Horz, bool Vert, bool ChangeRotation) {
   }
   const Single w = Width();
   const Single h = Height();
-  for (int i = 0; i < ControlsCount(); ++i) {
-    auto* child = dynamic_cast<TVEKObject*>(Controls(i));
-    if (!child) continue;
+  for (TVEKObject* child : ChildObjects(*this)) {
     child->Flip(Horz, Vert, true);
     TPointF p = child->Position();
     const TPointF sc = child->Scale();
@@ -279,7 +261,7 @@ bool TVEKObject::FitObjectToFrame(TAlignLayout AAlign) {
   return true;
 }
 
-double TVEKObject::CalculatePathLength() { return 0; }
+double TVEKObject::CalculatePathLength() const { return 0; }
 
 // ---- Platform overrides ----
 
@@ -295,9 +277,8 @@ bool TVEKObject::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single
   ANewHeight = std::max(ANewHeight, 1.0f);
   const Single w = Width();
   const Single h = Height();
-  for (int i = 0; i < ControlsCount(); ++i) {
-    auto* child = dynamic_cast<TVEKObject*>(Controls(i));
-    if (!child || !child->AlignParent()) continue;
+  for (TVEKObject* child : ChildObjects(*this)) {
+    if (!child->AlignParent()) continue;
     // An axis without extent has no ratio to scale by; the child keeps its place and size on it.
     const Single fx = w > 0 ? ANewWidth / w : 1.0f;
     const Single fy = h > 0 ? ANewHeight / h : 1.0f;
@@ -312,7 +293,7 @@ bool TVEKObject::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single
   return TVEKBase::ApplyNewSize(NewPlatformDefault, ANewWidth, ANewHeight, ALastWidth, ALastHeight);
 }
 
-bool TVEKObject::PointInObjectLocal(Single X, Single Y) {
+bool TVEKObject::PointInObjectLocal(Single X, Single Y) const {
   return TVEKBase::PointInObjectLocal(X, Y) || PointInFrametag(X, Y);
 }
 
@@ -364,10 +345,14 @@ void TVEKObject::SetFrameTitle(const QString& Value) {
 
 // ---- Shadow ----
 
-TVEKShadowEffect* TVEKObject::GetShadowEffect() const {
+TVEKShadowEffect* TVEKObject::GetShadowEffect() {
   for (int i = 0; i < ChildrenCount(); ++i)
     if (auto* e = dynamic_cast<TVEKShadowEffect*>(Children(i))) return e;
   return nullptr;
+}
+
+const TVEKShadowEffect* TVEKObject::GetShadowEffect() const {
+  return const_cast<TVEKObject*>(this)->GetShadowEffect();
 }
 
 void TVEKObject::SetShadow(bool Value) {
@@ -382,7 +367,7 @@ void TVEKObject::SetShadow(bool Value) {
 }
 
 TRectF TVEKObject::InflateRectByShadow(const TRectF& ARect) const {
-  TVEKShadowEffect* shadow = GetShadowEffect();
+  const TVEKShadowEffect* shadow = GetShadowEffect();
   if (!shadow) return ARect;
   TRectF r = ARect;
   const float grow = float(Trunc(shadow->Softness() * 20));
@@ -394,32 +379,34 @@ TRectF TVEKObject::InflateRectByShadow(const TRectF& ARect) const {
 
 // ---- Drawing helpers ----
 
-void TVEKObject::DrawStrokeRect(TCanvas* Canvas, const TStrokeBrush* Brush, const TRectF& ARect) {
-  if (!Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
-  Canvas->Stroke().Assign(*Brush);
-  Canvas->DrawRect(ARect, AbsoluteOpacity());
+void TVEKObject::DrawStrokeRect(const TPaintContext& Context, const TStrokeBrush* Brush, const TRectF& ARect) {
+  if (!Context.Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
+  Context.Canvas->Stroke().Assign(*Brush);
+  Context.Canvas->DrawRect(ARect, Context.Opacity);
 }
 
-void TVEKObject::DrawStrokePath(TCanvas* Canvas, const TStrokeBrush* Brush, const TPathData& APath) {
-  if (!Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
-  Canvas->Stroke().Assign(*Brush);
-  Canvas->DrawPainterPath(APath.ToQPainterPath(), AbsoluteOpacity());
+void TVEKObject::DrawStrokePath(const TPaintContext& Context, const TStrokeBrush* Brush, const TPathData& APath) {
+  if (!Context.Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
+  Context.Canvas->Stroke().Assign(*Brush);
+  Context.Canvas->DrawPainterPath(APath.ToQPainterPath(), Context.Opacity);
 }
 
-void TVEKObject::DrawFillRect(TCanvas* Canvas, const TBrush* Brush, const TRectF& ARect) {
-  if (!Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
-  Canvas->Stroke().SetKind(TBrushKind::None);
-  Canvas->Stroke().SetThickness(0);
-  Canvas->Fill().Assign(*Brush);
-  Canvas->FillRect(ARect, AbsoluteOpacity());
+void TVEKObject::DrawFillRect(const TPaintContext& Context, const TBrush* Brush, const TRectF& ARect) {
+  if (!Context.Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
+  TCanvas* canvas = Context.Canvas;
+  canvas->Stroke().SetKind(TBrushKind::None);
+  canvas->Stroke().SetThickness(0);
+  canvas->Fill().Assign(*Brush);
+  canvas->FillRect(ARect, Context.Opacity);
 }
 
-void TVEKObject::DrawFillPath(TCanvas* Canvas, const TBrush* Brush, const TPathData& APath) {
-  if (!Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
-  Canvas->Stroke().SetKind(TBrushKind::None);
-  Canvas->Stroke().SetThickness(0);
-  Canvas->Fill().Assign(*Brush);
-  Canvas->FillPainterPath(APath.ToQPainterPath(), AbsoluteOpacity());
+void TVEKObject::DrawFillPath(const TPaintContext& Context, const TBrush* Brush, const TPathData& APath) {
+  if (!Context.Canvas || !Brush || Brush->Kind() == TBrushKind::None) return;
+  TCanvas* canvas = Context.Canvas;
+  canvas->Stroke().SetKind(TBrushKind::None);
+  canvas->Stroke().SetThickness(0);
+  canvas->Fill().Assign(*Brush);
+  canvas->FillPainterPath(APath.ToQPainterPath(), Context.Opacity);
 }
 
 // ---- Geometry ----
@@ -467,7 +454,7 @@ TRectF TVEKObject::BoundsRectScaled(bool IncludeEffects) const {
   const TPointF s = Scale();
   TRectF r(pos.X, pos.Y, pos.X + Width() * s.X, pos.Y + Height() * s.Y);
   if (IncludeEffects) {
-    if (TVEKShadowEffect* shadow = GetShadowEffect()) {
+    if (const TVEKShadowEffect* shadow = GetShadowEffect()) {
       const TRectF sr = shadow->GetRect(LocalRect());
       r = UnionRect(r, TRectF(pos.X, pos.Y, pos.X + sr.Width() * s.X, pos.Y + sr.Height() * s.Y));
     }
@@ -487,6 +474,8 @@ TVEKObject* TVEKObject::GetParentFrame() {
   if (auto* p = dynamic_cast<TVEKObject*>(Parent())) return p->GetParentFrame();
   return nullptr;
 }
+
+const TVEKObject* TVEKObject::GetParentFrame() const { return const_cast<TVEKObject*>(this)->GetParentFrame(); }
 
 TControl* TVEKObject::FindChildObjectByClass(const std::function<bool(TControl*)>& IsOfClass) const {
   for (int i = 0; i < ControlsCount(); ++i) {

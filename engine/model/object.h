@@ -2,16 +2,27 @@
 
 // The base of every drawn object: stroke, shadow, frame role, link and data attributes, the class factory
 // and the virtual interface through which the editor, the readers, writers and exporters drive objects.
+//
+// A new object class (a family of classes goes in one header, engine/model/<family>.h):
+// - derives from TVEKGraphicObject or a class below it, with a public constructor taking the owner and a
+//   protected one that also takes the class name and hands it up (see TVEKFrame);
+// - paints in PaintObject from the context it is given: draw on Context.Canvas at Context.Opacity,
+//   bracket scenes and saved states with TSceneScope and TStateScope (platform/canvas.h), and ask
+//   PaintsEditorMarks(Context) and IsPreview(Context) instead of reading the canvas or the tree; a paint
+//   changes nothing on the model (caches it builds lazily are mutable members);
+// - keeps its queries const (PaintRect, InnerTextRect, CalculatePathLength, PointInObjectLocal,
+//   CalcUpdateRect);
+// - says which styleset of the colour scheme it follows through StylesetKind;
+// - walks its child objects with ChildObjects(*this) (engine/model/base.h);
+// - and, when it is stored, gets a row in the class factory (engine/model/object_factory.cpp).
 
 #include "engine/model/animation_item.h"
-#include "engine/model/canvas.h"
+#include "engine/model/base.h"
+#include "engine/model/canvas_config.h"
 #include "engine/model/shadow.h"
 #include "platform/brush.h"
-#include "platform/canvas.h"
 #include "platform/control.h"
 #include "platform/geometry.h"
-#include "platform/path_data.h"
-#include "platform/string_list.h"
 
 #include <QList>
 #include <QString>
@@ -20,7 +31,11 @@
 #include <initializer_list>
 #include <memory>
 
+class TCanvas;
+class TPathData;
+class TStringList;
 class TVEKAnimationItem;
+class TVEKCanvas;
 class TVEKCanvasColorScheme;
 
 // The stroke brush of objects; assigning one copies all stroke state.
@@ -96,7 +111,8 @@ class TVEKObject : public TVEKBase {
   void SetSelectedParent(bool Value) override;
   virtual void SetEditing(bool Value);
   virtual bool GetIsFrame() const;
-  virtual TVEKOutlineBrush* GetStroke() const;
+  // The object's own stroke (Stroke() reads it from const code).
+  virtual TVEKOutlineBrush* GetStroke();
   // Copies Value into the object's own stroke.
   virtual void SetStroke(const TVEKOutlineBrush* Value);
   virtual Single GetBorderWidth() const;
@@ -108,17 +124,17 @@ class TVEKObject : public TVEKBase {
   virtual bool GetIsContainer() const;
   // Bound to the stroke brush's change event; Sender is the object.
   virtual void StrokeChanged(TComponent* Sender);
-  // Draws the object's own content.
-  virtual void PaintObject(TCanvas* Canvas) = 0;
+  // Draws the object's own content on Context.Canvas (matrix set, scene open) at Context.Opacity.
+  virtual void PaintObject(const TPaintContext& Context) = 0;
   // Takes the stroke values whose default flags are set from the scheme, then passes the scheme on.
   virtual void StyleChanged(TVEKCanvasColorScheme* NewStyle);
   // The area the object covers in its parent's coordinates, children (and with IncludeEffects the shadow)
   // included, turned by ARotationAngle about the centre of its bounds.
-  virtual TRectF PaintRect(Single ARotationAngle, bool IncludeEffects);
+  virtual TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) const;
   virtual bool CanEditShape() const;
   virtual bool CanEditFill(bool PictureFill) const;
   // The area for text, in local coordinates.
-  virtual TRectF InnerTextRect();
+  virtual TRectF InnerTextRect() const;
   // Whether the object's format can be handed to others (the format painter's source).
   virtual bool CanCopyFrom() const;
   virtual void CopyFrom(TVEKObject* Source, TCopyAttributes Attributes);
@@ -130,7 +146,11 @@ class TVEKObject : public TVEKBase {
   virtual void SetRotationAngleWithShadow(Single Value);
   // Moves or shrinks the object into its frame; whether the bounds changed.
   virtual bool FitObjectToFrame(TAlignLayout AAlign);
-  virtual double CalculatePathLength();
+  virtual double CalculatePathLength() const;
+  // Which styleset of the colour scheme the object follows: the class's own, never its base's (a table is
+  // no text box, a step callout no callout), so each class that has one says so and the classes below
+  // it say Shape again.
+  virtual TStylesetKind StylesetKind() const;
 
   // ---- Platform overrides. ----
   // A stroke thickness of exactly 0 becomes 1.
@@ -139,11 +159,7 @@ class TVEKObject : public TVEKBase {
   bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                     Single& ALastHeight) override;
   // Also true on a frame's number badge.
-  bool PointInObjectLocal(Single X, Single Y) override;
-
- protected:
-
- public:
+  bool PointInObjectLocal(Single X, Single Y) const override;
 
   // ---- Properties. ----
   bool Selected() const { return FSelected; }
@@ -152,7 +168,8 @@ class TVEKObject : public TVEKBase {
   bool Editing() const { return FEditing; }
   bool IsFrame() const { return GetIsFrame(); }
   void SetIsFrame(bool Value);
-  TVEKOutlineBrush* Stroke() const { return GetStroke(); }
+  TVEKOutlineBrush* Stroke() { return GetStroke(); }
+  const TVEKOutlineBrush* Stroke() const { return const_cast<TVEKObject*>(this)->GetStroke(); }
   Single BorderWidth() const { return GetBorderWidth(); }
   bool BorderOutside() const { return GetBorderOutside(); }
   Single MinWidth() const { return GetMinWidth(); }
@@ -175,7 +192,8 @@ class TVEKObject : public TVEKBase {
   const QString& HtmlClasses() const { return FHtmlClasses; }
   void SetHtmlClasses(const QString& Value) { FHtmlClasses = Value; }
   // name=value lines written as "data-" attributes by the web export.
-  TStringList* DataAttributes() const { return FDataAttributes.get(); }
+  TStringList* DataAttributes() { return FDataAttributes.get(); }
+  const TStringList* DataAttributes() const { return FDataAttributes.get(); }
   // Scaled with the parent when the parent's size changes.
   bool AlignParent() const { return FAlignParent; }
   void SetAlignParent(bool Value) { FAlignParent = Value; }
@@ -229,16 +247,18 @@ class TVEKObject : public TVEKBase {
   // True creates an enabled shadow effect as a child, false frees it.
   void SetShadow(bool Value);
   // The first child shadow effect, or nullptr.
-  TVEKShadowEffect* GetShadowEffect() const;
-  TVEKShadowEffect* ShadowEffect() const { return GetShadowEffect(); }
+  TVEKShadowEffect* GetShadowEffect();
+  const TVEKShadowEffect* GetShadowEffect() const;
+  TVEKShadowEffect* ShadowEffect() { return GetShadowEffect(); }
+  const TVEKShadowEffect* ShadowEffect() const { return GetShadowEffect(); }
   // ARect grown by the shadow's blur and moved by its offset; ARect without shadow.
   TRectF InflateRectByShadow(const TRectF& ARect) const;
 
-  // ---- Drawing helpers: nothing with a brush of kind none; drawn at the absolute opacity. ----
-  void DrawStrokeRect(TCanvas* Canvas, const TStrokeBrush* Brush, const TRectF& ARect);
-  void DrawStrokePath(TCanvas* Canvas, const TStrokeBrush* Brush, const TPathData& APath);
-  void DrawFillRect(TCanvas* Canvas, const TBrush* Brush, const TRectF& ARect);
-  void DrawFillPath(TCanvas* Canvas, const TBrush* Brush, const TPathData& APath);
+  // ---- Drawing helpers: nothing with a brush of kind none; drawn at the context's opacity. ----
+  static void DrawStrokeRect(const TPaintContext& Context, const TStrokeBrush* Brush, const TRectF& ARect);
+  static void DrawStrokePath(const TPaintContext& Context, const TStrokeBrush* Brush, const TPathData& APath);
+  static void DrawFillRect(const TPaintContext& Context, const TBrush* Brush, const TRectF& ARect);
+  static void DrawFillPath(const TPaintContext& Context, const TBrush* Brush, const TPathData& APath);
 
   // ---- Geometry in canvas terms. ----
   // The 28-pixel square at a frame's top-left corner that holds its number badge.
@@ -260,6 +280,7 @@ class TVEKObject : public TVEKBase {
   // ---- Structure. ----
   // The object itself when it is a frame, else the nearest frame among its parents.
   TVEKObject* GetParentFrame();
+  const TVEKObject* GetParentFrame() const;
   // Depth first in child order: a child passing IsOfClass is returned at once, else a drawn child's own
   // children are searched.
   TControl* FindChildObjectByClass(const std::function<bool(TControl*)>& IsOfClass) const;
@@ -291,17 +312,28 @@ class TVEKObject : public TVEKBase {
   // ---- Painting and editor marks (engine/model/object_paint.cpp). ----
   // Local units per screen pixel at 96 DPI: editor marks multiply their pixel sizes by it.
   Single ScreenFactor() const;
+  // A preview picture is painted: by a render (the context says so) or while the canvas's host paints
+  // one (PaintingPreview). Hidden objects and editor marks stay out of it.
+  bool IsPreview(const TPaintContext& Context) const;
   // Editor marks are drawn only in the live view: not while painting to a bitmap or a preview.
-  bool PaintsEditorMarks() const;
+  bool PaintsEditorMarks(const TPaintContext& Context) const;
   // Where the animation badge sits: false puts it in the top-right corner; true centres it horizontally
   // at the height dy, at full badge size (groups at their top edge; lines on their middle).
   virtual bool CentredAnimationBadge(Single& dy) const;
 
  protected:
   // Own content through PaintObject, then the outline of a selected object's parent.
-  void Paint() override;
+  void Paint(const TPaintContext& Context) override;
   // The children, then the hidden mark, the frame number and the animation badges.
-  void PaintChildren() override;
+  void PaintChildren(const TPaintContext& Context) override;
+
+  // The shared parts of the PaintRect overrides. R grown by the shadow (with IncludeEffects and a shadow)
+  // and moved onto whole units; R united with the paint rectangles of the child objects (in local
+  // coordinates); the bounds of an outline turned by ARotationAngle about the object's centre, flattened,
+  // grown by the shadow and by half the stroke.
+  TRectF GrowByShadow(const TRectF& R, bool IncludeEffects) const;
+  TRectF UniteChildPaintRects(const TRectF& R, bool IncludeEffects) const;
+  TRectF OutlinePaintRect(TPathData Outline, Single ARotationAngle, bool IncludeEffects) const;
 
   // AClassName is the concrete class's name; the first name is proposed from it ("TVEKLine" gives "Line1")
   // while the object is created, so every constructor hands it up.

@@ -54,24 +54,26 @@ Single TVEKObject::ScreenFactor() const {
   return (1 / own) * (Single(canvas->ScreenDPI()) / 96) * (canvas->AbsoluteScale().X / zoom);
 }
 
-bool TVEKObject::PaintsEditorMarks() const {
-  if (InPaintTo()) return false;
+bool TVEKObject::IsPreview(const TPaintContext& Context) const {
+  if (Context.Preview) return true;
   const TVEKCanvas* canvas = GetBase();
-  return !(canvas && canvas->PaintingPreview());
+  return canvas && canvas->PaintingPreview();
+}
+
+bool TVEKObject::PaintsEditorMarks(const TPaintContext& Context) const {
+  return !Context.PaintTo && !IsPreview(Context);
 }
 
 bool TVEKObject::CentredAnimationBadge(Single&) const { return false; }
 
-void TVEKObject::Paint() {
-  TCanvas* canvas = Canvas();
+void TVEKObject::Paint(const TPaintContext& Context) {
+  TCanvas* canvas = Context.Canvas;
   if (!canvas) return;
-  const TVEKCanvas* base = GetBase();
-  const bool preview = base && base->PaintingPreview();
   // A hidden object is painted in the editor and left out of previews.
-  if (Display() || !preview) PaintObject(canvas);
-  if (!PaintsEditorMarks() || !SelectedParent()) return;
+  if (Display() || !IsPreview(Context)) PaintObject(Context);
+  if (!PaintsEditorMarks(Context) || !SelectedParent()) return;
 
-  TStateScope state(canvas);
+  TStateScope state(*canvas);
   const Single a = AbsoluteScale().X != 0 ? AbsoluteScale().X : 1;
   TRectF r = LocalRect();
   r.Inflate(-4 / a, -4 / a);
@@ -83,15 +85,19 @@ void TVEKObject::Paint() {
   canvas->DrawRect(r, 4, 4, TCorners::All(), 0.4f);
 }
 
-void TVEKObject::PaintChildren() {
-  TCanvas* canvas = Canvas();
+void TVEKObject::PaintChildren(const TPaintContext& Context) {
+  TCanvas* canvas = Context.Canvas;
   const bool marks = !FAnimationStack.isEmpty() || IsFrame() || !Display();
-  const bool live = canvas && marks && PaintsEditorMarks();
-  const int token = live ? canvas->SaveState() : -1;
-  TVEKBase::PaintChildren();
-  if (!live) return;
-  // Back to the object's own state: the marks are neither clipped nor transformed by what the children left.
-  canvas->RestoreState(token);
+  if (!canvas || !marks || !PaintsEditorMarks(Context)) {
+    TVEKBase::PaintChildren(Context);
+    return;
+  }
+  {
+    // Back to the object's own state afterwards: the marks are neither clipped nor transformed by what the
+    // children left.
+    TStateScope children(*canvas);
+    TVEKBase::PaintChildren(Context);
+  }
 
   const TRectF local = LocalRect();
   const Single s = ScreenFactor();
@@ -107,7 +113,7 @@ void TVEKObject::PaintChildren() {
   if (IsFrame()) {
     const TVEKCanvas* base = GetBase();
     if (base && base->Frames().size() > 1) {
-      TStateScope state(canvas);
+      TStateScope state(*canvas);
       const QList<TVEKObject*>& frames = base->Frames();
       int k = 0;
       for (int j = 0; j < frames.size(); ++j) {
@@ -124,13 +130,13 @@ void TVEKObject::PaintChildren() {
         SetBadgeFont(canvas, std::min(0.7f * r.Height(), 16 * s));
         canvas->Fill().SetColor(kWhite);
         r.Offset(0, -s);
-        canvas->FillText(r, QString::number(j + 1), false, AbsoluteOpacity(), TTextAlign::Center, TTextAlign::Center);
+        canvas->FillText(r, QString::number(j + 1), false, Context.Opacity, TTextAlign::Center, TTextAlign::Center);
       }
     }
   }
 
   if (!FAnimationStack.isEmpty() && !Animating()) {
-    TStateScope state(canvas);
+    TStateScope state(*canvas);
     for (const TVEKAnimationItem* item : FAnimationStack) {
       if (item->Scope != TAnimationScope::FrameIn && item->Scope != TAnimationScope::FrameOut) continue;
       TRectF r;
@@ -152,7 +158,7 @@ void TVEKObject::PaintChildren() {
       QString text = QString::number(qint64(item->Index) + 1);
       // "+": the step starts together with the previous one.
       if (item->Index > 0 && item->StartWithPrev) text.prepend(QLatin1Char('+'));
-      const Single opacity = AbsoluteOpacity();
+      const Single opacity = Context.Opacity;
       canvas->FillRect(r, opacity);
       canvas->DrawRect(r, opacity);
       canvas->Fill().SetColor(kBlack);

@@ -2,10 +2,10 @@
 
 TVEKShadowEffect::TVEKShadowEffect(TComponent* AOwner) : TShadowEffect(AOwner) {}
 
-TVEKShadowArea* TVEKShadowEffect::ShadowArea() const { return dynamic_cast<TVEKShadowArea*>(Parent()); }
+const TVEKShadowArea* TVEKShadowEffect::ShadowArea() const { return dynamic_cast<const TVEKShadowArea*>(Parent()); }
 
-TRectF TVEKShadowEffect::GetRect(const TRectF& ARect) {
-  TVEKShadowArea* area = ShadowArea();
+TRectF TVEKShadowEffect::GetRect(const TRectF& ARect) const {
+  const TVEKShadowArea* area = ShadowArea();
   if (!area) return TShadowEffect::GetRect(ARect);
   const TRectF widened = area->WidenShadowRect(ARect);
   // The platform rectangle of the widened area is computed with the platform's own offset, not with the
@@ -18,9 +18,9 @@ TRectF TVEKShadowEffect::GetRect(const TRectF& ARect) {
   return TShadowEffect::GetRect(widened);
 }
 
-TPointF TVEKShadowEffect::GetOffset() {
+TPointF TVEKShadowEffect::GetOffset() const {
   const TPointF offset = TShadowEffect::GetOffset();
   if (FPlatformOffsetOnly) return offset;
-  if (TVEKShadowArea* area = ShadowArea()) return area->AdjustShadowOffset(offset);
+  if (const TVEKShadowArea* area = ShadowArea()) return area->AdjustShadowOffset(offset);
   return offset;
 }

@@ -13,9 +13,9 @@ class TVEKShadowArea {
  public:
   virtual ~TVEKShadowArea() = default;
   // The rectangle the platform computes the shadow for, widened from ARect.
-  virtual TRectF WidenShadowRect(const TRectF& ARect) = 0;
+  virtual TRectF WidenShadowRect(const TRectF& ARect) const = 0;
   // The shadow offset, adjusted from the platform's offset.
-  virtual TPointF AdjustShadowOffset(const TPointF& APlatformOffset) = 0;
+  virtual TPointF AdjustShadowOffset(const TPointF& APlatformOffset) const = 0;
 };
 
 class TVEKShadowEffect : public TShadowEffect {
@@ -24,10 +24,11 @@ class TVEKShadowEffect : public TShadowEffect {
 
   QString ClassName() const override { return QStringLiteral("TVEKShadowEffect"); }
 
-  TRectF GetRect(const TRectF& ARect) override;
-  TPointF GetOffset() override;
+  TRectF GetRect(const TRectF& ARect) const override;
+  TPointF GetOffset() const override;
 
  private:
-  TVEKShadowArea* ShadowArea() const;
-  bool FPlatformOffsetOnly = false;
+  const TVEKShadowArea* ShadowArea() const;
+  // Set while GetRect asks the platform for the widened rectangle: the platform offset applies then.
+  mutable bool FPlatformOffsetOnly = false;
 };

@@ -46,7 +46,7 @@ void TVEKSpotlight::SetSpotlightSize(const TPointF& Value) {
 }
 
 TPointF TVEKSpotlight::GetSpotlightSizePoint() const {
-  if (!dynamic_cast<TEllipse*>(Shape())) return fSpotlightSize;
+  if (!dynamic_cast<const TEllipse*>(Shape())) return fSpotlightSize;
   const double phi = std::atan2(double(fSpotlightSize.Y), double(fSpotlightSize.X));
   return TPointF(float(fSpotlightSize.X * std::cos(phi)), float(fSpotlightSize.Y * std::sin(phi)));
 }
@@ -80,23 +80,13 @@ void TVEKSpotlight::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
   if (Attributes.Contains(TCopyAttribute::CopyShape)) SetSpotlightSize(fSpotlightSize);
 }
 
-TRectF TVEKSpotlight::PaintRect(Single, bool IncludeEffects) {
-  TRectF r = LocalRect();
-  if (IncludeEffects) {
-    if (TVEKShadowEffect* shadow = GetShadowEffect()) {
-      r = UnionRect(r, shadow->GetRect(r));
-      r.Offset(float(Round(r.Left)) - r.Left, float(Round(r.Top)) - r.Top);
-    }
-  }
-  for (int i = 0; i < ControlsCount(); ++i)
-    if (auto* child = dynamic_cast<TVEKObject*>(Controls(i)))
-      r = UnionRect(r, child->PaintRect(child->RotationAngle(), IncludeEffects));
-  const TPointF pos = Position();
-  r.Offset(pos.X, pos.Y);
+TRectF TVEKSpotlight::PaintRect(Single, bool IncludeEffects) const {
+  TRectF r = UniteChildPaintRects(GrowByShadow(LocalRect(), IncludeEffects), IncludeEffects);
+  r.Offset(Position());
   return r;
 }
 
-std::unique_ptr<TPathData> TVEKSpotlight::PathDataFromShape(TShape* AShape, bool) {
+std::unique_ptr<TPathData> TVEKSpotlight::PathDataFromShape(const TShape* AShape, bool) const {
   auto result = std::make_unique<TPathData>();
   TRectF r(-fSpotlightSize.X, -fSpotlightSize.Y, fSpotlightSize.X, fSpotlightSize.Y);
   const TVEKOutlineBrush* stroke = Stroke();
@@ -110,7 +100,7 @@ std::unique_ptr<TPathData> TVEKSpotlight::PathDataFromShape(TShape* AShape, bool
   return result;
 }
 
-std::unique_ptr<TPathData> TVEKSpotlight::PathDataCombined() {
+std::unique_ptr<TPathData> TVEKSpotlight::PathDataCombined() const {
   std::unique_ptr<TPathData> p = PathDataFromShape(Shape(), true);
   if (!p) p = std::make_unique<TPathData>();
   const Single w = Width(), h = Height();
@@ -122,33 +112,30 @@ std::unique_ptr<TPathData> TVEKSpotlight::PathDataCombined() {
   return p;
 }
 
-bool TVEKSpotlight::PointInObjectLocal(Single X, Single Y) {
+bool TVEKSpotlight::PointInObjectLocal(Single X, Single Y) const {
   if (!LocalRect().Contains(TPointF(X, Y))) return false;
   // Without a painting canvas the path answers itself, as the path shape's hit test does.
   if (TCanvas* canvas = PaintingCanvas()) return canvas->PtInPath(TPointF(X, Y), *fCurrent);
   return fCurrent->Contains(TPointF(X, Y));
 }
 
-void TVEKSpotlight::PaintObject(TCanvas* Canvas) {
-  if (!Canvas) return;
+void TVEKSpotlight::PaintObject(const TPaintContext& Context) {
+  if (!Context.Canvas) return;
   const TVEKOutlineBrush* stroke = Stroke();
   // The placeholder of an invisible spotlight and the plain rectangle without geometry are the path
   // shape's.
   if (!Shape() || (Fill()->Kind() == TBrushKind::None && !StrokeVisible(stroke))) {
-    TVEKCustomShape::PaintObject(Canvas);
+    TVEKCustomShape::PaintObject(Context);
     return;
   }
-  if (!InPaintTo() && FillEffect() && FillEffectNeedsUpdate) UpdateFillEffect();
-  if (!Canvas->BeginScene()) return;
-  if (!fCurrent->IsEmpty()) {
-    const int state = Canvas->SaveState();
-    // The outer rectangle's outline falls outside: only the hole is outlined.
-    Canvas->IntersectClipRect(LocalRect());
-    DrawFillPath(Canvas, Fill(), *fCurrent);
-    DrawStrokePath(Canvas, stroke, *fCurrent);
-    Canvas->RestoreState(state);
-  }
-  Canvas->EndScene();
+  if (!Context.PaintTo && FillEffect() && FillEffectNeedsUpdate) UpdateFillEffect(Context);
+  TSceneScope scene(*Context.Canvas);
+  if (!scene || fCurrent->IsEmpty()) return;
+  TStateScope state(*Context.Canvas);
+  // The outer rectangle's outline falls outside: only the hole is outlined.
+  Context.Canvas->IntersectClipRect(LocalRect());
+  DrawFillPath(Context, Fill(), *fCurrent);
+  DrawStrokePath(Context, stroke, *fCurrent);
 }
 
 // ---- Markers ----

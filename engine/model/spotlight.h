@@ -40,14 +40,15 @@ class TVEKSpotlight : public TVEKCustomShape {
   // Also mirrors the centre in the object's rectangle.
   void Flip(bool Horz, bool Vert, bool ChangeRotation) override;
   // The local rectangle (and shadow), with the children; the rotation and the stroke play no part.
-  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) override;
+  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) const override;
   // The hole alone, about a far-away centre (PathDataCombined moves it into place).
-  std::unique_ptr<TPathData> PathDataFromShape(TShape* AShape, bool AddCornerPoints) override;
+  std::unique_ptr<TPathData> PathDataFromShape(const TShape* AShape, bool AddCornerPoints) const override;
   // The overlay, owned by the caller.
-  std::unique_ptr<TPathData> PathDataCombined() override;
+  std::unique_ptr<TPathData> PathDataCombined() const override;
   // Inside the rectangle but not in the hole.
-  bool PointInObjectLocal(Single X, Single Y) override;
-  void PaintObject(TCanvas* Canvas) override;
+  bool PointInObjectLocal(Single X, Single Y) const override;
+  void PaintObject(const TPaintContext& Context) override;
+  TStylesetKind StylesetKind() const override { return TStylesetKind::Spotlight; }
 
  protected:
   TVEKSpotlight(TComponent* AOwner, QStringView AClassName);

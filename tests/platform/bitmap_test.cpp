@@ -3,7 +3,7 @@
 #include "platform/exception.h"
 #include "platform/gif_codec.h"
 
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 #include "support/test_support.h"
 
 #include <gif_lib.h>

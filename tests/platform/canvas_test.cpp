@@ -1,7 +1,8 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/color.h"
 
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,25 @@ TEST(TBrush, ChangeEventsAndAssign) {
   EXPECT_EQ(a.Cap(), TStrokeCap::Round);
   EXPECT_EQ(a.Thickness(), 1.f);
   EXPECT_GE(changes, 4);
+}
+
+// Gradients and colour animations blend by one rule: per channel, halves to even.
+TEST(TGradient, BlendsColoursAsColourAnimationsDo) {
+  struct Case { TAlphaColor from, to; float t; };
+  const Case cases[] = {
+      {0xFF000000, 0xFF010101, 0.5f},  // 0.5 goes to 0
+      {0xFF000000, 0xFF030303, 0.5f},  // 1.5 goes to 2
+      {0x00000000, 0xFFFFFFFF, 0.5f},  // 127.5 goes to 128
+      {0xFF102030, 0x80FFFFFF, 0.3f},
+  };
+  for (const auto& c : cases) {
+    TGradient g;
+    g.SetPoints({{c.from, 0}, {c.to, 1}});
+    EXPECT_EQ(g.InterpolateColor(c.t), InterpolateColor(c.from, c.to, c.t)) << std::hex << c.from << " " << c.to;
+  }
+  TGradient g;
+  g.SetPoints({{0xFF000000, 0}, {0xFF010101, 1}});
+  EXPECT_EQ(g.InterpolateColor(0.5f), 0xFF000000u);
 }
 
 TEST(TGradient, InterpolatesBetweenPoints) {

@@ -5,7 +5,7 @@
 #include "platform/effect.h"
 #include "platform/exception.h"
 #include "platform/numeric.h"
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ class TBox : public TControl {
   bool SawPaintTo = false;
 
  protected:
-  void Paint() override {
+  void Paint(const TPaintContext&) override {
     ++Paints;
     SawPaintTo = InPaintTo();
     TCanvas* c = Canvas();
@@ -185,7 +185,7 @@ class TCustomUpdate : public TControl {
   int Finished = 0;
 
  protected:
-  TRectF CalcUpdateRect() override {
+  TRectF CalcUpdateRect() const override {
     TRectF r = TControl::CalcUpdateRect();
     r.Inflate(100, 100);
     return r;
@@ -425,8 +425,8 @@ namespace {
 class TTestShadow : public TEffect {
  public:
   float LastData = 0;
-  TRectF GetRect(const TRectF& r) override { return r.Offsetted(10, 10); }
-  TPointF GetOffset() override { return TPointF(10, 10); }
+  TRectF GetRect(const TRectF& r) const override { return r.Offsetted(10, 10); }
+  TPointF GetOffset() const override { return TPointF(10, 10); }
   bool DrawsBehind() const override { return true; }
   void ProcessEffect(TCanvas*, TBitmap& bitmap, float data) override {
     LastData = data;

@@ -1,7 +1,7 @@
 #include "platform/bitmap.h"
 #include "platform/filters.h"
 
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 

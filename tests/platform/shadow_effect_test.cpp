@@ -4,7 +4,7 @@
 #include "platform/filters.h"
 #include "platform/shadow_effect.h"
 
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 class TBox : public TControl {
  public:
   explicit TBox(TAlphaColor colour) : FColour(colour) {}
-  void Paint() override {
+  void Paint(const TPaintContext&) override {
     TCanvas* c = Canvas();
     c->Fill().SetKind(TBrushKind::Solid);
     c->Fill().SetColor(FColour);

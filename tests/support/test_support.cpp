@@ -45,4 +45,12 @@ TCommaDecimalLocale::~TCommaDecimalLocale() {
   QLocale::setDefault(FOldLocale);
 }
 
+void TLocaleTest::SetUp() {
+  if (!GetParam()) return;
+  FComma = std::make_unique<TCommaDecimalLocale>();
+  ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+}
+
+std::string LocaleCaseName(const testing::TestParamInfo<bool>& info) { return info.param ? "DecimalComma" : "AsIs"; }
+
 }  // namespace zbtest

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 namespace zbtest {
@@ -33,4 +36,20 @@ class TCommaDecimalLocale {
   bool FHasCLocale = false;
 };
 
+// The fixture of a suite whose tests run twice: as the machine is ("AsIs") and under a decimal-comma
+// locale ("DecimalComma"). Derive the suite's fixture from it and instantiate it with
+// ZB_INSTANTIATE_LOCALE_SUITE(Suite).
+class TLocaleTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override;
+
+ private:
+  std::unique_ptr<TCommaDecimalLocale> FComma;
+};
+
+std::string LocaleCaseName(const testing::TestParamInfo<bool>& info);
+
 }  // namespace zbtest
+
+#define ZB_INSTANTIATE_LOCALE_SUITE(Suite) \
+  INSTANTIATE_TEST_SUITE_P(Locale, Suite, testing::Values(false, true), zbtest::LocaleCaseName)

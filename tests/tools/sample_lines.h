@@ -4,7 +4,10 @@
 // with every cap in every size, then a spotlight over coloured bands and markers over grey text bars.
 
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/custom_shape.h"
+#include "engine/model/line.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/text_shape.h"
 #include "platform/shapes.h"
 
 namespace sample {

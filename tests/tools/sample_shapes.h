@@ -5,7 +5,7 @@
 
 #include "engine/model/canvas.h"
 #include "engine/model/custom_shape.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/stream.h"
 

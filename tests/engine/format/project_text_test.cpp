@@ -12,19 +12,9 @@
 
 // The stored forms must not change with the user's locale: every table runs as the machine is and under
 // a decimal-comma locale.
-class ProjectText : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    if (GetParam()) {
-      FComma = std::make_unique<zbtest::TCommaDecimalLocale>();
-      ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
-    }
-  }
-  std::unique_ptr<zbtest::TCommaDecimalLocale> FComma;
-};
+class ProjectText : public zbtest::TLocaleTest {};
 
-INSTANTIATE_TEST_SUITE_P(Locale, ProjectText, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "DecimalComma" : "AsIs"; });
+ZB_INSTANTIATE_LOCALE_SUITE(ProjectText);
 
 namespace {
 

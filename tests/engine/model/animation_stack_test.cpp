@@ -1,6 +1,8 @@
 #include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/link.h"
 #include "platform/string_list.h"
 
 #include <gtest/gtest.h>

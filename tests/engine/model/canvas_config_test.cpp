@@ -1,6 +1,8 @@
 #include "engine/model/canvas.h"
 #include "engine/model/canvas_config.h"
-#include "engine/model/object_classes.h"
+
+#include "engine/model/canvas.h"
+#include "engine/model/object.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +66,24 @@ TEST(ColorScheme, AddOnCSS_Should_WriteExactRules) {
 
 TEST(ColorScheme, GetStyleset_Should_MatchExactClassOnly) {
   struct Case {
-    const std::type_info& cls;
+    const char* cls;
     int index;
   };
   const Case cases[] = {
-      {typeid(TVEKShape), 0},        {typeid(TVEKLine), 1},         {typeid(TVEKText), 2},
-      {typeid(TVEKImage), 3},        {typeid(TVEKSvgImage), 3},     {typeid(TVEKCalloutShape), 4},
-      {typeid(TVEKSpotlight), 5},    {typeid(TVEKTable), 0},        {typeid(TVEKStepCallout), 0},
-      {typeid(TVEKCurvedText), 0},   {typeid(TVEKMarker), 0},       {typeid(TVEKMarkerLine), 0},
-      {typeid(TVEKCursor), 0},       {typeid(TVEKWebFrame), 0},     {typeid(TVEKAudio), 0},
-      {typeid(TVEKFrame), 0},        {typeid(TVEKGroup), 0},        {typeid(TVEKLink), 0},
+      {"TVEKShape", 0},        {"TVEKLine", 1},         {"TVEKText", 2},
+      {"TVEKImage", 3},        {"TVEKSvgImage", 3},     {"TVEKCalloutShape", 4},
+      {"TVEKSpotlight", 5},    {"TVEKTable", 0},        {"TVEKStepCallout", 0},
+      {"TVEKCurvedText", 0},   {"TVEKMarker", 0},       {"TVEKMarkerLine", 0},
+      {"TVEKCursor", 0},       {"TVEKWebFrame", 0},     {"TVEKAudio", 0},
+      {"TVEKFrame", 0},        {"TVEKGroup", 0},        {"TVEKLink", 0},
   };
+  TVEKCanvas canvas(nullptr);
   TVEKCanvasColorScheme scheme;
   for (const Case& c : cases) {
-    EXPECT_EQ(TVEKCanvasColorScheme::StylesetIndex(c.cls), c.index) << c.cls.name();
-    EXPECT_EQ(&scheme.GetStyleset(c.cls), &scheme.Stylesets[c.index]) << c.cls.name();
+    TVEKObject* o = TVEKObject::CreateObjectFromClassname(QLatin1String(c.cls), &canvas);
+    ASSERT_NE(o, nullptr) << c.cls;
+    EXPECT_EQ(int(o->StylesetKind()), c.index) << c.cls;
+    EXPECT_EQ(&scheme.GetStyleset(o->StylesetKind()), &scheme.Stylesets[c.index]) << c.cls;
   }
 }
 

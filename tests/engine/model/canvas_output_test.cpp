@@ -1,14 +1,19 @@
 #include "engine/model/canvas.h"
 
 #include "engine/model/custom_shape.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/frame.h"
+#include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
-#include "platform/pixel_probe.h"
+#include "platform/shapes.h"
 #include "platform/string_list.h"
+#include "support/pixel_probe.h"
+#include "tools/sample_document.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <memory>
 
@@ -251,6 +256,141 @@ TEST_F(TOutputFixture, EffectFill_Should_ShowInRenderingsWithoutALiveView) {
   ASSERT_TRUE(canvas->FetchPreviewImage(0, out, QStringLiteral("e.png")));
   auto b = Decode(out.Bytes());
   EXPECT_TRUE(zbtest::PixelNear(*b, 100, 50, 0xFFFF0000, 20));
+}
+
+// ---- Renders leave the canvas as they found it ----
+
+QString Num(float v) { return QString::number(double(v), 'g', 9); }
+QString Pt(const TPointF& p) { return Num(p.X) + QLatin1Char(',') + Num(p.Y); }
+
+// One line per control of the tree, depth first, with everything a render could disturb: place in the
+// tree, geometry, opacity and dimming, paint and state flags, stroke, fill, geometry data, shadow.
+void Describe(const TControl* c, const QString& indent, QStringList& out) {
+  QString line = indent + c->ClassName() + QLatin1Char(' ') + c->Name();
+  line += QStringLiteral(" at %1 parent %2").arg(c->Index()).arg(c->Parent() ? c->Parent()->Name() : QStringLiteral("-"));
+  line += QStringLiteral(" pos %1 size %2 scale %3 rot %4 centre %5")
+              .arg(Pt(c->Position()), Pt(TPointF(c->Width(), c->Height())), Pt(c->Scale()), Num(c->RotationAngle()),
+                   Pt(c->RotationCenter()));
+  line += QStringLiteral(" opacity %1 dimmed %2 enabled %3 visible %4 nopaint %5 paintto %6 temp %7 align %8")
+              .arg(Num(c->Opacity()), Num(c->DisabledOpacity()))
+              .arg(c->Enabled())
+              .arg(c->Visible())
+              .arg(c->DisablePaint())
+              .arg(c->InPaintTo())
+              .arg(c->TempCanvas() != nullptr)
+              .arg(c->AlignDisabled());
+  if (auto* o = dynamic_cast<const TVEKObject*>(c)) {
+    const TStrokeBrush* s = o->Stroke();
+    line += QStringLiteral(" stroke %1/%2/%3 display %4 animating %5")
+                .arg(int(s->Kind()))
+                .arg(s->Color(), 0, 16)
+                .arg(Num(s->Thickness()))
+                .arg(o->Display())
+                .arg(o->Animating());
+    if (const TVEKShadowEffect* e = o->ShadowEffect())
+      line += QStringLiteral(" shadow %1/%2/%3").arg(Num(e->Direction()), Num(e->Distance())).arg(e->Enabled());
+  }
+  if (auto* shape = dynamic_cast<const TVEKCustomShape*>(c)) {
+    line += QStringLiteral(" fill %1/%2/%3").arg(int(shape->FillType())).arg(shape->FillColor(), 0, 16).arg(int(shape->Fill()->Kind()));
+    if (const TShape* g = shape->Shape()) {
+      line += QStringLiteral(" geometry %1 %2 %3").arg(g->ClassName(), Pt(g->Position()), Pt(TPointF(g->Width(), g->Height())));
+      if (auto* path = dynamic_cast<const TPath*>(g)) line += QLatin1Char(' ') + path->Data().Data();
+    }
+  }
+  out << line;
+  for (const TControl* child : c->Controls()) Describe(child, indent + QStringLiteral("  "), out);
+}
+
+QStringList CanvasState(const TVEKCanvas* canvas) {
+  QStringList out;
+  Describe(canvas, QString(), out);
+  out << QStringLiteral("preview %1 components %2").arg(canvas->PaintingPreview()).arg(canvas->ComponentCount());
+  for (int i = 0; i < canvas->ComponentCount(); ++i) out << canvas->Components(i)->Name();
+  for (const TVEKObject* f : canvas->Frames()) out << QStringLiteral("frame ") + f->Name();
+  for (const TVEKCanvas::TImageEntry& e : canvas->Images()) out << QStringLiteral("image ") + e.Name;
+  return out;
+}
+
+// The sample document with what renders treat specially: a turned frame, a frame fitted with a margin,
+// dimmed (disabled) objects, shadows, and a host the canvas sits in.
+struct TRenderStateFixture : ::testing::Test {
+  TControl host;
+  std::unique_ptr<TVEKCanvas> canvas = std::make_unique<TVEKCanvas>(nullptr);
+
+  TRenderStateFixture() {
+    (new TControl(&host))->SetParent(&host);
+    canvas->SetParent(&host);
+    sample::BuildSampleDocument(canvas.get());
+    const QList<TVEKObject*>& frames = canvas->Frames();
+    frames[1]->SetRotationAngle(15);
+    frames[2]->SetFramePosition(TVEKObject::TVEKFramePosition::FitMargin);
+    frames[0]->Controls(0)->SetEnabled(false);
+    for (TControl* c : frames[4]->Controls())
+      if (auto* o = dynamic_cast<TVEKObject*>(c); o && o->Index() % 5 == 0) o->SetShadow(true);
+    canvas->SetBackgroundColor(0xFFF0F0F0);
+  }
+  ~TRenderStateFixture() override { canvas->SetParent(nullptr); }
+};
+
+TEST_F(TRenderStateFixture, EveryRender_Should_LeaveTheCanvasAsItFoundIt) {
+  const QList<TVEKObject*>& frames = canvas->Frames();
+  ASSERT_GE(frames.size(), 5);
+  TVEKObject* drawing = frames[4];
+  const QList<TVEKObject*> chosen{drawing->Controls(0) ? dynamic_cast<TVEKObject*>(drawing->Controls(0)) : nullptr,
+                                  dynamic_cast<TVEKObject*>(drawing->Controls(3)),
+                                  dynamic_cast<TVEKObject*>(frames[1]->Controls(0))};
+  for (TVEKObject* o : chosen) ASSERT_NE(o, nullptr);
+
+  struct Case {
+    const char* name;
+    std::function<void()> render;
+  };
+  const Case cases[] = {
+      {"preview of a frame", [&] { TMemoryStream s; canvas->FetchPreviewImage(1, s, QStringLiteral("p.png")); }},
+      {"preview of the content", [&] { TMemoryStream s; canvas->FetchPreviewImage(-1, s, QStringLiteral("p.png")); }},
+      {"strip of frames",
+       [&] {
+         TStringList items;
+         TMemoryStream s;
+         canvas->FetchFramesImages(0, Integer(frames.size()) - 1, 120, 80, &items, s, false, QStringLiteral("s.png"));
+       }},
+      {"frames one by one",
+       [&] {
+         TStringList items;
+         TMemoryStream s;
+         canvas->FetchFramesImages(0, 2, 4000, 60, &items, s, true, QString());
+       }},
+      {"chosen objects",
+       [&] { TMemoryStream s; canvas->FetchSelectedObjects(0, 0, chosen, s, false, QStringLiteral("o.png")); }},
+      {"paint-to",
+       [&] {
+         TBitmap b(200, 150);
+         canvas->PaintTo(&b.Canvas(), TRectF(0, 0, 200, 150));
+       }},
+      {"live view",
+       [&] {
+         TBitmap b(int(canvas->Width()), int(canvas->Height()));
+         if (!b.Canvas().BeginScene()) return;
+         canvas->SetTempCanvas(&b.Canvas());
+         canvas->PaintInternal();
+         canvas->SetTempCanvas(nullptr);
+         b.Canvas().EndScene();
+       }},
+      {"background",
+       [&] {
+         TBitmap b(100, 100);
+         if (!b.Canvas().BeginScene()) return;
+         canvas->PaintBackground(&b.Canvas(), TRectF(0, 0, 100, 100), 1, 1, 30, TPointF(0, 0));
+         b.Canvas().EndScene();
+       }},
+  };
+  for (const Case& c : cases) {
+    const QStringList before = CanvasState(canvas.get());
+    c.render();
+    const QStringList after = CanvasState(canvas.get());
+    ASSERT_EQ(before.size(), after.size()) << c.name;
+    for (int i = 0; i < before.size(); ++i) EXPECT_EQ(before[i].toStdString(), after[i].toStdString()) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/link.h"
 #include "platform/component.h"
 #include "platform/exception.h"
 
@@ -172,6 +174,34 @@ TEST(GroupObjects, GroupsAtTheFirstObjectsPlaceAndUngroupsBack) {
   EXPECT_EQ(frame->Controls(1), a);
   EXPECT_EQ(frame->Controls(2), b);
   EXPECT_EQ(frame->Controls(3), after);
+}
+
+// Where the canvas sits in its host is no part of the document: grouping keeps the members' order in a
+// console program (no host) as in the editor.
+TEST(GroupObjects, MembersKeepTheirOrderWhereverTheCanvasIs) {
+  for (int hostChildrenBefore : {-1, 0, 2}) {
+    std::unique_ptr<TControl> host;
+    auto canvas = NewCanvas();
+    if (hostChildrenBefore >= 0) {
+      host = std::make_unique<TControl>();
+      for (int i = 0; i < hostChildrenBefore; ++i) (new TControl(host.get()))->SetParent(host.get());
+      canvas->SetParent(host.get());
+    }
+    auto* a = new TVEKLink(canvas.get());
+    auto* b = new TVEKLink(canvas.get());
+    auto* c = new TVEKLink(canvas.get());
+    b->SetBounds(20, 0, 10, 10);
+    c->SetBounds(40, 0, 10, 10);
+    QList<TVEKObject*> list{a, b, c};
+    canvas->GroupObjects(list);
+    ASSERT_EQ(list.size(), 1);
+    TVEKObject* group = list[0];
+    ASSERT_EQ(group->ControlsCount(), 3) << hostChildrenBefore;
+    EXPECT_EQ(group->Controls(0), a) << hostChildrenBefore;
+    EXPECT_EQ(group->Controls(1), b) << hostChildrenBefore;
+    EXPECT_EQ(group->Controls(2), c) << hostChildrenBefore;
+    canvas->SetParent(nullptr);
+  }
 }
 
 TEST(UngroupObjects, DissolvesOnlyTheOuterOfNestedListedGroups) {

@@ -1,5 +1,9 @@
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/line.h"
+#include "engine/model/table.h"
+#include "engine/model/text_shape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "engine/model/custom_shape.h"
 
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -298,7 +299,7 @@ TEST_F(TShapeFixture, StyleChanged_Should_SetBothFillColoursWhenTheFillFollowsTh
   TVEKShape* s = NewShape(nullptr, 0, 0, 10, 10);
   s->SetFillType(TFillType::Color);
   TVEKCanvasColorScheme* scheme = canvas->ColorScheme();
-  scheme->GetStyleset(typeid(*s)).FillColor = 0xFF123456;
+  scheme->GetStyleset(s->StylesetKind()).FillColor = 0xFF123456;
   s->StyleChanged(scheme);
   EXPECT_EQ(s->FillColor(), 0xFFFFFFFFu);
   s->SetFillDefault(true);
@@ -321,3 +322,25 @@ TEST_F(TShapeFixture, PaintRect_Should_CoverTheOutlineWithHalfTheStrokeInThePare
 }
 
 }  // namespace
+
+// The project reader makes the geometry with an owner before it installs it; the shape must end up its
+// only owner, or the canvas frees it a second time when it goes.
+TEST(CustomShapeGeometry, SetShape_Should_TakeOverAGeometryThatAnotherComponentOwned) {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  auto* shape = new TVEKShape(canvas.get());
+  const int owned = canvas->ComponentCount();
+  auto* geometry = new TRectangle(canvas.get());
+  shape->SetShape(geometry);
+  EXPECT_EQ(geometry->Owner(), shape);
+  EXPECT_EQ(canvas->ComponentCount(), owned);
+
+  // Replacing the geometry frees the old one; freeing the current one from outside leaves no dangling
+  // pointer behind.
+  auto* ellipse = new TEllipse(canvas.get());
+  shape->SetShape(ellipse);
+  EXPECT_EQ(shape->Shape(), ellipse);
+  delete ellipse;
+  EXPECT_EQ(shape->Shape(), nullptr);
+  shape->SetShape(new TRectangle(canvas.get()));
+  canvas.reset();  // frees the shape and, through it, its geometry once
+}

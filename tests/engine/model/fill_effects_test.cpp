@@ -1,10 +1,11 @@
 #include "engine/model/custom_shape.h"
 
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/frame.h"
+#include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/exception.h"
-#include "platform/pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/link.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 #include "engine/model/line.h"
 
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/pixel_probe.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -390,7 +389,7 @@ TEST_F(TLineFixture, Paint_Should_FillCapsWithTheStrokeAndStrokeTheLine) {
   b.Clear(0);
   ASSERT_TRUE(b.Canvas().BeginScene());
   b.Canvas().SetMatrix(TMatrix::CreateTranslation(50, 50));
-  l->PaintObject(&b.Canvas());
+  l->PaintObject(l->LiveContext(&b.Canvas()));
   b.Canvas().EndScene();
   // Line along y = 51 up to the arrow's base at x = 224; the arrow (s = 13) is 26 wide there.
   EXPECT_TRUE(zbtest::PixelNear(b, 100, 51, 0xFFFF0000));

@@ -1,7 +1,9 @@
 #include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
 #include "engine/model/line.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/link.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 

@@ -1,5 +1,16 @@
+#include "engine/model/callout.h"
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/custom_shape.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/image.h"
+#include "engine/model/line.h"
+#include "engine/model/link.h"
+#include "engine/model/media.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
+#include "engine/model/table.h"
+#include "engine/model/text_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +29,7 @@ std::unique_ptr<TVEKCanvas> NewCanvas() {
 class TBaseObject : public TVEKGraphicObject {
  public:
   explicit TBaseObject(TComponent* AOwner) : TVEKGraphicObject(AOwner, u"TVEKBaseObject") {}
-  void PaintObject(TCanvas*) override {}
+  void PaintObject(const TPaintContext&) override {}
 };
 
 TEST(ObjectFactory, Should_CreateEveryStorableClassIgnoringCase) {

@@ -1,5 +1,5 @@
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/text_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@ namespace {
 class TWideShape : public TVEKShape, public TVEKShadowArea {
  public:
   explicit TWideShape(TComponent* AOwner) : TVEKShape(AOwner) {}
-  TRectF WidenShadowRect(const TRectF& ARect) override {
+  TRectF WidenShadowRect(const TRectF& ARect) const override {
     TRectF r = ARect;
     r.Left -= 50;
     return r;
   }
-  TPointF AdjustShadowOffset(const TPointF& APlatformOffset) override {
+  TPointF AdjustShadowOffset(const TPointF& APlatformOffset) const override {
     return APlatformOffset + TPointF(50, 0);
   }
 };

@@ -1,11 +1,12 @@
 #include "engine/model/spotlight.h"
 
 #include "engine/model/canvas.h"
-#include "engine/model/object_classes.h"
+#include "engine/model/custom_shape.h"
+#include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
-#include "platform/pixel_probe.h"
 #include "platform/shapes.h"
+#include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -194,7 +195,7 @@ TEST_F(TSpotFixture, Paint_Should_DarkenAroundTheHoleInsideTheRectangleOnly) {
   TBitmap b(300, 200);
   b.Clear(TAlphaColors::White);
   ASSERT_TRUE(b.Canvas().BeginScene());
-  s->PaintObject(&b.Canvas());
+  s->PaintObject(s->LiveContext(&b.Canvas()));
   b.Canvas().EndScene();
   EXPECT_TRUE(zbtest::PixelNear(b, 100, 50, TAlphaColors::White));
   EXPECT_TRUE(zbtest::PixelNear(b, 10, 10, TAlphaColors::Black));

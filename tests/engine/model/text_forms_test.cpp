@@ -11,19 +11,9 @@
 #include <memory>
 
 // Every routine runs its table twice: as the machine is, and under a decimal-comma locale.
-class TextForms : public testing::TestWithParam<bool> {
- protected:
-  void SetUp() override {
-    if (GetParam()) {
-      FComma = std::make_unique<zbtest::TCommaDecimalLocale>();
-      ASSERT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
-    }
-  }
-  std::unique_ptr<zbtest::TCommaDecimalLocale> FComma;
-};
+class TextForms : public zbtest::TLocaleTest {};
 
-INSTANTIATE_TEST_SUITE_P(Locale, TextForms, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "DecimalComma" : "AsIs"; });
+ZB_INSTANTIATE_LOCALE_SUITE(TextForms);
 
 TEST_P(TextForms, AlphaColorToHex) {
   struct Case { TAlphaColor color; bool withAlpha; const char* expected; };

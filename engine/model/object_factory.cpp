@@ -1,0 +1,58 @@
+// The class factory: every storable class by its class name. A new storable class gets its row here.
+
+#include "engine/model/callout.h"
+#include "engine/model/canvas.h"
+#include "engine/model/custom_shape.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/image.h"
+#include "engine/model/line.h"
+#include "engine/model/link.h"
+#include "engine/model/media.h"
+#include "engine/model/object.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
+#include "engine/model/table.h"
+#include "engine/model/text_shape.h"
+
+namespace {
+
+template <typename T>
+TVEKObject* Create(TVEKCanvas* canvas) {
+  return new T(canvas);
+}
+
+struct TFactoryEntry {
+  const char* Name;
+  TVEKObject* (*Make)(TVEKCanvas*);
+};
+
+// The storable classes, in lookup order. The abstract bases are not here and cannot be created by name.
+const TFactoryEntry kFactory[] = {
+    {"TVEKFrame", Create<TVEKFrame>},
+    {"TVEKGroup", Create<TVEKGroup>},
+    {"TVEKLink", Create<TVEKLink>},
+    {"TVEKShape", Create<TVEKShape>},
+    {"TVEKCalloutShape", Create<TVEKCalloutShape>},
+    {"TVEKStepCallout", Create<TVEKStepCallout>},
+    {"TVEKSpotlight", Create<TVEKSpotlight>},
+    {"TVEKMarker", Create<TVEKMarker>},
+    {"TVEKMarkerLine", Create<TVEKMarkerLine>},
+    {"TVEKLine", Create<TVEKLine>},
+    {"TVEKText", Create<TVEKText>},
+    {"TVEKCurvedText", Create<TVEKCurvedText>},
+    {"TVEKTable", Create<TVEKTable>},
+    {"TVEKImage", Create<TVEKImage>},
+    {"TVEKCursor", Create<TVEKCursor>},
+    {"TVEKSvgImage", Create<TVEKSvgImage>},
+    {"TVEKAudio", Create<TVEKAudio>},
+    {"TVEKWebFrame", Create<TVEKWebFrame>},
+};
+
+}  // namespace
+
+TVEKObject* TVEKObject::CreateObjectFromClassname(const QString& Classname, TVEKCanvas* AParentCanvas) {
+  for (const TFactoryEntry& e : kFactory)
+    if (QString::compare(Classname, QLatin1String(e.Name), Qt::CaseInsensitive) == 0) return e.Make(AParentCanvas);
+  return nullptr;
+}

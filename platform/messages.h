@@ -1,0 +1,38 @@
+#pragma once
+
+// The texts the platform layer reports, each made in one place and translated when read (so a
+// translator installed after start-up still applies). Code that raises or reports one of these calls its
+// function; no text is typed twice. lupdate reads the contexts and texts in messages.cpp.
+
+#include "platform/types.h"
+
+#include <QString>
+
+// ---- Lists and components (context "Classes").
+QString SListIndexError(Int64 index);                 // List index out of bounds (%1)
+QString SNoObjectToAdd();                             // No object to add
+QString SChildOfItself();                             // An object cannot become a child of itself ...
+QString SInvalidComponentName(const QString& name);   // '%1' is not a valid component name
+QString SDuplicateComponentName(const QString& name); // A component named %1 already exists
+
+// ---- String lists (context "StringList").
+QString SDuplicateString();  // String list does not allow duplicates
+QString SSortedListError();  // Operation not allowed on sorted list
+
+// ---- Files, streams and resources (context "Classes").
+QString SCannotOpenFile(const QString& path, const QString& reason);    // Cannot open file "%1". %2
+QString SCannotCreateFile(const QString& path, const QString& reason);  // Cannot create file "%1". %2
+QString SStreamReadError();         // Stream read error
+QString SStreamWriteError();        // Stream write error
+QString SResourceNotFound(const QString& name);  // Resource %1 not found
+QString SReadOnlyResourceStream();  // Can't write to a read-only resource stream
+
+// ---- Bitmaps (context "Graphics").
+QString SBitmapLoadingFailed();  // Loading bitmap failed.
+QString SBitmapTooShort(int width, int height);  // Loading bitmap failed. The data is too short ...
+QString SBitmapSavingFailed();  // Saving bitmap failed.
+QString SBitmapOutOfMemory(int width, int height);  // Out of memory for a bitmap of %1 x %2.
+
+// ---- Reports to the error sink (context "ErrorSink").
+QString SErrorPrefix();       // "Error: "
+QString SObjectReadError();   // "Error while reading object: "
