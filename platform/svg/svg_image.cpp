@@ -119,10 +119,10 @@ TBitmap* TSVG2Image::Bitmap() {
   return &FBitmap;
 }
 
-void TSVG2Image::Paint() {
+void TSVG2Image::Paint(const TPaintContext& context) {
   EnsureParsed();
   if (FDoc->IsEmpty() || Width() <= 0 || Height() <= 0) return;
-  TCanvas* canvas = Canvas();
+  TCanvas* canvas = context.Canvas;
   if (!canvas || !canvas->Painter()) return;
   // Render at the pixel size the control covers on the device, so enlarged views stay sharp.
   const QTransform t = canvas->Painter()->combinedTransform();
@@ -146,5 +146,5 @@ void TSVG2Image::Paint() {
       FPaintCache.fill(Qt::transparent);
     }
   }
-  canvas->DrawImage(FPaintCache, TRectF(0, 0, float(pw), float(ph)), LocalRect(), AbsoluteOpacity());
+  canvas->DrawImage(FPaintCache, TRectF(0, 0, float(pw), float(ph)), LocalRect(), context.Opacity);
 }

@@ -6,8 +6,8 @@
 // Usage: set SVG()'s text (or Assign another list) and call ParseSVG, which raises ESVGError for a
 // broken document; or only set the text, and the control parses it before it next paints, before
 // SVGRoot() or Bitmap() answer, keeping any error in ParseError(). A broken document leaves the
-// control empty. The control paints at its AbsoluteOpacity (its own Opacity times its parents'), as
-// every control does.
+// control empty. The control paints at the opacity its paint context hands down (its own Opacity times
+// its parents'), as every control does.
 
 #include "platform/bitmap.h"
 #include "platform/control.h"
@@ -73,7 +73,7 @@ class TSVG2Image : public TControl {
   QString ParseError() const { return FError; }
 
  protected:
-  void Paint() override;
+  void Paint(const TPaintContext& context) override;
 
  private:
   void TextChanged();

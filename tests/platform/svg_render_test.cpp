@@ -1,7 +1,7 @@
 // Rendering through the SVG document and the image control: what librsvg draws (clip paths, filters),
 // text on paths drawn by our glyph placement, and the control's parse-before-paint, bitmap and opacity.
 
-#include "pixel_probe.h"
+#include "support/pixel_probe.h"
 #include "support/test_support.h"
 
 #include "platform/canvas.h"
