@@ -345,7 +345,9 @@ TPointF TVEKCustomImage::GetSkewPoint(int Index) const {
 
 void TVEKCustomImage::SetSkewPoint(int Index, const TPointF& Value) {
   if (Index < 0 || Index >= 4 || Value.EqualsTo(fSkewPoints[Index])) return;
-  fSkewPoints[Index] = fBitmap->IsEmpty() ? TPointF() : Value;
+  // Offsets are outside data: one that is no number would make every skewed pixel one.
+  const bool usable = std::isfinite(Value.X) && std::isfinite(Value.Y);
+  fSkewPoints[Index] = fBitmap->IsEmpty() || !usable ? TPointF() : Value;
 }
 
 bool TVEKCustomImage::SkewZero() const {

@@ -98,8 +98,8 @@ class TVEKCustomImage : public TVEKGraphicObject {
   Integer ImageBorderRadius() const { return fImageBorderRadius; }
   void SetImageBorderRadius(Integer Value) { fImageBorderRadius = Value; }
   // Inward offsets of the corners (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left) in per cent
-  // of the width (x) and height (y). The setter stores (0, 0) while the working bitmap is empty and does
-  // not rebuild the bitmap (UpdateSkewPoints does).
+  // of the width (x) and height (y). The setter stores (0, 0) while the working bitmap is empty, and for
+  // an offset that is no finite number; it does not rebuild the bitmap (UpdateSkewPoints does).
   TPointF GetSkewPoint(int Index) const;
   void SetSkewPoint(int Index, const TPointF& Value);
   TPointF SkewTopLeft() const { return GetSkewPoint(0); }

@@ -10,6 +10,7 @@
 #include "engine/model/frame.h"
 #include "engine/model/link.h"
 #include "sample_lines.h"
+#include "sample_media.h"
 #include "sample_shapes.h"
 
 namespace sample {
@@ -79,6 +80,7 @@ inline void BuildSampleDocument(TVEKCanvas* canvas) {
   canvas->DoFrameAlign(TVEKFrameAlign::fmGrid);
   const TRectF frames = canvas->DoAutosize(false);
   AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
+  AddMediaSamples(canvas, canvas, frames.Left, frames.Bottom + 340);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;
