@@ -12,10 +12,31 @@
 
 namespace {
 
+// Characters an XML document cannot hold, not even as references (most control characters, unpaired
+// surrogates, U+FFFE and U+FFFF), left out: HTML text may hold them, the document would not parse.
+QString XmlChars(const QString& s) {
+  QString out;
+  out.reserve(s.size());
+  const qsizetype n = s.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = s[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate()) {
+      out += c;
+      out += s[++i];
+      continue;
+    }
+    if (c.isSurrogate() || u == 0xFFFE || u == 0xFFFF) continue;
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') continue;
+    out += c;
+  }
+  return out;
+}
+
 // A font name inside the double-quoted style attribute of an XML document.
 QString XmlAttributeText(const QString& s) {
   QString out;
-  for (QChar c : s) {
+  for (QChar c : XmlChars(s)) {
     if (c == QLatin1Char('&')) out += QLatin1String("&amp;");
     else if (c == QLatin1Char('<')) out += QLatin1String("&lt;");
     else if (c == QLatin1Char('"')) out += QLatin1String("&quot;");
@@ -93,7 +114,7 @@ void TVEKCurvedText::UpdateSvgText() {
       QStringLiteral("<svg width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">\r\n").arg(W, H) +
       QStringLiteral("<path id=\"mypath\" fill=\"none\" stroke=\"none\" d=\"%1\" />\r\n").arg(curve->Data()) +
       QStringLiteral("<text style=\"%1\"><textPath xlink:href=\"#mypath\"%2>%3</textPath></text></svg>")
-          .arg(style, alignment, THtmlEncoder::Encode(GetPlainText(0)));
+          .arg(style, alignment, THtmlEncoder::Encode(XmlChars(GetPlainText(0))));
   if (text == fSvgText) return;
   fSvgText = text;
   fSVGImage->SVG().SetText(text);

@@ -100,6 +100,22 @@ TEST_F(TCurvedTextFixture, SvgText_Should_TakeAlignmentAndStylesFromThePlainText
   }
 }
 
+TEST_F(TCurvedTextFixture, CharactersXmlCannotHold_Should_BeLeftOutOfTheDocument) {
+  TVEKCurvedText* t = Arch(0, 0);
+  // A form feed and a bell, as characters and as references, and a noncharacter: HTML text may hold
+  // them, an XML document cannot, not even as references.
+  t->SetHTML(QStringLiteral("<body><p style=\"font-size:10px\">a\fb&#12;c\ad&#xFFFE;e\tf \U0001F600</p></body>"));
+  const QString text = t->SvgText().section(QLatin1Char('>'), -4, -4).section(QLatin1Char('<'), 0, 0);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("ab"))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("e\tf \U0001F600"))) << text.toStdString();
+  for (QChar c : text) {
+    EXPECT_TRUE(c.unicode() >= 0x20 || c == QLatin1Char('\t')) << int(c.unicode());
+    EXPECT_NE(c.unicode(), 0xFFFE);
+  }
+  EXPECT_NE(t->SVGImage()->SVGRoot(), nullptr);
+  EXPECT_EQ(t->SVGImage()->ParseError(), QString());
+}
+
 TEST_F(TCurvedTextFixture, TextlessDocument_Should_UseTheFallbackFormat) {
   TVEKCurvedText* t = Arch(0, 0);
   t->SetHTML(QStringLiteral("<body><p></p></body>"));
