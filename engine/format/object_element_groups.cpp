@@ -37,7 +37,7 @@ std::unique_ptr<TMemoryStream> TObjectReadContext::ArchiveEntry(const QString& A
   const QString name = SafeFileNamePart(AName);
   if (!FArchive || name.isEmpty()) return nullptr;
   const QString entry = QStringLiteral("images/") + name;
-  if (!FArchiveNames.contains(entry, Qt::CaseInsensitive)) return nullptr;
+  if (FArchive->IndexOf(entry) < 0) return nullptr;
   auto stream = std::make_unique<TMemoryStream>();
   try {
     FArchive->ExtractToStream(entry, *stream);

@@ -12,7 +12,6 @@
 #include "engine/format/xml_helpers.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <span>
@@ -23,8 +22,7 @@ class TVEKObject;
 // What a group may use while one element is read.
 class TObjectReadContext {
  public:
-  TObjectReadContext(TObjectElementReader& AReader, TWXZipFile* AArchive, const QStringList& AArchiveNames)
-      : FReader(AReader), FArchive(AArchive), FArchiveNames(AArchiveNames) {}
+  TObjectReadContext(TObjectElementReader& AReader, TWXZipFile* AArchive) : FReader(AReader), FArchive(AArchive) {}
 
   TVEKCanvas* Canvas() const { return FReader.FCanvas; }
   Integer Version() const { return FReader.FVersion; }
@@ -48,7 +46,6 @@ class TObjectReadContext {
  private:
   TObjectElementReader& FReader;
   TWXZipFile* FArchive;
-  const QStringList& FArchiveNames;
 };
 
 // What a group may use while one element is written.

@@ -271,8 +271,7 @@ TObjectElementReader::TObjectElementReader(TVEKCanvas* ACanvas, TComponent* APro
 
 TObjectElementReader::~TObjectElementReader() = default;
 
-bool TObjectElementReader::ReadObjectElements(TWXZipFile* Archive, const pugi::xml_node& Container, TVEKBase* Parent,
-                                              const QStringList& ArchiveNames) {
+bool TObjectElementReader::ReadObjectElements(TWXZipFile* Archive, const pugi::xml_node& Container, TVEKBase* Parent) {
   if (!Container || !Parent || !FCanvas) return false;
   const std::vector<pugi::xml_node> elements = XmlChildElements(Container);
   const int n = int(elements.size());
@@ -290,7 +289,7 @@ bool TObjectElementReader::ReadObjectElements(TWXZipFile* Archive, const pugi::x
         OnProgress(FProgressSender, (objects ? 10 : 80) + step, carryOn);
         if (!carryOn) return false;
       }
-      ReadObjectElement(Archive, element, Parent, ArchiveNames, result);
+      ReadObjectElement(Archive, element, Parent, result);
     } catch (const Exception& e) {
       ReportObjectReadError(XmlAttrText(element, "id"), e.Message());
     }
@@ -299,7 +298,7 @@ bool TObjectElementReader::ReadObjectElements(TWXZipFile* Archive, const pugi::x
 }
 
 void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xml_node& Element, TVEKBase* Parent,
-                                             const QStringList& ArchiveNames, bool& Result) {
+                                             bool& Result) {
   const QString tag = QString::fromUtf8(Element.name());
   const QString id = XmlAttrText(Element, "id");
   const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? tag : id);
@@ -324,7 +323,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
     // An id that is no identifier: the object keeps its first name, the conversion list the line made.
   }
 
-  TObjectReadContext ctx(*this, Archive, ArchiveNames);
+  TObjectReadContext ctx(*this, Archive);
   Single width = 0, height = 0;
   ReadGeometry(Element, *obj, width, height);
   ReadLink(Element, *obj);
@@ -352,7 +351,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
   ReadFrameAttributes(Element, FVersion, *obj);
 
   if (const pugi::xml_node nested = XmlFindElement(Element, "objects"))
-    Result = ReadObjectElements(Archive, nested, obj, ArchiveNames);
+    Result = ReadObjectElements(Archive, nested, obj);
 
   obj->Changed(obj);
   obj->Repaint();

@@ -14,7 +14,6 @@
 #include "platform/types.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -77,13 +76,12 @@ class TObjectElementReader {
   TObjectElementReader& operator=(const TObjectElementReader&) = delete;
 
   // Reads every child element of Container, whatever its name, as an object below Parent; elements that
-  // name no storable class are passed over. Pictures are fetched from Archive, whose entry names are
-  // ArchiveNames (compared without case); without an archive no picture loads. An object whose reading
+  // name no storable class are passed over. Pictures are fetched from Archive (entry names compared
+  // without case); without an archive no picture loads. An object whose reading
   // raises is reported through the error sink ("Error while reading object: ", its id and the message)
   // and keeps what was read; the next element is read. False when Container is null or OnProgress
   // cancelled (the remaining elements of the container are then not read), else true.
-  bool ReadObjectElements(TWXZipFile* Archive, const pugi::xml_node& Container, TVEKBase* Parent,
-                          const QStringList& ArchiveNames);
+  bool ReadObjectElements(TWXZipFile* Archive, const pugi::xml_node& Container, TVEKBase* Parent);
 
   TVEKCanvas* Canvas() const { return FCanvas; }
   // The document's version: what older documents stored differently depends on it.
@@ -108,8 +106,7 @@ class TObjectElementReader {
 
  private:
   friend class TObjectReadContext;
-  void ReadObjectElement(TWXZipFile* Archive, const pugi::xml_node& Element, TVEKBase* Parent,
-                         const QStringList& ArchiveNames, bool& Result);
+  void ReadObjectElement(TWXZipFile* Archive, const pugi::xml_node& Element, TVEKBase* Parent, bool& Result);
 
   TVEKCanvas* FCanvas;
   TComponent* FProgressSender;

@@ -44,8 +44,8 @@ void Read(const pugi::xml_node& root, TVEKCanvas& canvas) {
   ReadDocumentSettings(root, canvas, version);
   TObjectElementReader reader(&canvas);
   reader.SetVersion(version);
-  reader.ReadObjectElements(nullptr, XmlFindElement(root, "objects"), &canvas, {});
-  reader.ReadObjectElements(nullptr, XmlFindElement(root, "templates"), canvas.Templates(), {});
+  reader.ReadObjectElements(nullptr, XmlFindElement(root, "objects"), &canvas);
+  reader.ReadObjectElements(nullptr, XmlFindElement(root, "templates"), canvas.Templates());
   ReadFrameList(root, canvas, reader.ObjectNameConversionList(), reader.ReadProps());
 }
 

@@ -86,13 +86,8 @@ inline bool ReadObjects(const QByteArray& xml, TVEKCanvas& canvas, TObjectElemen
   reader.SetVersion(ReadDocumentVersion(root));
   TMemoryStream stream(archive);
   TWXZipFile zip;
-  QStringList names;
-  if (!archive.isEmpty()) {
-    zip.Open(stream, TZipMode::zmRead);
-    names = zip.FileNames();
-  }
-  const bool result =
-      reader.ReadObjectElements(archive.isEmpty() ? nullptr : &zip, XmlFindElement(root, "objects"), &canvas, names);
+  if (!archive.isEmpty()) zip.Open(stream, TZipMode::zmRead);
+  const bool result = reader.ReadObjectElements(archive.isEmpty() ? nullptr : &zip, XmlFindElement(root, "objects"), &canvas);
   ReadFrameList(root, canvas, reader.ObjectNameConversionList(), reader.ReadProps());
   return result;
 }

@@ -768,14 +768,14 @@ TEST_F(TReadFixture, ProgressSpreadsOverTheCanvasObjectsAndTheTemplates) {
                                <templates><marker/><marker/><marker/><marker/><marker/></templates>
                                <one><marker/></one></c>)"));
   const pugi::xml_node root = doc.document_element();
-  ASSERT_TRUE(reader.ReadObjectElements(nullptr, XmlFindElement(root, "objects"), canvas.get(), {}));
+  ASSERT_TRUE(reader.ReadObjectElements(nullptr, XmlFindElement(root, "objects"), canvas.get()));
   EXPECT_EQ(reports, (std::vector<Integer>{10, 45, 80}));
   reports.clear();
-  ASSERT_TRUE(reader.ReadObjectElements(nullptr, XmlFindElement(root, "templates"), canvas->Templates(), {}));
+  ASSERT_TRUE(reader.ReadObjectElements(nullptr, XmlFindElement(root, "templates"), canvas->Templates()));
   EXPECT_EQ(reports, (std::vector<Integer>{80, 85, 90, 95, 100}));
   reports.clear();
   // One element alone: the start of its range, not a division by zero.
-  ASSERT_TRUE(reader.ReadObjectElements(nullptr, XmlFindElement(root, "one"), canvas.get(), {}));
+  ASSERT_TRUE(reader.ReadObjectElements(nullptr, XmlFindElement(root, "one"), canvas.get()));
   EXPECT_EQ(reports, (std::vector<Integer>{10}));
 }
 
