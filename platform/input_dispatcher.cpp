@@ -179,6 +179,12 @@ bool TInputDispatcher::MouseWheel(TShiftState shift, int wheelDelta, const TPoin
   return handled;
 }
 
+void TInputDispatcher::PointerEntered(const TPointF& point) {
+  FLastPoint = point;
+  UpdateHover(point);
+  CursorMayHaveChanged();
+}
+
 void TInputDispatcher::PointerLeft() {
   if (!Captured()) SetHovered(nullptr);
   CursorMayHaveChanged();

@@ -40,6 +40,8 @@ class TInputDispatcher {
   void MouseUp(TMouseButton button, TShiftState shift, const TPointF& point);
   // Whether a receiver took the wheel.
   bool MouseWheel(TShiftState shift, int wheelDelta, const TPointF& point);
+  // The pointer came over the host (the control under it becomes the hovered one; no move is sent).
+  void PointerEntered(const TPointF& point);
   // The pointer left the host.
   void PointerLeft();
   // The host lost the mouse (focus moved to a popup, the window closed): the capture ends.

@@ -179,9 +179,8 @@ void TSceneHost::wheelEvent(QWheelEvent* event) {
 }
 
 void TSceneHost::enterEvent(QEnterEvent* event) {
-  const TShiftState shift = ShiftOf(event, QGuiApplication::mouseButtons());
   const TPointF p = PointOf(event->position());
-  Dispatch([&] { FInput.MouseMove(shift, p); });
+  Dispatch([&] { FInput.PointerEntered(p); });
 }
 
 void TSceneHost::leaveEvent(QEvent*) {
