@@ -45,3 +45,8 @@ QString SBitmapOutOfMemory(int width, int height) {
 
 QString SErrorPrefix() { return ZB_RESSTR("ErrorSink", "Error: "); }
 QString SObjectReadError() { return ZB_RESSTR("ErrorSink", "Error while reading object: "); }
+QString SUnknownException() { return ZB_RESSTR("ErrorSink", "An unknown error occurred."); }
+
+QString SClipboardFormatNotRegistered(const QString& name) {
+  return ZB_RESSTR("Clipboard", "Clipboard format \"%1\" is not registered").arg(name);
+}

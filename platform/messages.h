@@ -38,3 +38,7 @@ QString SBitmapOutOfMemory(int width, int height);  // Out of memory for a bitma
 // ---- Reports to the error sink (context "ErrorSink").
 QString SErrorPrefix();       // "Error: "
 QString SObjectReadError();   // "Error while reading object: "
+QString SUnknownException();  // An exception that is neither ours nor a standard one
+
+// ---- Clipboard (context "Clipboard").
+QString SClipboardFormatNotRegistered(const QString& name);  // Clipboard format "%1" is not registered
