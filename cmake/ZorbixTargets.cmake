@@ -11,19 +11,21 @@
 # library, so the layer chain links either way. Each library's include root is the source root, so its
 # headers are included as "folder/file.h"; which folders a library may include is the layering map below.
 
-# The precompiled headers: Qt and the standard library for the libraries and programs, the same plus
-# GoogleTest for the tests. Only system headers go in: our own headers must compile alone (the header
+# The precompiled headers (option ZB_PCH): Qt and the standard library for the libraries and programs,
+# the same plus GoogleTest for the tests. Only system headers go in: our own headers must compile alone (the header
 # self-check proves it), and a change to one of them must not rebuild the world.
 set(ZB_PCH_HEADERS
   <QByteArray> <QHash> <QImage> <QList> <QPainter> <QPainterPath> <QString> <QStringList> <QTransform>
   <algorithm> <cmath> <cstdint> <functional> <memory> <utility> <vector>)
 
-# GCC accepts a precompiled header only when the options match; a rejected one would silently cost the
-# full parse, so say so.
-add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+# With ZB_PCH. GCC accepts a precompiled header only when the options match; a rejected one would
+# silently cost the full parse, so say so.
+if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Winvalid-pch>)
+endif()
 
 # The holder of the libraries' precompiled header; every library reuses it (same flags, so it is valid).
-if(NOT TARGET zb_pch)
+if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS AND NOT TARGET zb_pch)
   file(WRITE ${CMAKE_BINARY_DIR}/zb_pch.cpp "// Holder of the libraries' precompiled header.\n")
   add_library(zb_pch OBJECT ${CMAKE_BINARY_DIR}/zb_pch.cpp)
   target_link_libraries(zb_pch PUBLIC Qt6::Core Qt6::Gui)

@@ -1,6 +1,8 @@
 #include "platform/animation.h"
 
+#include "platform/error_sink.h"
 #include "platform/numeric.h"
+#include "platform/timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -425,8 +427,23 @@ TAnimationTicker::TAnimationTicker() = default;
 TAnimationTicker::~TAnimationTicker() = default;
 
 void TAnimationTicker::SetStepped(bool stepped) {
+  const bool changed = stepped != FStepped;
   FStepped = stepped;
   UpdateTimer();
+  // Running timers move between their QTimer and this clock, counting from zero again.
+  if (changed)
+    for (TTimer* t : std::vector<TTimer*>(FTimers)) t->Restart();
+}
+
+void TAnimationTicker::AddTimer(TTimer* t) {
+  // A restarted timer goes to the end, as one started anew.
+  RemoveTimer(t);
+  FTimers.push_back(t);
+}
+
+void TAnimationTicker::RemoveTimer(TTimer* t) {
+  auto it = std::find(FTimers.begin(), FTimers.end(), t);
+  if (it != FTimers.end()) FTimers.erase(it);
 }
 
 void TAnimationTicker::SetFramerate(int fps) {
@@ -457,7 +474,12 @@ void TAnimationTicker::UpdateTimer() {
     QObject::connect(&FTimer->Timer, &QTimer::timeout, [this] {
       const qint64 ns = FTimer->Clock.nsecsElapsed();
       FTimer->Clock.restart();
-      Advance(float(double(ns) / 1e9));
+      // An exception of an animation's handler must not unwind the event loop.
+      try {
+        Advance(float(double(ns) / 1e9));
+      } catch (...) {
+        ReportCurrentException();
+      }
     });
   }
   if (!FTimer->Timer.isActive()) {
@@ -473,6 +495,12 @@ void TAnimationTicker::Advance(float seconds) {
     // Earlier handlers in this tick may have stopped or freed it.
     if (std::find(FAnimations.begin(), FAnimations.end(), a) == FAnimations.end()) continue;
     a->ProcessTick(seconds);
+  }
+  if (!FStepped) return;
+  const std::vector<TTimer*> timers = FTimers;
+  for (TTimer* t : timers) {
+    if (std::find(FTimers.begin(), FTimers.end(), t) == FTimers.end()) continue;
+    t->ClockAdvanced(seconds);
   }
 }
 

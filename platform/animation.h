@@ -199,7 +199,9 @@ class TPointAnimation : public TAnimation {
   bool FStartFromCurrent = false;
 };
 
-// The one clock that drives every running animation.
+class TTimer;
+
+// The one clock that drives every running animation, and the UI timers while it runs stepped.
 class TAnimationTicker {
  public:
   static TAnimationTicker& Instance();
@@ -210,7 +212,8 @@ class TAnimationTicker {
   int Framerate() const { return FFramerate; }
   void SetFramerate(int fps);
   // Ticks every running animation by the given seconds (animations added during the tick wait for
-  // the next one; those removed are skipped).
+  // the next one; those removed are skipped); then, while stepped, the enabled timers in the order they
+  // were started, each firing once for every interval the step completes.
   void Advance(float seconds);
   // Advances in steps of at most `step` seconds, as a timer would.
   void AdvanceBy(float seconds, float step);
@@ -220,15 +223,19 @@ class TAnimationTicker {
 
  private:
   friend class TAnimation;
+  friend class TTimer;
   TAnimationTicker();
   ~TAnimationTicker();
   void Add(TAnimation* a);
   void Remove(TAnimation* a);
   void UpdateTimer();
+  void AddTimer(TTimer* t);
+  void RemoveTimer(TTimer* t);
 
   struct TimerHost;
   std::unique_ptr<TimerHost> FTimer;
   std::vector<TAnimation*> FAnimations;
+  std::vector<TTimer*> FTimers;
   bool FStepped = false;
   int FFramerate = 60;
   double FTime = 0;

@@ -2,8 +2,10 @@
 
 #include "platform/color.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QLinearGradient>
+#include <QPen>
 #include <QRadialGradient>
 
 #include <algorithm>

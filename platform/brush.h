@@ -7,12 +7,12 @@
 #include "platform/geometry.h"
 #include "platform/types.h"
 
-#include <QBrush>
-#include <QPen>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QBrush;
+class QPen;
 
 enum class TBrushKind : uint8_t { None, Solid, Gradient, Bitmap, Resource };
 enum class TGradientStyle : uint8_t { Linear, Radial };

@@ -20,6 +20,7 @@
 
 #include "platform/fmx_object.h"
 #include "platform/geometry.h"
+#include "platform/input.h"
 
 #include <functional>
 #include <unordered_set>
@@ -29,6 +30,7 @@ class TCanvas;
 class TBitmap;
 class TControl;
 class TEffect;
+class TInputDispatcher;
 
 // The host of a tree of controls: the window or view that shows it, or an off-screen renderer.
 class IScene {
@@ -44,6 +46,12 @@ class IScene {
     if (FDisableUpdating > 0) --FDisableUpdating;
   }
   bool IsUpdatingDisabled() const { return FDisableUpdating > 0; }
+  // The dispatcher that routes the host's input to the tree (nullptr: the host takes no input).
+  virtual TInputDispatcher* Dispatcher() { return nullptr; }
+  // Device pixels per unit of the root's coordinates.
+  virtual float SceneScale() const { return 1; }
+  // The size of the screen that shows the host, in the root's units (empty when there is none).
+  virtual TSizeF ScreenSize() const { return TSizeF(); }
 
  private:
   int FDisableUpdating = 0;
@@ -245,7 +253,81 @@ class TControl : public TFmxObject {
   // (the last painted first); nullptr when none.
   TControl* ObjectAtPoint(const TPointF& absolutePoint);
 
+  // --- Input -------------------------------------------------------------------------------------------
+  // Input reaches a control through its host's dispatcher (input_dispatcher.h); points are in the
+  // receiver's local coordinates. Each operation below is virtual and raises its On... event; an
+  // override that keeps the event calls the base.
+  virtual void MouseDown(TMouseButton button, TShiftState shift, float x, float y);
+  virtual void MouseMove(TShiftState shift, float x, float y);
+  virtual void MouseUp(TMouseButton button, TShiftState shift, float x, float y);
+  // wheelDelta is 120 a notch, positive away from the user; a receiver that takes it sets handled.
+  virtual void MouseWheel(TShiftState shift, int wheelDelta, bool& handled);
+  // The left button released over the control it was pressed on (not after a double click's press).
+  virtual void Click();
+  virtual void DoMouseEnter();
+  virtual void DoMouseLeave();
+  // key is the virtual-key code, keyChar the typed character; a receiver that takes the key sets key
+  // (and keyChar) to 0, so that it goes no further.
+  virtual void KeyDown(Word& key, QChar& keyChar, TShiftState shift);
+  virtual void KeyUp(Word& key, QChar& keyChar, TShiftState shift);
+  // Whether the control takes the key while focused, so that window shortcuts leave it alone; the base
+  // takes none.
+  virtual bool TakesKey(Word key, QChar keyChar, TShiftState shift) const;
+  virtual void DragOver(const TDragObject& data, const TPointF& point, TDragOperation& operation);
+  virtual void DragDrop(const TDragObject& data, const TPointF& point);
+  virtual void DragLeave();
+  // Focus came or went.
+  virtual void DoEnter();
+  virtual void DoExit();
+
+  // The pointer is over this control (the one the host shows as hovered).
+  bool IsMouseOver() const;
+  // A press keeps the moves and the release at this control until the buttons are up.
+  bool AutoCapture() const { return FAutoCapture; }
+  void SetAutoCapture(bool v) { FAutoCapture = v; }
+  // Takes every mouse event of the host until ReleaseCapture.
+  void Capture();
+  void ReleaseCapture();
+  bool IsCaptured() const;
+  // Presses on any control of the subtree reach this control (the outermost one that claims it).
+  bool ClaimsSubtreeEvents() const { return FClaimsSubtree; }
+  void SetClaimsSubtreeEvents(bool v) { FClaimsSubtree = v; }
+
+  bool CanFocus() const { return FCanFocus; }
+  void SetCanFocus(bool v) { FCanFocus = v; }
+  // Makes this the focused control of its host (nothing unless it can focus, is visible and enabled).
+  void SetFocus();
+  // Takes the focus away when this control holds it.
+  void ResetFocus();
+  bool IsFocused() const;
+
+  // The cursor shown over the control: its own, or crDefault to show its parent's.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor cursor);
+  // The first cursor other than crDefault, from this control up its parents.
+  TCursor InheritedCursor() const;
+  // The cursor at a local point; the base gives InheritedCursor, controls with parts (grips) their own.
+  virtual TCursor CursorAt(const TPointF& localPoint) const;
+  // The tool tip; an empty hint shows the parent's.
+  QString Hint() const { return FHint; }
+  void SetHint(const QString& hint) { FHint = hint; }
+
   // --- Events --------------------------------------------------------------------------------------------
+  std::function<void(TControl* sender, TMouseButton button, TShiftState shift, float x, float y)> OnMouseDown;
+  std::function<void(TControl* sender, TShiftState shift, float x, float y)> OnMouseMove;
+  std::function<void(TControl* sender, TMouseButton button, TShiftState shift, float x, float y)> OnMouseUp;
+  std::function<void(TControl* sender, TShiftState shift, int wheelDelta, bool& handled)> OnMouseWheel;
+  std::function<void(TControl* sender)> OnClick;
+  std::function<void(TControl* sender)> OnMouseEnter;
+  std::function<void(TControl* sender)> OnMouseLeave;
+  std::function<void(TControl* sender, Word& key, QChar& keyChar, TShiftState shift)> OnKeyDown;
+  std::function<void(TControl* sender, Word& key, QChar& keyChar, TShiftState shift)> OnKeyUp;
+  std::function<void(TControl* sender, const TDragObject& data, const TPointF& point, TDragOperation& operation)>
+      OnDragOver;
+  std::function<void(TControl* sender, const TDragObject& data, const TPointF& point)> OnDragDrop;
+  std::function<void(TControl* sender)> OnDragLeave;
+  std::function<void(TControl* sender)> OnEnter;
+  std::function<void(TControl* sender)> OnExit;
   std::function<void(TControl* sender)> OnResize;
   std::function<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPainting;
   std::function<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPaint;
@@ -308,6 +390,11 @@ class TControl : public TFmxObject {
   bool FClipChildren = false;
   bool FClipParent = false;
   bool FLocked = false;
+  bool FAutoCapture = false;
+  bool FClaimsSubtree = false;
+  bool FCanFocus = false;
+  TCursor FCursor = cursors::crDefault;
+  QString FHint;
   TAlignLayout FAlign = TAlignLayout::None;
   TBounds FMargins, FPadding;
   bool FDisableAlign = false;

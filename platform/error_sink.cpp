@@ -1,5 +1,6 @@
 #include "platform/error_sink.h"
 
+#include "platform/exception.h"
 #include "platform/messages.h"
 
 #include <cstdio>
@@ -49,6 +50,20 @@ QString ErrorText(const QString& message) { return SErrorPrefix() + message; }
 
 QString ObjectReadErrorText(const QString& id, const QString& message) {
   return SObjectReadError() + id + QStringLiteral("\r\n\r\n") + message;
+}
+
+void ReportCurrentException() {
+  QString text;
+  try {
+    throw;
+  } catch (const Exception& e) {
+    text = e.Message();
+  } catch (const std::exception& e) {
+    text = QString::fromUtf8(e.what());
+  } catch (...) {
+    text = SUnknownException();
+  }
+  ReportError(text);
 }
 
 struct TErrorSinkCapture::TState {

@@ -31,6 +31,11 @@ inline void ReportObjectReadError(const QString& id, const QString& message) {
   ReportError(ObjectReadErrorText(id, message));
 }
 
+// Inside a catch block: reports the exception in flight, as the programs show an error that escaped an
+// event handler: an Exception's message, another standard exception's text, or a fixed text for
+// anything else. Hosts call it where they dispatch events, so that no exception unwinds the event loop.
+void ReportCurrentException();
+
 // Collects every report while it lives, then puts the previous sink back.
 class TErrorSinkCapture {
  public:

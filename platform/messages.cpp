@@ -26,6 +26,7 @@ QString SCannotCreateFile(const QString& path, const QString& reason) {
 QString SStreamReadError() { return ZB_RESSTR("Classes", "Stream read error"); }
 QString SStreamWriteError() { return ZB_RESSTR("Classes", "Stream write error"); }
 QString SResourceNotFound(const QString& name) { return ZB_RESSTR("Classes", "Resource %1 not found").arg(name); }
+QString SOutOfMemory() { return ZB_RESSTR("Classes", "Out of memory"); }
 QString SReadOnlyResourceStream() { return ZB_RESSTR("Classes", "Can't write to a read-only resource stream"); }
 
 QString SBitmapLoadingFailed() { return ZB_RESSTR("Graphics", "Loading bitmap failed."); }
@@ -34,6 +35,9 @@ QString SBitmapTooShort(int width, int height) {
       .arg(width)
       .arg(height);
 }
+QString SBitmapLoadingFailedBecause(const QString& reason) {
+  return ZB_RESSTR("Graphics", "Bitmap loading failed: %1").arg(reason);
+}
 QString SBitmapSavingFailed() { return ZB_RESSTR("Graphics", "Saving bitmap failed."); }
 QString SBitmapOutOfMemory(int width, int height) {
   return ZB_RESSTR("Graphics", "Out of memory for a bitmap of %1 x %2.").arg(width).arg(height);
@@ -41,3 +45,8 @@ QString SBitmapOutOfMemory(int width, int height) {
 
 QString SErrorPrefix() { return ZB_RESSTR("ErrorSink", "Error: "); }
 QString SObjectReadError() { return ZB_RESSTR("ErrorSink", "Error while reading object: "); }
+QString SUnknownException() { return ZB_RESSTR("ErrorSink", "An unknown error occurred."); }
+
+QString SClipboardFormatNotRegistered(const QString& name) {
+  return ZB_RESSTR("Clipboard", "Clipboard format \"%1\" is not registered").arg(name);
+}

@@ -25,10 +25,12 @@ QString SCannotCreateFile(const QString& path, const QString& reason);  // Canno
 QString SStreamReadError();         // Stream read error
 QString SStreamWriteError();        // Stream write error
 QString SResourceNotFound(const QString& name);  // Resource %1 not found
+QString SOutOfMemory();             // Out of memory
 QString SReadOnlyResourceStream();  // Can't write to a read-only resource stream
 
 // ---- Bitmaps (context "Graphics").
 QString SBitmapLoadingFailed();  // Loading bitmap failed.
+QString SBitmapLoadingFailedBecause(const QString& reason);  // Bitmap loading failed: %1
 QString SBitmapTooShort(int width, int height);  // Loading bitmap failed. The data is too short ...
 QString SBitmapSavingFailed();  // Saving bitmap failed.
 QString SBitmapOutOfMemory(int width, int height);  // Out of memory for a bitmap of %1 x %2.
@@ -36,3 +38,7 @@ QString SBitmapOutOfMemory(int width, int height);  // Out of memory for a bitma
 // ---- Reports to the error sink (context "ErrorSink").
 QString SErrorPrefix();       // "Error: "
 QString SObjectReadError();   // "Error while reading object: "
+QString SUnknownException();  // An exception that is neither ours nor a standard one
+
+// ---- Clipboard (context "Clipboard").
+QString SClipboardFormatNotRegistered(const QString& name);  // Clipboard format "%1" is not registered

@@ -75,6 +75,17 @@ std::vector<TVirtualKeyRow> BuildRows() {
       {vk::OemBackslash, Qt::Key_Bar, 0x007c, false},
       {vk::OemCloseBracket, Qt::Key_BraceRight, 0x007d, false},
       {vk::OemQuote, Qt::Key_QuoteDbl, 0x0022, false},
+      // The digit row with Shift held, as a US keyboard types it.
+      {'1', Qt::Key_Exclam, 0x0021, false},
+      {'2', Qt::Key_At, 0x0040, false},
+      {'3', Qt::Key_NumberSign, 0x0023, false},
+      {'4', Qt::Key_Dollar, 0x0024, false},
+      {'5', Qt::Key_Percent, 0x0025, false},
+      {'6', Qt::Key_AsciiCircum, 0x005e, false},
+      {'7', Qt::Key_Ampersand, 0x0026, false},
+      {'8', Qt::Key_Asterisk, 0x002a, false},
+      {'9', Qt::Key_ParenLeft, 0x0028, false},
+      {'0', Qt::Key_ParenRight, 0x0029, false},
   };
   rows.insert(rows.end(), std::begin(more), std::end(more));
   return rows;

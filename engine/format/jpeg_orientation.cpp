@@ -1,5 +1,7 @@
 #include "engine/format/jpeg_orientation.h"
 
+#include "platform/messages.h"
+
 #include "platform/bitmap.h"
 #include "platform/exception.h"
 
@@ -163,7 +165,7 @@ void LoadFromStreamOriented(QImage& image, TStream& stream) {
   reader.setAutoTransform(false);  // the orientation is undone here, by the rules above
   QImage decoded = reader.read();
   if (decoded.isNull())
-    throw EBitmapLoadingFailed(QStringLiteral("Bitmap loading failed: %1").arg(reader.errorString()));
+    throw EBitmapLoadingFailed(SBitmapLoadingFailedBecause(reader.errorString()));
   image = orientation > 1 ? UndoJpegOrientation(decoded, orientation) : decoded;
 }
 
@@ -176,7 +178,7 @@ void LoadFromStreamOriented(TBitmap& bitmap, TStream& stream) {
   }
   TBitmapSurface surface;
   if (!TBitmapCodecManager::LoadFromStream(stream, surface))
-    throw EBitmapLoadingFailed(QStringLiteral("Loading bitmap failed."));
+    throw EBitmapLoadingFailed(SBitmapLoadingFailed());
   switch (orientation) {
     case 2: surface.Mirror(); break;
     case 3: surface.Rotate180(); break;

@@ -228,3 +228,19 @@ QString ResolveRelativePath(const QString& baseFile, const QString& name) {
   QString folder = baseFile.isEmpty() ? QDir::currentPath() : QFileInfo(baseFile).absolutePath();
   return QDir::cleanPath(QDir(folder).absoluteFilePath(name));
 }
+
+QString SafeFileNamePart(const QString& name) {
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const QChar c = name[i];
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')) start = i + 1;
+  }
+  QString out;
+  out.reserve(name.size() - start);
+  for (qsizetype i = start; i < name.size(); ++i)
+    if (name[i].unicode() >= 0x20 && name[i].unicode() != 0x7F) out += name[i];
+  // Windows drops trailing dots and blanks, so a name of nothing else would name the folder itself.
+  for (QChar c : out)
+    if (c != QLatin1Char('.') && c != QLatin1Char(' ')) return out;
+  return QString();
+}

@@ -178,3 +178,9 @@ QString RectToText(const TRect& r);
 // begin with "%" or "<%" and hold a backslash come back unchanged, and so does an empty name. The
 // process's current folder is never changed, so this is safe on any thread.
 QString ResolveRelativePath(const QString& baseFile, const QString& name);
+
+// The file-name part of a picture name that a document names (its pictures, fill pictures and
+// background): the text after the last "/", "\" or ":" (so no folder and no drive remains), with control
+// characters dropped; a name of nothing but dots and blanks ("..") gives the empty name. Names the writer
+// makes come back unchanged.
+QString SafeFileNamePart(const QString& name);

@@ -5,7 +5,10 @@
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -115,9 +118,22 @@ double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def)
   return a ? ParseFloatText(Utf8(a.value()), def) : def;
 }
 
+Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  if (!a) return def;
+  // NaN never comes back from the parse, so the one test catches both ends of the range.
+  const double v = ParseFloatText(Utf8(a.value()), double(def));
+  return std::fabs(v) <= double(FLT_MAX) ? Single(v) : def;
+}
+
 Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def) {
   const pugi::xml_attribute a = XmlAttribute(element, name);
   return a ? StrToIntDef(Utf8(a.value()), def) : def;
+}
+
+Int64 XmlAttrInt64(const pugi::xml_node& element, const char* name, Int64 def) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  return a ? StrToInt64Def(Utf8(a.value()), def) : def;
 }
 
 bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def) {
@@ -129,6 +145,13 @@ pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {
   for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
     if (SameNameNoCase(n.name(), name)) return n;
   return pugi::xml_node();
+}
+
+std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const char* name) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+    if (SameNameNoCase(n.name(), name)) out.push_back(n);
+  return out;
 }
 
 std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element) {
@@ -150,6 +173,68 @@ QByteArray XmlBase64(const pugi::xml_node& element) {
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
     if (IsText(c)) text.append(c.value());
   return QByteArray::fromBase64(text);
+}
+
+pugi::xml_node XmlAddElement(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
+
+void XmlAddAttr(pugi::xml_node element, const char* name, const QByteArray& utf8) {
+  element.append_attribute(name).set_value(utf8.constData());
+}
+
+void XmlAddAttr(pugi::xml_node element, const char* name, const QString& value) {
+  XmlAddAttr(element, name, value.toUtf8());
+}
+
+void XmlAddFloat(pugi::xml_node element, const char* name, Single value) {
+  XmlAddAttr(element, name, FloatToFixedUtf8(value));
+}
+
+void XmlAddInt(pugi::xml_node element, const char* name, Int64 value) {
+  XmlAddAttr(element, name, QByteArray::number(qlonglong(value)));
+}
+
+void XmlAddBool(pugi::xml_node element, const char* name, bool value) {
+  element.append_attribute(name).set_value(value ? "true" : "false");
+}
+
+void XmlSetText(pugi::xml_node element, const QString& text) {
+  for (pugi::xml_node c = element.first_child(); c;) {
+    const pugi::xml_node next = c.next_sibling();
+    if (IsText(c)) element.remove_child(c);
+    c = next;
+  }
+  element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+}
+
+bool XmlIsName(const QString& name) {
+  if (name.isEmpty()) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name[i].unicode();
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+    const bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (!(letter || (i > 0 && other))) return false;
+  }
+  return true;
+}
+
+namespace {
+
+class TByteArrayWriter : public pugi::xml_writer {
+ public:
+  explicit TByteArrayWriter(QByteArray& out) : FOut(out) {}
+  void write(const void* data, size_t size) override { FOut.append(static_cast<const char*>(data), qsizetype(size)); }
+
+ private:
+  QByteArray& FOut;
+};
+
+}  // namespace
+
+QByteArray XmlSave(const pugi::xml_document& doc) {
+  QByteArray out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+  TByteArrayWriter writer(out);
+  doc.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out;
 }
 
 QString XmlUnescape(const QString& text) {

@@ -45,8 +45,12 @@ bool XmlHasAttribute(const pugi::xml_node& element, const char* name);
 QString XmlAttrText(const pugi::xml_node& element, const char* name, const QString& def = QString());
 // A number with "." or "," as the decimal mark; def when missing, empty or no number.
 double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def);
-// A decimal integer (or "$" hexadecimal); def when missing or no integer.
+// XmlAttrFloat for a 32-bit float: a number beyond its range gives def as well.
+Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def);
+// A decimal integer (or "$" hexadecimal); def when missing, no integer or beyond 32 bits.
 Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def);
+// The same for 64 bits.
+Int64 XmlAttrInt64(const pugi::xml_node& element, const char* name, Int64 def);
 // The first character decides, in either case: 1, t, y are true; 0, f, n false; def otherwise.
 bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def);
 
@@ -55,6 +59,8 @@ bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def);
 // The first element of that name below `element` (not the element itself), depth first in document order;
 // a null node when there is none.
 pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name);
+// Every element of that name below `element`, in document order.
+std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const char* name);
 // The child elements in document order (text, CDATA and other nodes left out).
 std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element);
 
@@ -65,6 +71,27 @@ QString XmlText(const pugi::xml_node& element);
 // The element's text read as Base64; blanks and line breaks between the characters are allowed, other
 // characters outside the alphabet are passed over.
 QByteArray XmlBase64(const pugi::xml_node& element);
+
+// ---- writing
+
+// Appends a child element, or an attribute after those already there (attributes keep the order in which
+// they were added). Text goes in as UTF-8; the document escapes markup characters when it is saved.
+pugi::xml_node XmlAddElement(pugi::xml_node parent, const char* name);
+void XmlAddAttr(pugi::xml_node element, const char* name, const QString& value);
+void XmlAddAttr(pugi::xml_node element, const char* name, const QByteArray& utf8);
+// The stored float form, "1.0000".
+void XmlAddFloat(pugi::xml_node element, const char* name, Single value);
+void XmlAddInt(pugi::xml_node element, const char* name, Int64 value);
+// "true" or "false".
+void XmlAddBool(pugi::xml_node element, const char* name, bool value);
+// Replaces the element's character content.
+void XmlSetText(pugi::xml_node element, const QString& text);
+// Whether the text may stand as an element or attribute name (letters, digits, "_", "-", "." and
+// non-ASCII characters; no digit, "-" or "." first; no ":" so no namespace prefix is made up).
+bool XmlIsName(const QString& name);
+// The document as indented UTF-8 text with the declaration; markup characters, and line breaks in
+// attribute values, are escaped so that they read back as they were.
+QByteArray XmlSave(const pugi::xml_document& doc);
 
 // Replaces the five predefined entities and decimal or hexadecimal character references; any other "&" is
 // kept as it stands, as is a reference to no valid character.

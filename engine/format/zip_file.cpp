@@ -1,5 +1,9 @@
 #include "engine/format/zip_file.h"
 
+#include "engine/format/format_messages.h"
+#include "platform/messages.h"
+#include "platform/resource_strings.h"
+
 #include <QSaveFile>
 
 #include <libdeflate.h>
@@ -161,12 +165,12 @@ struct TWXZipFile::TCodecs {
   libdeflate_compressor* Deflater() {
     // Level 6: zlib's default, which the archives were always written with.
     if (!Compressor) Compressor = libdeflate_alloc_compressor(6);
-    if (!Compressor) throw EOutOfMemory(QStringLiteral("Out of memory"));
+    if (!Compressor) throw EOutOfMemory(SOutOfMemory());
     return Compressor;
   }
   libdeflate_decompressor* Inflater() {
     if (!Decompressor) Decompressor = libdeflate_alloc_decompressor();
-    if (!Decompressor) throw EOutOfMemory(QStringLiteral("Out of memory"));
+    if (!Decompressor) throw EOutOfMemory(SOutOfMemory());
     return Decompressor;
   }
 };
@@ -318,7 +322,7 @@ struct TWXZipFile::TWriteSink {
     if (Stream) return true;
     File = std::make_unique<QSaveFile>(FileName);
     if (File->open(QIODevice::WriteOnly)) return true;
-    return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
+    return Fail(SCannotCreateFile(FileName, File->errorString()));
   }
   bool Put(const void* data, Int64 count) {
     try {
@@ -326,7 +330,7 @@ struct TWXZipFile::TWriteSink {
         Stream->SetPosition(Base + Pos);
         Stream->WriteBuffer(data, count);
       } else if ((File->pos() != Pos && !File->seek(Pos)) || File->write(static_cast<const char*>(data), count) != count) {
-        return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
+        return Fail(SCannotCreateFile(FileName, File->errorString()));
       }
     } catch (const Exception& e) {
       return Fail(e.Message());
@@ -348,7 +352,7 @@ struct TWXZipFile::TWriteSink {
     }
     // A full disk shows only when the buffer is flushed, which commit does not check.
     if (File->flush() && File->commit()) return true;
-    return Fail(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, File->errorString()));
+    return Fail(SCannotCreateFile(FileName, File->errorString()));
   }
   void Rollback() {
     if (File) File->cancelWriting();
@@ -434,7 +438,7 @@ void TWXZipFile::Open(const QString& fileName, TZipMode mode) {
       break;
     }
     case TZipMode::zmClosed:
-      throw EArgumentException(QStringLiteral("Invalid zip file mode"));
+      throw EArgumentException(SZipInvalidMode());
   }
 }
 
@@ -452,13 +456,13 @@ void TWXZipFile::Open(TStream& stream, TZipMode mode) {
       break;
     }
     case TZipMode::zmClosed:
-      throw EArgumentException(QStringLiteral("Invalid zip file mode"));
+      throw EArgumentException(SZipInvalidMode());
   }
 }
 
 void TWXZipFile::OpenRead(TStream& stream) {
   // libzip takes a stream of no bytes for an archive without entries; it is no archive at all.
-  if (stream.Size() < 22) throw EZipException(QStringLiteral("Invalid zip file: Not a zip archive"));
+  if (stream.Size() < 22) throw EZipException(SZipNotAnArchive());
   auto source = std::make_unique<TReadSource>(stream);
   zip_error_t error;
   zip_error_init(&error);
@@ -468,7 +472,7 @@ void TWXZipFile::OpenRead(TStream& stream) {
     if (src) zip_source_free(src);
     QString why = LibzipText(&error);
     zip_error_fini(&error);
-    throw EZipException(QStringLiteral("Invalid zip file: %1").arg(why));
+    throw EZipException(SZipInvalid(why));
   }
   zip_error_fini(&error);
 
@@ -512,7 +516,7 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
     zip_stat_t st;
     constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
     if (zip_stat_index(FZip, zip_uint64_t(i), 0, &st) != 0 || (st.valid & kNeeded) != kNeeded)
-      throw EZipException(QStringLiteral("Invalid zip file: Entry %1 cannot be read").arg(i));
+      throw EZipException(SZipEntryUnreadable(i));
     known.push_back({st.comp_size, st.size, st.crc, 0, (st.valid & ZIP_STAT_CRC) != 0});
   }
 
@@ -521,7 +525,7 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
   const uint64_t tailStart = size > 65535 + 22 + 20 ? size - (65535 + 22 + 20) : 0;
   QByteArray tail(qsizetype(size - tailStart), Qt::Uninitialized);
   if (!ReadAt(stream, tailStart, tail.data(), uint64_t(tail.size())))
-    throw EZipException(QStringLiteral("Invalid zip file: Read error"));
+    throw EZipException(SZipReadError());
 
   int checked = 0;
   // A tail full of end records must not make this read the archive thousands of times over.
@@ -535,7 +539,7 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
     if (Get16(end + 10) != 0xFFFF && Get16(end + 10) != (count & 0xFFFF)) continue;
     std::vector<TDirectoryEntry> entries;
     const bool read = ReadCentralDirectory(stream, tailStart + uint64_t(at), entries, budget, seen);
-    if (budget == 0) throw EZipException(QStringLiteral("Invalid zip file: Too many central directories"));
+    if (budget == 0) throw EZipException(SZipInvalid(ZB_RESSTR("Zip", "Too many central directories")));
     if (!read ||
         !std::equal(entries.begin(), entries.end(), known.begin(), known.end(),
                     [](const TDirectoryEntry& a, const TDirectoryEntry& b) {
@@ -562,9 +566,9 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
     std::sort(ranges.begin(), ranges.end(), [](const TRange& a, const TRange& b) { return a.Begin < b.Begin; });
     for (size_t i = 1; i < ranges.size(); ++i)
       if (ranges[i].Begin < ranges[i - 1].End)
-        throw EZipException(QStringLiteral("Invalid zip file: Entries overlap"));
+        throw EZipException(SZipInvalid(ZB_RESSTR("Zip", "Entries overlap")));
   }
-  if (checked == 0) throw EZipException(QStringLiteral("Invalid zip file: Inconsistent central directory"));
+  if (checked == 0) throw EZipException(SZipInvalid(ZB_RESSTR("Zip", "Inconsistent central directory")));
 }
 
 void TWXZipFile::OpenWrite(std::unique_ptr<TWriteSink> sink) {
@@ -576,7 +580,7 @@ void TWXZipFile::OpenWrite(std::unique_ptr<TWriteSink> sink) {
     if (src) zip_source_free(src);
     QString why = LibzipText(&error);
     zip_error_fini(&error);
-    throw EZipException(QStringLiteral("Error writing zip file: %1").arg(why));
+    throw EZipException(SZipWriteError(why));
   }
   zip_error_fini(&error);
   FZip = za;
@@ -608,7 +612,7 @@ void TWXZipFile::Close() {
     if (sink->Stream) throw EWriteError(sink->FailText);
     throw EFCreateError(sink->FailText);
   }
-  throw EZipException(QStringLiteral("Error writing zip file: %1").arg(why));
+  throw EZipException(SZipWriteError(why));
 }
 
 void TWXZipFile::Discard() {
@@ -626,13 +630,12 @@ void TWXZipFile::Discard() {
 
 void TWXZipFile::CheckMode(TZipMode mode) const {
   if (FMode != mode)
-    throw EZipException(mode == TZipMode::zmRead ? QStringLiteral("Zip file is not open for reading")
-                                                 : QStringLiteral("Zip file is not open for writing"));
+    throw EZipException(SZipNotOpen(mode == TZipMode::zmRead));
 }
 
 void TWXZipFile::CheckIndex(int index) const {
   if (index < 0 || index >= FNames.size())
-    throw EArgumentOutOfRangeException(QStringLiteral("Zip entry index %1 out of range").arg(index));
+    throw EArgumentOutOfRangeException(SZipIndexOutOfRange(index));
 }
 
 QString TWXZipFile::FileName(int index) const {
@@ -659,7 +662,7 @@ TZipHeader TWXZipFile::FileInfo(int index) const {
 void TWXZipFile::ExtractToStream(const QString& fileName, TMemoryStream& outStream) {
   CheckMode(TZipMode::zmRead);
   int index = IndexOf(fileName);
-  if (index < 0) throw EZipFileNotFoundException(QStringLiteral("File \"%1\" not found in zip file").arg(fileName));
+  if (index < 0) throw EZipFileNotFoundException(SZipFileNotFound(fileName));
   ExtractToStream(index, outStream);
 }
 
@@ -746,7 +749,7 @@ void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool 
   CheckMode(TZipMode::zmWrite);
   QString key = fileName.toCaseFolded();
   if (FIndex.contains(key))
-    throw EZipException(QStringLiteral("Duplicate name in zip file: \"%1\"").arg(fileName));
+    throw EZipException(SZipDuplicateName(fileName));
 
   auto entry = std::make_unique<TPendingEntry>();
   if (auto* memory = dynamic_cast<TMemoryStream*>(&inStream)) {
@@ -767,9 +770,9 @@ void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool 
     const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(entry->Size));
     // Only the pages the deflated bytes take are touched; they are then kept at their own size.
     std::unique_ptr<char, decltype(&std::free)> out(static_cast<char*>(std::malloc(bound)), &std::free);
-    if (!out) throw EOutOfMemory(QStringLiteral("Out of memory"));
+    if (!out) throw EOutOfMemory(SOutOfMemory());
     const size_t n = libdeflate_deflate_compress(compressor, bytes, size_t(entry->Size), out.get(), bound);
-    if (n == 0) throw EZipException(QStringLiteral("Error writing zip file: Compression failed"));
+    if (n == 0) throw EZipException(SZipWriteError(ZB_RESSTR("Zip", "Compression failed")));
     entry->CRC = Cardinal(libdeflate_crc32(0, bytes, size_t(entry->Size)));
     entry->Data = QByteArray(out.get(), qsizetype(n));
     entry->Offset = 0;
@@ -779,12 +782,12 @@ void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool 
     src = zip_source_buffer(FZip, entry->Bytes(), zip_uint64_t(entry->Size), 0);
   }
   if (!src)
-    throw EZipException(QStringLiteral("Error writing zip file: %1").arg(QString::fromUtf8(zip_strerror(FZip))));
+    throw EZipException(SZipWriteError(QString::fromUtf8(zip_strerror(FZip))));
   QByteArray name = fileName.toUtf8();
   zip_int64_t index = zip_file_add(FZip, name.constData(), src, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(src);
-    throw EZipException(QStringLiteral("Error writing zip file: %1").arg(QString::fromUtf8(zip_strerror(FZip))));
+    throw EZipException(SZipWriteError(QString::fromUtf8(zip_strerror(FZip))));
   }
   // libzip holds the source from here on, even when the entry is deleted again below.
   FPending.push_back(std::move(entry));
@@ -795,7 +798,7 @@ void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool 
       zip_file_set_external_attributes(FZip, zip_uint64_t(index), 0, ZIP_OPSYS_WINDOWS_NTFS, 0) != 0) {
     QString why = QString::fromUtf8(zip_strerror(FZip));
     zip_delete(FZip, zip_uint64_t(index));
-    throw EZipException(QStringLiteral("Error writing zip file: %1").arg(why));
+    throw EZipException(SZipWriteError(why));
   }
   FNames.append(fileName);
   FIndex.insert(key, int(index));

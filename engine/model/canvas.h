@@ -155,16 +155,22 @@ class TVEKCanvas : public TVEKBase {
   // Document data.
   Integer ScreenDPI() const { return FScreenDPI; }
   void SetScreenDPI(Integer Value);
-  TVEKCanvasConfig* Config() const { return FConfig.get(); }
-  TVEKCanvasColorScheme* ColorScheme() const { return FColorScheme.get(); }
-  TStringList* CSS() const { return FCSS.get(); }
+  TVEKCanvasConfig* Config() { return FConfig.get(); }
+  const TVEKCanvasConfig* Config() const { return FConfig.get(); }
+  TVEKCanvasColorScheme* ColorScheme() { return FColorScheme.get(); }
+  const TVEKCanvasColorScheme* ColorScheme() const { return FColorScheme.get(); }
+  TStringList* CSS() { return FCSS.get(); }
+  const TStringList* CSS() const { return FCSS.get(); }
   TAlphaColor BackgroundColor() const { return FBackgroundColor; }
   void SetBackgroundColor(TAlphaColor Value);
   const QString& BackgroundImageName() const { return FBackgroundImageName; }
   void SetBackgroundImageName(const QString& Value) { FBackgroundImageName = Value; }
-  TBitmap* BackgroundImage() const { return FBackgroundImage.get(); }
-  TMemoryStream* BackgroundImageData() const { return FBackgroundImageData.get(); }
-  TBitmap* TileBackgroundImage() const { return FTileBackgroundImage.get(); }
+  TBitmap* BackgroundImage() { return FBackgroundImage.get(); }
+  const TBitmap* BackgroundImage() const { return FBackgroundImage.get(); }
+  TMemoryStream* BackgroundImageData() { return FBackgroundImageData.get(); }
+  const TMemoryStream* BackgroundImageData() const { return FBackgroundImageData.get(); }
+  TBitmap* TileBackgroundImage() { return FTileBackgroundImage.get(); }
+  const TBitmap* TileBackgroundImage() const { return FTileBackgroundImage.get(); }
   // The canvas takes ownership (and frees a previous tile bitmap).
   void SetTileBackgroundImage(TBitmap* Value);
   TBackgroundMode BackgroundMode() const { return FBackgroundMode; }
@@ -177,17 +183,20 @@ class TVEKCanvas : public TVEKBase {
   void SetBackgroundOpacity(Single Value) { FBackgroundOpacity = Value; }
   const QString& BackgroundAudioName() const { return FBackgroundAudioName; }
   void SetBackgroundAudioName(const QString& Value) { FBackgroundAudioName = Value; }
-  TMemoryStream* BackgroundAudioData() const { return FBackgroundAudioData.get(); }
+  TMemoryStream* BackgroundAudioData() { return FBackgroundAudioData.get(); }
+  const TMemoryStream* BackgroundAudioData() const { return FBackgroundAudioData.get(); }
   Integer BackgroundAudioVolume() const { return FBackgroundAudioVolume; }
   void SetBackgroundAudioVolume(Integer Value) { FBackgroundAudioVolume = Value; }
   TBackgroundAudioPlay BackgroundAudioStart() const { return FBackgroundAudioStart; }
   void SetBackgroundAudioStart(TBackgroundAudioPlay Value) { FBackgroundAudioStart = Value; }
   bool BackgroundAudioLoop() const { return FBackgroundAudioLoop; }
   void SetBackgroundAudioLoop(bool Value) { FBackgroundAudioLoop = Value; }
-  TStringList* CustomScripts() const { return FCustomScripts.get(); }
+  TStringList* CustomScripts() { return FCustomScripts.get(); }
+  const TStringList* CustomScripts() const { return FCustomScripts.get(); }
   // Container of template objects: owned by the canvas but no child of it, so no walk over the canvas's
   // children visits it and it is never painted.
-  TVEKBase* Templates() const { return FTemplates; }
+  TVEKBase* Templates() { return FTemplates; }
+  const TVEKBase* Templates() const { return FTemplates; }
   bool PaintingPreview() const { return FPaintingPreview; }
   void SetPaintingPreview(bool Value) { FPaintingPreview = Value; }
   const TRectF& AutoSizeRect() const { return FAutoSizeRect; }

@@ -27,8 +27,7 @@ TRectF RotatedBounds(const TRectF& rect, Single angle) { return RotatedBounds(re
 
 TRectF RotatedBounds(const TRectF& rect, Single angle, const TPointF& center) {
   if (angle == 0) return rect;
-  const TMatrix m = TMatrix::CreateTranslation(-center.X, -center.Y) * TMatrix::CreateRotation(float(DegToRad(angle))) *
-                    TMatrix::CreateTranslation(center.X, center.Y);
+  const TMatrix m = RotationAbout(center, angle);
   const TPointF pts[4] = {m.Map(rect.TopLeft()), m.Map(TPointF(rect.Right, rect.Top)), m.Map(rect.BottomRight()),
                           m.Map(TPointF(rect.Left, rect.Bottom))};
   return NormalizeRectF(pts, 4);

@@ -1,10 +1,11 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/color.h"
-
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
+
+#include <QPainter>
 
 
 using zbtest::PixelNear;

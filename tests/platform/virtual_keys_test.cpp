@@ -1,5 +1,7 @@
 #include "platform/virtual_keys.h"
 
+#include "platform/input.h"
+
 #include <gtest/gtest.h>
 
 #include <Qt>
@@ -45,4 +47,39 @@ TEST(VirtualKeys, EveryCodeRoundTripsThroughItsFirstRow) {
     EXPECT_EQ(QtKeyToVirtualKey(rows[i].QtKey, rows[i].Keypad), rows[i].VirtualKey) << rows[i].VirtualKey;
   }
   EXPECT_GE(seen.size(), 100u);
+}
+
+TEST(VirtualKeys, QtKeyPressesGiveTheKeyAndTheTypedCharacter) {
+  struct Case {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    const char16_t* text;
+    uint16_t key;
+    char16_t keyChar;  // 0: none
+  };
+  const Case cases[] = {
+      {Qt::Key_Plus, Qt::KeypadModifier, u"+", vk::Add, u'+'},   // 107
+      {Qt::Key_Plus, Qt::ShiftModifier, u"+", vk::OemPlus, u'+'},  // 187
+      {Qt::Key_Equal, Qt::NoModifier, u"=", vk::OemPlus, u'='},
+      {Qt::Key_Minus, Qt::KeypadModifier, u"-", vk::Subtract, u'-'},
+      {Qt::Key_A, Qt::NoModifier, u"a", 'A', u'a'},
+      {Qt::Key_A, Qt::ShiftModifier, u"A", 'A', u'A'},
+      {Qt::Key_A, Qt::ControlModifier, u"\x01", 'A', 0},  // a control character is no typing
+      {Qt::Key_Exclam, Qt::ShiftModifier, u"!", '1', u'!'},
+      {Qt::Key_Asterisk, Qt::ShiftModifier, u"*", '8', u'*'},
+      {Qt::Key_Asterisk, Qt::KeypadModifier, u"*", vk::Multiply, u'*'},
+      {Qt::Key_7, Qt::KeypadModifier, u"7", 103, u'7'},
+      {Qt::Key_Enter, Qt::KeypadModifier, u"\r", vk::Return, 0},
+      {Qt::Key_Backspace, Qt::NoModifier, u"\b", vk::Back, 0},
+      {Qt::Key_Escape, Qt::NoModifier, u"\x1b", vk::Escape, 0},
+      {Qt::Key_Delete, Qt::NoModifier, u"\x7f", vk::Delete, 0},
+      {Qt::Key_F10, Qt::ShiftModifier, u"", 121, 0},
+      {Qt::Key_Menu, Qt::NoModifier, u"", vk::Apps, 0},
+      {Qt::Key_Adiaeresis, Qt::NoModifier, u"\u00e4", 0, u'\u00e4'},  // typing without a key code
+  };
+  for (const auto& c : cases) {
+    const TKeyInput in = KeyInputFromQt(c.qtKey, int(c.modifiers), QString::fromUtf16(c.text));
+    EXPECT_EQ(in.Key, c.key) << c.qtKey;
+    EXPECT_EQ(in.KeyChar, QChar(c.keyChar)) << c.qtKey;
+  }
 }

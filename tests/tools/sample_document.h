@@ -12,6 +12,7 @@
 #include "sample_lines.h"
 #include "sample_media.h"
 #include "sample_shapes.h"
+#include "sample_text.h"
 
 namespace sample {
 
@@ -80,7 +81,8 @@ inline void BuildSampleDocument(TVEKCanvas* canvas) {
   canvas->DoFrameAlign(TVEKFrameAlign::fmGrid);
   const TRectF frames = canvas->DoAutosize(false);
   AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
-  AddMediaSamples(canvas, canvas, frames.Left, frames.Bottom + 340);
+  AddTextSamples(canvas, canvas, frames.Left, frames.Bottom + 340);
+  AddMediaSamples(canvas, canvas, frames.Left, frames.Bottom + 800);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;

@@ -283,3 +283,19 @@ TEST(ResolveRelativePath, JoinsAgainstTheBaseFolderWithoutChangingTheCurrentFold
   EXPECT_EQ(ResolveRelativePath(QString(), QStringLiteral("x.png")), cwd + "/x.png");
   EXPECT_EQ(QDir::currentPath(), cwd);
 }
+
+TEST(SafeFileNamePart, KeepsOnlyTheFileName) {
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"photo.png", "photo.png"},     {"a b (2).jpg", "a b (2).jpg"}, {"../../etc/passwd", "passwd"},
+      {"C:\\Users\\x\\y.png", "y.png"}, {"C:y.png", "y.png"},          {"/abs/z.svg", "z.svg"},
+      {"dir/", ""},                   {"..", ""},                     {"images/..", ""},
+      {". .", ""},                    {"...", ""},                    {"a\x01\x1F" "b.png", "ab.png"},
+      {"..hidden", "..hidden"},       {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SafeFileNamePart(QString::fromLatin1(c.name)), QString::fromLatin1(c.expected)) << c.name;
+}

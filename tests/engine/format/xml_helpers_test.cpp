@@ -138,3 +138,56 @@ TEST(XmlHelpers, ParseReadsTheDeclaredOrMarkedEncoding) {
   XmlParse(doc, utf16);
   EXPECT_EQ(XmlText(doc.document_element()), QStringLiteral("\u00E9"));
 }
+
+TEST(XmlHelpers, NumbersBeyondTheirTypeTakeTheDefault) {
+  pugi::xml_document doc;
+  const pugi::xml_node e = Parse(doc, R"(<e big="1e39" small="-3.5e38" ok="2,5" huge="99999999999" neg="-42"
+                                           id="-9223372036854775808" over="9223372036854775808"/>)");
+  EXPECT_FLOAT_EQ(XmlAttrSingle(e, "big", -1), -1);
+  EXPECT_FLOAT_EQ(XmlAttrSingle(e, "small", -1), -1);
+  EXPECT_FLOAT_EQ(XmlAttrSingle(e, "ok", -1), 2.5f);
+  EXPECT_DOUBLE_EQ(XmlAttrFloat(e, "big", -1), 1e39);
+  EXPECT_EQ(XmlAttrInt(e, "huge", 7), 7);
+  EXPECT_EQ(XmlAttrInt(e, "neg", 7), -42);
+  EXPECT_EQ(XmlAttrInt64(e, "huge", 7), 99999999999LL);
+  EXPECT_EQ(XmlAttrInt64(e, "id", 7), INT64_MIN);
+  EXPECT_EQ(XmlAttrInt64(e, "over", 7), 7);
+}
+
+TEST(XmlHelpers, WrittenDocumentsReadBackAsTheyWere) {
+  pugi::xml_document doc;
+  pugi::xml_node root = XmlAddElement(doc, "root");
+  XmlAddAttr(root, "text", QStringLiteral("a < b & \"c\" 'd' \u00E9\r\nnext\tline"));
+  XmlAddFloat(root, "f", 12.5f);
+  XmlAddInt(root, "i", -9000000000LL);
+  XmlAddBool(root, "b", false);
+  pugi::xml_node child = XmlAddElement(root, "child");
+  XmlSetText(child, QStringLiteral("first"));
+  XmlSetText(child, QStringLiteral("<p>one</p>\r\n]]> & two\r\n"));
+  const QByteArray text = XmlSave(doc);
+  EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root text="));
+  EXPECT_TRUE(text.contains("f=\"12.5000\" i=\"-9000000000\" b=\"false\""));
+
+  pugi::xml_document back;
+  XmlParse(back, text);
+  const pugi::xml_node r = back.document_element();
+  EXPECT_EQ(XmlAttrText(r, "text"), QStringLiteral("a < b & \"c\" 'd' \u00E9\r\nnext\tline"));
+  // Line ends of character content read as LF, which text lists take as line breaks.
+  EXPECT_EQ(XmlText(XmlFindElement(r, "child")), QStringLiteral("<p>one</p>\n]]> & two\n"));
+}
+
+TEST(XmlHelpers, NamesThatMayStandInADocument) {
+  for (const char* good : {"data-x", "data-a.b_c", "_x", "d\xC3\xA9j\xC3\xA0"})
+    EXPECT_TRUE(XmlIsName(QString::fromUtf8(good))) << good;
+  for (const char* bad : {"", "1x", "-x", "data-a b", "data-\"q", "a:b", "a=b", ".x", "a<b"})
+    EXPECT_FALSE(XmlIsName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(XmlHelpers, FindElementsListsEveryMatchInDocumentOrder) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = Parse(doc, R"(<r><s id="1"><s id="2"/></s><x><S id="3"/></x></r>)");
+  QStringList ids;
+  for (const pugi::xml_node& s : XmlFindElements(root, "s")) ids << XmlAttrText(s, "id");
+  EXPECT_EQ(ids, QStringList({"1", "2", "3"}));
+  EXPECT_TRUE(XmlFindElements(XmlFindElement(root, "x"), "x").empty());
+}

@@ -1,0 +1,78 @@
+// The table of element groups, and what the groups use of the reader and the writer.
+
+#include "engine/format/object_element_groups.h"
+
+#include "engine/format/project_text.h"
+#include "engine/format/zip_file.h"
+#include "engine/model/bitmap_routines.h"
+#include "engine/model/canvas.h"
+#include "engine/model/object.h"
+#include "platform/bitmap.h"
+#include "platform/exception.h"
+#include "platform/stream.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// In element order; a group not built yet has its place marked.
+const TObjectElementGroup* const kGroups[] = {
+    &kLineElementGroup,
+    // callouts and step callouts
+    &kSpotlightElementGroup,
+    // text-shape margins
+    &kPathShapeElementGroup,
+    // text shapes; pictures, cursors, SVG pictures, audio
+};
+
+}  // namespace
+
+std::span<const TObjectElementGroup* const> ObjectElementGroups() { return kGroups; }
+
+const TVEKCanvasStyleset& TObjectReadContext::Styleset(const TVEKObject& Obj) const {
+  return FReader.FCanvas->ColorScheme()->GetStyleset(Obj.StylesetKind());
+}
+
+std::unique_ptr<TMemoryStream> TObjectReadContext::ArchiveEntry(const QString& AName) const {
+  const QString name = SafeFileNamePart(AName);
+  if (!FArchive || name.isEmpty()) return nullptr;
+  const QString entry = QStringLiteral("images/") + name;
+  if (FArchive->IndexOf(entry) < 0) return nullptr;
+  auto stream = std::make_unique<TMemoryStream>();
+  try {
+    FArchive->ExtractToStream(entry, *stream);
+  } catch (const Exception&) {
+    // A damaged entry gives what came out of it; the object decides what that is worth.
+  }
+  stream->SetPosition(0);
+  return stream;
+}
+
+std::unique_ptr<TMemoryStream> TObjectReadContext::ArchivePicture(const QString& AName) const {
+  std::unique_ptr<TMemoryStream> stream = ArchiveEntry(AName);
+  if (!stream || FReader.FVersion >= 103) return stream;
+  const QString suffix = QFileInfo(AName).suffix().toLower();
+  if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg") && suffix != QLatin1String("gif"))
+    return stream;
+  try {
+    TBitmap bitmap;
+    bitmap.LoadFromStream(*stream);
+    TMemoryStream encoded;
+    SaveBitmapToStream(bitmap, encoded, SafeFileNamePart(AName));
+    stream->SetBytes(encoded.Bytes());
+  } catch (const Exception&) {
+    // Bytes that do not decode or encode go to the object as they were extracted.
+  }
+  stream->SetPosition(0);
+  return stream;
+}
+
+std::unique_ptr<TMemoryStream> TObjectReadContext::EmbeddedData(const pugi::xml_node& Element) {
+  const pugi::xml_node data = XmlFindElement(Element, "data");
+  if (!data) return nullptr;
+  return std::make_unique<TMemoryStream>(XmlBase64(data));
+}
+
+QString TObjectWriteContext::ImageName(const QString& AName, const TMemoryStream& AData) const {
+  return FWriter.OnGetImageName ? FWriter.OnGetImageName(AName, AData) : AName;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// The class-specific parts of object elements. Each group reads and writes what one class family adds to
+// the element (a line's style and end points, a path shape's outline and fill, ...), for every object its
+// AppliesTo accepts. The element code runs the groups in the order of ObjectElementGroups(), reading and
+// writing alike; an object of several families gets every group that applies, in that order.
+//
+// A new group lives in a file of its own (engine/format/<family>_elements.cpp) that defines its
+// TObjectElementGroup, and gets its row in the table of object_element_groups.cpp; nothing else changes.
+
+#include "engine/format/object_elements.h"
+#include "engine/format/xml_helpers.h"
+
+#include <QString>
+
+#include <memory>
+#include <span>
+
+class TVEKCanvasStyleset;
+class TVEKObject;
+
+// What a group may use while one element is read.
+class TObjectReadContext {
+ public:
+  TObjectReadContext(TObjectElementReader& AReader, TWXZipFile* AArchive) : FReader(AReader), FArchive(AArchive) {}
+
+  TVEKCanvas* Canvas() const { return FReader.FCanvas; }
+  Integer Version() const { return FReader.FVersion; }
+  TReadProps ReadProps() const { return FReader.FReadProps; }
+  // The styleset of the canvas's colour scheme that Obj follows.
+  const TVEKCanvasStyleset& Styleset(const TVEKObject& Obj) const;
+
+  // The bytes of "images/" + AName when the archive has that entry (compared without case), rewound;
+  // nullptr when it has none or there is no archive. An entry that does not extract completely gives
+  // what was extracted. The name is first reduced to its file-name part (SafeFileNamePart), so nothing a
+  // document says reaches outside the archive's picture folder.
+  std::unique_ptr<TMemoryStream> ArchiveEntry(const QString& AName) const;
+  // ArchiveEntry for pictures: in documents before version 103 a ".jpg", ".jpeg" or ".gif" picture is
+  // decoded and encoded again in the format of its extension (the old writer's bytes were not always
+  // what the name said). A picture that does not decode stays as extracted.
+  std::unique_ptr<TMemoryStream> ArchivePicture(const QString& AName) const;
+  // The bytes an element carries itself, as Base64 text in a "data" element below it (documents not
+  // written by this program store pictures so); nullptr without one.
+  static std::unique_ptr<TMemoryStream> EmbeddedData(const pugi::xml_node& Element);
+
+ private:
+  TObjectElementReader& FReader;
+  TWXZipFile* FArchive;
+};
+
+// What a group may use while one element is written.
+class TObjectWriteContext {
+ public:
+  explicit TObjectWriteContext(const TObjectElementWriter& AWriter) : FWriter(AWriter) {}
+  // The name under which the bytes go into the archive (the writer's OnGetImageName).
+  QString ImageName(const QString& AName, const TMemoryStream& AData) const;
+
+ private:
+  const TObjectElementWriter& FWriter;
+};
+
+struct TObjectElementGroup {
+  const char* Name;
+  bool (*AppliesTo)(const TVEKObject& Obj);
+  // Reads the group's attributes and children of Element into Obj. May raise: the element code reports
+  // the error and goes on with the next element.
+  void (*Read)(TObjectReadContext& Context, const pugi::xml_node& Element, TVEKObject& Obj);
+  // Adds the group's attributes and appends its children to Element.
+  void (*Write)(const TObjectWriteContext& Context, pugi::xml_node Element, const TVEKObject& Obj);
+};
+
+// In element order: lines; callouts; spotlights; text-shape margins; path shapes (outline shape and
+// fill); text shapes; pictures, cursors, SVG pictures, audio.
+std::span<const TObjectElementGroup* const> ObjectElementGroups();
+
+// The groups, each defined in its family's file.
+extern const TObjectElementGroup kLineElementGroup;       // line_elements.cpp
+extern const TObjectElementGroup kSpotlightElementGroup;  // shape_elements.cpp
+extern const TObjectElementGroup kPathShapeElementGroup;  // shape_elements.cpp

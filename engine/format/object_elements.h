@@ -1,0 +1,135 @@
+#pragma once
+
+// The object elements of the project document: every drawn object is one XML element named by its class
+// ("line" for TVEKLine), with the attributes every object carries (geometry, link, stroke, shadow, frame
+// role, flags, data attributes), its "animation" children, its class's own attributes and children, and
+// the elements of its child objects in a nested "objects" element.
+//
+// TObjectElementReader turns the elements of one container into objects and keeps what a load gathers
+// over all containers (the names given, what was left out, the frames met); the project reader owns one
+// for each load. TObjectElementWriter writes one object with everything below it. The class-specific
+// parts are the element groups of engine/format/object_element_groups.h.
+
+#include "platform/string_list.h"
+#include "platform/types.h"
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+namespace pugi {
+class xml_node;
+}
+
+class TComponent;
+class TMemoryStream;
+class TVEKBase;
+class TVEKCanvas;
+class TVEKObject;
+class TWXZipFile;
+
+// What a load reads (and, as drops, what it left out). Bit values 1, 2, 4, 8, 16, 32.
+enum class TReadProp : uint8_t { AllFrames, Animations, Background, AllObjectsPlainText, ForeignSVG, NoFrames };
+
+class TReadProps {
+ public:
+  constexpr TReadProps() = default;
+  constexpr TReadProps(std::initializer_list<TReadProp> items) {
+    for (TReadProp p : items) FBits |= Bit(p);
+  }
+  static constexpr TReadProps FromBits(uint8_t bits) {
+    TReadProps s;
+    s.FBits = bits & 0x3F;
+    return s;
+  }
+  constexpr uint8_t Bits() const { return FBits; }
+  constexpr bool Contains(TReadProp p) const { return (FBits & Bit(p)) != 0; }
+  constexpr bool IsEmpty() const { return FBits == 0; }
+  constexpr TReadProps& Include(TReadProp p) {
+    FBits |= Bit(p);
+    return *this;
+  }
+  constexpr TReadProps& Exclude(TReadProp p) {
+    FBits &= uint8_t(~Bit(p));
+    return *this;
+  }
+  constexpr bool operator==(const TReadProps&) const = default;
+
+ private:
+  static constexpr uint8_t Bit(TReadProp p) { return uint8_t(1u << unsigned(p)); }
+  uint8_t FBits = 0;
+};
+
+// Every frame, the animations and the background.
+inline constexpr TReadProps kDefaultReadProps{TReadProp::AllFrames, TReadProp::Animations, TReadProp::Background};
+
+// Progress of a load, 0 to 100; clearing Continue (true on entry) cancels it.
+using TVEKProgressEvent = std::function<void(TComponent* Sender, Integer Progress, bool& Continue)>;
+
+class TObjectElementReader {
+ public:
+  // ACanvas owns every object read; AProgressSender is handed to OnProgress as its Sender.
+  explicit TObjectElementReader(TVEKCanvas* ACanvas, TComponent* AProgressSender = nullptr);
+  ~TObjectElementReader();
+  TObjectElementReader(const TObjectElementReader&) = delete;
+  TObjectElementReader& operator=(const TObjectElementReader&) = delete;
+
+  // Reads every child element of Container, whatever its name, as an object below Parent; elements that
+  // name no storable class are passed over. Pictures are fetched from Archive (entry names compared
+  // without case); without an archive no picture loads. An object whose reading
+  // raises is reported through the error sink ("Error while reading object: ", its id and the message)
+  // and keeps what was read; the next element is read. False when Container is null or OnProgress
+  // cancelled (the remaining elements of the container are then not read), else true.
+  bool ReadObjectElements(TWXZipFile* Archive, const pugi::xml_node& Container, TVEKBase* Parent);
+
+  TVEKCanvas* Canvas() const { return FCanvas; }
+  // The document's version: what older documents stored differently depends on it.
+  Integer Version() const { return FVersion; }
+  void SetVersion(Integer Value) { FVersion = Value; }
+  TReadProps ReadProps() const { return FReadProps; }
+  void SetReadProps(TReadProps Value) { FReadProps = Value; }
+  // What was left out: AllFrames (only the first frame was read) and Animations (animations ignored)
+  // from here; the project reader adds its own.
+  TReadProps ReadDrops() const { return FReadDrops; }
+  void SetReadDrops(TReadProps Value) { FReadDrops = Value; }
+  void AddReadDrop(TReadProp Value) { FReadDrops.Include(Value); }
+  // Frame elements met, the dropped ones included.
+  Integer FramesRead() const { return FFramesRead; }
+  void SetFramesRead(Integer Value) { FFramesRead = Value; }
+  // One line per element read, stored name=given name (an element without "id": given name=given name).
+  TStringList& ObjectNameConversionList() { return FObjectNameConversionList; }
+  const TStringList& ObjectNameConversionList() const { return FObjectNameConversionList; }
+
+  // Reported for the elements of the canvas's own objects (10 to 80) and of its templates (80 to 100).
+  TVEKProgressEvent OnProgress;
+
+ private:
+  friend class TObjectReadContext;
+  void ReadObjectElement(TWXZipFile* Archive, const pugi::xml_node& Element, TVEKBase* Parent, bool& Result);
+
+  TVEKCanvas* FCanvas;
+  TComponent* FProgressSender;
+  Integer FVersion = 200;
+  TReadProps FReadProps = kDefaultReadProps;
+  TReadProps FReadDrops;
+  Integer FFramesRead = 0;
+  TStringList FObjectNameConversionList;
+};
+
+// The name under which a picture's bytes are stored in the archive, given the name the object keeps them
+// under; the project writer registers the bytes with it.
+using TImageNameEvent = std::function<QString(const QString& AName, const TMemoryStream& AData)>;
+
+class TObjectElementWriter {
+ public:
+  // Appends Obj's element to ParentElement: attributes, animations, the class's parts, then the elements
+  // of its child objects in a nested "objects" element (none without child objects).
+  void WriteObjectElement(const TVEKObject& Obj, const pugi::xml_node& ParentElement) const;
+
+  // Unset, a picture is stored under the name its object keeps.
+  TImageNameEvent OnGetImageName;
+};
+
+// The element name of an object: its class name without "TVEK", in lower case.
+QString ObjectElementName(const TVEKObject& Obj);

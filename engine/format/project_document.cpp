@@ -1,0 +1,399 @@
+#include "engine/format/project_document.h"
+
+#include "engine/format/project_text.h"
+#include "engine/format/xml_helpers.h"
+#include "engine/model/canvas.h"
+#include "engine/model/canvas_config.h"
+#include "engine/model/frame.h"
+#include "engine/model/object.h"
+#include "engine/model/text_forms.h"
+#include "platform/numeric.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+
+#include <algorithm>
+
+namespace {
+
+using TBackgroundMode = TVEKCanvas::TBackgroundMode;
+using TBackgroundAudioPlay = TVEKCanvas::TBackgroundAudioPlay;
+
+QString Text(const pugi::xml_node& e, const char* name) { return XmlAttrText(e, name); }
+
+QString ColorText(TAlphaColor color) { return AlphaColorToHexWithAlpha(color); }
+
+// ---- config
+
+// "X,Y": whole numbers; a part that is none gives 1.
+TPoint ReadSlidesPerPage(const QString& text) {
+  const qsizetype comma = text.indexOf(QLatin1Char(','));
+  const auto part = [](const QString& s) {
+    const QString t = s.trimmed();
+    for (QChar c : t)
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 1;
+    Integer v = 1;
+    return !t.isEmpty() && TryStrToInt(t, v) ? v : 1;
+  };
+  if (comma < 0) return TPoint(part(text), 1);
+  return TPoint(part(text.left(comma)), part(text.mid(comma + 1)));
+}
+
+void WriteConfig(pugi::xml_node root, const TVEKCanvasConfig& c) {
+  pugi::xml_node e = XmlAddElement(root, "config");
+  if (!c.Language.isEmpty()) XmlAddAttr(e, "language", c.Language);
+  XmlAddAttr(e, "title", c.MetaTitle);
+  XmlAddAttr(e, "description", QString(c.MetaDescription).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+  XmlAddAttr(e, "url", c.MetaURL);
+  if (!c.MetaImage.isEmpty()) XmlAddAttr(e, "image", c.MetaImage);
+  XmlAddAttr(e, "publisher", c.MetaPublisher);
+  XmlAddAttr(e, "twittername", c.MetaTwitterName);
+  XmlAddBool(e, "loop", c.Loop);
+  XmlAddBool(e, "enablekeys", c.EnableKeys);
+  XmlAddBool(e, "pushhistory", c.PushHistory);
+  XmlAddBool(e, "maskviewport", c.MaskViewport);
+  if (c.MaskViewport && c.MaskViewportColor != 0) XmlAddAttr(e, "maskviewport-color", ColorText(c.MaskViewportColor));
+  XmlAddBool(e, "backusehistory", c.BackButtonUseHistory);
+  XmlAddBool(e, "exportshadows", c.ExportShadows);
+  XmlAddBool(e, "autosize", c.AutosizeOnSave);
+  XmlAddInt(e, "defaultaudiolevel", c.DefaultAudioLevel);
+  XmlAddFloat(e, "defaultanimationduration", c.DefaultGotoTime);
+  XmlAddFloat(e, "defaultframeduration", c.DefaultStayTime);
+  XmlAddFloat(e, "autoplayafter", c.AutoPlayAfter);
+  XmlAddFloat(e, "maximgsize", c.MaxImageSize);
+  XmlAddInt(e, "jpegquality", c.JPEGQuality);
+  XmlAddInt(e, "pagescale", c.PageScale);
+  XmlAddAttr(e, "pdfslidesperpage", QStringLiteral("%1,%2").arg(c.PDFSlidesPerPage.X).arg(c.PDFSlidesPerPage.Y));
+  XmlAddInt(e, "lastoutputformat", c.LastOutputFormat);
+  XmlAddAttr(e, "htmlskinfile", c.HtmlSkinFile);
+  XmlAddAttr(e, "htmloutputfile", c.HtmlOutputFile);
+  XmlAddAttr(e, "pdfoutputfile", c.PDFOutputFile);
+  XmlAddAttr(e, "imagesoutputfile", c.ImagesOutputFile);
+  XmlAddAttr(e, "gifoutputfile", c.GIFOutputFile);
+  XmlAddAttr(e, "quilletoutputfile", c.QuilletOutputFile);
+  if (c.CustomHeaderTags.Count() > 0) XmlSetText(XmlAddElement(e, "custom-header-tags"), c.CustomHeaderTags.Text());
+}
+
+void ReadConfig(const pugi::xml_node& e, TVEKCanvasConfig& c) {
+  c.Language = Text(e, "language");
+  c.MetaTitle = Text(e, "title");
+  c.MetaDescription = Text(e, "description");
+  c.MetaURL = Text(e, "url");
+  c.MetaImage = Text(e, "image");
+  c.MetaPublisher = Text(e, "publisher");
+  c.MetaTwitterName = Text(e, "twittername");
+  c.Loop = XmlAttrBool(e, "loop", true);
+  c.EnableKeys = XmlAttrBool(e, "enablekeys", true);
+  c.PushHistory = XmlAttrBool(e, "pushhistory", true);
+  c.MaskViewport = XmlAttrBool(e, "maskviewport", true);
+  const QString mask = Text(e, "maskviewport-color");
+  if (c.MaskViewport && !mask.isEmpty()) c.MaskViewportColor = HexToAlphaColor(mask);
+  c.BackButtonUseHistory = XmlAttrBool(e, "backusehistory", true);
+  c.ExportShadows = XmlAttrBool(e, "exportshadows", false);
+  c.AutosizeOnSave = XmlAttrBool(e, "autosize", false);
+  c.DefaultAudioLevel = XmlAttrInt(e, "defaultaudiolevel", 100);
+  c.DefaultGotoTime = XmlAttrSingle(e, "defaultanimationduration", 0);
+  c.DefaultStayTime = XmlAttrSingle(e, "defaultframeduration", 0);
+  c.AutoPlayAfter = XmlAttrSingle(e, "autoplayafter", 0);
+  c.MaxImageSize = XmlAttrSingle(e, "maximgsize", 2);
+  c.JPEGQuality = XmlAttrInt(e, "jpegquality", 95);
+  c.PageScale = XmlAttrInt(e, "pagescale", 100);
+  c.PDFSlidesPerPage = ReadSlidesPerPage(Text(e, "pdfslidesperpage"));
+  c.LastOutputFormat = XmlAttrInt(e, "lastoutputformat", 0);
+  c.HtmlSkinFile = Text(e, "htmlskinfile");
+  c.HtmlOutputFile = Text(e, "htmloutputfile");
+  c.PDFOutputFile = Text(e, "pdfoutputfile");
+  c.ImagesOutputFile = Text(e, "imagesoutputfile");
+  c.GIFOutputFile = Text(e, "gifoutputfile");
+  c.QuilletOutputFile = Text(e, "quilletoutputfile");
+  c.CustomHeaderTags.Clear();
+  if (const pugi::xml_node tags = XmlFindElement(e, "custom-header-tags")) c.CustomHeaderTags.SetText(XmlText(tags));
+}
+
+void CorrectConfig(TVEKCanvasConfig& c) {
+  if (c.DefaultGotoTime <= 0) c.DefaultGotoTime = 1;
+  if (c.DefaultStayTime <= 0) c.DefaultStayTime = 4;
+  if (c.JPEGQuality < 1) c.JPEGQuality = 95;
+  if (c.PageScale < 1) c.PageScale = 100;
+}
+
+// ---- player variables
+
+void WritePlayerVariables(pugi::xml_node root, const TStringList& vars) {
+  pugi::xml_node e = XmlAddElement(root, "playervariables");
+  for (Integer i = 0; i < vars.Count(); ++i) {
+    pugi::xml_node v = XmlAddElement(e, "playervar");
+    XmlAddAttr(v, "name", vars.Names(i));
+    XmlAddAttr(v, "value", vars.ValueFromIndex(i));
+  }
+}
+
+void ReadPlayerVariables(const pugi::xml_node& e, TStringList& vars) {
+  for (const pugi::xml_node& v : XmlChildElements(e))
+    if (XmlNameIs(v, "playervar")) vars.SetValues(Text(v, "name"), Text(v, "value"));
+}
+
+// ---- colour scheme
+
+struct TStyledClass {
+  TStylesetKind Kind;
+  const char* Class;
+};
+// The stored order of the stylesets, each under the class that stands for it.
+constexpr TStyledClass kStyledClasses[] = {
+    {TStylesetKind::Shape, "TVEKShape"},          {TStylesetKind::Line, "TVEKLine"},
+    {TStylesetKind::Text, "TVEKText"},            {TStylesetKind::Picture, "TVEKImage"},
+    {TStylesetKind::Callout, "TVEKCalloutShape"}, {TStylesetKind::Spotlight, "TVEKSpotlight"},
+};
+
+QByteArray StyleAttribute(const char* cls, const char* suffix) { return QByteArray(cls) + suffix; }
+
+void WriteTextStyle(pugi::xml_node e, const char* prefix, const QString& font, Integer size, Int64 color,
+                    Integer weight, bool uppercase) {
+  const auto name = [prefix](const char* suffix) { return QByteArray(prefix) + suffix; };
+  if (!font.isEmpty()) XmlAddAttr(e, name("-font").constData(), font);
+  if (size >= 0) XmlAddInt(e, name("-size").constData(), size);
+  if (color != TVEKCanvasColorScheme::ColorNotSet) XmlAddAttr(e, name("-color").constData(), ColorText(TAlphaColor(color)));
+  if (weight >= 0) XmlAddInt(e, name("-weight").constData(), weight);
+  if (uppercase) XmlAddAttr(e, name("-transform").constData(), QByteArray("uppercase"));
+}
+
+void ReadTextStyle(const pugi::xml_node& e, const char* prefix, QString& font, Integer& size, Int64& color,
+                   Integer& weight, bool& uppercase) {
+  const auto name = [prefix](const char* suffix) { return QByteArray(prefix) + suffix; };
+  font = Text(e, name("-font").constData());
+  size = XmlAttrInt(e, name("-size").constData(), -1);
+  const QString c = Text(e, name("-color").constData());
+  color = c.isEmpty() ? TVEKCanvasColorScheme::ColorNotSet : Int64(HexToAlphaColor(c));
+  weight = XmlAttrInt(e, name("-weight").constData(), -1);
+  uppercase = Text(e, name("-transform").constData()) == QLatin1String("uppercase");
+}
+
+void WriteColorScheme(pugi::xml_node root, const TVEKCanvasColorScheme& scheme) {
+  pugi::xml_node e = XmlAddElement(root, "style");
+  XmlAddAttr(e, "id", QByteArray("colors"));
+  XmlAddAttr(e, "background-color", ColorText(scheme.BackgroundColor));
+  for (const TStyledClass& c : kStyledClasses) {
+    const TVEKCanvasStyleset& set = scheme.GetStyleset(c.Kind);
+    XmlAddAttr(e, StyleAttribute(c.Class, "-fill").constData(), ColorText(set.FillColor));
+    XmlAddAttr(e, StyleAttribute(c.Class, "-stroke").constData(),
+               set.Kind != TBrushKind::None ? FormatName(TFormatNameGroup::StrokeDash, set.Dash) : QStringLiteral("none"));
+    XmlAddAttr(e, StyleAttribute(c.Class, "-stroke-color").constData(), ColorText(set.Color));
+    XmlAddFloat(e, StyleAttribute(c.Class, "-stroke-width").constData(), set.Thickness);
+  }
+  WriteTextStyle(e, "body", scheme.BodyFont, scheme.BodySize, scheme.BodyColor, scheme.BodyWeight, scheme.BodyUppercase);
+  WriteTextStyle(e, "heading", scheme.HeadingFont, scheme.HeadingSize, scheme.HeadingColor, scheme.HeadingWeight,
+                 scheme.HeadingUppercase);
+  if (!scheme.BackgroundCustomColors.isEmpty()) {
+    QStringList colors;
+    for (TAlphaColor c : scheme.BackgroundCustomColors) colors << ColorText(c);
+    XmlAddAttr(e, "background-custom-colors", colors.join(QLatin1Char(';')));
+  }
+}
+
+void ReadColorScheme(const pugi::xml_node& e, TVEKCanvasColorScheme& scheme, Integer version) {
+  const QString background = Text(e, "background-color");
+  scheme.BackgroundColor = background.isEmpty() ? 0xFFFFFFFF : HexToAlphaColor(background);
+  for (const TStyledClass& c : kStyledClasses) {
+    // Documents from before callouts had a styleset of their own give them the shapes' one.
+    const char* cls = c.Class;
+    if (c.Kind == TStylesetKind::Callout && Text(e, StyleAttribute(cls, "-fill").constData()).isEmpty())
+      cls = "TVEKShape";
+    TVEKCanvasStyleset& set = scheme.GetStyleset(c.Kind);
+    const QString fill = Text(e, StyleAttribute(cls, "-fill").constData());
+    if (!fill.isEmpty() && fill.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
+      set.FillColor = HexToAlphaColor(fill);
+    const QString stroke = Text(e, StyleAttribute(cls, "-stroke").constData());
+    if (stroke.isEmpty() || stroke.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+      set.Kind = TBrushKind::None;
+      set.Dash = TStrokeDash::Solid;
+    } else {
+      set.Kind = TBrushKind::Solid;
+      set.Dash = NameToEnum<TStrokeDash>(stroke, TFormatNameGroup::StrokeDash);
+    }
+    set.Color = HexToAlphaColor(Text(e, StyleAttribute(cls, "-stroke-color").constData()));
+    set.Thickness = XmlAttrSingle(e, StyleAttribute(cls, "-stroke-width").constData(), 0);
+  }
+  ReadTextStyle(e, "body", scheme.BodyFont, scheme.BodySize, scheme.BodyColor, scheme.BodyWeight, scheme.BodyUppercase);
+  ReadTextStyle(e, "heading", scheme.HeadingFont, scheme.HeadingSize, scheme.HeadingColor, scheme.HeadingWeight,
+                scheme.HeadingUppercase);
+  // Older writers stored "white" where nothing was set.
+  if (version < 102) {
+    if (scheme.BodyColor == Int64(0xFFFFFFFF)) scheme.BodyColor = TVEKCanvasColorScheme::ColorNotSet;
+    if (scheme.HeadingColor == Int64(0xFFFFFFFF)) scheme.HeadingColor = TVEKCanvasColorScheme::ColorNotSet;
+  }
+  scheme.BackgroundCustomColors.clear();
+  for (const QString& part : Text(e, "background-custom-colors").split(QLatin1Char(';')))
+    if (!part.trimmed().isEmpty()) scheme.BackgroundCustomColors.append(HexToAlphaColor(part));
+}
+
+void WriteTextElement(pugi::xml_node root, const char* element, const char* id, const TStringList& lines) {
+  pugi::xml_node e = XmlAddElement(root, element);
+  XmlAddAttr(e, "id", QByteArray(id));
+  XmlSetText(e, lines.Text());
+}
+
+// ---- frames
+
+void ReadFrameElement(const pugi::xml_node& e, TVEKCanvas& canvas, const TStringList& names) {
+  const QString id = Text(e, "id");
+  const Integer line = names.IndexOfName(id);
+  const QString name = line >= 0 ? names.ValueFromIndex(line) : id;
+  auto* obj = dynamic_cast<TVEKObject*>(canvas.FindComponent(name));
+  if (!obj) return;
+  TVEKObject* frame = obj;
+  if (!dynamic_cast<TVEKFrame*>(obj)) {
+    // Documents in which an ordinary object served as a frame get a real frame in its place.
+    auto* made = new TVEKFrame(obj->Owner());
+    made->SetParent(obj->Parent());
+    made->SetPosition(obj->Position());
+    made->SetSize(obj->Width(), obj->Height());
+    made->SetScale(obj->Scale());
+    made->SetRotationAngle(obj->RotationAngle());
+    made->SetIndex(obj->Index());
+    obj->SetParent(made);
+    obj->SetPosition(TPointF(0, 0));
+    obj->SetRotationAngle(0);
+    obj->SetScale(TPointF(1, 1));
+    frame = made;
+  }
+  canvas.AddFrame(frame);
+  frame->SetIsFrame(true);
+}
+
+}  // namespace
+
+Int64 ObjectIdentity(const void* AObject) { return Int64(reinterpret_cast<intptr_t>(AObject)); }
+
+// ---- root element
+
+void WriteDocumentVersion(const pugi::xml_node& Root) { XmlAddInt(Root, "version", kDocumentVersion); }
+
+Integer ReadDocumentVersion(const pugi::xml_node& Root) { return XmlAttrInt(Root, "version", kDocumentVersion); }
+
+void WriteCanvasRootAttributes(const pugi::xml_node& Root, const TVEKCanvas& Canvas, const TImageNameEvent& ImageName) {
+  const auto stored = [&ImageName](const QString& name, const TMemoryStream& data) {
+    return ImageName ? ImageName(name, data) : name;
+  };
+  XmlAddInt(Root, "width", Round(Canvas.Width()));
+  XmlAddInt(Root, "height", Round(Canvas.Height()));
+  XmlAddAttr(Root, "frame-align", FormatName(TFormatNameGroup::FrameAlign, Canvas.FrameAlign()));
+  XmlAddAttr(Root, "background-color", ColorText(Canvas.BackgroundColor()));
+  if (!Canvas.BackgroundImageName().isEmpty() && Canvas.BackgroundImageData())
+    XmlAddAttr(Root, "background-image", stored(Canvas.BackgroundImageName(), *Canvas.BackgroundImageData()));
+  XmlAddAttr(Root, "background-mode", FormatName(TFormatNameGroup::BackgroundMode, Canvas.BackgroundMode()));
+  XmlAddFloat(Root, "background-size", Canvas.BackgroundSize());
+  XmlAddInt(Root, "background-distance", Canvas.BackgroundDistance());
+  XmlAddFloat(Root, "background-opacity", Canvas.BackgroundOpacity());
+  if (!Canvas.BackgroundAudioName().isEmpty() && Canvas.BackgroundAudioData()) {
+    XmlAddAttr(Root, "background-audio", stored(Canvas.BackgroundAudioName(), *Canvas.BackgroundAudioData()));
+    XmlAddInt(Root, "background-audio-volume", Canvas.BackgroundAudioVolume());
+    XmlAddAttr(Root, "background-audio-start",
+               FormatName(TFormatNameGroup::BackgroundAudioPlay, Canvas.BackgroundAudioStart()));
+    XmlAddBool(Root, "background-audio-loop", Canvas.BackgroundAudioLoop());
+  }
+}
+
+TCanvasRootNames ReadCanvasRootAttributes(const pugi::xml_node& Root, TVEKCanvas& Canvas, bool ReadBackground) {
+  Canvas.SetSize(float(XmlAttrInt(Root, "width", 0)), float(XmlAttrInt(Root, "height", 0)));
+  Canvas.SetFrameAlign(NameToEnum<TVEKFrameAlign>(Text(Root, "frame-align"), TFormatNameGroup::FrameAlign));
+  const QString background = Text(Root, "background-color");
+  Canvas.SetBackgroundColor(background.isEmpty() ? 0xFFFFFFFF : HexToAlphaColor(background));
+  TCanvasRootNames names;
+  names.BackgroundImage = SafeFileNamePart(Text(Root, "background-image"));
+  if (!ReadBackground) return names;
+  Canvas.SetBackgroundMode(NameToEnum<TBackgroundMode>(Text(Root, "background-mode"), TFormatNameGroup::BackgroundMode));
+  Canvas.SetBackgroundSize(XmlAttrSingle(Root, "background-size", 2));
+  Canvas.SetBackgroundDistance(XmlAttrInt(Root, "background-distance", 40));
+  Canvas.SetBackgroundOpacity(XmlAttrSingle(Root, "background-opacity", 1));
+  names.BackgroundAudio = SafeFileNamePart(Text(Root, "background-audio"));
+  Canvas.SetBackgroundAudioVolume(XmlAttrInt(Root, "background-audio-volume", 100));
+  Canvas.SetBackgroundAudioStart(
+      NameToEnum<TBackgroundAudioPlay>(Text(Root, "background-audio-start"), TFormatNameGroup::BackgroundAudioPlay));
+  Canvas.SetBackgroundAudioLoop(XmlAttrBool(Root, "background-audio-loop", true));
+  return names;
+}
+
+TCopyPlacement CopyPlacementOf(const TVEKCanvas& Canvas, const TVEKObject& FirstObject) {
+  TCopyPlacement p;
+  p.CanvasID = ObjectIdentity(&Canvas);
+  p.ObjectID = ObjectIdentity(&FirstObject);
+  if (auto* parent = dynamic_cast<const TVEKObject*>(FirstObject.Parent())) {
+    p.ParentID = ObjectIdentity(parent);
+    p.ParentScale = parent->GetTotalScale();
+    p.ParentRotation = parent->GetTotalRotationAngle();
+    const TPointF centre = parent->GetTotalCenterpoint();
+    p.ParentOffset = TPointF(centre.X - parent->Width() / 2 * p.ParentScale, centre.Y - parent->Height() / 2 * p.ParentScale);
+  }
+  return p;
+}
+
+void WriteCopyRootAttributes(const pugi::xml_node& Root, const TCopyPlacement& Placement) {
+  XmlAddInt(Root, "canvasid", Placement.CanvasID);
+  if (Placement.ParentID != 0) XmlAddInt(Root, "parentid", Placement.ParentID);
+  XmlAddFloat(Root, "parentscale", Placement.ParentScale);
+  XmlAddFloat(Root, "parentx", Placement.ParentOffset.X);
+  XmlAddFloat(Root, "parenty", Placement.ParentOffset.Y);
+  XmlAddFloat(Root, "parentrotation", Placement.ParentRotation);
+  XmlAddInt(Root, "objectid", Placement.ObjectID);
+}
+
+TCopyPlacement ReadCopyRootAttributes(const pugi::xml_node& Root) {
+  TCopyPlacement p;
+  p.CanvasID = XmlAttrInt64(Root, "canvasid", 0);
+  p.ParentID = XmlAttrInt64(Root, "parentid", 0);
+  p.ObjectID = XmlAttrInt64(Root, "objectid", 0);
+  p.ParentScale = XmlAttrSingle(Root, "parentscale", 1);
+  p.ParentOffset = TPointF(XmlAttrSingle(Root, "parentx", 0), XmlAttrSingle(Root, "parenty", 0));
+  p.ParentRotation = XmlAttrSingle(Root, "parentrotation", 0);
+  return p;
+}
+
+// ---- document settings
+
+void WriteDocumentSettings(const pugi::xml_node& Root, const TVEKCanvas& Canvas) {
+  WriteConfig(Root, *Canvas.Config());
+  WritePlayerVariables(Root, Canvas.Config()->PlayerVariables);
+  WriteColorScheme(Root, *Canvas.ColorScheme());
+  WriteTextElement(Root, "style", "main", *Canvas.CSS());
+  if (!Canvas.CustomScripts()->Text().trimmed().isEmpty())
+    WriteTextElement(Root, "script", "afterinit", *Canvas.CustomScripts());
+}
+
+void ReadDocumentSettings(const pugi::xml_node& Root, TVEKCanvas& Canvas, Integer Version) {
+  TVEKCanvasConfig& config = *Canvas.Config();
+  if (const pugi::xml_node c = XmlFindElement(Root, "config")) ReadConfig(c, config);
+  CorrectConfig(config);
+  config.PlayerVariables.Clear();
+  if (const pugi::xml_node vars = XmlFindElement(Root, "playervariables")) ReadPlayerVariables(vars, config.PlayerVariables);
+  for (const pugi::xml_node& style : XmlFindElements(Root, "style")) {
+    const QString id = Text(style, "id");
+    if (id.compare(QLatin1String("colors"), Qt::CaseInsensitive) == 0) ReadColorScheme(style, *Canvas.ColorScheme(), Version);
+    else if (id.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) Canvas.CSS()->SetText(XmlText(style));
+  }
+  for (const pugi::xml_node& script : XmlFindElements(Root, "script"))
+    if (Text(script, "id").compare(QLatin1String("afterinit"), Qt::CaseInsensitive) == 0)
+      Canvas.CustomScripts()->SetText(XmlText(script));
+}
+
+// ---- frames list
+
+void WriteFrameList(const pugi::xml_node& Root, const TVEKCanvas& Canvas, const QList<TVEKObject*>* Objects) {
+  pugi::xml_node e = XmlAddElement(Root, "frames");
+  const QList<TVEKObject*>& frames = Canvas.Frames();
+  for (qsizetype i = 0; i < frames.size(); ++i) {
+    if (Objects && !Objects->contains(frames[i])) continue;
+    pugi::xml_node f = XmlAddElement(e, "frame");
+    XmlAddAttr(f, "id", frames[i]->Name());
+    XmlAddInt(f, "index", i);
+  }
+}
+
+void ReadFrameList(const pugi::xml_node& Root, TVEKCanvas& Canvas, const TStringList& ObjectNameConversionList,
+                   TReadProps Props) {
+  const pugi::xml_node frames = XmlFindElement(Root, "frames");
+  if (!frames || Props.Contains(TReadProp::NoFrames)) return;
+  for (const pugi::xml_node& f : XmlChildElements(frames)) {
+    ReadFrameElement(f, Canvas, ObjectNameConversionList);
+    if (!Props.Contains(TReadProp::AllFrames)) break;
+  }
+}
