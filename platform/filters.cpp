@@ -834,7 +834,8 @@ void PerspectiveTransform(QImage& image, const TPointF& tl, const TPointF& tr, c
         continue;
       }
       const double u = (A * px + B * py + C) / wq, v = (D * px + E * py + F) / wq;
-      if (u < 0 || u > 1 || v < 0 || v > 1) {
+      // Written so that NaN (corners at infinity) also counts as outside.
+      if (!(u >= 0 && u <= 1 && v >= 0 && v <= 1)) {
         line[x] = 0;
         continue;
       }
