@@ -29,9 +29,9 @@ test("the player in Chromium", async (t) => {
     await chromium.close();
   });
 
-  async function page(opts, width = 400, height = 300) {
-    const staged = stage("frames", opts);
-    const p = await open(chromium.browser, staged.dir, "frames.html", width, height);
+  async function page(opts, width = 400, height = 300, name = "frames") {
+    const staged = stage(name, opts);
+    const p = await open(chromium.browser, staged.dir, name + ".html", width, height);
     opened.push(p);
     const thumb = () => p.page.evaluate(() => {
       const a = document.querySelector("#mvlthumbs .mvlactive");
@@ -106,5 +106,19 @@ test("the player in Chromium", async (t) => {
     assert.ok(meanDifference(img, endOfEntry) < 0.01);
     assert.deepEqual(p.errors, []);
     assert.equal(p.requests.filter((u) => u.includes("/js/")).length, 0);
+  });
+
+  await t.test("the background picture stays centred at distance 100", async () => {
+    const p = await page({ edit: (html) => html.replace('data-distance="50"', 'data-distance="100"') }, 800, 600, "background");
+    await p.advance(100);
+    const img = await p.shotImage("background-100");
+    // The 200 x 100 picture of four quarters, shown 1200 x 600 about the window centre.
+    near(img, [100, 100], [200, 40, 40], "top left quarter");
+    near(img, [700, 100], [40, 200, 40], "top right quarter");
+    near(img, [100, 500], [40, 40, 200], "bottom left quarter");
+    near(img, [700, 500], [200, 200, 40], "bottom right quarter");
+    // Frame 0 at twice its size: its black mark in the middle.
+    near(img, [400, 300], [0, 0, 0], "the mark");
+    assert.deepEqual(p.errors, []);
   });
 });

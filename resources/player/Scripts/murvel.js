@@ -135,8 +135,8 @@
     this.move = null;
     this.stay = null;
     this.view = null;
-    this.reached = {};
     this.lightboxEl = null;
+    this.lightboxSize = { w: 0, h: 0 };
     this.audios = [];
   }
 

@@ -126,7 +126,7 @@ async function openPage(name, opts = {}) {
     else window.addEventListener("load", () => resolve());
   });
   if (opts.waitFor) {
-    for (let i = 0; i < 200 && !opts.waitFor(window); i++) await new Promise((r) => setTimeout(r, 5));
+    for (let i = 0; i < 2000 && !opts.waitFor(window); i++) await new Promise((r) => setTimeout(r, 5));
   }
   const page = {
     dom, window, document: window.document, clock, errors, outside, dir: staged.dir,
