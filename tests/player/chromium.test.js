@@ -21,8 +21,39 @@ function near(img, [x, y], rgb, what) {
 
 const init = (keys, loop) => (html) => html.replace("initMurvel(true,false,false,1)", `initMurvel(${keys},${loop},false,1)`);
 
+// The ink of a page on white: pixels far from white, as [x, y] pairs.
+function ink(img) {
+  const out = [];
+  for (let y = 0; y < img.height; y++) {
+    for (let x = 0; x < img.width; x++) {
+      const p = pixel(img, x, y);
+      if (Math.max(255 - p[0], 255 - p[1], 255 - p[2]) > 60) out.push([x, y]);
+    }
+  }
+  return out;
+}
+
+// Whether a window point lies in a box of the markup (left, top, width, height) that is scaled by s and
+// turned by r degrees about its centre, with a tolerance in window pixels for the edges' smoothing.
+function inBox([x, y], { left, top, width, height, s = 1, r = 0 }, tolerance = 2) {
+  const cx = left + width / 2, cy = top + height / 2, a = (-r * Math.PI) / 180;
+  const dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+  const lx = (dx * Math.cos(a) - dy * Math.sin(a)) / s, ly = (dx * Math.sin(a) + dy * Math.cos(a)) / s;
+  return Math.abs(lx) <= width / 2 + tolerance / s && Math.abs(ly) <= height / 2 + tolerance / s;
+}
+
 test("the player in Chromium", async (t) => {
-  const chromium = await launch();
+  let chromium;
+  try {
+    chromium = await launch();
+  } catch (e) {
+    if (!e.cannotStart) throw e;
+    // Only a browser that truly cannot start skips these tests; the message says why.
+    const why = "Chromium cannot start: " + e.message;
+    process.stderr.write(why + "\n");
+    t.skip(why);
+    return;
+  }
   const opened = [];
   t.after(async () => {
     for (const p of opened) await p.close();
@@ -31,7 +62,7 @@ test("the player in Chromium", async (t) => {
 
   async function page(opts, width = 400, height = 300, name = "frames") {
     const staged = stage(name, opts);
-    const p = await open(chromium.browser, staged.dir, name + ".html", width, height);
+    const p = await open(chromium.browser, staged.dir, name + ".html", width, height, { disk: !!opts.disk });
     opened.push(p);
     const thumb = () => p.page.evaluate(() => {
       const a = document.querySelector("#mvlthumbs .mvlactive");
@@ -119,6 +150,42 @@ test("the player in Chromium", async (t) => {
     near(img, [700, 500], [200, 200, 40], "bottom right quarter");
     // Frame 0 at twice its size: its black mark in the middle.
     near(img, [400, 300], [0, 0, 0], "the mark");
+    assert.deepEqual(p.errors, []);
+  });
+  await t.test("opened from disk, the page plays and hides what needs a server", async () => {
+    // A1 is marked to be hidden offline: from disk only the background is where it stands.
+    const offline = (html) => html.replace('class="mvlitem shape" id="A1"', 'class="mvlitem shape mvlhideoffline" id="A1"');
+    const p = await page({ edit: offline, disk: true });
+    assert.ok(p.base.startsWith("file://"));
+    await p.advance(2000);
+    const img = await p.shotImage("frames-0-disk");
+    near(img, A1.at, BACKGROUND, "A1 hidden offline");
+    near(img, A2.at, A2.rgb, "A2");
+    assert.deepEqual(p.errors, []);
+    assert.deepEqual(p.requests.filter((u) => !u.startsWith(p.base)), [], "nothing outside the page's folder");
+    await p.page.keyboard.press("ArrowRight");
+    await p.advance(3000);
+    assert.equal(await p.thumb(), 2);
+  });
+
+  await t.test("a page with text has ink only inside its text boxes", async () => {
+    const boxes = {
+      Plain: { left: 20, top: 20, width: 200, height: 60 },
+      Typed: { left: 60, top: 140, width: 160, height: 30, s: 1.5, r: 10 },
+      Label: { left: 250, top: 180, width: 120, height: 80 }
+    };
+    const p = await page({}, 400, 300, "text");
+    await p.advance(700);
+    const typing = ink(await p.shotImage("text-typing"));
+    await p.advance(1500);
+    const done = ink(await p.shotImage("text-end"));
+    const outside = done.filter((q) => !Object.values(boxes).some((b) => inBox(q, b)));
+    assert.deepEqual(outside.slice(0, 10), [], `${outside.length} pixels of ink outside the text boxes`);
+    const within = (list, b) => list.filter((q) => inBox(q, b)).length;
+    for (const [name, b] of Object.entries(boxes)) assert.ok(within(done, b) > 40, `${name} shows its text`);
+    // Half way through its typing, the turned text shows some of its letters, not all.
+    const half = within(typing, boxes.Typed), whole = within(done, boxes.Typed);
+    assert.ok(half > 0 && half < whole * 0.8, `typed ${half} of ${whole} pixels`);
     assert.deepEqual(p.errors, []);
   });
 });

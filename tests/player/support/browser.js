@@ -5,7 +5,9 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const http = require("node:http");
-const puppeteer = require("puppeteer-core");
+const url = require("node:url");
+const { need } = require("./need");
+const puppeteer = need("puppeteer-core");
 
 const CHROMIUM = process.env.ZB_CHROMIUM || "/usr/bin/chromium";
 const FLAGS = ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -53,24 +55,40 @@ function serve(dir) {
   });
 }
 
+// Starts the browser. When it truly cannot start (not installed, or it fails twice), the error says so
+// with cannotStart set, and the tests skip; any later failure is a failure.
 async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "player-chromium-"));
-  const browser = await puppeteer.launch({
-    executablePath: CHROMIUM, headless: true, args: FLAGS, userDataDir: profile
-  });
-  return {
-    browser,
-    async close() {
-      await browser.close();
+  if (!fs.existsSync(CHROMIUM)) {
+    throw Object.assign(new Error(`${CHROMIUM} is not installed (scripts/setup installs chromium)`), { cannotStart: true });
+  }
+  let last = null;
+  for (let attempt = 0; attempt < 2; attempt++) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "player-chromium-"));
+    try {
+      const browser = await puppeteer.launch({
+        executablePath: CHROMIUM, headless: true, args: FLAGS, userDataDir: profile, timeout: 60000
+      });
+      return {
+        browser,
+        async close() {
+          await browser.close();
+          fs.rmSync(profile, { recursive: true, force: true });
+        }
+      };
+    } catch (e) {
+      last = e;
       fs.rmSync(profile, { recursive: true, force: true });
     }
-  };
+  }
+  const first = String((last && last.message) || last).split("\n")[0];
+  throw Object.assign(new Error(`${CHROMIUM} does not start: ${first}`), { cannotStart: true, cause: last });
 }
 
-// Opens a staged folder's page at the given window size, on the test's clock.
-async function open(browser, dir, file, width, height) {
-  const server = await serve(dir);
-  const base = `http://127.0.0.1:${server.address().port}/`;
+// Opens a staged folder's page at the given window size, on the test's clock: served on the loopback
+// address, or with disk set straight from the folder as a reader opens a downloaded page.
+async function open(browser, dir, file, width, height, { disk = false } = {}) {
+  const server = disk ? null : await serve(dir);
+  const base = disk ? url.pathToFileURL(dir).href + "/" : `http://127.0.0.1:${server.address().port}/`;
   const page = await browser.newPage();
   const errors = [], requests = [];
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -94,6 +112,7 @@ async function open(browser, dir, file, width, height) {
       if (this.closed) return;
       this.closed = true;
       await page.close();
+      if (!server) return;
       // The browser keeps its connections open; they go with the server.
       const closed = new Promise((r) => server.close(r));
       server.closeAllConnections();

@@ -4,7 +4,8 @@
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { JSDOM, ResourceLoader, VirtualConsole } = require("jsdom");
+const { need } = require("./need");
+const { JSDOM, ResourceLoader, VirtualConsole } = need("jsdom");
 
 const ROOT = path.resolve(__dirname, "..", "..", "..");
 const SCRIPTS = path.join(ROOT, "resources", "player", "Scripts");
