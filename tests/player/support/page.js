@@ -127,7 +127,9 @@ async function openPage(name, opts = {}) {
     else window.addEventListener("load", () => resolve());
   });
   if (opts.waitFor) {
-    for (let i = 0; i < 2000 && !opts.waitFor(window); i++) await new Promise((r) => setTimeout(r, 5));
+    // Scripts that a page adds load one after the other; a busy machine may take its time.
+    const until = Date.now() + 30000;
+    while (Date.now() < until && !opts.waitFor(window)) await new Promise((r) => setTimeout(r, 5));
   }
   const page = {
     dom, window, document: window.document, clock, errors, outside, dir: staged.dir,
