@@ -34,6 +34,10 @@ class TOtherClient {
  public:
   TOtherClient() : FConn(xcb_connect(nullptr, nullptr)), FSyms(xcb_key_symbols_alloc(FConn)) {}
   ~TOtherClient() {
+    // The server drops a closed client's grabs only when it gets to it; released here and waited for
+    // with a round trip, they are free for the next test at once, however busy the machine is.
+    xcb_ungrab_key(FConn, XCB_GRAB_ANY, Root(), XCB_MOD_MASK_ANY);
+    std::free(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
     xcb_key_symbols_free(FSyms);
     xcb_disconnect(FConn);
   }
@@ -49,15 +53,15 @@ class TOtherClient {
     xcb_flush(FConn);
   }
   bool Grab(uint32_t keysym, uint16_t modifiers) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root;
     xcb_generic_error_t* e = xcb_request_check(
-        FConn, xcb_grab_key_checked(FConn, 1, root, modifiers, Keycode(keysym), XCB_GRAB_MODE_ASYNC,
+        FConn, xcb_grab_key_checked(FConn, 1, Root(), modifiers, Keycode(keysym), XCB_GRAB_MODE_ASYNC,
                                     XCB_GRAB_MODE_ASYNC));
     std::free(e);
     return e == nullptr;
   }
 
  private:
+  xcb_window_t Root() const { return xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root; }
   void Fake(uint8_t type, uint8_t keycode) {
     xcb_test_fake_input(FConn, type, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
   }
