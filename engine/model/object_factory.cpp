@@ -2,6 +2,7 @@
 
 #include "engine/model/callout.h"
 #include "engine/model/canvas.h"
+#include "engine/model/curved_text.h"
 #include "engine/model/custom_shape.h"
 #include "engine/model/frame.h"
 #include "engine/model/group.h"

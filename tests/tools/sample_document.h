@@ -11,6 +11,7 @@
 #include "engine/model/link.h"
 #include "sample_lines.h"
 #include "sample_shapes.h"
+#include "sample_text.h"
 
 namespace sample {
 
@@ -79,6 +80,7 @@ inline void BuildSampleDocument(TVEKCanvas* canvas) {
   canvas->DoFrameAlign(TVEKFrameAlign::fmGrid);
   const TRectF frames = canvas->DoAutosize(false);
   AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
+  AddTextSamples(canvas, canvas, frames.Left, frames.Bottom + 340);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;

@@ -16,12 +16,25 @@ namespace {
 
 using TFillType = TVEKCustomShape::TFillType;
 
+// The path shape alone, without the text that every concrete shape class carries.
+class TPathShape : public TVEKCustomShape {
+ public:
+  explicit TPathShape(TComponent* AOwner) : TVEKCustomShape(AOwner, u"TVEKPathShape") {}
+};
+
 struct TShapeFixture : ::testing::Test {
   std::unique_ptr<TVEKCanvas> canvas = std::make_unique<TVEKCanvas>(nullptr);
   TShapeFixture() { canvas->SetSize(400, 300); }
 
   TVEKShape* NewShape(TShape* geometry, float x, float y, float w, float h) {
     auto* s = new TVEKShape(canvas.get());
+    s->SetBounds(x, y, w, h);
+    if (geometry) s->SetShape(geometry);
+    return s;
+  }
+
+  TPathShape* NewPathShape(TShape* geometry, float x, float y, float w, float h) {
+    auto* s = new TPathShape(canvas.get());
     s->SetBounds(x, y, w, h);
     if (geometry) s->SetShape(geometry);
     return s;
@@ -174,7 +187,7 @@ TEST_F(TShapeFixture, SetShape_WithTheHeldGeometry_Should_KeepIt) {
 }
 
 TEST_F(TShapeFixture, UnfilledClosedOutline_Should_BeHitOnlyAlongItsBand) {
-  TVEKShape* s = NewShape(new TRectangle(), 0, 0, 100, 100);
+  TPathShape* s = NewPathShape(new TRectangle(), 0, 0, 100, 100);
   s->Stroke()->SetKind(TBrushKind::Solid);
   s->Stroke()->SetThickness(2);
   // Band: 6 + 2 = 8 units inside the rectangle's edge.
@@ -185,7 +198,7 @@ TEST_F(TShapeFixture, UnfilledClosedOutline_Should_BeHitOnlyAlongItsBand) {
   s->SetFillType(TFillType::Color);
   EXPECT_TRUE(s->PointInObjectLocal(50, 50));
 
-  TVEKShape* ellipse = NewShape(new TEllipse(), 0, 0, 100, 100);
+  TPathShape* ellipse = NewPathShape(new TEllipse(), 0, 0, 100, 100);
   ellipse->SetFillType(TFillType::Color);
   EXPECT_FALSE(ellipse->PointInObjectLocal(3, 3));  // outside the ellipse, inside the rectangle
   EXPECT_TRUE(ellipse->PointInObjectLocal(50, 50));
@@ -223,7 +236,7 @@ TEST_F(TShapeFixture, InnerTextRect_OfAnEllipse_Should_BeTheLargestRectangleInsi
 
 TEST_F(TShapeFixture, SizeChange_Should_RaiseToTwiceTheBorderAndScaleTheGeometry) {
   auto* r = new TRectangle();
-  TVEKShape* s = NewShape(r, 0, 0, 100, 50);
+  TPathShape* s = NewPathShape(r, 0, 0, 100, 50);
   s->Stroke()->SetKind(TBrushKind::Solid);
   s->Stroke()->SetThickness(5);
   s->SetSize(200, 25);

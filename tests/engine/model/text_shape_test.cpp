@@ -1,0 +1,494 @@
+#include "engine/model/text_shape.h"
+
+#include "engine/model/canvas.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/html/html_document.h"
+#include "platform/html/html_panel.h"
+#include "platform/string_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+struct TTextShapeFixture : ::testing::Test {
+  std::unique_ptr<TVEKCanvas> canvas = std::make_unique<TVEKCanvas>(nullptr);
+  TTextShapeFixture() { canvas->SetSize(600, 400); }
+
+  template <typename T = TVEKShape>
+  T* Make(float x, float y, float w, float h) {
+    auto* s = new T(canvas.get());
+    s->SetBounds(x, y, w, h);
+    return s;
+  }
+
+  // Paints the canvas as the live view does, into a bitmap of the canvas size on white.
+  std::unique_ptr<TBitmap> PaintLive() {
+    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
+    b->Clear(0xFFFFFFFF);
+    canvas->SetTempCanvas(&b->Canvas());
+    if (b->Canvas().BeginScene()) {
+      canvas->PaintInternal();
+      b->Canvas().EndScene();
+    }
+    canvas->SetTempCanvas(nullptr);
+    return b;
+  }
+};
+
+// Pixels of the rectangle whose colour is mostly red.
+int RedPixels(const TBitmap& b, const TRectF& r) {
+  int n = 0;
+  for (int y = int(r.Top); y < int(r.Bottom); ++y)
+    for (int x = int(r.Left); x < int(r.Right); ++x) {
+      if (x < 0 || y < 0 || x >= b.Width() || y >= b.Height()) continue;
+      const TAlphaColor c = b.Pixel(x, y);
+      if (RedOf(c) > 150 && GreenOf(c) < 110 && BlueOf(c) < 110) ++n;
+    }
+  return n;
+}
+
+TVEKTextFormat Format() {
+  TVEKTextFormat f;
+  ClearTextFormat(f);
+  return f;
+}
+
+}  // namespace
+
+// ---- HTML and the default paragraph ----
+
+TEST_F(TTextShapeFixture, NewShape_Should_HoldTheCentredDefaultParagraph) {
+  TVEKShape* s = Make(10, 10, 200, 100);
+  const QString centred = QStringLiteral("<body><p style=\"text-align:center\">&nbsp;</p></body>") + kCRLF;
+  EXPECT_EQ(s->HTML(), centred);
+  EXPECT_EQ(s->PlainText(), QString());
+  EXPECT_EQ(s->GetPlainTextRaw(0, true), QString(QChar(0x00A0)));
+
+  s->SetHTML(QStringLiteral("<body><p>x</p></body>"));
+  s->SetHTML(QString());
+  EXPECT_EQ(s->HTML(), centred);
+
+  s->SetAutoSize(true);
+  s->SetHTML(QString());
+  EXPECT_EQ(s->HTML(), QStringLiteral("<body><p>&nbsp;</p></body>") + kCRLF);
+  EXPECT_EQ(s->DefaultHTML(QStringLiteral("<b>A</b>")), QStringLiteral("<body><p><b>A</b></p></body>"));
+}
+
+TEST_F(TTextShapeFixture, GetHTML_Should_ReturnTheTextLastSetNotTheTreeWrittenBack) {
+  TVEKShape* s = Make(10, 10, 200, 100);
+  s->SetHTML(QStringLiteral("<BODY>\r\n<P CLASS=x>a &amp; b\r\n</BODY>"));
+  EXPECT_EQ(s->HTML(), QStringLiteral("<BODY>\r\n<P CLASS=x>a &amp; b\r\n</BODY>\r\n"));
+  EXPECT_EQ(s->BodyHTML(), QStringLiteral("\r\n<p class=\"x\">a &amp; b\r\n</p>"));
+  EXPECT_EQ(s->PlainText(), QStringLiteral("a & b"));
+}
+
+TEST_F(TTextShapeFixture, TextBaseCSS_Should_StandInFrontOfTheCanvasAndSchemeRules) {
+  EXPECT_EQ(BuiltInTextBaseCSS(), QStringLiteral("body {\r\n  font-family: Arial,sans-serif;\r\n  font-size: 36px;\r\n"
+                                                 "  margin: 0;\r\n  padding: 0;\r\n}\r\n"));
+  EXPECT_EQ(TextBaseCSS(), BuiltInTextBaseCSS());
+  canvas->ColorScheme()->BodyColor = 0xFF00FF00;
+  TVEKShape* s = Make(10, 10, 200, 100);
+  const QString expected = BuiltInTextBaseCSS() + canvas->CSS()->Text() + canvas->ColorScheme()->AddOnCSS();
+  TStringList lines;
+  lines.SetText(expected);
+  EXPECT_TRUE(s->HtPanel()->Styles().Equals(lines));
+
+  // The editor empties it; shapes made or restyled afterwards take that up.
+  SetTextBaseCSS(QString());
+  TVEKShape* later = Make(10, 10, 200, 100);
+  s->StyleChanged(canvas->ColorScheme());
+  SetTextBaseCSS(BuiltInTextBaseCSS());
+  lines.SetText(canvas->CSS()->Text() + canvas->ColorScheme()->AddOnCSS());
+  EXPECT_TRUE(later->HtPanel()->Styles().Equals(lines));
+  EXPECT_TRUE(s->HtPanel()->Styles().Equals(lines));
+}
+
+// ---- Plain text ----
+
+TEST_F(TTextShapeFixture, GetPlainText_Should_SeparateBlocksAndCellsAndBreaks) {
+  struct Case {
+    const char* html;
+    const char* plain;
+    const char* raw;
+  };
+  const Case cases[] = {
+      {"<body><p>a</p><p>b</p></body>", "a b", "a\r\nb"},
+      {"<body><p>a<br>b</p></body>", "a b", "a\r\nb"},
+      {"<body><p>a&nbsp;b</p></body>", "a b", "a\xC2\xA0" "b"},
+      {"<body><ul><li>one</li><li>two</li></ul></body>", "one two", "one\r\ntwo"},
+      {"<body><table><tr><td>1</td><td>2</td></tr></table></body>", "1 2", "1\r\n2"},
+      {"<body><p>  x <b>y</b>z </p></body>", "x yz", "x yz"},
+      {"<body></body>", "", ""},
+  };
+  TVEKShape* s = Make(10, 10, 300, 100);
+  for (const Case& c : cases) {
+    s->SetHTML(QString::fromUtf8(c.html));
+    EXPECT_EQ(s->GetPlainText(0), QString::fromUtf8(c.plain)) << c.html;
+    EXPECT_EQ(s->GetPlainTextRaw(0, true), QString::fromUtf8(c.raw)) << c.html;
+  }
+}
+
+TEST_F(TTextShapeFixture, GetPlainText_Should_StopAfterTheElementThatPassesMaxlenWithoutCutting) {
+  TVEKShape* s = Make(10, 10, 300, 100);
+  const QString eighty(80, QLatin1Char('x'));
+  s->SetHTML(QStringLiteral("<body><p>") + eighty + QStringLiteral("</p></body>"));
+  EXPECT_EQ(s->GetPlainText(50), eighty);
+  EXPECT_EQ(s->PlainText(), eighty);
+
+  const QString thirty(30, QLatin1Char('y'));
+  s->SetHTML(QStringLiteral("<body><p>%1</p><p>%1</p><p>%1</p></body>").arg(thirty));
+  EXPECT_EQ(s->GetPlainText(50), thirty + QLatin1Char(' ') + thirty);
+  EXPECT_EQ(s->GetPlainText(0).size(), 3 * 30 + 2);
+}
+
+TEST_F(TTextShapeFixture, SetPlainText_Should_FillTheFirstTextAndDropEverythingAfterIt) {
+  TVEKShape* s = Make(10, 10, 300, 100);
+  s->SetHTML(QStringLiteral("<body><p style=\"color:#FF0000\"><b>x</b> y</p><p>z</p></body>"));
+  s->SetPlainText(QStringLiteral("a<b>&"));
+  EXPECT_EQ(s->HTML(), QStringLiteral("<body><p style=\"color:#FF0000\"><b>a&lt;b&gt;&amp;</b></p></body>") + kCRLF);
+  EXPECT_EQ(s->GetPlainText(0), QStringLiteral("a<b>&"));
+  // The cache is the callers' to refresh.
+  EXPECT_EQ(s->PlainText(), QStringLiteral("x y z"));
+
+  s->SetPlainText(QString());
+  EXPECT_EQ(s->GetPlainTextRaw(0, true), QString(QChar(0x00A0)));
+}
+
+TEST_F(TTextShapeFixture, SetPlainText_Should_PutTheTextIntoAnEmptyParagraph) {
+  TVEKShape* s = Make(10, 10, 300, 100);
+  s->SetHTML(QStringLiteral("<body><p style=\"color:#FF0000\"></p><p></p></body>"));
+  s->SetPlainText(QStringLiteral("7"));
+  EXPECT_EQ(s->HTML(), QStringLiteral("<body><p style=\"color:#FF0000\">7</p></body>") + kCRLF);
+}
+
+TEST_F(TTextShapeFixture, PlainTextMode_Should_EncodeTheTextItWritesAsHtml) {
+  auto* s = Make<TVEKText>(10, 10, 300, 100);
+  s->SetIsHTML(false);
+  s->SetPlainText(QStringLiteral("<i>a</i> & b"));
+  TVEKTextFormat f = Format();
+  f.bold = 1;
+  f.FontSize = 20;
+  s->SetTextFormat(f);
+  EXPECT_EQ(s->HTML(), QStringLiteral("<body><p style=\"text-align:center;font-family:Arial;font-size:20px;"
+                                      "color:#000000;\"><b>&lt;i&gt;a&lt;/i&gt; &amp; b</b></p></body>") +
+                           kCRLF);
+  EXPECT_EQ(s->PlainText(), QStringLiteral("<i>a</i> & b"));
+  TVEKTextFormat read;
+  s->GetTextFormat(read);
+  EXPECT_EQ(read.bold, 1);
+  EXPECT_EQ(read.FontSize, 20);
+  EXPECT_EQ(read.LineStyle, QStringLiteral("html/body/p"));
+
+  // An empty plain text keeps its line and a text for the next SetPlainText.
+  s->SetPlainText(QStringLiteral(" "));
+  s->SetTextFormat(f);
+  s->SetPlainText(QStringLiteral("1"));
+  EXPECT_EQ(s->GetPlainText(0), QStringLiteral("1"));
+  s->GetTextFormat(read);
+  EXPECT_EQ(read.FontSize, 20);
+}
+
+// ---- Reading formats ----
+
+TEST_F(TTextShapeFixture, GetPlainTextFormat_Should_FallBackWithoutText) {
+  TVEKShape* s = Make(10, 10, 300, 100);
+  s->SetHTML(QStringLiteral("<body><p></p></body>"));
+  TVEKTextFormat f;
+  s->GetPlainTextFormat(f);
+  EXPECT_EQ(f.FontSize, 32);
+  EXPECT_EQ(f.FontName, QStringLiteral("Arial"));
+  EXPECT_EQ(f.Color, Int64(0xFF000000u));
+  EXPECT_EQ(f.LineStyle, QStringLiteral("p"));
+  EXPECT_EQ(f.Align, 1);
+  EXPECT_EQ(f.bold, -1);
+
+  s->SetHTML(QStringLiteral("<body><h2 style=\"text-align:right\"><i style=\"color:#0000FF\">x</i></h2></body>"));
+  s->GetPlainTextFormat(f);
+  EXPECT_EQ(f.FontName, QStringLiteral("Arial"));
+  EXPECT_EQ(f.Color, Int64(0xFF0000FFu));
+  EXPECT_EQ(f.italic, 1);
+  EXPECT_EQ(f.bold, 1);  // headings are bold
+  EXPECT_EQ(f.LineStyle, QStringLiteral("html/body/h2"));
+  EXPECT_EQ(f.Align, 2);
+}
+
+TEST_F(TTextShapeFixture, GetTextFormat_Should_TakeEachFieldFromTheFirstBlockOrTextThatSuppliesIt) {
+  TVEKShape* s = Make(10, 10, 300, 100);
+  s->SetHTML(QStringLiteral("<body><div><h3 style=\"text-align:end\"><span style=\"font-size:20px\">a</span></h3>"
+                            "<p style=\"text-align:justify\"><b>b</b></p></div></body>"));
+  TVEKTextFormat f;
+  s->GetTextFormat(f);
+  EXPECT_EQ(f.LineStyle, QStringLiteral("h3"));
+  EXPECT_EQ(f.Align, 3);  // the heading's end alignment leaves it to the paragraph
+  EXPECT_EQ(f.FontName, QStringLiteral("Arial,sans-serif"));
+  EXPECT_EQ(f.FontSize, 20);
+  EXPECT_EQ(f.bold, 1);  // from the heading's text
+  EXPECT_EQ(f.italic, 0);
+  EXPECT_EQ(f.Color, Int64(0xFF000000u));
+}
+
+// ---- Applying formats ----
+
+TEST_F(TTextShapeFixture, SetTextFormat_Should_RewriteTheBody) {
+  struct Case {
+    const char* name;
+    const char* html;
+    TVEKTextFormat format;
+    const char* expected;
+  };
+  TVEKTextFormat bold = Format();
+  bold.bold = 1;
+  TVEKTextFormat none = Format();
+  TVEKTextFormat h1 = Format();
+  h1.LineStyle = QStringLiteral("h1");
+  TVEKTextFormat ol = Format();
+  ol.LineStyle = QStringLiteral("ol");
+  TVEKTextFormat clear = Format();
+  clear.ClearInline = true;
+  clear.FontSize = 20;
+  TVEKTextFormat looks = Format();
+  looks.Align = 2;
+  looks.FontName = QStringLiteral("Segoe UI,Arial");
+  looks.Color = Int64(0x80FF0000u);
+  TVEKTextFormat italic = Format();
+  italic.italic = 0;
+  TVEKTextFormat path = Format();
+  path.LineStyle = QStringLiteral("html/body/p");
+  TVEKTextFormat junk = Format();
+  junk.LineStyle = QStringLiteral("p onclick=x");
+  const Case cases[] = {
+      {"bold wraps the whole content in one b", "<body><p><b>One</b> two</p></body>", bold,
+       "<body><p><b>One two</b></p></body>"},
+      {"unset bold keeps the inner b", "<body><p><b>One</b> two</p></body>", none,
+       "<body><p><b>One</b> two</p></body>"},
+      {"a heading replaces each item and the list goes", "<body><ul><li>a</li><li>b</li></ul></body>", h1,
+       "<body><h1>a</h1><h1>b</h1></body>"},
+      {"paragraphs become items of one list", "<body><p>a</p><h2>b</h2></body>", ol,
+       "<body><ol><li>a</li><li>b</li></ol></body>"},
+      {"a list turned into another holds no item in an item", "<body><ul><li>a</li><li>b</li></ul></body>", ol,
+       "<body><ol><li>a</li><li>b</li></ol></body>"},
+      {"clearing removes inline formats and unset own styles",
+       "<body><p style=\"text-align:right;color:#FF0000\"><span style=\"color:#00FF00\">g</span> <i>i</i> <u>u</u> "
+       "<b>b</b></p></body>",
+       clear, "<body><p style=\"font-size:20px;\">g i u b</p></body>"},
+      {"own styles stay for what the format leaves unset",
+       "<body><p style=\"text-align:right;color:#FF0000;margin:4px\">x<span style=\"font-size:10px;color:#00FF00\">y"
+       "</span></p></body>",
+       none,
+       "<body><p style=\"text-align:right;color:#FF0000;\">x<span style=\"font-size:10px;color:#00FF00;\">y</span>"
+       "</p></body>"},
+      {"alignment, quoted font list and colour without alpha",
+       "<body><p style=\"font-size:12px\">x<span style=\"color:#00FF00;font-size:9px\">y</span></p></body>", looks,
+       "<body><p style=\"text-align:right;font-family:'Segoe UI',Arial;font-size:12px;color:#FF0000;\">x"
+       "<span style=\"font-size:9px;\">y</span></p></body>"},
+      {"line breaks, links, pictures and emphasis stay",
+       "<body><p>a<br>b <a href=\"x.html\" target=\"_blank\"><b>c</b></a> <img src=\"p.png\" alt=\"&quot;\"> "
+       "<em>d</em></p></body>",
+       bold,
+       "<body><p><b>a<br>b <a href=\"x.html\" target=\"_blank\">c</a> <img src=\"p.png\" alt=\"&quot;\"> "
+       "<em>d</em></b></p></body>"},
+      {"emphasis goes as italic does", "<body><p><em>d</em><i>e</i></p></body>", italic,
+       "<body><p>de</p></body>"},
+      {"containers keep their style and spans", "<body><table style=\"width:50%\"><tr><td colspan=\"2\" class=\"c\">"
+       "x</td></tr></table></body>",
+       none,
+       "<body><table style=\"width:50%\"><tbody><tr><td colspan=\"2\">x</td></tr></tbody></table></body>"},
+      {"a paragraph path as line style is its last tag", "<body><h2>a</h2></body>", path, "<body><p>a</p></body>"},
+      {"a line style that is no tag is none", "<body><h2>a</h2></body>", junk, "<body><h2>a</h2></body>"},
+      {"text is written as text", "<body><p>1 &lt; 2 &amp;&amp; 3</p></body>", none,
+       "<body><p>1 &lt; 2 &amp;&amp; 3</p></body>"},
+  };
+  TVEKShape* s = Make(10, 10, 300, 200);
+  for (const Case& c : cases) {
+    s->SetHTML(QString::fromUtf8(c.html));
+    s->SetTextFormat(c.format);
+    EXPECT_EQ(s->HTML(), QString::fromUtf8(c.expected) + kCRLF) << c.name;
+  }
+}
+
+TEST_F(TTextShapeFixture, SetTextFormat_Should_FallBackToTheEncodedBodyText) {
+  TVEKShape* s = Make(10, 10, 300, 200);
+  s->SetHTML(QStringLiteral("<body> <span></span> </body>"));
+  s->SetTextFormat(Format());
+  EXPECT_EQ(s->HTML(), QStringLiteral("<body>  </body>") + kCRLF);
+}
+
+TEST_F(TTextShapeFixture, CopyFrom_Should_TakeTheTextColourOrTheWholeFormat) {
+  TVEKShape* source = Make(10, 10, 300, 100);
+  source->SetHTML(QStringLiteral("<body><h2 style=\"color:#FF0000;font-size:20px\">s</h2></body>"));
+  TVEKShape* target = Make(10, 150, 300, 100);
+  target->SetHTML(QStringLiteral("<body><p>t</p></body>"));
+
+  target->CopyFrom(source, {TCopyAttribute::CopyTextColor});
+  EXPECT_EQ(target->HTML(), QStringLiteral("<body><p style=\"color:#FF0000;\">t</p></body>") + kCRLF);
+
+  target->CopyFrom(source, {TCopyAttribute::CopyTextFormat});
+  EXPECT_EQ(target->HTML(), QStringLiteral("<body><h2 style=\"font-family:Arial,sans-serif;font-size:20px;color:#FF0000;\">"
+                                           "<b>t</b></h2></body>") +
+                                kCRLF);
+
+  // Neither text attribute: the text stays as it was.
+  target->SetHTML(QStringLiteral("<body><p>t</p></body>"));
+  target->CopyFrom(source, {TCopyAttribute::CopyStroke, TCopyAttribute::CopyFill});
+  EXPECT_EQ(target->HTML(), QStringLiteral("<body><p>t</p></body>") + kCRLF);
+}
+
+// ---- Layout, sizes and margins ----
+
+TEST_F(TTextShapeFixture, AutoSize_Should_KeepTheHeightAtTheLaidOutTextPlusTheBorder) {
+  auto* s = Make<TVEKText>(20, 20, 300, 50);
+  s->Stroke()->SetKind(TBrushKind::Solid);
+  s->Stroke()->SetThickness(3);
+  s->SetMargins(TRectF(8, 0, 8, 0));
+  s->SetVAlign(TVEKTextShape::TVerticalAlign::vaBottom);
+  s->SetAutoSize(true);
+  EXPECT_EQ(s->VAlign(), TVEKTextShape::TVerticalAlign::vaTop);
+  EXPECT_EQ(s->Margins(), TRectF());
+
+  Single last = 0;
+  for (const char* html : {"<body><p>one</p></body>", "<body><p>one</p><p>two</p></body>",
+                           "<body><p>one</p><p>two</p><p>three</p></body>"}) {
+    s->SetHTML(QString::fromLatin1(html));
+    const THtPanel* panel = s->HtPanel();
+    EXPECT_GT(panel->Height(), last + 30) << html;  // a 36px line more each time
+    last = panel->Height();
+    EXPECT_FLOAT_EQ(s->Height(), panel->Height() + 6) << html;
+    EXPECT_EQ(panel->Position(), TPointF(3, 3)) << html;
+    EXPECT_FLOAT_EQ(panel->Width(), 300 - 6) << html;
+  }
+  // A height set from outside goes back to the text's.
+  s->SetHeight(400);
+  EXPECT_FLOAT_EQ(s->Height(), s->HtPanel()->Height() + 6);
+  // Only a new left or right margin counts.
+  s->SetMargins(TRectF(0, 25, 0, 25));
+  EXPECT_EQ(s->Margins(), TRectF());
+  s->SetMargins(TRectF(4, 25, 4, 25));
+  EXPECT_EQ(s->Margins(), TRectF(4, 25, 4, 25));
+  EXPECT_FLOAT_EQ(s->HtPanel()->Width(), 300 - 6 - 8);
+}
+
+TEST_F(TTextShapeFixture, Layout_Should_PlaceThePanelByVerticalAlignment) {
+  TVEKShape* s = Make(0, 0, 300, 200);
+  s->Stroke()->SetKind(TBrushKind::Solid);
+  s->Stroke()->SetThickness(2);
+  s->SetHTML(QStringLiteral("<body><p>x</p></body>"));
+  const THtPanel* panel = s->HtPanel();
+  const Single ph = panel->Height();
+  ASSERT_GT(ph, 30);
+  EXPECT_FLOAT_EQ(panel->Width(), 300 - 4 - 18 - 18);
+  EXPECT_EQ(panel->Position(), TPointF(2 + 18, (200 - ph) / 2));
+  s->SetVAlign(TVEKTextShape::TVerticalAlign::vaBottom);
+  EXPECT_EQ(panel->Position(), TPointF(2 + 18, 200 - ph - 2));
+  s->SetVAlign(TVEKTextShape::TVerticalAlign::vaTop);
+  EXPECT_EQ(panel->Position(), TPointF(2 + 18, 2));
+  // A resize places the panel too, and a height below the minimum becomes the minimum.
+  s->SetVAlign(TVEKTextShape::TVerticalAlign::vaMiddle);
+  s->SetSize(200, 1);
+  EXPECT_FLOAT_EQ(s->Height(), 2 * 2 + 5);
+  EXPECT_FLOAT_EQ(panel->Width(), 200 - 4 - 36);
+  EXPECT_FLOAT_EQ(panel->Position().Y, (9 - ph) / 2);
+}
+
+TEST_F(TTextShapeFixture, MinWidth_Should_LeaveRoomForTextOnly) {
+  TVEKShape* s = Make(0, 0, 300, 200);
+  s->Stroke()->SetKind(TBrushKind::Solid);
+  s->Stroke()->SetThickness(4);
+  EXPECT_FLOAT_EQ(s->MinWidth(), 1 + 2 * 4);
+  s->SetHTML(QStringLiteral("<body><p>x</p></body>"));
+  EXPECT_FLOAT_EQ(s->MinWidth(), 2 * 4 + 10);
+  s->SetWidth(3);
+  EXPECT_FLOAT_EQ(s->Width(), 18);
+}
+
+TEST_F(TTextShapeFixture, ShapeMargins_Should_BeHalfTheSchemeBodySize) {
+  struct Case {
+    Integer body;
+    Single margin;
+  };
+  const Case cases[] = {{-1, 18}, {25, 12}, {40, 20}, {1, 0}};
+  for (const Case& c : cases) {
+    canvas->ColorScheme()->BodySize = c.body;
+    TVEKShape* s = Make(0, 0, 100, 100);
+    EXPECT_EQ(s->Margins(), TRectF(c.margin, 0, c.margin, 0)) << c.body;
+    auto* text = Make<TVEKText>(0, 0, 100, 100);
+    EXPECT_EQ(text->Margins(), TRectF()) << c.body;
+  }
+  TVEKShape loose(nullptr);
+  EXPECT_EQ(loose.Margins(), TRectF(18, 0, 18, 0));
+}
+
+TEST_F(TTextShapeFixture, TextBox_Should_StartAtTheTopWithoutStoredFill) {
+  auto* t = Make<TVEKText>(0, 0, 100, 100);
+  EXPECT_EQ(t->VAlign(), TVEKTextShape::TVerticalAlign::vaTop);
+  EXPECT_FALSE(t->Fill()->IsStored());
+  EXPECT_FALSE(t->CanEditFill(false));
+  TVEKShape* s = Make(0, 0, 100, 100);
+  EXPECT_EQ(s->VAlign(), TVEKTextShape::TVerticalAlign::vaMiddle);
+  EXPECT_TRUE(s->Fill()->IsStored());
+  EXPECT_FALSE(s->CanEditShape());
+  s->SetShape(new TPath());
+  EXPECT_TRUE(s->CanEditShape());
+  s->SetShape(new TEllipse());
+  EXPECT_FALSE(s->CanEditShape());
+}
+
+// ---- Hit testing and painting ----
+
+TEST_F(TTextShapeFixture, HitTest_Should_IncludeOverflowingTextButPointInTextNot) {
+  auto* s = Make<TVEKText>(50, 50, 100, 20);
+  s->Stroke()->SetKind(TBrushKind::Solid);
+  s->Stroke()->SetThickness(1);
+  s->SetHTML(QStringLiteral("<body><p>one</p><p>two</p><p>three</p></body>"));
+  const TRectF panel = s->HtPanel()->BoundsRect();
+  ASSERT_GT(panel.Bottom, 60);
+  EXPECT_TRUE(s->PointInObjectLocal(50, 50));
+  EXPECT_FALSE(s->PointInTextLocal(50, 50));
+  EXPECT_TRUE(s->PointInTextLocal(50, 10));
+  EXPECT_FALSE(s->PointInObjectLocal(50, panel.Bottom + 5));
+  // The overflowing text is repainted.
+  EXPECT_GE(s->UpdateRect().Bottom, 50 + panel.Bottom);
+}
+
+TEST_F(TTextShapeFixture, Paint_Should_DrawTheTextInsideThePanelAtTheObjectsOpacity) {
+  TVEKShape* s = Make(100, 100, 300, 120);
+  s->SetHTML(QStringLiteral("<body><p style=\"text-align:center;color:#FF0000\">HHHH</p></body>"));
+  const TRectF panel = s->HtPanel()->BoundsRect();
+  TRectF onCanvas = panel;
+  onCanvas.Offset(100, 100);
+  std::unique_ptr<TBitmap> b = PaintLive();
+  EXPECT_GT(RedPixels(*b, onCanvas), 200);
+  // Centred: nothing red in the left and right margins of the line.
+  EXPECT_EQ(RedPixels(*b, TRectF(100, 100, 190, 220)), 0);
+  EXPECT_EQ(RedPixels(*b, TRectF(310, 100, 400, 220)), 0);
+  EXPECT_EQ(RedPixels(*b, TRectF(0, 0, 600, 100)), 0);
+
+  s->SetOpacity(0);
+  b = PaintLive();
+  EXPECT_EQ(RedPixels(*b, onCanvas), 0);
+  // A hidden object's text stays out of previews.
+  s->SetOpacity(1);
+  s->SetDisplay(false);
+  canvas->SetPaintingPreview(true);
+  b = PaintLive();
+  canvas->SetPaintingPreview(false);
+  EXPECT_EQ(RedPixels(*b, onCanvas), 0);
+}
+
+TEST_F(TTextShapeFixture, LineBreaksBetweenBlocks_Should_CountAsNoText) {
+  TVEKShape* s = Make(10, 10, 300, 200);
+  s->SetHTML(QStringLiteral("<body>\r\n<p style=\"font-size:20px\">a</p>\r\n<p>b <i>c</i></p>\r\n</body>"));
+  EXPECT_EQ(s->GetPlainText(0), QStringLiteral("a b c"));
+  TVEKTextFormat f;
+  s->GetPlainTextFormat(f);
+  EXPECT_EQ(f.FontSize, 20);
+  EXPECT_EQ(f.LineStyle, QStringLiteral("html/body/p"));
+  s->GetTextFormat(f);
+  EXPECT_EQ(f.FontSize, 20);
+  s->SetPlainText(QStringLiteral("x"));
+  EXPECT_EQ(s->HTML(), QStringLiteral("<body>\r\n<p style=\"font-size:20px\">x</p></body>") + kCRLF);
+}
