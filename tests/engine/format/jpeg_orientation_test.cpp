@@ -1,6 +1,9 @@
 #include "engine/format/jpeg_orientation.h"
 
+#include "engine/model/canvas.h"
+#include "engine/model/image.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/exception.h"
 
 #include <gtest/gtest.h>
@@ -398,4 +401,40 @@ TEST(JpegOrientation, UndecodableStreamRaises) {
   // Undecodable with an orientation to undo: the codec's error as well.
   TMemoryStream oriented(JpegWithExif(Oriented(6)).left(200));
   EXPECT_THROW(LoadFromStreamOriented(bitmap, oriented), EBitmapLoadingFailed);
+}
+
+// The picture object shows the bytes as stored; the caller that imports a photo undoes its orientation
+// and hands the upright picture over, which then is what the object paints and keeps.
+TEST(JpegOrientation, APictureObjectShowsAnOrientedPhotoUpright) {
+  TVEKCanvas canvas(nullptr);
+  canvas.SetSize(100, 200);
+  auto* image = new TVEKImage(&canvas);
+  TMemoryStream photo(JpegWithExif(Oriented(6)));
+  image->LoadFromStream(photo, QStringLiteral("photo.jpg"));
+  ASSERT_EQ(image->Bitmap()->Image().size(), QSize(32, 16));
+
+  TBitmap upright;
+  TMemoryStream data(image->ImageData()->Bytes());
+  LoadFromStreamOriented(upright, data);
+  image->ReplaceDecodedPicture(upright);
+
+  EXPECT_EQ(image->OrgBitmapRect(), TRect(0, 0, 16, 32));
+  EXPECT_EQ(image->ImageName(), QStringLiteral("photo.jpg"));
+  // The kept bytes are the upright picture, still a JPEG, now without an orientation to undo.
+  EXPECT_TRUE(image->ImageData()->Bytes().startsWith("\xFF\xD8"));
+  TMemoryStream kept(image->ImageData()->Bytes());
+  EXPECT_LE(ReadJpegOrientation(kept), 1);
+  image->RebuildBitmap();
+  ASSERT_EQ(image->Bitmap()->Image().size(), QSize(16, 32));
+
+  // Painted at four times the size: turned clockwise, as the camera was held.
+  image->SetBounds(0, 0, 64, 128);
+  TBitmap shot(100, 200);
+  shot.Clear(0x00000000);
+  canvas.SetTempCanvas(&shot.Canvas());
+  ASSERT_TRUE(shot.Canvas().BeginScene());
+  canvas.PaintInternal();
+  shot.Canvas().EndScene();
+  canvas.SetTempCanvas(nullptr);
+  ExpectQuadrants(shot.Image().copy(0, 0, 64, 128), kBL, kTL, kBR, kTR);
 }
