@@ -21,8 +21,8 @@
 
 namespace {
 
-// Reads the legacy file, maps its visible objects into the frame "Slide1" and saves the project; whether
-// the project was written. Errors reach the caller.
+// Reads the legacy file, maps it and saves the project; whether the project was written. Errors reach
+// the caller.
 bool Convert(const QString& source, const QString& output, const TConverterPrint& print, const TProjectSave& save) {
   TFileStream stream(source, TFileMode::fmOpenRead);
   TKXImage image(1, 1);
@@ -31,7 +31,13 @@ bool Convert(const QString& source, const QString& output, const TConverterPrint
     return true;
   };
   image.LoadFromStream(stream, true, true);
+  const std::unique_ptr<TVEKCanvas> canvas = CanvasFromLegacyImage(image);
+  return save(*canvas, output);
+}
 
+}  // namespace
+
+std::unique_ptr<TVEKCanvas> CanvasFromLegacyImage(const TKXImage& image) {
   auto canvas = std::make_unique<TVEKCanvas>(nullptr);
   auto* frame = new TVEKFrame(canvas.get());
   frame->SetParent(canvas.get());
@@ -55,10 +61,8 @@ bool Convert(const QString& source, const QString& output, const TConverterPrint
     mapper.MapObject(*object);
   }
   mapper.MapBackground(image);
-  return save(*canvas, output);
+  return canvas;
 }
-
-}  // namespace
 
 QString ExpandConverterPath(const QString& path) {
   if (path.isEmpty()) return path;

@@ -13,13 +13,19 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class TKXImage;
 class TVEKCanvas;
 
 // Receives each line of the run, without its line end.
 using TConverterPrint = std::function<void(const QString& line)>;
 // Writes the canvas as a project at the path; whether the file was written.
 using TProjectSave = std::function<bool(TVEKCanvas& canvas, const QString& path)>;
+
+// The project's canvas for a legacy image: one frame "Slide1" of the image's size holding a drawing
+// object for each visible legacy object of a mapped class, back to front above the background picture.
+std::unique_ptr<TVEKCanvas> CanvasFromLegacyImage(const TKXImage& image);
 
 // The whole path of a parameter, resolved against the current folder; an empty parameter stays empty.
 QString ExpandConverterPath(const QString& path);

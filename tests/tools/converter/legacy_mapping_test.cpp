@@ -689,3 +689,49 @@ TEST_F(LegacyMapping, TheBackgroundPictureGoesBeneathEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outside data may hold any value; the mapping keeps its results finite and its work bounded.
+TEST_F(LegacyMapping, ExtremeValuesMapToFiniteObjects) {
+  constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+  TKXText text;
+  Place(text, kMin, kMax, kMax, kMax);
+  text.Lines()->SetLines({QStringLiteral("big")});
+  text.Font()->SetHeight(kMin);
+  text.SetOrientation(kMin);
+  text.SetLeftOffset(kMax);
+  TKXCallout callout;
+  Place(callout, kMax, kMin, kMax, 1);
+  callout.SetPointerOffset(kMax);
+  callout.SetPointerDirection(kMin);
+  callout.Font()->SetHeight(kMax);
+  TKXLine line;
+  Place(line, kMin, kMin, kMax, kMax);
+  line.SetRotation(135);
+  line.SetLineWidth(kMax);
+  line.SetStartCap(3);
+  line.Shadow()->SetStyle(TKXShadowStyle::pssDropShadow);
+  line.Shadow()->SetDirection(65535);
+  line.Shadow()->SetDither(kMin);
+  TKXShapeObject shape;
+  Place(shape, 0, 0, kMax, kMax);
+  shape.Shape()->SetStyle(TKXShapeStyle::pssRoundRect);
+  shape.Shape()->SetPenWidth(kMin);
+  shape.Transparency()->SetStyle(TKXTransparencyStyle::ptsLinear);
+  shape.Transparency()->SetDirection(65535);
+  shape.Brush()->SetStyle(TKXBrushStyle::pbsSolid);
+  for (const TKXBase* legacy : std::initializer_list<const TKXBase*>{&text, &callout, &line, &shape}) {
+    SCOPED_TRACE(legacy->ClassName().toStdString());
+    TVEKObject* o = Map<TVEKObject>(*legacy);
+    ASSERT_NE(o, nullptr);
+    for (float v : {o->Position().X, o->Position().Y, o->Width(), o->Height(), o->RotationAngle(), o->Opacity()})
+      EXPECT_TRUE(std::isfinite(v)) << v;
+    if (o->Shadow()) {
+      EXPECT_GE(o->ShadowEffect()->Direction(), 0);
+      EXPECT_LE(o->ShadowEffect()->Direction(), 360);
+    }
+  }
+}
+
+}  // namespace
