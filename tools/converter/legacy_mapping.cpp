@@ -274,13 +274,19 @@ TVEKObject* TKXMapper::MapObject(const TKXBase& object) {
     if (drawn) OpacityAllowed = false;
     result = MapPicture(object, drawn ? *bitmap->DrawDIB() : *bitmap->OriginalDIB());
   } else if (auto* lens = dynamic_cast<const TKXLens*>(&object)) {
+    // A drawn picture has the transparency in its alpha bytes already (a button's are computed again
+    // as it is read): an opacity on top would fade it twice.
+    OpacityAllowed = false;
     result = MapPicture(object, *lens->DrawDIB());
   } else if (auto* button = dynamic_cast<const TKXButton*>(&object)) {
+    OpacityAllowed = false;
     result = MapPicture(object, *button->DrawDIB());
   } else if (auto* cursor = dynamic_cast<const TKXCursorBitmap*>(&object)) {
+    OpacityAllowed = false;
     result = MapPicture(object, *cursor->DrawDIB());
   } else if (auto* dazzle = dynamic_cast<const TKXDazzle*>(&object)) {
     ShadowAllowed = false;
+    OpacityAllowed = false;
     result = MapPicture(object, *dazzle->DrawDIB());
   } else if (auto* line = dynamic_cast<const TKXLine*>(&object)) {
     result = MapLine(*line);

@@ -104,7 +104,8 @@ class TKXMapper {
 
   // Cleared for dazzles.
   bool ShadowAllowed = true;
-  // Cleared where the picture or the fill already carries the legacy transparency.
+  // Cleared where the picture or the fill already carries the legacy transparency: every drawn picture,
+  // and fills that fade.
   bool OpacityAllowed = true;
 
  private:

@@ -442,20 +442,24 @@ TEST_F(LegacyMapping, FlatTransparencyBecomesOpacityWhereNothingElseCarriesIt) {
   text.Transparency()->SetBias(102);
   callout.Transparency()->SetStyle(TKXTransparencyStyle::ptsLinear);
   callout.Transparency()->SetBias(51);
-  button.Transparency()->SetStyle(TKXTransparencyStyle::ptsFlat);  // Bias preset 50
+  TKXCursorBitmap cursor;
+  TKXDazzle dazzle;
   flatPicture.Transparency()->SetStyle(TKXTransparencyStyle::ptsFlat);
   flatPicture.Transparency()->SetBias(51);
-  // The drawn picture carries the fade in its alpha bytes.
+  // The drawn pictures carry the transparency in their alpha bytes: no opacity fades them again.
   fadedPicture.Transparency()->SetStyle(TKXTransparencyStyle::ptsLinear);
   fadedPicture.Transparency()->SetBias(51);
-  lens.Transparency()->SetStyle(TKXTransparencyStyle::ptsShapeDither);
+  for (TKXBase* drawn : std::initializer_list<TKXBase*>{&button, &lens, &cursor, &dazzle}) {
+    drawn->Transparency()->SetStyle(TKXTransparencyStyle::ptsFlat);
+    drawn->Transparency()->SetBias(51);
+  }
   struct Case {
     const TKXBase* legacy;
     float opacity;
   };
   const Case cases[] = {
-      {&line, 0.8f}, {&text, 0.6f}, {&callout, 0.8f}, {&button, 1 - 50.0f / 255},
-      {&flatPicture, 0.8f}, {&fadedPicture, 1}, {&lens, 1},
+      {&line, 0.8f}, {&text, 0.6f}, {&callout, 0.8f}, {&flatPicture, 0.8f}, {&fadedPicture, 1},
+      {&button, 1},  {&lens, 1},    {&cursor, 1},     {&dazzle, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.legacy->ClassName().toStdString());
