@@ -444,7 +444,7 @@ TVEKObject* TKXMapper::MapShape(const TKXShapeObject& legacy) {
 
 TVEKObject* TKXMapper::MapText(const TKXText& legacy) {
   auto* text = CreateObject<TVEKText>(legacy);
-  if (legacy.Orientation() != 0) text->SetRotationAngle(float(360 - legacy.Orientation()));
+  if (legacy.Orientation() != 0) text->SetRotationAngle(float(360.0 - legacy.Orientation()));
   text->SetMargins(TRectF(float(legacy.LeftOffset()), 0, 0, 0));
   text->SetAutoSize(false);
   text->SetHTML(LegacyTextHTML(LinesOf(legacy.Lines()), *legacy.Font(), legacy.Alignment()));
