@@ -1,17 +1,23 @@
 // Any bytes as a legacy image file. Loading either succeeds or raises one of the system's errors; what
 // loads has its objects linked to the image, identifiers given, unique display names and pictures
-// inside the bounds; written back by the test writer, it loads again without a single reader error
-// and with the same objects. The seed replay test includes this file, so it defines no main.
+// inside the bounds; mapped onto drawing objects it gives one frame of finite, uniquely named objects;
+// written back by the test writer, it loads again without a single reader error and with the same
+// objects. The seed replay test includes this file, so it defines no main.
 #include "tools/converter/ansi_strings.h"
+#include "tools/converter/converter_program.h"
 #include "tools/converter/legacy_image.h"
 #include "tools/converter/legacy_writer.h"
 
+#include "engine/model/canvas.h"
+#include "engine/model/object.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 
+#include <QGuiApplication>
 #include <QSet>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +69,37 @@ inline void Check(const TKXImage& image) {
   CheckPictures(image);
 }
 
+// The mapped canvas: one frame holding one object per visible mapped object (the background picture
+// besides), every one with a finite place and a name of its own.
+inline void CheckMapped(const TKXImage& image) {
+  const std::unique_ptr<TVEKCanvas> canvas = CanvasFromLegacyImage(image);
+  if (canvas->Frames().size() != 1) Fault("the mapping made other than one frame");
+  const TVEKObject* frame = canvas->Frames().first();
+  Integer visible = 0;
+  for (Integer i = 0; i < image.ObjectCount(); ++i)
+    if (image.ObjectAt(i)->Visible() && !dynamic_cast<const TKXHotspot*>(image.ObjectAt(i)) &&
+        image.ObjectAt(i)->ClassInfo().Name != QByteArrayView("TKXBase"))
+      ++visible;
+  if (frame->ChildrenCount() != visible + (image.BackgroundDIB()->Empty() ? 0 : 1))
+    Fault("the frame holds other objects than the visible ones");
+  QSet<QString> names{frame->Name().toLower()};
+  for (const TFmxObject* child : frame->ChildrenList()) {
+    auto* o = dynamic_cast<const TVEKObject*>(child);
+    if (!o) Fault("a mapped child that is no drawing object");
+    for (float v : {o->Position().X, o->Position().Y, o->Width(), o->Height(), o->RotationAngle(), o->Opacity()})
+      if (!std::isfinite(v)) Fault("a mapped object with no finite place");
+    if (o->Name().isEmpty() || names.contains(o->Name().toLower())) Fault("a mapped object without a name of its own");
+    names.insert(o->Name().toLower());
+  }
+}
+
 }  // namespace legacy_fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(*argc, *argv);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TMemoryStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
@@ -75,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   legacy_fuzz::Check(image);
+  legacy_fuzz::CheckMapped(image);
 
   TMemoryStream again(WriteLegacyImage(image, size % 2 == 1));
   TKXImage reread(1, 1);

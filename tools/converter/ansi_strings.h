@@ -13,6 +13,7 @@
 #include "tools/converter/legacy_persistent.h"
 
 #include "platform/exception.h"
+#include "platform/string_list.h"
 #include "platform/types.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@
 
 class TStream;
 
-enum class TDuplicates : uint8_t { dupIgnore, dupAccept, dupError };
+// TDuplicates is the platform string list's: the same three rules.
 
 class TAnsiStrings;
 

@@ -1,0 +1,30 @@
+#include "tools/converter/project_save.h"
+
+#include "engine/model/canvas.h"
+#include "platform/stream.h"
+
+#include <exception>
+
+namespace {
+
+// The project archive of the whole canvas; whether it was written.
+bool WriteProjectArchive(TVEKCanvas& canvas, TStream& stream) {
+  // TODO: TVEKWriter(&canvas).SaveToStream(stream, nullptr) once the project writer is built; until then
+  // nothing is written and the conversion reports its failure.
+  (void)canvas;
+  (void)stream;
+  return false;
+}
+
+}  // namespace
+
+bool SaveProjectFile(TVEKCanvas& canvas, const QString& path) {
+  try {
+    TMemoryStream archive;
+    if (!WriteProjectArchive(canvas, archive)) return false;
+    SaveBytesToFile(path, archive.Bytes());
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
