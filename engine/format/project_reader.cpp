@@ -211,7 +211,7 @@ bool TVEKReader::ReadCopy(TLoad& Load) {
 
 // The document read into Staged replaces the canvas's: settings (read again from the document, which
 // gives the same values), background, pictures, objects, frames and, when the document stores them, the
-// templates. Nothing here raises.
+// templates. Nothing here raises but the host's own handlers of the final change reports.
 void TVEKReader::AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, Integer Version, bool ReplaceTemplates) {
   TVEKCanvas& canvas = *FCanvas;
   canvas.Clear();
@@ -259,7 +259,10 @@ void TVEKReader::AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, I
   for (int i = 0; i < Staged.Templates()->ControlsCount(); ++i) children.push_back(Staged.Templates()->Controls(i));
   for (TControl* c : children) c->SetParent(canvas.Templates());
   for (TVEKObject* frame : Staged.Frames()) canvas.AddFrame(frame);
+  // The objects reported their changes to the canvas they were read into; the host hears once.
   canvas.DoCalcSize();
+  canvas.DoDrawingChanged(&canvas);
+  canvas.Repaint();
 }
 
 QString MakeObjectNameFromFile(const QString& AText, const QString& AFallback) {

@@ -83,8 +83,12 @@ TEST(ProjectReader, AProjectReadsBackEqualAndSavesTheSameDocument) {
   KeepAsSeed("project.zorbx", first);
 
   std::unique_ptr<TVEKCanvas> read = OldDocument();
+  int changes = 0;
+  read->OnDrawingChanged = [&changes](TComponent*) { ++changes; };
   TErrorSinkCapture errors;
   ASSERT_TRUE(Load(*read, first));
+  // The host hears that its drawing changed.
+  EXPECT_GE(changes, 1);
   EXPECT_TRUE(errors.Messages().isEmpty()) << Str(errors.Messages().join(QLatin1Char('\n')));
   const QString dump = Dump(*read);
   EXPECT_EQ(read->FindComponent(QStringLiteral("Kept")), nullptr);
