@@ -13,6 +13,9 @@ QString SInvalidComponentName(const QString& name) {
 QString SDuplicateComponentName(const QString& name) {
   return ZB_RESSTR("Classes", "A component named %1 already exists").arg(name);
 }
+QString SInstanceNotCreated(const QString& className) {
+  return ZB_RESSTR("Classes", "Instance of \"%1\" not created").arg(className);
+}
 
 QString SDuplicateString() { return ZB_RESSTR("StringList", "String list does not allow duplicates"); }
 QString SSortedListError() { return ZB_RESSTR("StringList", "Operation not allowed on sorted list"); }

@@ -14,6 +14,7 @@ QString SNoObjectToAdd();                             // No object to add
 QString SChildOfItself();                             // An object cannot become a child of itself ...
 QString SInvalidComponentName(const QString& name);   // '%1' is not a valid component name
 QString SDuplicateComponentName(const QString& name); // A component named %1 already exists
+QString SInstanceNotCreated(const QString& className); // Instance of "%1" not created
 
 // ---- String lists (context "StringList").
 QString SDuplicateString();  // String list does not allow duplicates

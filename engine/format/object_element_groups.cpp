@@ -33,14 +33,15 @@ const TVEKCanvasStyleset& TObjectReadContext::Styleset(const TVEKObject& Obj) co
   return FReader.FCanvas->ColorScheme()->GetStyleset(Obj.StylesetKind());
 }
 
-std::unique_ptr<TMemoryStream> TObjectReadContext::ArchiveEntry(const QString& AName) const {
+std::unique_ptr<TMemoryStream> ExtractArchiveEntry(TWXZipFile* Archive, const QString& AName) {
   const QString name = SafeFileNamePart(AName);
-  if (!FArchive || name.isEmpty()) return nullptr;
+  if (!Archive || name.isEmpty()) return nullptr;
   const QString entry = QStringLiteral("images/") + name;
-  if (FArchive->IndexOf(entry) < 0) return nullptr;
+  const int index = Archive->IndexOf(entry);
+  if (index < 0) return nullptr;
   auto stream = std::make_unique<TMemoryStream>();
   try {
-    FArchive->ExtractToStream(entry, *stream);
+    Archive->ExtractToStream(index, *stream);
   } catch (const Exception&) {
     // A damaged entry gives what came out of it; the object decides what that is worth.
   }
@@ -48,9 +49,9 @@ std::unique_ptr<TMemoryStream> TObjectReadContext::ArchiveEntry(const QString& A
   return stream;
 }
 
-std::unique_ptr<TMemoryStream> TObjectReadContext::ArchivePicture(const QString& AName) const {
-  std::unique_ptr<TMemoryStream> stream = ArchiveEntry(AName);
-  if (!stream || FReader.FVersion >= 103) return stream;
+std::unique_ptr<TMemoryStream> ExtractArchivePicture(TWXZipFile* Archive, const QString& AName, Integer Version) {
+  std::unique_ptr<TMemoryStream> stream = ExtractArchiveEntry(Archive, AName);
+  if (!stream || Version >= 103) return stream;
   const QString suffix = QFileInfo(AName).suffix().toLower();
   if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg") && suffix != QLatin1String("gif"))
     return stream;
@@ -65,6 +66,14 @@ std::unique_ptr<TMemoryStream> TObjectReadContext::ArchivePicture(const QString&
   }
   stream->SetPosition(0);
   return stream;
+}
+
+std::unique_ptr<TMemoryStream> TObjectReadContext::ArchiveEntry(const QString& AName) const {
+  return ExtractArchiveEntry(FArchive, AName);
+}
+
+std::unique_ptr<TMemoryStream> TObjectReadContext::ArchivePicture(const QString& AName) const {
+  return ExtractArchivePicture(FArchive, AName, FReader.FVersion);
 }
 
 std::unique_ptr<TMemoryStream> TObjectReadContext::EmbeddedData(const pugi::xml_node& Element) {

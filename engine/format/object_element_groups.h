@@ -30,14 +30,8 @@ class TObjectReadContext {
   // The styleset of the canvas's colour scheme that Obj follows.
   const TVEKCanvasStyleset& Styleset(const TVEKObject& Obj) const;
 
-  // The bytes of "images/" + AName when the archive has that entry (compared without case), rewound;
-  // nullptr when it has none or there is no archive. An entry that does not extract completely gives
-  // what was extracted. The name is first reduced to its file-name part (SafeFileNamePart), so nothing a
-  // document says reaches outside the archive's picture folder.
+  // ExtractArchiveEntry and ExtractArchivePicture (engine/format/object_elements.h) on the load's archive.
   std::unique_ptr<TMemoryStream> ArchiveEntry(const QString& AName) const;
-  // ArchiveEntry for pictures: in documents before version 103 a ".jpg", ".jpeg" or ".gif" picture is
-  // decoded and encoded again in the format of its extension (the old writer's bytes were not always
-  // what the name said). A picture that does not decode stays as extracted.
   std::unique_ptr<TMemoryStream> ArchivePicture(const QString& AName) const;
   // The bytes an element carries itself, as Base64 text in a "data" element below it (documents not
   // written by this program store pictures so); nullptr without one.

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 namespace pugi {
 class xml_node;
@@ -133,3 +134,13 @@ class TObjectElementWriter {
 
 // The element name of an object: its class name without "TVEK", in lower case.
 QString ObjectElementName(const TVEKObject& Obj);
+
+// The bytes of "images/" + AName when Archive has that entry (compared without case), rewound; nullptr
+// when it has none or there is no archive. An entry that does not extract completely gives what was
+// extracted. The name is first reduced to its file-name part (SafeFileNamePart), so nothing a document
+// says reaches outside the archive's picture folder.
+std::unique_ptr<TMemoryStream> ExtractArchiveEntry(TWXZipFile* Archive, const QString& AName);
+// ExtractArchiveEntry for pictures: in documents before version 103 a ".jpg", ".jpeg" or ".gif" picture is
+// decoded and encoded again in the format of its extension (the old writer's bytes were not always what
+// the name said). A picture that does not decode stays as extracted.
+std::unique_ptr<TMemoryStream> ExtractArchivePicture(TWXZipFile* Archive, const QString& AName, Integer Version);

@@ -1,0 +1,279 @@
+#include "engine/format/project_reader.h"
+
+#include "engine/format/project_document.h"
+#include "engine/format/xml_helpers.h"
+#include "engine/format/zip_file.h"
+#include "engine/model/canvas.h"
+#include "engine/model/object.h"
+#include "platform/bitmap.h"
+#include "platform/exception.h"
+#include "platform/messages.h"
+#include "platform/stream.h"
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kDocumentEntry = QStringLiteral("image.xml");
+
+TComponent* RequireCanvas(TComponent* AOwner) {
+  if (!dynamic_cast<TVEKCanvas*>(AOwner)) throw EInvalidOperation(SInstanceNotCreated(QStringLiteral("TVEKReader")));
+  return AOwner;
+}
+
+// The background picture and audio a document names, from the archive into the canvas. A picture that
+// does not decode keeps its bytes (a later save stores them unchanged) and shows nothing.
+void ReadBackground(TWXZipFile& zip, const TCanvasRootNames& names, Integer version, TVEKCanvas& canvas) {
+  if (std::unique_ptr<TMemoryStream> data = ExtractArchivePicture(&zip, names.BackgroundImage, version)) {
+    try {
+      canvas.BackgroundImage()->LoadFromStream(*data);
+    } catch (const Exception&) {
+      canvas.BackgroundImage()->SetSize(0, 0);
+    }
+    canvas.BackgroundImageData()->SetBytes(data->Bytes());
+    canvas.SetBackgroundImageName(names.BackgroundImage);
+    canvas.RegisterImage(canvas.BackgroundImageData(), names.BackgroundImage);
+  }
+  if (std::unique_ptr<TMemoryStream> data = ExtractArchiveEntry(&zip, names.BackgroundAudio)) {
+    canvas.BackgroundAudioData()->SetBytes(data->Bytes());
+    canvas.SetBackgroundAudioName(names.BackgroundAudio);
+    canvas.RegisterImage(canvas.BackgroundAudioData(), names.BackgroundAudio);
+  }
+}
+
+// A name that neither canvas uses: AName with the first number after it that is free in both.
+QString NameFreeInBoth(const TVEKCanvas& a, const TVEKCanvas& b, const QString& AName) {
+  for (Int64 n = 2;; ++n) {
+    const QString candidate = AName + QString::number(n);
+    if (!a.FindComponent(candidate) && !b.FindComponent(candidate)) return candidate;
+  }
+}
+
+}  // namespace
+
+// What one load keeps until it ends: the archive stays open while objects fetch their pictures, and a
+// whole project waits in its own canvas until it may replace the document.
+struct TVEKReader::TLoad {
+  TWXZipFile Zip;
+  pugi::xml_document Doc;
+  pugi::xml_node Root;
+  Integer Version = kDocumentVersion;
+  std::unique_ptr<TVEKCanvas> Staged;
+  bool ReplaceTemplates = false;
+  // A copy: where its objects went, and how many children that parent had before.
+  TVEKBase* CopyParent = nullptr;
+  int CopyStart = 0;
+};
+
+TVEKReader::TVEKReader(TComponent* AOwner, TVEKProgressEvent AProgressEvent)
+    : TComponent(RequireCanvas(AOwner)),
+      FCanvas(static_cast<TVEKCanvas*>(AOwner)),
+      FOnProgress(std::move(AProgressEvent)) {}
+
+TVEKReader::~TVEKReader() = default;
+
+bool TVEKReader::Progress(Integer Value) {
+  if (!FOnProgress) return true;
+  bool carryOn = true;
+  FOnProgress(this, Value, carryOn);
+  return carryOn;
+}
+
+bool TVEKReader::LoadFromStream(TStream& AStream) {
+  if (!Progress(0)) return false;
+  bool sameView = false;
+  Int64 parentID = 0, objectID = 0;
+  Single parentScale = 1, parentRotation = 0;
+  TPointF parentOffset;
+  return LoadFromStream(AStream, sameView, parentID, objectID, parentScale, parentRotation, parentOffset, nullptr);
+}
+
+bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentID, Int64& ObjectID,
+                                Single& ParentScale, Single& ParentRotation, TPointF& ParentOffset,
+                                QList<TVEKObject*>* AResultList) {
+  SameView = false;
+  ParentID = 0;
+  ObjectID = 0;
+  ParentScale = 1;
+  ParentRotation = 0;
+  ParentOffset = TPointF(0, 0);
+  FFramesRead = 0;
+  FReadDrops = TReadProps();
+
+  TLoad load;
+  bool result = false;
+  try {
+    load.Zip.Open(AStream, TZipMode::zmRead);
+    if (load.Zip.IndexOf(kDocumentEntry) < 0) return false;
+    TMemoryStream xml;
+    load.Zip.ExtractToStream(kDocumentEntry, xml);
+    XmlParse(load.Doc, xml.Bytes(), kXmlParseOptions, {kProjectXmlMaxDepth, kProjectXmlMaxElements});
+    load.Root = load.Doc.document_element();
+    result = AResultList ? ReadCopy(load) : ReadProject(load);
+    load.Zip.Close();
+  } catch (const Exception&) {
+    result = false;
+  } catch (const std::exception&) {
+    // Memory for a document of that size, or the like: the load fails as a damaged file would.
+    result = false;
+  }
+
+  if (AResultList && load.CopyParent) {
+    const TCopyPlacement placement = ReadCopyRootAttributes(load.Root);
+    SameView = placement.CanvasID == ObjectIdentity(FCanvas);
+    ParentID = placement.ParentID;
+    ObjectID = placement.ObjectID;
+    ParentScale = placement.ParentScale;
+    ParentRotation = placement.ParentRotation;
+    ParentOffset = placement.ParentOffset;
+    for (int i = load.CopyStart; i < load.CopyParent->ControlsCount(); ++i)
+      if (auto* o = dynamic_cast<TVEKObject*>(load.CopyParent->Controls(i))) AResultList->append(o);
+  }
+
+  if (result && !Progress(100)) result = false;
+  if (result && load.Staged) AdoptDocument(*load.Staged, load.Root, load.Version, load.ReplaceTemplates);
+  return result;
+}
+
+bool TVEKReader::LoadFromFile(const QString& AFileName, bool Readonly) {
+  // Sharing is no matter here: nothing locks the file, and the archive is read whole before use.
+  (void)Readonly;
+  TFileStream file(AFileName, TFileMode::fmOpenRead);
+  return LoadFromStream(file);
+}
+
+TVEKObject* TVEKReader::CreateObjectForElement(const QString& ElementName) const {
+  return TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEK") + ElementName, FCanvas);
+}
+
+// The element reader's findings join the reader's, whatever the read's outcome.
+void TVEKReader::TakeFindings(const TObjectElementReader& Elements) {
+  const TStringList& names = Elements.ObjectNameConversionList();
+  for (Integer i = 0; i < names.Count(); ++i) FObjectNameConversionList.SetValues(names.Names(i), names.ValueFromIndex(i));
+  FReadDrops = TReadProps::FromBits(FReadDrops.Bits() | Elements.ReadDrops().Bits());
+  FFramesRead += Elements.FramesRead();
+}
+
+bool TVEKReader::ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent) {
+  TObjectElementReader elements(&Canvas, this);
+  elements.SetVersion(Load.Version);
+  elements.SetReadProps(FReadProps);
+  if (FOnProgress)
+    elements.OnProgress = [this](TComponent*, Integer progress, bool& carryOn) { FOnProgress(this, progress, carryOn); };
+  struct TFindings {
+    TVEKReader& Reader;
+    const TObjectElementReader& Elements;
+    ~TFindings() { Reader.TakeFindings(Elements); }
+  } findings{*this, elements};
+
+  const bool intoTemplates = Parent == Canvas.Templates();
+  // A cancelled or failed read of the objects ends the load: the templates would not make it whole.
+  if (!elements.ReadObjectElements(&Load.Zip, XmlFindElement(Load.Root, "objects"), Parent)) return false;
+  if (const pugi::xml_node templates = XmlFindElement(Load.Root, "templates")) {
+    Load.ReplaceTemplates = !intoTemplates;
+    if (!elements.ReadObjectElements(&Load.Zip, templates, Canvas.Templates())) return false;
+  }
+  if (!intoTemplates) ReadFrameList(Load.Root, Canvas, elements.ObjectNameConversionList(), FReadProps);
+  return true;
+}
+
+bool TVEKReader::ReadProject(TLoad& Load) {
+  Load.Staged = std::make_unique<TVEKCanvas>(nullptr);
+  TVEKCanvas& staged = *Load.Staged;
+  staged.SetScreenDPI(FCanvas->ScreenDPI());
+  Load.Version = ReadDocumentVersion(Load.Root);
+  const bool background = FReadProps.Contains(TReadProp::Background);
+  const TCanvasRootNames names = ReadCanvasRootAttributes(Load.Root, staged, background);
+  if (background) ReadBackground(Load.Zip, names, Load.Version, staged);
+  else if (!names.BackgroundImage.isEmpty()) FReadDrops.Include(TReadProp::Background);
+  ReadDocumentSettings(Load.Root, staged, Load.Version);
+
+  if (!FParentObject) FParentObject = FCanvas;
+  if (!Progress(10)) return false;
+  // The old document goes, so nothing in it can receive the new objects: they go onto the canvas, or
+  // into the templates when those are asked for.
+  const bool intoTemplates = FParentObject == FCanvas->Templates();
+  return ReadObjects(Load, staged, intoTemplates ? staged.Templates() : &staged);
+}
+
+bool TVEKReader::ReadCopy(TLoad& Load) {
+  Load.Version = kDocumentVersion;
+  if (!FParentObject) FParentObject = FCanvas;
+  Load.CopyParent = FParentObject;
+  Load.CopyStart = FParentObject->ControlsCount();
+  if (!Progress(10)) return false;
+  const bool result = ReadObjects(Load, *FCanvas, FParentObject);
+  FCanvas->DoCalcSize();
+  return result;
+}
+
+// The document read into Staged replaces the canvas's: settings (read again from the document, which
+// gives the same values), background, pictures, objects, frames and, when the document stores them, the
+// templates. Nothing here raises but the host's own handlers of the final change reports.
+void TVEKReader::AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, Integer Version, bool ReplaceTemplates) {
+  TVEKCanvas& canvas = *FCanvas;
+  canvas.Clear();
+  if (ReplaceTemplates) {
+    TVEKBase* templates = canvas.Templates();
+    while (templates->ControlsCount() > 0) delete templates->Controls(templates->ControlsCount() - 1);
+  }
+  ReadCanvasRootAttributes(Root, canvas, FReadProps.Contains(TReadProp::Background));
+  ReadDocumentSettings(Root, canvas, Version);
+
+  if (!Staged.BackgroundImageName().isEmpty()) {
+    canvas.BackgroundImageData()->SetBytes(Staged.BackgroundImageData()->Bytes());
+    canvas.BackgroundImage()->Assign(*Staged.BackgroundImage());
+    canvas.SetBackgroundImageName(Staged.BackgroundImageName());
+    canvas.RegisterImage(canvas.BackgroundImageData(), canvas.BackgroundImageName());
+  }
+  if (!Staged.BackgroundAudioName().isEmpty()) {
+    canvas.BackgroundAudioData()->SetBytes(Staged.BackgroundAudioData()->Bytes());
+    canvas.SetBackgroundAudioName(Staged.BackgroundAudioName());
+    canvas.RegisterImage(canvas.BackgroundAudioData(), canvas.BackgroundAudioName());
+  }
+  for (const TVEKCanvas::TImageEntry& e : Staged.Images())
+    if (e.Image != Staged.BackgroundImageData() && e.Image != Staged.BackgroundAudioData())
+      canvas.RegisterImage(e.Image, e.Name);
+
+  std::vector<TComponent*> owned;
+  for (int i = 0; i < Staged.ComponentCount(); ++i)
+    if (Staged.Components(i) != Staged.Templates()) owned.push_back(Staged.Components(i));
+  for (TComponent* c : owned) {
+    // Only kept templates can hold a name the new document uses.
+    if (!c->Name().isEmpty() && canvas.FindComponent(c->Name())) {
+      const QString old = c->Name();
+      const QString renamed = NameFreeInBoth(canvas, Staged, old);
+      c->SetName(renamed);
+      for (Integer i = 0; i < FObjectNameConversionList.Count(); ++i)
+        if (FObjectNameConversionList.ValueFromIndex(i).compare(old, Qt::CaseInsensitive) == 0)
+          FObjectNameConversionList.SetValueFromIndex(i, renamed);
+    }
+    canvas.InsertComponent(c);
+  }
+  std::vector<TControl*> children;
+  for (int i = 0; i < Staged.ControlsCount(); ++i) children.push_back(Staged.Controls(i));
+  for (TControl* c : children) c->SetParent(&canvas);
+  children.clear();
+  for (int i = 0; i < Staged.Templates()->ControlsCount(); ++i) children.push_back(Staged.Templates()->Controls(i));
+  for (TControl* c : children) c->SetParent(canvas.Templates());
+  for (TVEKObject* frame : Staged.Frames()) canvas.AddFrame(frame);
+  // The objects reported their changes to the canvas they were read into; the host hears once.
+  canvas.DoCalcSize();
+  canvas.DoDrawingChanged(&canvas);
+  canvas.Repaint();
+}
+
+QString MakeObjectNameFromFile(const QString& AText, const QString& AFallback) {
+  QString name;
+  for (const QChar c : AText) {
+    const char16_t u = c.unicode();
+    const bool letter = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    const bool digitOrLine = (u >= '0' && u <= '9') || u == '_';
+    if (letter || (digitOrLine && name.size() >= 2)) name += c;
+  }
+  if (name.startsWith(QLatin1String("mvl"), Qt::CaseInsensitive)) name.remove(0, 3);
+  if (name.size() < 5 || name[0].isDigit() || name[0] == QLatin1Char('_')) return AFallback;
+  return name;
+}

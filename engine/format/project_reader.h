@@ -1,0 +1,91 @@
+#pragma once
+
+// The project reader: fills its canvas from a project archive, either a whole project (which replaces the
+// document) or a copy of objects (the clipboard, the favourites), which adds them.
+//
+//   TVEKReader reader(canvas);            // owned by the canvas it fills; any other owner raises
+//   reader.SetReadProps({TReadProp::Animations});
+//   if (!reader.LoadFromFile(path, false)) ...;
+//   reader.ReadDrops();                   // what was left out, to tell the user
+//
+// A whole project is read into a canvas of its own and takes the place of the old document only when
+// the whole read succeeded: a damaged or cancelled read leaves the canvas as it was.
+
+#include "engine/format/object_elements.h"
+#include "platform/component.h"
+#include "platform/geometry.h"
+#include "platform/string_list.h"
+#include "platform/types.h"
+
+#include <QList>
+#include <QString>
+
+class TStream;
+class TVEKBase;
+class TVEKCanvas;
+class TVEKObject;
+
+class TVEKReader : public TComponent {
+ public:
+  // AOwner must be the canvas to fill: any other owner raises EInvalidOperation ("Instance of "TVEKReader"
+  // not created"). Reads every frame, the animations and the background until told otherwise.
+  explicit TVEKReader(TComponent* AOwner, TVEKProgressEvent AProgressEvent = nullptr);
+  ~TVEKReader() override;
+
+  QString ClassName() const override { return QStringLiteral("TVEKReader"); }
+
+  // ---- Loading.
+  // A whole project. Progress runs from 0 (objects from 10 to 80, templates to 100); cancelling at any
+  // point, like any failure, gives false and keeps the old document.
+  bool LoadFromStream(TStream& AStream);
+  // With AResultList a copy of objects: they are read into ParentObject beside what is there, named
+  // uniquely in the canvas, and the new top-level ones are appended to AResultList; the other arguments
+  // return where they were copied from (SameView: from this canvas). Without a list, as the first form
+  // but without the report of 0.
+  bool LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentID, Int64& ObjectID, Single& ParentScale,
+                      Single& ParentRotation, TPointF& ParentOffset, QList<TVEKObject*>* AResultList);
+  // A whole project from a file. A file that cannot be opened raises EFOpenError; one that is no
+  // readable project gives false. Readonly only says how others may share the file meanwhile.
+  bool LoadFromFile(const QString& AFileName, bool Readonly);
+
+  // A new object of the class an element names ("line": TVEKLine), owned by the canvas; nullptr for a
+  // name that is no storable class.
+  TVEKObject* CreateObjectForElement(const QString& ElementName) const;
+
+  // ---- State.
+  TVEKCanvas* Canvas() const { return FCanvas; }
+  TReadProps ReadProps() const { return FReadProps; }
+  void SetReadProps(TReadProps Value) { FReadProps = Value; }
+  // What the last load left out.
+  TReadProps ReadDrops() const { return FReadDrops; }
+  // Frame objects met by the last load, the dropped ones included.
+  Integer FramesRead() const { return FFramesRead; }
+  // Where a copy's objects go; unset: the canvas (the first load sets it so). A whole project always
+  // fills the canvas, or the templates container when that is the parent.
+  TVEKBase* ParentObject() const { return FParentObject; }
+  void SetParentObject(TVEKBase* Value) { FParentObject = Value; }
+  // One line per object element of every load, stored name=given name, for rewriting references.
+  const TStringList& ObjectNameConversionList() const { return FObjectNameConversionList; }
+
+ private:
+  struct TLoad;
+  bool Progress(Integer Value);
+  bool ReadProject(TLoad& Load);
+  bool ReadCopy(TLoad& Load);
+  bool ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent);
+  void TakeFindings(const TObjectElementReader& Elements);
+  void AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, Integer Version, bool ReplaceTemplates);
+
+  TVEKCanvas* FCanvas;
+  TVEKProgressEvent FOnProgress;
+  TVEKBase* FParentObject = nullptr;
+  TReadProps FReadProps = kDefaultReadProps;
+  TReadProps FReadDrops;
+  Integer FFramesRead = 0;
+  TStringList FObjectNameConversionList;
+};
+
+// An object name made from a file name: the letters, and after the first two characters also digits and
+// "_", without a leading "mvl"; AFallback when that leaves fewer than five characters or starts with a
+// digit or "_" ("my-logo 2" gives "mylogo2", "2023_logo" the fallback).
+QString MakeObjectNameFromFile(const QString& AText, const QString& AFallback);

@@ -1,0 +1,377 @@
+#include "engine/format/project_reader.h"
+
+#include "engine/format/project_document.h"
+#include "engine/format/project_writer.h"
+#include "engine/format/zip_file.h"
+#include "engine/model/canvas.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/line.h"
+#include "engine/model/spotlight.h"
+#include "platform/error_sink.h"
+#include "platform/exception.h"
+#include "platform/stream.h"
+#include "project_test_support.h"
+#include "support/test_support.h"
+#include "tools/project_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <memory>
+#include <vector>
+
+using namespace projecttest;
+
+namespace {
+
+std::string Str(const QString& s) { return s.toStdString(); }
+
+QString Dump(const TVEKCanvas& c) { return projectdump::DumpCanvas(c); }
+
+// A canvas that already holds a document, to see that a failed read leaves it.
+std::unique_ptr<TVEKCanvas> OldDocument() {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  canvas->SetSize(123, 45);
+  canvas->Config()->MetaTitle = QStringLiteral("the old document");
+  auto* keep = new TVEKSpotlight(canvas.get());
+  keep->SetName(QStringLiteral("Kept"));
+  keep->SetShape(new TEllipse());
+  return canvas;
+}
+
+// An archive whose image.xml is the given text.
+QByteArray ArchiveWithDocument(const QByteArray& xml, bool compress = true) {
+  TMemoryStream out;
+  TWXZipFile zip;
+  zip.Open(out, TZipMode::zmWrite);
+  TMemoryStream doc(xml);
+  zip.AddFromStream(QStringLiteral("image.xml"), doc, compress);
+  zip.Close();
+  return out.Bytes();
+}
+
+}  // namespace
+
+TEST(ProjectReader, OwnersOtherThanACanvasAreRefused) {
+  TComponent other;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"TVEKReader", [&other] { TVEKReader r(&other); }},
+      {"TVEKReader", [] { TVEKReader r(nullptr); }},
+      {"TVEKWriter", [&other] { TVEKWriter w(&other); }},
+      {"TVEKWriter", [] { TVEKWriter w(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.make();
+      ADD_FAILURE() << c.name << " was made";
+    } catch (const EInvalidOperation& e) {
+      EXPECT_EQ(e.Message(), QStringLiteral("Instance of \"%1\" not created").arg(QLatin1String(c.name)));
+    }
+  }
+  EXPECT_EQ(other.ComponentCount(), 0);
+}
+
+TEST(ProjectReader, AProjectReadsBackEqualAndSavesTheSameDocument) {
+  std::unique_ptr<TVEKCanvas> source = BuildProject();
+  const QByteArray first = Save(*source);
+  KeepAsSeed("project.zorbx", first);
+
+  std::unique_ptr<TVEKCanvas> read = OldDocument();
+  int changes = 0;
+  read->OnDrawingChanged = [&changes](TComponent*) { ++changes; };
+  TErrorSinkCapture errors;
+  ASSERT_TRUE(Load(*read, first));
+  // The host hears that its drawing changed.
+  EXPECT_GE(changes, 1);
+  EXPECT_TRUE(errors.Messages().isEmpty()) << Str(errors.Messages().join(QLatin1Char('\n')));
+  const QString dump = Dump(*read);
+  EXPECT_EQ(read->FindComponent(QStringLiteral("Kept")), nullptr);
+  ASSERT_EQ(read->Frames().size(), 3);
+  EXPECT_EQ(read->Frames()[1]->Name(), QStringLiteral("Details"));
+  EXPECT_EQ(read->Templates()->ControlsCount(), 1);
+  EXPECT_EQ(read->BackgroundImage()->Width(), 4);
+  // The pictures and the background are registered in the canvas that now holds them.
+  EXPECT_EQ(read->Images().size(), 4);
+
+  const QByteArray second = Save(*read);
+  EXPECT_EQ(Str(QString::fromUtf8(Entry(first, QStringLiteral("image.xml")))),
+            Str(QString::fromUtf8(Entry(second, QStringLiteral("image.xml")))));
+  std::unique_ptr<TVEKCanvas> again = std::make_unique<TVEKCanvas>(nullptr);
+  ASSERT_TRUE(Load(*again, second));
+  EXPECT_EQ(Str(Dump(*again)), Str(dump));
+}
+
+TEST(ProjectReader, TheShippedSampleDumpsTheSameAfterASave) {
+  const QString path = QStringLiteral(ZB_SOURCE_DIR "/resources/samples/sample.zorbx");
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  {
+    TVEKReader reader(canvas.get());
+    TErrorSinkCapture errors;
+    ASSERT_TRUE(reader.LoadFromFile(path, true));
+    EXPECT_TRUE(errors.Messages().isEmpty());
+  }
+  EXPECT_GT(TopLevel(*canvas).size(), 3);
+  EXPECT_FALSE(canvas->Frames().isEmpty());
+  const QString dump = Dump(*canvas);
+  auto again = std::make_unique<TVEKCanvas>(nullptr);
+  ASSERT_TRUE(Load(*again, Save(*canvas)));
+  EXPECT_EQ(Str(Dump(*again)), Str(dump));
+}
+
+TEST(ProjectReader, ProgressRunsFromZeroToAHundredAndCancellingKeepsTheOldDocument) {
+  const QByteArray archive = Save(*BuildProject());
+  std::vector<Integer> seen;
+  {
+    std::unique_ptr<TVEKCanvas> canvas = OldDocument();
+    TVEKReader reader(canvas.get(), [&seen](TComponent*, Integer p, bool&) { seen.push_back(p); });
+    TMemoryStream in(archive);
+    ASSERT_TRUE(reader.LoadFromStream(in));
+  }
+  // 0, 10, the three frames from 10 to 80, the one template at 80, 100.
+  EXPECT_EQ(seen, (std::vector<Integer>{0, 10, 10, 45, 80, 80, 100}));
+
+  for (const Integer stopAt : {0, 10, 45, 80, 100}) {
+    SCOPED_TRACE(stopAt);
+    std::unique_ptr<TVEKCanvas> canvas = OldDocument();
+    const QString before = Dump(*canvas);
+    TVEKReader reader(canvas.get(), [stopAt](TComponent* sender, Integer p, bool& carryOn) {
+      EXPECT_EQ(sender->ClassName(), QStringLiteral("TVEKReader"));
+      if (p == stopAt) carryOn = false;
+    });
+    TMemoryStream in(archive);
+    EXPECT_FALSE(reader.LoadFromStream(in));
+    EXPECT_EQ(Str(Dump(*canvas)), Str(before));
+  }
+}
+
+TEST(ProjectReader, DamagedArchivesFailAndKeepTheOldDocument) {
+  const QByteArray good = Save(*BuildProject());
+  const QByteArray xml = Entry(good, QStringLiteral("image.xml"));
+  QByteArray badCrc = ArchiveWithDocument(xml, false);
+  // The stored document's first byte after its local header: the bytes change, the CRC does not.
+  const qsizetype at = badCrc.indexOf("<?xml");
+  ASSERT_GT(at, 0);
+  badCrc[at + 2] = 'X';
+  struct Case {
+    const char* name;
+    QByteArray archive;
+  };
+  const Case cases[] = {
+      {"truncated at a third", good.left(good.size() / 3)},
+      {"truncated before the directory end", good.left(good.size() - 10)},
+      {"no archive", QByteArray("<canvas version=\"200\"><objects/></canvas>")},
+      {"empty", QByteArray()},
+      {"bad CRC", badCrc},
+      {"document cut short", ArchiveWithDocument(xml.left(xml.size() / 2))},
+      {"document not XML", ArchiveWithDocument("version=200")},
+      {"no image.xml", [] {
+         TMemoryStream out;
+         TWXZipFile zip;
+         zip.Open(out, TZipMode::zmWrite);
+         TMemoryStream other(QByteArray("x"));
+         zip.AddFromStream(QStringLiteral("other.xml"), other, true);
+         zip.Close();
+         return out.Bytes();
+       }()},
+  };
+  KeepAsSeed("bad-crc.zorbx", badCrc);
+  KeepAsSeed("document-cut-short.zorbx", cases[5].archive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TVEKCanvas> canvas = OldDocument();
+    const QString before = Dump(*canvas);
+    EXPECT_FALSE(Load(*canvas, c.archive));
+    EXPECT_EQ(Str(Dump(*canvas)), Str(before));
+    EXPECT_NE(canvas->FindComponent(QStringLiteral("Kept")), nullptr);
+  }
+}
+
+TEST(ProjectReader, ReadPropsDecideWhatIsLeftOut) {
+  const QByteArray archive = Save(*BuildProject());
+  struct Case {
+    const char* name;
+    TReadProps props;
+    qsizetype frames;
+    bool background;
+    TReadProps drops;
+  };
+  const Case cases[] = {
+      {"default", kDefaultReadProps, 3, true, {}},
+      {"own project", {TReadProp::Animations}, 1, false, {TReadProp::AllFrames, TReadProp::Background}},
+      {"sibling project", {}, 1, false, {TReadProp::AllFrames, TReadProp::Animations, TReadProp::Background}},
+      {"no frames", {TReadProp::AllFrames, TReadProp::NoFrames, TReadProp::Background}, 0, true, {TReadProp::AllFrames}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+    TReadProps drops;
+    ASSERT_TRUE(Load(*canvas, archive, c.props, &drops));
+    EXPECT_EQ(canvas->Frames().size(), c.frames);
+    EXPECT_EQ(!canvas->BackgroundImageName().isEmpty(), c.background);
+    EXPECT_EQ(drops, c.drops);
+  }
+}
+
+TEST(ProjectReader, TheBackgroundPictureKeepsItsRealExtension) {
+  const QByteArray png = PngBytes(3, 2, 0xFF112233);
+  for (const int version : {102, 200}) {
+    SCOPED_TRACE(version);
+    TMemoryStream out;
+    TWXZipFile zip;
+    zip.Open(out, TZipMode::zmWrite);
+    TMemoryStream doc(QStringLiteral("<canvas version=\"%1\" width=\"10\" height=\"10\" background-image=\"../back.png\">"
+                                     "<objects/></canvas>")
+                          .arg(version)
+                          .toUtf8());
+    zip.AddFromStream(QStringLiteral("image.xml"), doc, true);
+    TMemoryStream picture(png);
+    zip.AddFromStream(QStringLiteral("images/back.png"), picture, false);
+    zip.Close();
+    if (version < 103) KeepAsSeed("old-background.zorbx", out.Bytes());
+    auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+    ASSERT_TRUE(Load(*canvas, out.Bytes()));
+    EXPECT_EQ(canvas->BackgroundImageName(), QStringLiteral("back.png"));
+    EXPECT_EQ(canvas->BackgroundImageData()->Bytes(), png);
+    EXPECT_EQ(canvas->BackgroundImage()->Width(), 3);
+    // Saved again, the picture keeps its name and bytes.
+    const QByteArray saved = Save(*canvas);
+    EXPECT_EQ(Entry(saved, QStringLiteral("images/back.png")), png);
+  }
+}
+
+TEST(ProjectReader, ADocumentsTemplatesReplaceTheOldOnesAndADocumentWithoutKeepsThem) {
+  const QByteArray withTemplates = Save(*BuildProject());
+  const QByteArray without = ArchiveWithDocument(
+      R"(<canvas version="200" width="10" height="10"><objects><spotlight id="Pattern"/></objects></canvas>)");
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  ASSERT_TRUE(Load(*canvas, withTemplates));
+  ASSERT_TRUE(Load(*canvas, withTemplates));
+  EXPECT_EQ(canvas->Templates()->ControlsCount(), 1);
+  TMemoryStream in(without);
+  TVEKReader reader(canvas.get());
+  ASSERT_TRUE(reader.LoadFromStream(in));
+  ASSERT_EQ(canvas->Templates()->ControlsCount(), 1);
+  EXPECT_EQ(canvas->Templates()->Controls(0)->Name(), QStringLiteral("Pattern"));
+  // The object of the new document gives way to the template it met, and says so.
+  const QList<TVEKObject*> top = TopLevel(*canvas);
+  ASSERT_EQ(top.size(), 1);
+  EXPECT_EQ(top[0]->Name(), QStringLiteral("Pattern2"));
+  EXPECT_EQ(reader.ObjectNameConversionList().Values(QStringLiteral("Pattern")), QStringLiteral("Pattern2"));
+}
+
+TEST(ProjectReader, ACopyIsAddedWithItsPlacementAndNewNames) {
+  std::unique_ptr<TVEKCanvas> source = BuildProject();
+  auto* group = dynamic_cast<TVEKGroup*>(source->Frames()[1]->Controls(0));
+  ASSERT_NE(group, nullptr);
+  group->SetRotationAngle(30);
+  QList<TVEKObject*> members;
+  for (TVEKObject* o : ChildObjects(*group)) members << o;
+  const QByteArray fromGroup = Save(*source, &members);
+  const QList<TVEKObject*> top{dynamic_cast<TVEKObject*>(source->FindComponent(QStringLiteral("Arrow")))};
+  const QByteArray fromFrame = Save(*source, &top);
+  KeepAsSeed("copy-from-group.zorbx", fromGroup);
+  EXPECT_FALSE(EntryNames(fromGroup).contains(QStringLiteral("preview.png")));
+
+  struct Case {
+    const char* name;
+    TVEKCanvas* target;
+    const QByteArray* archive;
+    bool sameView;
+    bool hasParent;
+    float rotation;
+    qsizetype count;
+  };
+  auto other = std::make_unique<TVEKCanvas>(nullptr);
+  const Case cases[] = {
+      {"same canvas, from a group", source.get(), &fromGroup, true, true, 30, 2},
+      {"other canvas, from a group", other.get(), &fromGroup, false, true, 30, 2},
+      {"other canvas, from a frame", other.get(), &fromFrame, false, true, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = c.target->ControlsCount();
+    TVEKReader reader(c.target);
+    reader.SetReadProps({TReadProp::Animations, TReadProp::NoFrames});
+    bool sameView = !c.sameView;
+    Int64 parentID = 0, objectID = 0;
+    Single scale = 0, rotation = -1;
+    TPointF offset(-1, -1);
+    QList<TVEKObject*> result;
+    TMemoryStream in(*c.archive);
+    ASSERT_TRUE(reader.LoadFromStream(in, sameView, parentID, objectID, scale, rotation, offset, &result));
+    EXPECT_EQ(sameView, c.sameView);
+    EXPECT_EQ(parentID != 0, c.hasParent);
+    EXPECT_NE(objectID, 0);
+    EXPECT_FLOAT_EQ(scale, 1);
+    EXPECT_NEAR(rotation, c.rotation, 0.001);
+    ASSERT_EQ(result.size(), c.count);
+    EXPECT_EQ(c.target->ControlsCount(), before + int(c.count));
+    // Names that the canvas holds already are made unique; the list says how.
+    for (TVEKObject* o : result) EXPECT_EQ(o->Owner(), c.target);
+    if (c.target == source.get()) {
+      EXPECT_NE(result[0]->Name(), members[0]->Name());
+      EXPECT_EQ(reader.ObjectNameConversionList().Values(members[0]->Name()), result[0]->Name());
+    }
+  }
+  // A copy of top-level objects sits nowhere else: no parent, scale 1, corner (0, 0), no rotation.
+  auto* loose = new TVEKSpotlight(other.get());
+  const QList<TVEKObject*> looseList{loose};
+  const QByteArray fromCanvas = Save(*other, &looseList);
+  TVEKReader reader(other.get());
+  bool sameView = false;
+  Int64 parentID = -1, objectID = 0;
+  Single scale = 0, rotation = -1;
+  TPointF offset(-1, -1);
+  QList<TVEKObject*> result;
+  TMemoryStream in(fromCanvas);
+  ASSERT_TRUE(reader.LoadFromStream(in, sameView, parentID, objectID, scale, rotation, offset, &result));
+  EXPECT_TRUE(sameView);
+  EXPECT_EQ(parentID, 0);
+  EXPECT_EQ(objectID, ObjectIdentity(loose));
+  EXPECT_FLOAT_EQ(scale, 1);
+  EXPECT_FLOAT_EQ(rotation, 0);
+  EXPECT_FLOAT_EQ(offset.X, 0);
+  EXPECT_FLOAT_EQ(offset.Y, 0);
+  EXPECT_EQ(result.size(), 1);
+}
+
+TEST(ProjectReader, LoadFromFileRaisesOnlyWhenTheFileCannotBeOpened) {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  TVEKReader reader(canvas.get());
+  EXPECT_THROW(reader.LoadFromFile(zbtest::TempDir() + QStringLiteral("/missing.zorbx"), true), EFOpenError);
+  const QString notAProject = zbtest::TempDir() + QStringLiteral("/not-a-project.zorbx");
+  SaveBytesToFile(notAProject, QByteArray("plain text"));
+  EXPECT_FALSE(reader.LoadFromFile(notAProject, false));
+}
+
+TEST(ProjectReader, ElementNamesMakeObjectsOfTheirClass) {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  TVEKReader reader(canvas.get());
+  std::unique_ptr<TVEKObject> line(reader.CreateObjectForElement(QStringLiteral("LINE")));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->ClassName(), QStringLiteral("TVEKLine"));
+  EXPECT_EQ(line->Owner(), canvas.get());
+  EXPECT_EQ(reader.CreateObjectForElement(QStringLiteral("polygon")), nullptr);
+  EXPECT_EQ(reader.CreateObjectForElement(QStringLiteral("Object")), nullptr);
+}
+
+TEST(ProjectReader, ObjectNamesFromFileNames) {
+  struct Case {
+    const char* file;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"2023_logo", "fallback"}, {"mvlDiagram", "Diagram"}, {"my-logo 2", "mylogo2"}, {"ab_c", "fallback"},
+      {"MVL123abc", "fallback"}, {"Screenshot_2024-01-05", "Screenshot_20240105"}, {"", "fallback"},
+      {"Übersicht", "bersicht"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MakeObjectNameFromFile(QString::fromUtf8(c.file), QStringLiteral("fallback")), QString::fromUtf8(c.name))
+        << c.file;
+}
