@@ -1,5 +1,6 @@
 #include "tools/converter/project_save.h"
 
+#include "engine/format/project_writer.h"
 #include "engine/model/canvas.h"
 #include "platform/stream.h"
 
@@ -9,13 +10,9 @@ namespace {
 
 // The project archive of the whole canvas; whether it was written.
 bool WriteProjectArchive(TVEKCanvas& canvas, TStream& stream) {
-  // TODO: TVEKWriter(&canvas).SaveToStream(stream, nullptr) once the project writer is built; until then
-  // nothing is written and the conversion reports its failure.
-  (void)canvas;
-  (void)stream;
-  return false;
+  TVEKWriter writer(&canvas);
+  return writer.SaveToStream(stream, nullptr);
 }
-
 }  // namespace
 
 bool SaveProjectFile(TVEKCanvas& canvas, const QString& path) {

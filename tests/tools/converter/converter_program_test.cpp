@@ -3,6 +3,7 @@
 #include "tools/converter/legacy_image.h"
 #include "tools/converter/legacy_objects.h"
 #include "tools/converter/legacy_writer.h"
+#include "engine/format/project_reader.h"
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "engine/model/object.h"
@@ -252,6 +253,38 @@ TEST_F(ConverterProgram, TheProgramPrintsLinesAndExitsWithItsCode) {
     EXPECT_EQ(p.exitCode(), c.code);
     EXPECT_EQ(p.readAllStandardOutput(), c.out);
   }
+}
+// The whole way: the program converts a file and the project it writes reads back with its frame and objects.
+TEST_F(ConverterProgram, TheProgramWritesAProjectThatReadsBack) {
+  TKXImage image(300, 200);
+  auto box = std::make_unique<TKXShapeObject>();
+  box->SetName(QStringLiteral("Box"));
+  box->SetVisible(true);
+  image.AppendObject(std::move(box));
+  auto label = std::make_unique<TKXText>();
+  label->SetName(QStringLiteral("Label"));
+  label->SetVisible(true);
+  image.AppendObject(std::move(label));
+  const QString source = Write(QStringLiteral("whole.pvq"), WriteLegacyImage(image));
+  const QString output = dir.filePath(QStringLiteral("whole.zorbx"));
+  QProcess p;
+  p.start(QStringLiteral(ZB_PVQ2ZORB), {source, output});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  {
+    TVEKReader reader(canvas.get());
+    ASSERT_TRUE(reader.LoadFromFile(output, false));
+  }
+  ASSERT_EQ(canvas->Frames().size(), 1);
+  TVEKObject* frame = canvas->Frames().first();
+  EXPECT_EQ(frame->Name(), QStringLiteral("Slide1"));
+  EXPECT_EQ(frame->BoundsRect(), TRectF(-150, -100, 150, 100));
+  QStringList objects;
+  for (TFmxObject* child : frame->ChildrenList())
+    if (auto* o = dynamic_cast<TVEKObject*>(child)) objects << o->ClassName() + ":" + o->Name();
+  EXPECT_EQ(objects, (QStringList{"TVEKShape:Box", "TVEKText:Label"}));
 }
 #endif
 
