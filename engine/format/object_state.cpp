@@ -9,6 +9,7 @@
 #include "platform/brush.h"
 #include "platform/string_list.h"
 
+#include <cmath>
 #include <memory>
 
 using TObjectStateFlags::Has;
@@ -30,9 +31,10 @@ TPointF PositionInCanvas(const TVEKObject& o) {
 
 TPointF PositionFromCanvas(const TVEKObject& o, const TPointF& p) {
   const TMatrix m = MatrixToCanvas(o.ParentControl());
-  // A parent scaled to nothing has no inverse; the point is then taken as it is.
-  if (m.IsIdentity() || m.Determinant() == 0) return p;
-  return m.Inverse().Map(p);
+  if (m.IsIdentity()) return p;
+  // A parent scaled to (almost) nothing has no usable inverse; the point is then taken as it is.
+  const TPointF local = m.Determinant() != 0 ? m.Inverse().Map(p) : p;
+  return std::isfinite(local.X) && std::isfinite(local.Y) ? local : p;
 }
 
 Integer FrameIndex(const TVEKObject& o) {

@@ -73,14 +73,16 @@ class TPackedReader {
   // Empties Target, fills it with the blob's bytes and rewinds it.
   void ReadBlob(TMemoryStream& Target);
 
+  // A count of items of at least UnitSize bytes each, for lists whose room is made from their count: a
+  // negative count, or one the bytes left cannot hold, is a read error.
+  Integer ReadCount(Int64 UnitSize);
+
   // The bytes between the position and the end of the stream.
   Int64 Remaining() const;
   TStream& Stream() { return FStream; }
 
  private:
   void ReadExactly(void* Buffer, Int64 Count);
-  // Reads a count and checks it against what is left, each unit UnitSize bytes.
-  Integer ReadCount(Int64 UnitSize);
 
   TStream& FStream;
 };

@@ -91,6 +91,27 @@ TEST(PackedReader, Should_RefuseCountsTheBytesCannotHold) {
   }
 }
 
+TEST(PackedReader, Should_AcceptOnlyItemCountsTheBytesCanHold) {
+  // Two items of 16 bytes follow the count.
+  const QByteArray items(32, '\0');
+  struct Case {
+    Integer count;
+    bool ok;
+  };
+  const Case cases[] = {{0, true}, {2, true}, {3, false}, {-1, false}, {INT32_MAX, false}};
+  for (const Case& c : cases) {
+    TMemoryStream s;
+    TPackedWriter(s).WriteInt(c.count);
+    s.WriteBytes(items);
+    s.SetPosition(0);
+    TPackedReader in(s);
+    if (c.ok)
+      EXPECT_EQ(in.ReadCount(16), c.count);
+    else
+      EXPECT_THROW(in.ReadCount(16), EReadError) << c.count;
+  }
+}
+
 TEST(PackedReader, Should_FailEveryReadPastTheEnd) {
   TMemoryStream s(Hex("010203"));
   TPackedReader in(s);
