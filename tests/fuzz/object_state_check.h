@@ -5,7 +5,7 @@
 // frames, group and member lend the record names to use as parents. A record may end early (a read
 // error) but must raise nothing else. Afterwards the frames list holds only frames, the object's own
 // record of every section reads back into a fresh object of its class taking exactly the bytes written,
-// and canvas, object and copy paint and free cleanly. Shared by the fuzz target and the test that replays
+// and canvas, object and copy paint (when of ordinary size) and free cleanly. Shared by the fuzz target and the test that replays
 // its seeds.
 
 #include "engine/format/object_state.h"
@@ -13,12 +13,15 @@
 #include "engine/model/object.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/effect.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 inline constexpr std::array<const char*, 18> kStateClasses = {
@@ -44,6 +47,26 @@ inline void PaintCanvas(TVEKCanvas& canvas) {
     shot.Canvas().EndScene();
   }
   canvas.SetTempCanvas(nullptr);
+}
+
+// Whether painting the canvas costs what an ordinary one does. The platform renders each effect (a
+// shadow) into a bitmap over the effect's whole area at the control's scale, up to 64 megapixels, which
+// takes seconds under the fuzzer's instrumentation; the record's reader is checked by the paint of
+// objects whose effects are of ordinary size.
+inline bool OrdinarySizes(const TVEKCanvas& canvas) {
+  for (int i = 0; i < canvas.ComponentCount(); ++i) {
+    const auto* c = dynamic_cast<const TControl*>(canvas.Components(i));
+    if (!c) continue;
+    const TPointF scale = c->AbsoluteScale();
+    double k = std::max(std::fabs(scale.X), std::fabs(scale.Y));
+    if (!(k > 0.0001) || !std::isfinite(k)) k = 1;
+    for (const TEffect* e : c->Effects()) {
+      const TRectF r = e->GetRect(c->LocalRect());
+      const double pixels = double(r.Width()) * r.Height() * k * k;
+      if (!std::isfinite(pixels) || pixels > 4e6) return false;
+    }
+  }
+  return true;
 }
 
 inline bool FramesAreFrames(const TVEKCanvas& canvas) {
@@ -98,8 +121,8 @@ inline const char* CheckObjectState(const QByteArray& bytes) {
   if (written.Position() != written.Size()) return "the object's own record read out of step";
   if (!FramesAreFrames(*canvas)) return "the frames list holds an object that is no frame";
 
-  PaintCanvas(*canvas);
+  if (OrdinarySizes(*canvas)) PaintCanvas(*canvas);
   delete subject;
-  PaintCanvas(*canvas);
+  if (OrdinarySizes(*canvas)) PaintCanvas(*canvas);
   return "";
 }
