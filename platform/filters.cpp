@@ -147,7 +147,8 @@ void BoxRadii(float sigma, int radii[3]) {
   int wl = int(std::floor(wIdeal));
   if (wl % 2 == 0) --wl;
   const int wu = wl + 2;
-  const double mIdeal = (12.0 * sigma * sigma - n * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4);
+  // In double: from a sigma of about 7700 on, n * wl * wl no longer fits an int.
+  const double mIdeal = (12.0 * sigma * sigma - n * double(wl) * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4);
   const int m = int(std::lround(mIdeal));
   for (int i = 0; i < n; ++i) radii[i] = ((i < m ? wl : wu) - 1) / 2;
 }

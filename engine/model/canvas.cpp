@@ -116,6 +116,12 @@ void TVEKCanvas::AddFrame(TVEKObject* AObject) {
 
 void TVEKCanvas::RemoveFrame(TVEKObject* AObject) { FFrames.removeAll(AObject); }
 
+void TVEKCanvas::PlaceFrame(Integer Index, TVEKObject* AObject) {
+  if (!AObject || Index < 0) return;
+  FFrames.removeAll(AObject);
+  FFrames.insert(std::min<qsizetype>(Index, FFrames.size()), AObject);
+}
+
 void TVEKCanvas::MoveFrame(Integer oldIndex, Integer newIndex) {
   const auto bad = [this](Integer i) { return i < 0 || i >= FFrames.size(); };
   if (bad(oldIndex)) throw EListError(SListIndexError(oldIndex));

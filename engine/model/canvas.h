@@ -74,6 +74,10 @@ class TVEKCanvas : public TVEKBase {
   // Moves one frame and gives the canvas the unscaled size of the frame now first. A bad index raises
   // EListError before anything changes.
   void MoveFrame(Integer oldIndex, Integer newIndex);
+  // Puts a frame at Index of the list, taking it from its old place when it has one: appended when Index
+  // is not below the count (of the others, for a frame already in the list). Nothing else changes; a
+  // negative index changes nothing.
+  void PlaceFrame(Integer Index, TVEKObject* AObject);
 
   // ---- Structure operations (engine/model/canvas_structure.cpp). ----
   // Gives AObject the name NewName and rewrites the references to its old name (AObject's OldName, set by

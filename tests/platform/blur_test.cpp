@@ -210,8 +210,9 @@ TEST(GaussianBlur, PlaneStaysWithinOneLevelOfTheFloatBlur) {
 }
 
 TEST(GaussianBlur, FlatAreasStayExact) {
-  // Running sums of integers drift nowhere: a flat picture comes back unchanged at any sigma.
-  for (float sigma : {1.0f, 5.0f, 60.0f}) {
+  // Running sums of integers drift nowhere: a flat picture comes back unchanged at any sigma, the
+  // largest ones (which stored effect strengths can ask for) included.
+  for (float sigma : {1.0f, 5.0f, 60.0f, 1e4f, 1e9f}) {
     QImage img(70, 50, QImage::Format_ARGB32_Premultiplied);
     img.fill(qPremultiply(qRgba(200, 100, 7, 180)));
     const QImage before = img.copy();
