@@ -21,6 +21,8 @@
 #include "platform/string_list.h"
 #include "tools/project_dump.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
