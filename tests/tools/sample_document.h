@@ -9,6 +9,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "engine/model/link.h"
+#include "sample_callouts.h"
 #include "sample_lines.h"
 #include "sample_shapes.h"
 #include "sample_text.h"
@@ -81,6 +82,7 @@ inline void BuildSampleDocument(TVEKCanvas* canvas) {
   const TRectF frames = canvas->DoAutosize(false);
   AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
   AddTextSamples(canvas, canvas, frames.Left, frames.Bottom + 340);
+  AddCalloutSamples(canvas, canvas, frames.Left, frames.Bottom + 800);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;
