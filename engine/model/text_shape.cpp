@@ -276,6 +276,11 @@ void TVEKTextShape::SetPlainText(const QString& Value) {
   CommitDocument();
 }
 
+void TVEKTextShape::PlainTextChanged() {
+  fPlainText = GetPlainText(50);
+  Changed(this);
+}
+
 // ---- Text format ----
 
 void TVEKTextShape::GetPlainTextFormat(TVEKTextFormat& AFormat, const TElement* ABodyElement) const {

@@ -155,6 +155,8 @@ class TVEKTextShape : public TVEKCustomShape {
   void CommitDocument();
   // The base text, the canvas CSS and the scheme's rules, as the panel's style sheet.
   void SetPanelStyles(const TVEKCanvasColorScheme* AScheme);
+  // After SetPlainText: the plain-text cache follows the text and the change is reported.
+  void PlainTextChanged();
 
   TVerticalAlign fVAlign = TVerticalAlign::vaMiddle;
   bool fAutoSize = false;

@@ -184,7 +184,9 @@ TEST_F(OneInstance, TheSocketOfAKilledInstanceIsTakenOver) {
   t.start();
   TPeer next(FRuntime, {});
   EXPECT_EQ(next.WaitLine(QStringLiteral("FIRST")), QStringLiteral("FIRST 1"));
-  EXPECT_LT(t.elapsed(), 3000);
+  // Loose on purpose: a sanitized start on a busy machine takes seconds; only waiting out a connect
+  // timeout per attempt would come near it.
+  EXPECT_LT(t.elapsed(), 10000);
   HandOver({QStringLiteral("/after")});
   EXPECT_EQ(Parse(next.WaitLine(QStringLiteral("STARTED"))), QStringList{QStringLiteral("/after")});
 }

@@ -9,6 +9,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "engine/model/link.h"
+#include "sample_callouts.h"
 #include "sample_lines.h"
 #include "sample_media.h"
 #include "sample_shapes.h"
@@ -83,6 +84,7 @@ inline void BuildSampleDocument(TVEKCanvas* canvas) {
   AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
   AddTextSamples(canvas, canvas, frames.Left, frames.Bottom + 340);
   AddMediaSamples(canvas, canvas, frames.Left, frames.Bottom + 800);
+  AddCalloutSamples(canvas, canvas, frames.Left, frames.Bottom + 1300);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;
