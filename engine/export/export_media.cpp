@@ -258,11 +258,15 @@ QString TVEKExporter::ExportImageFileName(const QString& AName, std::unique_ptr<
                                           const TComponent* AOwner) {
   if (AName.trimmed().isEmpty() || !ASource) return QString();
   QString name = SafeFileName(AName);
+  // File bytes whose name takes another format's extension are encoded again when written, so that no
+  // file goes out under the extension of another format.
+  bool reencode = false;
   if (!AOwner || dynamic_cast<const TVEKGraphicObject*>(AOwner)) {
     const QString extension = ExtensionOf(name).toLower();
     if (!IsPictureExtension(extension)) {
       const bool tiff = extension == QLatin1String(".tif") || extension == QLatin1String(".tiff");
       name = WithExtension(name, tiff ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+      reencode = ASource->Stream() != nullptr;
     } else if (fConvertPNGtoJPEG && extension == QLatin1String(".png") && ASource->Bitmap()) {
       const auto* picture = dynamic_cast<const TVEKCustomImage*>(AOwner);
       if (!picture || !picture->RequirePNG()) name = WithExtension(name, QStringLiteral(".jpg"));
@@ -270,8 +274,6 @@ QString TVEKExporter::ExportImageFileName(const QString& AName, std::unique_ptr<
   }
   // After the extension rules, so that no picture takes the place of the strip or the preview.
   name = ReservedNameReplacement(name);
-  // File bytes go out in the format their name says.
-  const bool reencode = ASource->Stream() && ExtensionOf(name).toLower() != ExtensionOf(FileNamePart(AName)).toLower();
 
   const Integer taken = FindExportImage(name);
   if (taken >= 0) {
