@@ -2,9 +2,9 @@
 
 // The texts the web export reports, each made in one place and translated when read.
 
+#include "platform/messages.h"  // SInstanceNotCreated, shared by every canvas-owned component
+
 #include <QString>
 
-// Instance of "%1" not created: a component that must be owned by a canvas was given another owner.
-QString SInstanceNotCreated(const QString& className);
 // The preview picture of an export could not be rendered.
 QString SPreviewNotRendered();
