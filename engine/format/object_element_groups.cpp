@@ -20,9 +20,10 @@ const TObjectElementGroup* const kGroups[] = {
     &kLineElementGroup,
     // callouts and step callouts
     &kSpotlightElementGroup,
-    // text-shape margins
+    &kTextMarginsElementGroup,
     &kPathShapeElementGroup,
-    // text shapes; pictures, cursors, SVG pictures, audio
+    &kTextShapeElementGroup,
+    &kMediaElementGroup,
 };
 
 }  // namespace
@@ -82,6 +83,8 @@ std::unique_ptr<TMemoryStream> TObjectReadContext::EmbeddedData(const pugi::xml_
   return std::make_unique<TMemoryStream>(XmlBase64(data));
 }
 
-QString TObjectWriteContext::ImageName(const QString& AName, const TMemoryStream& AData) const {
-  return FWriter.OnGetImageName ? FWriter.OnGetImageName(AName, AData) : AName;
+QString TObjectWriteContext::ImageName(const QString& AName, const TMemoryStream& AData, const QString& AUnnamed) const {
+  QString name = SafeFileNamePart(AName);
+  if (name.isEmpty()) name = AUnnamed;
+  return FWriter.OnGetImageName ? FWriter.OnGetImageName(name, AData) : name;
 }

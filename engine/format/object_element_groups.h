@@ -46,8 +46,11 @@ class TObjectReadContext {
 class TObjectWriteContext {
  public:
   explicit TObjectWriteContext(const TObjectElementWriter& AWriter) : FWriter(AWriter) {}
-  // The name under which the bytes go into the archive (the writer's OnGetImageName).
-  QString ImageName(const QString& AName, const TMemoryStream& AData) const;
+  // The name under which the bytes go into the archive (the writer's OnGetImageName). The object's name is
+  // first reduced to its file-name part, the name the reader will look up; bytes whose name reduces to
+  // nothing (a picture a document carried as Base64 has none) are stored under AUnnamed, not lost.
+  QString ImageName(const QString& AName, const TMemoryStream& AData,
+                    const QString& AUnnamed = QStringLiteral("image")) const;
 
  private:
   const TObjectElementWriter& FWriter;
@@ -71,3 +74,6 @@ std::span<const TObjectElementGroup* const> ObjectElementGroups();
 extern const TObjectElementGroup kLineElementGroup;       // line_elements.cpp
 extern const TObjectElementGroup kSpotlightElementGroup;  // shape_elements.cpp
 extern const TObjectElementGroup kPathShapeElementGroup;  // shape_elements.cpp
+extern const TObjectElementGroup kTextMarginsElementGroup;  // text_elements.cpp
+extern const TObjectElementGroup kTextShapeElementGroup;    // text_elements.cpp
+extern const TObjectElementGroup kMediaElementGroup;        // media_elements.cpp

@@ -9,7 +9,11 @@
 #include "engine/format/zip_file.h"
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
+#include "platform/bitmap.h"
+#include "platform/error_sink.h"
 #include "platform/stream.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QList>
@@ -112,5 +116,43 @@ inline QString AttributeOf(const QByteArray& xml, const char* element, const cha
   const pugi::xml_node e = XmlNameIs(root, element) ? root : XmlFindElement(root, element);
   return XmlAttrText(e, attribute, QStringLiteral("<missing>"));
 }
+
+// A document of the given version whose "objects" element holds the given elements.
+inline QByteArray ObjectsDocument(const QByteArray& objects, int version = 200) {
+  return "<canvas version=\"" + QByteArray::number(version) + "\"><objects>" + objects + "</objects></canvas>";
+}
+
+// A small PNG of one colour.
+inline QByteArray SolidPng(int w, int h, TAlphaColor colour = 0xFF336699) {
+  TBitmap b(w, h);
+  b.Clear(colour);
+  TMemoryStream s;
+  b.SaveToStream(s);
+  return s.Bytes();
+}
+
+// Reads element texts onto a fresh canvas, the error sink captured.
+struct TElementReadFixture : ::testing::Test {
+  std::unique_ptr<TVEKCanvas> canvas = NewCanvas();
+  std::unique_ptr<TObjectElementReader> reader = std::make_unique<TObjectElementReader>(canvas.get());
+  TErrorSinkCapture errors;
+
+  // A new canvas and reader for the next read.
+  void Fresh() {
+    reader.reset();
+    canvas = NewCanvas();
+    reader = std::make_unique<TObjectElementReader>(canvas.get());
+  }
+  bool Read(const QByteArray& xml, const QByteArray& archive = QByteArray()) {
+    return ReadObjects(xml, *canvas, *reader, archive);
+  }
+  // The last top-level object read from the elements, as T (nullptr when it is none).
+  template <typename T = TVEKObject>
+  T* ReadOne(const QByteArray& elements, const QByteArray& archive = QByteArray(), int version = 200) {
+    EXPECT_TRUE(Read(ObjectsDocument(elements, version), archive));
+    const QList<TVEKObject*> all = TopLevel(*canvas);
+    return all.isEmpty() ? nullptr : dynamic_cast<T*>(all.last());
+  }
+};
 
 }  // namespace elementtest

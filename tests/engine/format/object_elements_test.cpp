@@ -4,14 +4,20 @@
 #include "engine/format/object_element_groups.h"
 #include "engine/format/xml_helpers.h"
 #include "engine/model/animation_item.h"
+#include "engine/model/bitmap_routines.h"
 #include "engine/model/canvas.h"
+#include "engine/model/curved_text.h"
 #include "engine/model/custom_shape.h"
 #include "engine/model/frame.h"
 #include "engine/model/geometry_routines.h"
 #include "engine/model/group.h"
+#include "engine/model/image.h"
 #include "engine/model/line.h"
 #include "engine/model/link.h"
+#include "engine/model/media.h"
 #include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
+#include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
@@ -103,6 +109,74 @@ void ExpectSameShapeParts(const TVEKCustomShape& a, const TVEKCustomShape& b) {
   }
 }
 
+void ExpectSameTextParts(const TVEKTextShape& a, const TVEKTextShape& b) {
+  EXPECT_FLOAT_EQ(a.Margins().Left, b.Margins().Left);
+  EXPECT_FLOAT_EQ(a.Margins().Top, b.Margins().Top);
+  EXPECT_FLOAT_EQ(a.Margins().Right, b.Margins().Right);
+  EXPECT_FLOAT_EQ(a.Margins().Bottom, b.Margins().Bottom);
+  EXPECT_EQ(a.TextKind(), b.TextKind());
+  EXPECT_EQ(a.VAlign(), b.VAlign());
+  EXPECT_EQ(a.AutoSize(), b.AutoSize());
+  EXPECT_EQ(Str(a.GetHTML()), Str(b.GetHTML()));
+  EXPECT_EQ(a.IsHTML(), b.IsHTML());
+}
+
+void ExpectSameBytes(const TMemoryStream* a, const TMemoryStream* b) {
+  ASSERT_EQ(a != nullptr, b != nullptr);
+  if (a) {
+    EXPECT_EQ(a->Bytes(), b->Bytes());
+  }
+}
+
+// The stored parts, and the working bitmap they make.
+void ExpectSamePictureParts(const TVEKCustomImage& a, const TVEKCustomImage& b) {
+  EXPECT_EQ(a.ImageName(), b.ImageName());
+  ExpectSameBytes(a.ImageData(), b.ImageData());
+  EXPECT_TRUE(a.ImageCliprect().EqualsTo(b.ImageCliprect()));
+  EXPECT_EQ(a.ImageBorderRadius(), b.ImageBorderRadius());
+  EXPECT_EQ(Str(a.ImageClipShape().Data()), Str(b.ImageClipShape().Data()));
+  for (int k = 0; k < 4; ++k) EXPECT_POINT_EQ(a.GetSkewPoint(k), b.GetSkewPoint(k));
+  ASSERT_EQ(a.ImageEffects().size(), b.ImageEffects().size());
+  for (qsizetype i = 0; i < a.ImageEffects().size(); ++i) {
+    const TVEKImageEffect& ea = *a.ImageEffects()[i];
+    const TVEKImageEffect& eb = *b.ImageEffects()[i];
+    EXPECT_EQ(ea.EffectKind, eb.EffectKind);
+    EXPECT_EQ(ea.EffectBounds, eb.EffectBounds);
+    EXPECT_EQ(ea.ShapeType, eb.ShapeType);
+    EXPECT_EQ(ea.Value1, eb.Value1);
+    EXPECT_EQ(ea.Value2, eb.Value2);
+    EXPECT_EQ(ea.Value3, eb.Value3);
+    EXPECT_EQ(ea.OutlineWidth, eb.OutlineWidth);
+    EXPECT_EQ(ea.OutlineColor, eb.OutlineColor);
+  }
+  ASSERT_EQ(a.Bitmap()->Width(), b.Bitmap()->Width());
+  ASSERT_EQ(a.Bitmap()->Height(), b.Bitmap()->Height());
+  for (int y = 0; y < a.Bitmap()->Height(); y += 3)
+    for (int x = 0; x < a.Bitmap()->Width(); x += 3) ASSERT_EQ(a.Bitmap()->Pixel(x, y), b.Bitmap()->Pixel(x, y)) << x << "," << y;
+  if (auto* ca = dynamic_cast<const TVEKCursor*>(&a)) {
+    EXPECT_POINT_EQ(ca->Hotspot(), static_cast<const TVEKCursor*>(&b)->Hotspot());
+  }
+}
+
+void ExpectSameMediaParts(const TVEKObject& a, const TVEKObject& b) {
+  if (auto* ia = dynamic_cast<const TVEKCustomImage*>(&a))
+    ExpectSamePictureParts(*ia, *static_cast<const TVEKCustomImage*>(&b));
+  if (auto* sa = dynamic_cast<const TVEKSvgImage*>(&a)) {
+    auto* sb = static_cast<const TVEKSvgImage*>(&b);
+    EXPECT_EQ(sa->ImageName(), sb->ImageName());
+    ExpectSameBytes(sa->Source(), sb->Source());
+  }
+  if (auto* aa = dynamic_cast<const TVEKAudio*>(&a)) {
+    auto* ab = static_cast<const TVEKAudio*>(&b);
+    EXPECT_EQ(aa->SourceName(), ab->SourceName());
+    ExpectSameBytes(aa->Source(), ab->Source());
+    EXPECT_FLOAT_EQ(aa->Duration(), ab->Duration());
+    EXPECT_EQ(aa->ShowControls(), ab->ShowControls());
+    EXPECT_EQ(aa->PauseSounds(), ab->PauseSounds());
+    EXPECT_EQ(aa->Ducking(), ab->Ducking());
+  }
+}
+
 void ExpectSameObject(const TVEKObject& a, const TVEKObject& b) {
   SCOPED_TRACE(Str(a.Name()));
   EXPECT_EQ(a.ClassName(), b.ClassName());
@@ -181,6 +255,9 @@ void ExpectSameObject(const TVEKObject& a, const TVEKObject& b) {
     EXPECT_POINT_EQ(spa->SpotlightCenter(), spb->SpotlightCenter());
     EXPECT_POINT_EQ(spa->SpotlightSize(), spb->SpotlightSize());
   }
+  if (auto* ta = dynamic_cast<const TVEKTextShape*>(&a))
+    ExpectSameTextParts(*ta, *static_cast<const TVEKTextShape*>(&b));
+  ExpectSameMediaParts(a, b);
   // Children, in order.
   std::vector<const TVEKObject*> ca, cb;
   for (const TVEKObject* c : ChildObjects<const TVEKObject>(a)) ca.push_back(c);
@@ -313,6 +390,71 @@ TVEKSpotlight* MakeSpotlight(TVEKCanvas& c, TShape* shape) {
   return s;
 }
 
+// ---- text shapes and media
+
+// HTML with markup characters, an entity, a line break inside a paragraph and text beyond ASCII.
+const char* const kHtml = "<body>\r\n<h1 style=\"text-align:center\">Title &amp; more</h1>\r\n"
+                          "<p>Line one<br>line &lt;two&gt; \"q\" 'a' \u00e4\u20ac</p>\r\n</body>";
+
+template <typename T>
+T* MakeTextShape(TVEKCanvas& c) {
+  auto* t = new T(&c);
+  t->SetBounds(30, 40, 320, 180);
+  t->SetHTML(QString::fromUtf8(kHtml));
+  return t;
+}
+
+// A picture with structure, so that crops, clips, effects and skews show in its pixels.
+QByteArray PictureBytes(int w, int h, const char* format = "png") {
+  TBitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) b.SetPixel(x, y, 0xFF000000u | TAlphaColor(x * 255 / w) << 16 | TAlphaColor(y * 255 / h) << 8);
+  TMemoryStream s;
+  if (QByteArray(format) == "png") {
+    b.SaveToStream(s);
+  } else {
+    SaveBitmapToStream(b, s, QStringLiteral("x.") + QLatin1String(format));
+  }
+  return s.Bytes();
+}
+
+template <typename T>
+T* LoadPicture(T* image, const QByteArray& bytes, const QString& name) {
+  TMemoryStream s(bytes);
+  image->LoadFromStream(s, name);
+  return image;
+}
+
+TVEKImage* MakeImage(TVEKCanvas& c) {
+  auto* image = LoadPicture(new TVEKImage(&c), PictureBytes(60, 40), QStringLiteral("photo.png"));
+  image->SetBounds(10, 20, 240, 160);
+  image->SetImageCliprect(TRectF(4, 2, 52, 38.5f));
+  image->SetImageBorderRadius(6);
+  TPathData clip;
+  clip.AddEllipse(TRectF(0, 0, 10, 7));
+  image->SetImageClipShape(&clip);
+  image->SetSkewPoint(3, TPointF(12.5f, -4));
+  auto* blur = new TVEKImageEffect();
+  blur->EffectKind = TVEKImageEffect::TEffectKind::Blur;
+  blur->EffectBounds = TRect(5, 5, 30, 20);
+  blur->ShapeType = TVEKImageEffect::TShapeType::RoundRect;
+  blur->Value1 = 4;
+  blur->Value3 = -2;
+  blur->OutlineWidth = 2;
+  blur->OutlineColor = 0x80FF0000;
+  image->AddImageEffect(blur);
+  // An effect without region: stored without "rect", skipped when painted.
+  auto* none = new TVEKImageEffect();
+  none->EffectKind = TVEKImageEffect::TEffectKind::Cartoon;
+  image->AddImageEffect(none);
+  image->RebuildBitmap();
+  return image;
+}
+
+const QByteArray kSvgBytes =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+    "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#FF0000\"/></svg>";
+
 struct TRoundTripCase {
   const char* Name;
   std::function<QList<TVEKObject*>(TVEKCanvas&)> Build;
@@ -418,6 +560,108 @@ const TRoundTripCase kRoundTripCases[] = {
        hot->SetHrefCursor(-20);
        return QList<TVEKObject*>{f, second, hot};
      }},
+    {"shapes with text",
+     [](TVEKCanvas& c) {
+       auto* s = MakeTextShape<TVEKShape>(c);
+       Decorate(s, c);
+       s->SetShape(Rounded(8, 8));
+       s->SetFillType(TFillType::Color);
+       s->SetFillColor(0xFFFFEE00);
+       s->SetMargins(TRectF(10, 2.5f, 12, 3));
+       s->SetTextKind(TVEKTextShape::TTextKind::tkCtrTitle);
+       s->SetVAlign(TVEKTextShape::TVerticalAlign::vaBottom);
+       // Autosize: the text at the top, no margins, the height that of the text.
+       auto* grows = MakeTextShape<TVEKShape>(c);
+       grows->SetShape(new TEllipse());
+       grows->SetFillDefault(true);
+       grows->SetFillType(TFillType::Color);
+       grows->SetAutoSize(true);
+       grows->StyleChanged(c.ColorScheme());
+       return QList<TVEKObject*>{s, grows};
+     }},
+    {"text boxes",
+     [](TVEKCanvas& c) {
+       auto* t = MakeTextShape<TVEKText>(c);
+       t->SetTextKind(TVEKTextShape::TTextKind::tkList);
+       t->SetAutoSize(true);
+       auto* plain = MakeTextShape<TVEKText>(c);
+       plain->SetShape(Rounded(0, 0));
+       plain->SetHTML(QStringLiteral("<p>x</p>"));
+       plain->SetMargins(TRectF(1, 2, 3, 4));
+       return QList<TVEKObject*>{t, plain};
+     }},
+    {"curved text",
+     [](TVEKCanvas& c) {
+       auto* t = MakeTextShape<TVEKCurvedText>(c);
+       t->SetHTML(QStringLiteral("<body><p style=\"color:#FF0000\">Along the curve</p></body>"));
+       t->SetTextKind(TVEKTextShape::TTextKind::tkSubTitle);
+       t->SetShape(PathShape("M0,100 C50,0 150,0 200,100"));
+       t->Changed(t);
+       return QList<TVEKObject*>{t};
+     }},
+    {"pictures",
+     [](TVEKCanvas& c) {
+       TVEKImage* image = MakeImage(c);
+       Decorate(image, c);
+       // The same bytes again, with nothing but the picture.
+       auto* copy = LoadPicture(new TVEKImage(&c), PictureBytes(60, 40), QStringLiteral("photo.png"));
+       copy->SetBounds(0, 0, 60, 40);
+       auto* jpeg = LoadPicture(new TVEKImage(&c), PictureBytes(20, 10, "jpg"), QStringLiteral("small.jpg"));
+       jpeg->SetBounds(0, 0, 20, 10);
+       // No picture: nothing but an empty "src".
+       auto* empty = new TVEKImage(&c);
+       empty->SetBounds(5, 5, 50, 50);
+       return QList<TVEKObject*>{image, copy, jpeg, empty};
+     }},
+    {"cursors",
+     [](TVEKCanvas& c) {
+       auto* cursor = LoadPicture(new TVEKCursor(&c), PictureBytes(32, 32), QStringLiteral("arrow.png"));
+       cursor->SetBounds(100, 100, 32, 32);
+       cursor->SetHotspot(TPointF(3.5f, 1));
+       auto* bare = new TVEKCursor(&c);
+       bare->SetBounds(0, 0, 16, 16);
+       bare->SetHotspot(TPointF(-2, 7));
+       return QList<TVEKObject*>{cursor, bare};
+     }},
+    {"web frames",
+     [](TVEKCanvas& c) {
+       auto* frame = LoadPicture(new TVEKWebFrame(&c), PictureBytes(64, 36), QStringLiteral("poster.png"));
+       frame->SetBounds(0, 0, 320, 180);
+       frame->SetHref(QStringLiteral("https://www.youtube.com/embed/abc?x=1&y=2"));
+       frame->SetHtmlClasses(QStringLiteral("playbutton"));
+       auto* effect = new TVEKImageEffect();
+       effect->EffectKind = TVEKImageEffect::TEffectKind::Sepia;
+       effect->EffectBounds = TRect(0, 0, 32, 36);
+       frame->AddImageEffect(effect);
+       frame->RebuildBitmap();
+       return QList<TVEKObject*>{frame};
+     }},
+    {"SVG pictures",
+     [](TVEKCanvas& c) {
+       auto* svg = LoadPicture(new TVEKSvgImage(&c), kSvgBytes, QStringLiteral("logo.svg"));
+       svg->SetBounds(50, 60, 200, 100);
+       svg->Stroke()->SetKind(TBrushKind::Solid);
+       svg->Stroke()->SetThickness(2);
+       auto* none = new TVEKSvgImage(&c);
+       none->SetBounds(0, 0, 40, 30);
+       return QList<TVEKObject*>{svg, none};
+     }},
+    {"audio",
+     [](TVEKCanvas& c) {
+       auto* audio = LoadPicture(new TVEKAudio(&c), QByteArray("ID3\x03\x00 not really a clip", 24),
+                                 QStringLiteral("voice.mp3"));
+       audio->SetBounds(10, 10, 64, 64);
+       audio->SetDuration(65.5f);
+       audio->SetShowControls(true);
+       audio->SetPauseSounds(true);
+       audio->SetDucking(30);
+       audio->SetFillType(TFillType::Color);
+       audio->SetFillColor(0xFF2080C0);
+       auto* quiet = LoadPicture(new TVEKAudio(&c), QByteArray("RIFF....WAVE"), QStringLiteral("beep.wav"));
+       quiet->SetBounds(100, 0, 48, 48);
+       quiet->SetDuration(0.25f);
+       return QList<TVEKObject*>{audio, quiet};
+     }},
 };
 
 }  // namespace
@@ -427,19 +671,23 @@ TEST(ObjectElements, EveryClassReadsBackEqualAndWritesTheSameText) {
     SCOPED_TRACE(c.Name);
     std::unique_ptr<TVEKCanvas> source = NewCanvas();
     const QList<TVEKObject*> objects = c.Build(*source);
-    const QByteArray first = WriteObjects(*source, objects);
+    TPictureStore pictures;
+    const QByteArray first = WriteObjects(*source, objects, &pictures);
 
     std::unique_ptr<TVEKCanvas> target = NewCanvas();
     TErrorSinkCapture errors;
-    ASSERT_TRUE(ReadObjects(first, *target));
+    TObjectElementReader reader(target.get());
+    ASSERT_TRUE(ReadObjects(first, *target, reader, pictures.Archive()));
     EXPECT_TRUE(errors.Messages().isEmpty()) << Str(errors.Messages().join(QLatin1Char('\n')));
     const QList<TVEKObject*> read = TopLevel(*target);
     ASSERT_EQ(read.size(), objects.size());
     for (qsizetype i = 0; i < objects.size(); ++i) ExpectSameObject(*objects[i], *read[i]);
     EXPECT_EQ(target->Frames().size(), source->Frames().size());
 
-    const QByteArray second = WriteObjects(*target, read);
+    TPictureStore again;
+    const QByteArray second = WriteObjects(*target, read, &again);
     EXPECT_EQ(Str(QString::fromUtf8(first)), Str(QString::fromUtf8(second)));
+    EXPECT_EQ(pictures.Order, again.Order);
   }
 }
 

@@ -1,0 +1,135 @@
+// The elements of text-bearing shapes: margins, text kind, alignment, autosize and the HTML.
+
+#include "element_test_support.h"
+#include "engine/model/curved_text.h"
+#include "engine/model/custom_shape.h"
+#include "engine/model/text_shape.h"
+
+#include <gtest/gtest.h>
+
+using namespace elementtest;
+
+namespace {
+
+using TVerticalAlign = TVEKTextShape::TVerticalAlign;
+using TTextKind = TVEKTextShape::TTextKind;
+using TFillType = TVEKCustomShape::TFillType;
+
+std::string Str(const QString& s) { return s.toStdString(); }
+
+struct TTextElementFixture : TElementReadFixture {};
+
+}  // namespace
+
+TEST_F(TTextElementFixture, AlignmentIsReadOnlyWhenStored) {
+  struct Case {
+    const char* element;
+    TVerticalAlign align;
+  };
+  const Case cases[] = {
+      {"<shape/>", TVerticalAlign::vaMiddle},
+      {R"(<shape valign=""/>)", TVerticalAlign::vaMiddle},
+      {R"(<shape valign="bottom"/>)", TVerticalAlign::vaBottom},
+      {R"(<shape valign="TOP"/>)", TVerticalAlign::vaTop},
+      {R"(<shape valign="sideways"/>)", TVerticalAlign::vaTop},
+      {"<text/>", TVerticalAlign::vaTop},
+      {R"(<text valign="middle"/>)", TVerticalAlign::vaMiddle},
+      // Curved text always sits in the middle.
+      {R"(<curvedtext valign="bottom"/>)", TVerticalAlign::vaMiddle},
+      // Autosize puts the text at the top.
+      {R"(<shape valign="bottom" autosize="yes"/>)", TVerticalAlign::vaTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Fresh();
+    auto* shape = ReadOne<TVEKTextShape>(c.element);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->VAlign(), c.align);
+  }
+}
+
+TEST_F(TTextElementFixture, KindsMarginsAndAutosize) {
+  auto* shape = ReadOne<TVEKShape>(
+      R"(<shape textkind="SlideNum" margin-left="4,5" margin-right="6" margin-top="x" autosize="false"/>)");
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->TextKind(), TTextKind::tkSlideNum);
+  EXPECT_FLOAT_EQ(shape->Margins().Left, 4.5f);
+  EXPECT_FLOAT_EQ(shape->Margins().Top, 0);
+  EXPECT_FLOAT_EQ(shape->Margins().Right, 6);
+  EXPECT_FLOAT_EQ(shape->Margins().Bottom, 0);
+  EXPECT_FALSE(shape->AutoSize());
+  // Missing margins are 0, not the side margins a new shape has.
+  auto* bare = ReadOne<TVEKShape>(R"(<shape textkind="nonsense"/>)");
+  EXPECT_EQ(bare->TextKind(), TTextKind::tkText);
+  EXPECT_FLOAT_EQ(bare->Margins().Left, 0);
+  EXPECT_FLOAT_EQ(bare->Margins().Right, 0);
+  // Autosize clears the margins read before it.
+  auto* grows = ReadOne<TVEKText>(R"(<text margin-left="9" margin-right="9" autosize="1"/>)");
+  EXPECT_TRUE(grows->AutoSize());
+  EXPECT_FLOAT_EQ(grows->Margins().Left, 0);
+}
+
+TEST_F(TTextElementFixture, TheHtmlComesFromTheTextChildOrTheElementItself) {
+  struct Case {
+    const char* element;
+    const char* body;  // what the body holds
+  };
+  const Case cases[] = {
+      {"<shape><text>&lt;p&gt;child &amp;amp; text&lt;/p&gt;</text></shape>", "<p>child &amp; text</p>"},
+      // The first "text" element below, at any depth, in any case.
+      {"<shape><rect/><x><TEXT><![CDATA[<p>deep</p>]]></TEXT></x><text>&lt;p&gt;later&lt;/p&gt;</text></shape>",
+       "<p>deep</p>"},
+      // Documents of earlier versions kept the HTML in the element.
+      {"<shape>&lt;p&gt;old form&lt;/p&gt;<rect/></shape>", "<p>old form</p>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Fresh();
+    auto* shape = ReadOne<TVEKTextShape>(c.element);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(Str(shape->GetBodyHTML().trimmed()), c.body);
+    EXPECT_TRUE(shape->IsHTML());
+  }
+  // No text at all: the default paragraph.
+  auto* empty = ReadOne<TVEKShape>("<shape/>");
+  EXPECT_EQ(Str(empty->GetHTML()), Str(empty->DefaultHTML(QString()) + QStringLiteral("\r\n")));
+}
+
+TEST_F(TTextElementFixture, TheStoredHtmlIsEscapedCharacterContentWithItsLineBreaks) {
+  auto* source = new TVEKShape(canvas.get());
+  source->SetHTML(QStringLiteral("<body>\r\n<p>a &amp; b</p>\r\n</body>"));
+  const QByteArray xml = WriteObjects(*canvas, {source});
+  EXPECT_TRUE(xml.contains("<text>&lt;body&gt;\r\n&lt;p&gt;a &amp;amp; b&lt;/p&gt;\r\n&lt;/body&gt;\r\n</text>"))
+      << xml.constData();
+  Fresh();
+  ASSERT_TRUE(Read(xml));
+  EXPECT_EQ(Str(static_cast<TVEKShape*>(TopLevel(*canvas).first())->GetHTML()),
+            "<body>\r\n<p>a &amp; b</p>\r\n</body>\r\n");
+}
+
+TEST_F(TTextElementFixture, AllObjectsPlainTextReadsEveryTextShapeAsPlainText) {
+  reader->SetReadProps({TReadProp::AllFrames, TReadProp::Animations, TReadProp::AllObjectsPlainText});
+  ASSERT_TRUE(Read(ObjectsDocument(R"(<shape id="S"/><text id="T"/><curvedtext id="C"/>
+      <group><objects><shape id="Inner"/></objects></group><marker id="M"/>)")));
+  for (const char* name : {"S", "T", "C", "Inner"}) {
+    auto* shape = dynamic_cast<TVEKTextShape*>(canvas->FindComponent(QString::fromLatin1(name)));
+    ASSERT_NE(shape, nullptr) << name;
+    EXPECT_FALSE(shape->IsHTML()) << name;
+  }
+  Fresh();
+  EXPECT_TRUE(ReadOne<TVEKShape>("<shape/>")->IsHTML());
+}
+
+TEST_F(TTextElementFixture, TextBoxesHaveNoFillWhateverTheElementSaysButCurvedTextReadsIts) {
+  auto* box = ReadOne<TVEKText>(R"(<text fill-type="color" fill="#FF0000"/>)");
+  EXPECT_EQ(box->FillType(), TFillType::None);
+  EXPECT_FALSE(box->FillDefault());
+  auto* curved = ReadOne<TVEKCurvedText>(R"(<curvedtext fill-type="color" fill="#FF0000"/>)");
+  EXPECT_EQ(curved->FillType(), TFillType::Color);
+  EXPECT_EQ(curved->FillColor(), 0xFFFF0000u);
+  // Neither stores a fill of its own.
+  auto* source = new TVEKText(canvas.get());
+  source->SetFillType(TFillType::Color);
+  const QByteArray xml = WriteObjects(*canvas, {source});
+  EXPECT_EQ(AttributeOf(xml, "text", "fill-type"), QStringLiteral("<missing>"));
+}
