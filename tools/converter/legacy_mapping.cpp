@@ -473,10 +473,9 @@ TVEKObject* TKXMapper::MapCallout(const TKXCallout& legacy) {
 }
 
 void TKXMapper::SetCalloutPointer(TVEKCalloutShape& callout, const TPointF& point) {
-  // TODO: callout.SetPointerPoint(0, point) once callouts carry pointer points; until then the callout
-  // keeps its bubble without a pointer.
-  (void)callout;
-  (void)point;
+  // The point is in the callout's own coordinates; Changed settles its validity.
+  callout.SetPointerPoint(0, point);
+  callout.Changed(&callout);
 }
 
 void TKXMapper::MapShadow(const TKXBase& legacy, TVEKObject& object) {

@@ -218,6 +218,8 @@ TEST_F(LegacyMapping, CalloutsTakeTheBubbleTextOutlineAndFill) {
   auto* callout = Map<TVEKCalloutShape>(legacy);
   ASSERT_NE(callout, nullptr);
   EXPECT_EQ(callout->BoundsRect(), TRectF(6, 0, 200, 97));
+  EXPECT_TRUE(callout->ValidPointerPoint(0));
+  EXPECT_EQ(callout->GetPointerPoint(0), TPointF(-6, 100));
   EXPECT_NE(dynamic_cast<TEllipse*>(callout->Shape()), nullptr);
   EXPECT_EQ(callout->VAlign(), TVEKTextShape::TVerticalAlign::vaTop);
   EXPECT_EQ(callout->Stroke()->Kind(), TBrushKind::Solid);
@@ -237,6 +239,7 @@ TEST_F(LegacyMapping, CalloutsTakeTheBubbleTextOutlineAndFill) {
   auto* plain = Map<TVEKCalloutShape>(boxed);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->BoundsRect(), TRectF(5, 6, 125, 86));
+  EXPECT_FALSE(plain->ValidPointerPoint(0));
   EXPECT_EQ(plain->Stroke()->Kind(), TBrushKind::None);
   auto* rect = dynamic_cast<TRectangle*>(plain->Shape());
   ASSERT_NE(rect, nullptr);
