@@ -1,9 +1,9 @@
 // Any bytes as a picture: LoadFromStream decodes them or raises EBitmapLoadingFailed.
+#include "fuzz_app.h"
 #include "platform/bitmap.h"
 #include "platform/exception.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageReader>
 
 #include <array>
@@ -13,13 +13,8 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
-  // The platform raises the reader's limit for large screenshots; here a picture may take at most
-  // 64 MiB, so that a header declaring a huge size is refused before the fuzzer's memory limit is near
-  // (a decoded picture is converted once more, so it can take twice that).
-  TBitmapCodecManager::EnsureReaderLimits();
-  QImageReader::setAllocationLimit(64);
+  StartFuzzApplication(argc, argv);
+  LimitFuzzPictures();
   return 0;
 }
 

@@ -1,18 +1,17 @@
 // Any text as an HTML document (and, before a first NUL, a style sheet): parsing, writing, the style
 // cascade, an element's inner HTML and the layout never crash, and reading the written document again
 // works too.
+#include "fuzz_app.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_layout.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
+  StartFuzzApplication(argc, argv);
   return 0;
 }
 

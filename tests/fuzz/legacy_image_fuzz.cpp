@@ -3,6 +3,7 @@
 // inside the bounds; mapped onto drawing objects it gives one frame of finite, uniquely named objects;
 // written back by the test writer, it loads again without a single reader error and with the same
 // objects. The seed replay test includes this file, so it defines no main.
+#include "fuzz_app.h"
 #include "tools/converter/ansi_strings.h"
 #include "tools/converter/converter_program.h"
 #include "tools/converter/legacy_image.h"
@@ -13,7 +14,6 @@
 #include "platform/exception.h"
 #include "platform/stream.h"
 
-#include <QGuiApplication>
 #include <QSet>
 #include <QStringList>
 
@@ -96,8 +96,7 @@ inline void CheckMapped(const TKXImage& image) {
 }  // namespace legacy_fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
+  StartFuzzApplication(argc, argv);
   return 0;
 }
 

@@ -7,11 +7,10 @@
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
 #include "engine/model/spotlight.h"
+#include "fuzz_app.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdio>
@@ -19,8 +18,7 @@
 #include <memory>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
+  StartFuzzApplication(argc, argv);
   SetErrorSink([](const QString&) {});
   return 0;
 }

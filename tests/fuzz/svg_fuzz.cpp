@@ -1,18 +1,17 @@
 // Any bytes as an SVG file: decoding, parsing (entities, limits), the tree, measuring and rendering
 // (text on paths included) never crash, and what the document writes reads back to the same tree.
+#include "fuzz_app.h"
 #include "platform/exception.h"
 #include "platform/svg/svg_document.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   // Glyph outlines for text on paths need the font database of a GUI application.
-  static QGuiApplication app(*argc, *argv);
+  StartFuzzApplication(argc, argv);
   return 0;
 }
 

@@ -25,6 +25,8 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 
+#include "support/live_paint.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -390,17 +392,7 @@ void SetCommonState(TVEKObject& o) {
   }
 }
 
-QImage Paint(TVEKCanvas& canvas) {
-  TBitmap b(int(canvas.Width()), int(canvas.Height()));
-  b.Clear(0xFFFFFFFF);
-  canvas.SetTempCanvas(&b.Canvas());
-  if (b.Canvas().BeginScene()) {
-    canvas.PaintInternal();
-    b.Canvas().EndScene();
-  }
-  canvas.SetTempCanvas(nullptr);
-  return b.Image();
-}
+QImage Paint(TVEKCanvas& canvas) { return zbtest::PaintLive(canvas, 0xFFFFFFFF)->Image(); }
 
 QByteArray Record(const TVEKObject& o) {
   TMemoryStream s;

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/numeric.h"
 #include "platform/shapes.h"
+#include "support/live_paint.h"
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,7 @@ struct TCalloutFixture : ::testing::Test {
     return rect;
   }
 
-  std::unique_ptr<TBitmap> PaintLive() {
-    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
-    b->Clear(0xFFFFFFFF);
-    canvas->SetTempCanvas(&b->Canvas());
-    if (b->Canvas().BeginScene()) {
-      canvas->PaintInternal();
-      b->Canvas().EndScene();
-    }
-    canvas->SetTempCanvas(nullptr);
-    return b;
-  }
+  std::unique_ptr<TBitmap> PaintLive() { return zbtest::PaintLive(*canvas, 0xFFFFFFFF); }
 };
 
 // The index of the outline point equal to P (within 1e-3), or -1.

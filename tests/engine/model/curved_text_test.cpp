@@ -8,6 +8,8 @@
 #include "platform/svg/svg_image.h"
 #include "platform/svg/svg_text_path.h"
 
+#include "support/live_paint.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,17 +32,7 @@ struct TCurvedTextFixture : ::testing::Test {
     return t;
   }
 
-  std::unique_ptr<TBitmap> PaintLive() {
-    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
-    b->Clear(0xFFFFFFFF);
-    canvas->SetTempCanvas(&b->Canvas());
-    if (b->Canvas().BeginScene()) {
-      canvas->PaintInternal();
-      b->Canvas().EndScene();
-    }
-    canvas->SetTempCanvas(nullptr);
-    return b;
-  }
+  std::unique_ptr<TBitmap> PaintLive() { return zbtest::PaintLive(*canvas, 0xFFFFFFFF); }
 };
 
 // Pixels in the square of radius r about (x, y) whose colour is mostly red.

@@ -5,6 +5,7 @@
 #include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "support/live_paint.h"
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,7 @@ struct TShapeFixture : ::testing::Test {
   }
 
   // Paints the canvas as the live view does, into a bitmap of the canvas size.
-  std::unique_ptr<TBitmap> PaintLive() {
-    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
-    b->Clear(0x00000000);
-    canvas->SetTempCanvas(&b->Canvas());
-    if (b->Canvas().BeginScene()) {
-      canvas->PaintInternal();
-      b->Canvas().EndScene();
-    }
-    canvas->SetTempCanvas(nullptr);
-    return b;
-  }
+  std::unique_ptr<TBitmap> PaintLive() { return zbtest::PaintLive(*canvas, 0x00000000); }
 };
 
 TEST_F(TShapeFixture, NewShape_Should_HaveNoFillWhiteAndTransparentWhite) {

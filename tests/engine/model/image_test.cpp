@@ -9,6 +9,7 @@
 #include "platform/shapes.h"
 #include "platform/stream.h"
 #include "support/failing_stream.h"
+#include "support/live_paint.h"
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
@@ -80,17 +81,7 @@ struct TImageFixture : ::testing::Test {
     return {};
   }
 
-  std::unique_ptr<TBitmap> PaintLive() {
-    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
-    b->Clear(0x00000000);
-    canvas->SetTempCanvas(&b->Canvas());
-    if (b->Canvas().BeginScene()) {
-      canvas->PaintInternal();
-      b->Canvas().EndScene();
-    }
-    canvas->SetTempCanvas(nullptr);
-    return b;
-  }
+  std::unique_ptr<TBitmap> PaintLive() { return zbtest::PaintLive(*canvas, 0x00000000); }
 };
 
 // ---- Loading ----

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/stream.h"
 #include "support/failing_stream.h"
+#include "support/live_paint.h"
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
@@ -23,19 +24,7 @@ struct TMediaFixture : ::testing::Test {
   std::unique_ptr<TVEKCanvas> canvas = std::make_unique<TVEKCanvas>(nullptr);
   TMediaFixture() { canvas->SetSize(800, 600); }
 
-  std::unique_ptr<TBitmap> Paint(bool preview = false) {
-    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
-    b->Clear(0x00000000);
-    canvas->SetTempCanvas(&b->Canvas());
-    canvas->SetPaintingPreview(preview);
-    if (b->Canvas().BeginScene()) {
-      canvas->PaintInternal();
-      b->Canvas().EndScene();
-    }
-    canvas->SetPaintingPreview(false);
-    canvas->SetTempCanvas(nullptr);
-    return b;
-  }
+  std::unique_ptr<TBitmap> Paint(bool preview = false) { return zbtest::PaintLive(*canvas, 0x00000000, preview); }
 
   QString RegisteredName(const void* key) const {
     for (const TVEKCanvas::TImageEntry& e : canvas->Images())

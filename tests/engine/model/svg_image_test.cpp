@@ -7,6 +7,7 @@
 #include "platform/stream.h"
 #include "platform/svg/svg_document.h"
 #include "platform/svg/svg_image.h"
+#include "support/live_paint.h"
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
@@ -44,17 +45,7 @@ struct TSvgFixture : ::testing::Test {
     return {};
   }
 
-  std::unique_ptr<TBitmap> PaintLive() {
-    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
-    b->Clear(0x00000000);
-    canvas->SetTempCanvas(&b->Canvas());
-    if (b->Canvas().BeginScene()) {
-      canvas->PaintInternal();
-      b->Canvas().EndScene();
-    }
-    canvas->SetTempCanvas(nullptr);
-    return b;
-  }
+  std::unique_ptr<TBitmap> PaintLive() { return zbtest::PaintLive(*canvas, 0x00000000); }
 };
 
 const QByteArray kRect100x50 =

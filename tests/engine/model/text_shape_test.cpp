@@ -7,6 +7,8 @@
 #include "platform/html/html_panel.h"
 #include "platform/string_list.h"
 
+#include "support/live_paint.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,17 +29,7 @@ struct TTextShapeFixture : ::testing::Test {
   }
 
   // Paints the canvas as the live view does, into a bitmap of the canvas size on white.
-  std::unique_ptr<TBitmap> PaintLive() {
-    auto b = std::make_unique<TBitmap>(int(canvas->Width()), int(canvas->Height()));
-    b->Clear(0xFFFFFFFF);
-    canvas->SetTempCanvas(&b->Canvas());
-    if (b->Canvas().BeginScene()) {
-      canvas->PaintInternal();
-      b->Canvas().EndScene();
-    }
-    canvas->SetTempCanvas(nullptr);
-    return b;
-  }
+  std::unique_ptr<TBitmap> PaintLive() { return zbtest::PaintLive(*canvas, 0xFFFFFFFF); }
 };
 
 // Pixels of the rectangle whose colour is mostly red.
