@@ -518,6 +518,7 @@ QImage THtDocument::DecodeDataUri(const QString& src) {
 }
 
 void THtDocument::SetInnerHTML(const QString& html) {
+  ++FGeneration;
   FRoot->FChildren.clear();
   THtParser::ParseDocument(html, *this);
   FRoot->SetDocRecursive(this);
@@ -527,6 +528,7 @@ void THtDocument::SetInnerHTML(const QString& html) {
 QString THtDocument::InnerHTML() const { return THtWriter::DocumentHTML(*this); }
 
 void THtDocument::Clear() {
+  ++FGeneration;
   FRoot->FChildren.clear();
   FHasDoctype = false;
   FDoctype.clear();

@@ -266,6 +266,9 @@ class THtDocument {
   void SetInnerHTML(const QString& html);
   QString InnerHTML() const;
   void Clear();
+  // Counts the times the whole tree was replaced (SetInnerHTML, Clear): code that holds nodes across a
+  // call into outside code compares it to tell whether they are still there.
+  unsigned Generation() const { return FGeneration; }
 
   // The style sheet applied on top of the built-in defaults (the panel's Styles).
   void SetStyleSheet(const QString& css);
@@ -301,6 +304,7 @@ class THtDocument {
   bool FHasDoctype = false;
   QString FDoctype;
   Single FLayoutWidth = 0;
+  unsigned FGeneration = 0;
   mutable bool FStylesValid = false;
   mutable bool FLayoutValid = false;
   mutable std::unique_ptr<THtLayout> FLayout;
