@@ -40,12 +40,14 @@ TElement* NextAfterSubtree(const TElement* e) {
 }
 
 TElement* PrevElement(const TElement* e) {
+  if (!e) return nullptr;
   if (TElement* s = e->PrevSibling()) return s->Last();
   TElement* p = e->Parent();
   return p && p->Kind() != THtNodeKind::Document ? p : nullptr;
 }
 
 TTextElement* NextText(const TElement* e, const TElement* within) {
+  if (!e) return nullptr;
   for (TElement* n = e->NextElement(); n; n = n->NextElement()) {
     if (within && !IsAncestorOf(within, n)) return nullptr;
     if (n->IsText()) return static_cast<TTextElement*>(n);
@@ -54,6 +56,7 @@ TTextElement* NextText(const TElement* e, const TElement* within) {
 }
 
 TTextElement* PrevText(const TElement* e, const TElement* within) {
+  if (!e) return nullptr;
   for (TElement* n = PrevElement(e); n; n = PrevElement(n)) {
     if (within && !IsAncestorOf(within, n)) return nullptr;
     if (n->IsText()) return static_cast<TTextElement*>(n);

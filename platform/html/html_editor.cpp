@@ -78,6 +78,7 @@ THtmlEditor::~THtmlEditor() { FPanel.SetEditor(nullptr); }
 
 void THtmlEditor::SetHTML(const QString& html) {
   Doc().SetInnerHTML(html);
+  FPendingStyle = nullptr;
   ClearHistory();
   FHasSelection = false;
   FCaret = Normalized(THtPosition());
@@ -138,6 +139,9 @@ THtPosition THtmlEditor::Normalized(THtPosition p) const {
   }
   p.Element = e;
   p.Pos = e ? std::clamp(p.Pos, 1, TextLen(e) + 1) : 1;
+  // Never between the two halves of a character outside the basic plane.
+  const QString& s = TextOf(e);
+  if (p.Pos >= 2 && p.Pos <= s.size() && s[p.Pos - 2].isHighSurrogate() && s[p.Pos - 1].isLowSurrogate()) --p.Pos;
   return p;
 }
 
@@ -165,8 +169,13 @@ THtPosition THtmlEditor::Load(const TSavedPosition& s) const {
 
 void THtmlEditor::EnsureCaret() {
   FCaret = Normalized(FCaret);
+  // Without a selection its ends may name nodes that are gone: they are never read then.
+  if (!FHasSelection) {
+    FAnchor = FSelStart = FSelEnd = FCaret;
+    return;
+  }
   FAnchor = Normalized(FAnchor);
-  if (FHasSelection) {
+  {
     FSelStart = Normalized(FSelStart);
     FSelEnd = Normalized(FSelEnd);
     if (!FSelStart.Element || ComparePos(FSelStart, FSelEnd) >= 0) FHasSelection = false;
@@ -282,6 +291,7 @@ TRectF THtmlEditor::CaretRect() const {
 }
 
 void THtmlEditor::StepCaret(int dir, bool word, THtPosition& p) const {
+  if (!p.Element) return;
   const THtLayout& layout = Doc().Layout();
   auto contiguous = [&](const TElement* a, const TElement* b) {
     const int fa = layout.FlowOf(static_cast<const TTextElement*>(a));
@@ -515,6 +525,7 @@ bool THtmlEditor::AllSelected() const {
 }
 
 void THtmlEditor::SaveSelection() {
+  EnsureCaret();
   FSavedHasSelection = FHasSelection;
   FSavedStart = Save(FSelStart);
   FSavedEnd = Save(FSelEnd);
@@ -688,19 +699,25 @@ THtmlEditor::TSnapshot THtmlEditor::Snapshot() const {
   TSnapshot s;
   s.Html = Doc().InnerHTML();
   s.Caret = Save(FCaret);
-  s.Anchor = Save(FAnchor);
-  s.SelStart = Save(FSelStart);
-  s.SelEnd = Save(FSelEnd);
   s.HasSelection = FHasSelection;
+  if (FHasSelection) {
+    s.Anchor = Save(FAnchor);
+    s.SelStart = Save(FSelStart);
+    s.SelEnd = Save(FSelEnd);
+  }
   return s;
 }
 
 void THtmlEditor::Restore(const TSnapshot& s) {
   Doc().SetInnerHTML(s.Html);
+  FPendingStyle = nullptr;
   FCaret = Load(s.Caret);
-  FAnchor = Load(s.Anchor);
-  if (s.HasSelection) SetSelectionRange(Load(s.SelStart), Load(s.SelEnd));
-  else FHasSelection = false;
+  FHasSelection = false;
+  EnsureCaret();
+  if (s.HasSelection) {
+    FAnchor = Load(s.Anchor);
+    SetSelectionRange(Load(s.SelStart), Load(s.SelEnd));
+  }
 }
 
 void THtmlEditor::DocChanged(TEditOperation operation) {

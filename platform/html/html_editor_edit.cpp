@@ -75,12 +75,22 @@ bool IsPreformatted(const TElement* t) {
   return ws == TWhiteSpace::wsPre || ws == TWhiteSpace::wsPreWrap || ws == TWhiteSpace::wsPreLine;
 }
 
-// Characters that cannot stand in a document's text: control characters (a tab excepted).
+// Characters that cannot stand in a document's text, which HTML would not carry back: control characters
+// (C0 but the tab, DEL, C1), noncharacters and halves of characters outside the basic plane.
 QString Typable(const QString& text) {
   QString out;
   out.reserve(text.size());
-  for (QChar c : text)
-    if ((c.unicode() >= 0x20 && c.unicode() != 0x7F) || c == QLatin1Char('\t')) out += c;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      if (!QChar::isNonCharacter(QChar::surrogateToUcs4(c, text[i + 1]))) out += QStringView(text).mid(i, 2);
+      ++i;
+      continue;
+    }
+    if (c.isSurrogate() || c.isNonCharacter()) continue;
+    if ((u >= 0x20 && u < 0x7F) || u > 0x9F || c == QLatin1Char('\t')) out += c;
+  }
   return out;
 }
 
@@ -135,6 +145,7 @@ QString AlignCss(THAlign a) {
 bool THtmlEditor::BeginEdit(TEditOperation operation) {
   if (FReadOnly) return false;
   EnsureCaret();
+  FPendingStyle = nullptr;
   if (FEditDepth == 0) DocChanged(operation);
   ++FEditDepth;
   FGeneration = Doc().Generation();
@@ -257,6 +268,8 @@ void THtmlEditor::InsertText(const QString& text) {
     }
     QString in = clean;
     if (!IsPreformatted(t)) {
+      // A tab in running text shows as a blank.
+      in.replace(QLatin1Char('\t'), QLatin1Char(' '));
       // Blanks that would collapse away become non-breaking spaces; one typed after a word again becomes
       // an ordinary blank once something follows it.
       for (qsizetype i = 0; i < in.size(); ++i) {
@@ -294,6 +307,7 @@ void THtmlEditor::InsertPlainText(const QString& text) {
     // Pasted blanks stay as they were written.
     QString line = Typable(lines[i]);
     if (!TreeReplaced() && FCaret.Element && !IsPreformatted(FCaret.Element)) {
+      line.replace(QLatin1Char('\t'), QLatin1Char(' '));
       for (qsizetype k = 0; k < line.size(); ++k)
         if (line[k] == QLatin1Char(' ') && (k == 0 || line[k - 1] == QLatin1Char(' ') || k + 1 == line.size()))
           line[k] = kNbsp;

@@ -25,9 +25,14 @@ int SourceOf(const THtInlineItem& it, int pos) {
   return it.Src[size_t(k)];
 }
 
+// A text node's characters (line breaks are text items of their br element, without a source map).
+bool IsTextItem(const THtInlineItem& it) {
+  return it.Kind == THtInlineItem::Text && it.Element && it.Element->IsText() && it.Src.size() == size_t(it.Len) + 1;
+}
+
 bool HasText(const THtFlow& f, const THtLine& L) {
   for (const THtInlineItem& it : f.Items)
-    if (it.Kind == THtInlineItem::Text && it.Start < L.Start + L.Len && it.Start + it.Len > L.Start) return true;
+    if (IsTextItem(it) && it.Start < L.Start + L.Len && it.Start + it.Len > L.Start) return true;
   return false;
 }
 
@@ -37,7 +42,7 @@ const THtInlineItem* ItemNear(const THtFlow& f, const THtLine& L, int pos) {
   const THtInlineItem* best = nullptr;
   int bestDist = 1 << 30;
   for (const THtInlineItem& it : f.Items) {
-    if (it.Kind != THtInlineItem::Text) continue;
+    if (!IsTextItem(it)) continue;
     const int s = std::max(it.Start, L.Start), e = std::min(it.Start + it.Len, L.Start + L.Len);
     if (s >= e) continue;
     const int d = pos < s ? s - pos : pos > e ? pos - e : 0;
@@ -83,7 +88,7 @@ bool THtLayout::CaretAt(const TTextElement* e, int offset, bool lineEnd, TCaretP
   const TTextRef& ref = found->second.front();
   const THtFlow& f = *ref.Flow;
   const THtInlineItem& it = f.Items[size_t(ref.Item)];
-  if (!f.Layout || f.Lines.empty()) return false;
+  if (!f.Layout || f.Lines.empty() || !IsTextItem(it)) return false;
   const int pos = FlowPosOf(it, offset);
   const THtLine* line = nullptr;
   for (const THtLine& L : f.Lines) {
@@ -201,6 +206,7 @@ std::vector<TRectF> THtLayout::RangeRects(const TTextElement* e, int from, int t
     const THtFlow& f = *ref.Flow;
     if (!f.Layout) continue;
     const THtInlineItem& it = f.Items[size_t(ref.Item)];
+    if (!IsTextItem(it)) continue;
     const int s = FlowPosOf(it, from), en = FlowPosOf(it, to);
     for (const THtLine& L : f.Lines) {
       const int a = std::max(s, L.Start), b = std::min(en, L.Start + L.Len);
