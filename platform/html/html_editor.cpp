@@ -78,12 +78,13 @@ THtmlEditor::~THtmlEditor() { FPanel.SetEditor(nullptr); }
 
 void THtmlEditor::SetHTML(const QString& html) {
   Doc().SetInnerHTML(html);
+  FGeneration = Doc().Generation();
   FPendingStyle = nullptr;
   ClearHistory();
   FHasSelection = false;
   FCaret = Normalized(THtPosition());
   FAnchor = FCaret;
-  Changed();
+  Changed(false);
 }
 
 QString THtmlEditor::HTML() const { return Doc().InnerHTML(); }
@@ -116,7 +117,8 @@ bool THtmlEditor::IsLive(const TElement* e) const {
 }
 
 THtPosition THtmlEditor::Normalized(THtPosition p) const {
-  TElement* e = IsLive(p.Element) ? p.Element : nullptr;
+  // Positions taken before the whole tree was replaced name nodes that are gone: they are not read.
+  TElement* e = Doc().Generation() == FGeneration && IsLive(p.Element) ? p.Element : nullptr;
   if (e && !e->IsText()) {
     if (TTextElement* t = FirstTextIn(e)) {
       e = t;
@@ -132,8 +134,13 @@ THtPosition THtmlEditor::Normalized(THtPosition p) const {
     }
   }
   if (!e) {
+    // The first text that shows, else the first text at all.
     TElement* body = Doc().BodyElement();
-    e = Doc().FirstTextElement(body ? body : Doc().Root());
+    TTextElement* first = Doc().FirstTextElement(body ? body : Doc().Root());
+    const THtLayout& layout = Doc().Layout();
+    TTextElement* shown = first;
+    while (shown && layout.FlowOf(shown) < 0) shown = NextText(shown);
+    e = shown ? shown : first;
     p.Pos = 1;
     p.LineEnd = false;
   }
@@ -168,6 +175,13 @@ THtPosition THtmlEditor::Load(const TSavedPosition& s) const {
 }
 
 void THtmlEditor::EnsureCaret() {
+  if (Doc().Generation() != FGeneration) {
+    // Someone replaced the document (its panel's HTML was set): start again at its beginning.
+    FGeneration = Doc().Generation();
+    FHasSelection = false;
+    FPendingStyle = nullptr;
+    FCaret = THtPosition();
+  }
   FCaret = Normalized(FCaret);
   // Without a selection its ends may name nodes that are gone: they are never read then.
   if (!FHasSelection) {
@@ -204,6 +218,7 @@ void THtmlEditor::SetSelectionRange(const THtPosition& anchor, const THtPosition
 }
 
 void THtmlEditor::SetCaret(TElement* e, int pos, bool lineEnd, bool extend) {
+  EnsureCaret();
   THtPosition p;
   p.Element = e;
   p.Pos = pos;
@@ -440,7 +455,7 @@ void THtmlEditor::SelectAll() {
 }
 
 bool THtmlEditor::SingleTable() const {
-  if (!FHasSelection) return false;
+  if (!HasSelection()) return false;
   const TTableCell* a = CellOf(FSelStart.Element);
   const TTableCell* b = CellOf(FSelEnd.Element);
   return a && b && a->Table() && a->Table() == b->Table();
@@ -486,7 +501,7 @@ std::vector<TTableCell*> THtmlEditor::SelectedCells() const {
 }
 
 bool THtmlEditor::InSelection(const TElement* e) const {
-  if (!FHasSelection || !e) return false;
+  if (!HasSelection() || !e) return false;
   if (CellMode()) {
     for (const TTableCell* c : SelectedCells())
       if (htedit::IsAncestorOf(c, e)) return true;
@@ -501,7 +516,7 @@ bool THtmlEditor::InSelection(const TElement* e) const {
 }
 
 bool THtmlEditor::PartiallyInSelection(const TElement* e) const {
-  if (!FHasSelection || !e || InSelection(e)) return false;
+  if (!HasSelection() || !e || InSelection(e)) return false;
   if (CellMode()) {
     for (const TTableCell* c : SelectedCells())
       if (htedit::IsAncestorOf(e, c)) return true;
@@ -520,7 +535,7 @@ bool THtmlEditor::AllSelected() const {
   TTextElement* first = Doc().FirstTextElement(root);
   TTextElement* last = LastTextIn(root);
   if (!first) return true;
-  return FHasSelection && FSelStart.Element == first && FSelStart.Pos <= 1 && FSelEnd.Element == last &&
+  return HasSelection() && FSelStart.Element == first && FSelStart.Pos <= 1 && FSelEnd.Element == last &&
          FSelEnd.Pos >= TextLen(last) + 1;
 }
 
@@ -533,6 +548,7 @@ void THtmlEditor::SaveSelection() {
 }
 
 void THtmlEditor::RestoreSelection() {
+  EnsureCaret();
   FCaret = Load(FSavedCaret);
   if (FSavedHasSelection) {
     FAnchor = Load(FSavedStart);
@@ -545,6 +561,7 @@ void THtmlEditor::RestoreSelection() {
 }
 
 void THtmlEditor::SetSelection(TElement* start, int startPos, TElement* end, int endPos) {
+  EnsureCaret();
   const THtPosition a = Normalized(THtPosition{start, startPos, false});
   const THtPosition b = Normalized(THtPosition{end, endPos, false});
   FAnchor = a;
@@ -554,6 +571,7 @@ void THtmlEditor::SetSelection(TElement* start, int startPos, TElement* end, int
 }
 
 void THtmlEditor::SetCurrent(TElement* e) {
+  EnsureCaret();
   FCaret = Normalized(THtPosition{e, 1, false});
   if (!FHasSelection) FAnchor = FCaret;
   CaretMoved();
@@ -562,7 +580,7 @@ void THtmlEditor::SetCurrent(TElement* e) {
 void THtmlEditor::CarettoStartof(TElement* e) { SetCurrent(e); }
 
 QString THtmlEditor::SelectedText() const {
-  if (!FHasSelection) return {};
+  if (!HasSelection()) return {};
   if (CellMode()) {
     QStringList cells;
     for (const TTableCell* c : SelectedCells()) cells << c->InnerText();
@@ -630,7 +648,7 @@ std::unique_ptr<TElement> CloneRange(const TElement* e, const THtPosition& s, co
 }  // namespace
 
 QString THtmlEditor::SelectedHTML() const {
-  if (!FHasSelection) return {};
+  if (!HasSelection()) return {};
   if (CellMode()) {
     // The selected cells as a table of their own, row by row.
     auto table = THtDocument::CreateElement(QStringLiteral("table"));
@@ -673,7 +691,7 @@ QString THtmlEditor::SelectedHTML() const {
 
 void THtmlEditor::CopyToClipboard() const {
   IClipboardService* clipboard = ClipboardService();
-  if (!clipboard || !FHasSelection) return;
+  if (!clipboard || !HasSelection()) return;
   TClipboardData data;
   data.Text = SelectedText();
   data.Html = SelectedHTML();
@@ -681,7 +699,7 @@ void THtmlEditor::CopyToClipboard() const {
 }
 
 void THtmlEditor::CutToClipboard() {
-  if (!FHasSelection) return;
+  if (!HasSelection()) return;
   CopyToClipboard();
   if (!FReadOnly) DeleteSelection(true, true, true);
 }
@@ -710,6 +728,7 @@ THtmlEditor::TSnapshot THtmlEditor::Snapshot() const {
 
 void THtmlEditor::Restore(const TSnapshot& s) {
   Doc().SetInnerHTML(s.Html);
+  FGeneration = Doc().Generation();
   FPendingStyle = nullptr;
   FCaret = Load(s.Caret);
   FHasSelection = false;
@@ -757,14 +776,14 @@ void THtmlEditor::ClearHistory() {
 
 // --- Reporting -----------------------------------------------------------------------------------------------
 
-void THtmlEditor::Changed() {
+void THtmlEditor::Changed(bool edited) {
   TGuardedPtr<THtmlEditor> self(this);
   Doc().Recalc();
   EnsureCaret();
   TRectF bounds(0, 0, Width(), ContentHeight());
   if (OnCalcContentBounds) OnCalcContentBounds(this, bounds);
   if (!self) return;
-  if (OnChange) OnChange(this);
+  if (edited && OnChange) OnChange(this);
   if (!self) return;
   EnsureCaret();
   FCaretHidden = false;
@@ -785,8 +804,10 @@ void THtmlEditor::MouseDown(TMouseButton button, TShiftState shift, float x, flo
     const QString& s = TextOf(p.Element);
     while (a.Pos > 1 && IsWordChar(s[a.Pos - 2])) --a.Pos;
     while (b.Pos <= s.size() && IsWordChar(s[b.Pos - 1])) ++b.Pos;
+    const int length = b.Pos - a.Pos;
     SetCaret(a.Element, a.Pos);
-    SetCaret(b.Element, b.Pos, false, true);
+    // Moving the caret may have tidied the tree: the word's end is counted from where the caret landed.
+    SetCaret(FCaret.Element, FCaret.Pos + length, false, true);
     FDragging = false;
     return;
   }
@@ -924,7 +945,7 @@ void THtmlEditor::Paint(const TPaintContext& context) {
   const TAlphaColor bg = FPanel.BackgroundColor();
   if (AlphaOf(bg) != 0) p->fillRect(QRectF(0, 0, Width(), Height()), ToQColor(bg));
   const THtLayout& layout = Doc().Layout();
-  if (FHasSelection && !context.PaintTo) {
+  if (HasSelection() && !context.PaintTo) {
     const QColor sel = ToQColor(kSelectionColor);
     if (CellMode()) {
       TRectF box;

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TTimer;
@@ -81,7 +82,7 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   void SetBackgroundColor(TAlphaColor c);
 
   // --- Caret -----------------------------------------------------------------------------------------------
-  THtPosition Caret() const { return FCaret; }
+  THtPosition Caret() const { return Normalized(FCaret); }
   int CaretPos() const { return FCaret.Pos; }
   bool CaretAtLineEnd() const { return FCaret.LineEnd; }
   // Moves the caret (to a text node; other nodes are taken to the nearest text). With Extend the selection
@@ -97,9 +98,9 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   THtPosition PositionAt(const TPointF& local) const;
 
   // --- Selection -------------------------------------------------------------------------------------------
-  bool HasSelection() const { return FHasSelection; }
-  THtPosition SelStart() const { return FSelStart; }
-  THtPosition SelEnd() const { return FSelEnd; }
+  bool HasSelection() const { return FHasSelection && Doc().Generation() == FGeneration; }
+  THtPosition SelStart() const { return Normalized(FSelStart); }
+  THtPosition SelEnd() const { return Normalized(FSelEnd); }
   void ClearSelection();
   // Selects the whole text; the caret goes to its end.
   void SelectAll();
@@ -190,12 +191,12 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   bool AllSelected() const override;
   void SaveSelection() override;
   void RestoreSelection() override;
-  TElement* SelectionStart() const override { return FHasSelection ? FSelStart.Element : nullptr; }
+  TElement* SelectionStart() const override { return FHasSelection ? Normalized(FSelStart).Element : nullptr; }
   int SelectionStartPos() const override { return FSelStart.Pos; }
-  TElement* SelectionEnd() const override { return FHasSelection ? FSelEnd.Element : nullptr; }
+  TElement* SelectionEnd() const override { return FHasSelection ? Normalized(FSelEnd).Element : nullptr; }
   int SelectionEndPos() const override { return FSelEnd.Pos; }
   void SetSelection(TElement* start, int startPos, TElement* end, int endPos) override;
-  TElement* Current() const override { return FCaret.Element; }
+  TElement* Current() const override { return Normalized(FCaret).Element; }
   void SetCurrent(TElement* e) override;
   void CarettoStartof(TElement* e) override;
   TVertAlign VerticalAlignment() const override;
@@ -227,8 +228,9 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   virtual void ElementRemoving(TElement* e);
   // Called after a typed character went in; the base makes no corrections.
   virtual void CharTyped(QChar c);
-  // Reports a finished change: layout, content bounds, OnChange, caret, repaint.
-  void Changed();
+  // Reports a finished change: layout, content bounds, OnChange (not for a document just loaded), caret,
+  // repaint.
+  void Changed(bool edited = true);
 
  private:
   struct TSnapshot;
@@ -256,6 +258,8 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   void EndEdit();
   // The whole tree was replaced (by a handler of ElementRemoving) since the edit began.
   bool TreeReplaced() const;
+  void Forget();
+  void Drop(TElement* n);
   void Notify(TElement* e);
   TTextElement* CaretText();
   TElement* SplittableBlock(TTextElement* t);
@@ -292,6 +296,6 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   std::vector<std::unique_ptr<TSnapshot>> FUndo, FRedo;
   bool FTypingRun = false;  // the last undo point was typing and the caret has not moved since
   int FEditDepth = 0;
-  unsigned FGeneration = 0;  // the document's generation when the edit began
+  unsigned FGeneration = 0;  // the document's generation the positions belong to
   TElement* FPendingStyle = nullptr;  // the empty styled text made for what is typed next
 };

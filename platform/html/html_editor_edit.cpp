@@ -167,6 +167,20 @@ void THtmlEditor::EndEdit() {
 
 bool THtmlEditor::TreeReplaced() const { return Doc().Generation() != FGeneration; }
 
+// Removes a node; positions inside it are let go first (the caret is found again when the edit ends).
+void THtmlEditor::Drop(TElement* n) {
+  for (THtPosition* p : {&FCaret, &FAnchor, &FSelStart, &FSelEnd})
+    if (p->Element && htedit::IsAncestorOf(n, p->Element)) *p = THtPosition();
+  if (!FCaret.Element) FHasSelection = false;
+  n->Parent()->DeleteChild(n);
+}
+
+// Before nodes that may hold the caret go: no position names them while outside code hears of it.
+void THtmlEditor::Forget() {
+  FHasSelection = false;
+  FCaret = FAnchor = FSelStart = FSelEnd = THtPosition();
+}
+
 void THtmlEditor::Notify(TElement* e) {
   if (!TreeReplaced()) ElementRemoving(e);
 }
@@ -433,6 +447,7 @@ void THtmlEditor::DeleteSelection(bool deleteEmptyElements, bool addToHistory, b
   FGeneration = Doc().Generation();
   if (CellMode()) {
     const std::vector<TTableCell*> cells = SelectedCells();
+    Forget();
     for (TTableCell* c : cells) {
       for (int i = 0; i < c->ChildCount() && !TreeReplaced(); ++i) Notify(c->Child(i));
       if (TreeReplaced()) break;
@@ -489,6 +504,8 @@ bool THtmlEditor::DeleteRange(THtPosition from, THtPosition to, bool deleteEmpty
 
   t1->SetText(t1->Text().left(from.Pos - 1));
   t2->SetText(t2->Text().mid(to.Pos - 1));
+  // The caret goes where the range began at once: the nodes it stood in may go next.
+  FCaret = FAnchor = THtPosition{t1, from.Pos, false};
   // Whole nodes between the two texts go; rows and cells of a table that holds an end keep their place
   // and lose their content.
   std::vector<TElement*> doomed;
@@ -508,7 +525,7 @@ bool THtmlEditor::DeleteRange(THtPosition from, THtPosition to, bool deleteEmpty
     Notify(n);
     if (TreeReplaced()) return false;
     std::erase(run, n);
-    n->Parent()->DeleteChild(n);
+    Drop(n);
   }
   for (TTableCell* c : emptiedCells) c->SetInnerHTML(QStringLiteral("<p>&nbsp;</p>"));
 
@@ -528,7 +545,7 @@ bool THtmlEditor::DeleteRange(THtPosition from, THtPosition to, bool deleteEmpty
     for (TElement* n : run) MoveTo(n, blockA, at++);
     for (TElement* b = blockB; b && !htedit::IsAncestorOf(b, blockA) && !IsContainer(b) && IsBlank(b);) {
       TElement* up = b->Parent();
-      up->DeleteChild(b);
+      Drop(b);
       b = up;
     }
   } else if (joinChild) {
@@ -585,12 +602,8 @@ void THtmlEditor::AddHTMLAtCursor(const QString& html) {
       TElement* n = next->InsertChild(0, std::move(nodes[i - 1]));
       if (i == nodes.size()) lastInserted = n;
     }
-    if (IsBlank(block)) {
-      block->Parent()->DeleteChild(block);
-    }
-    if (IsBlank(next) && last == nodes.size()) {
-      next->Parent()->DeleteChild(next);
-    }
+    if (IsBlank(block)) Drop(block);
+    if (IsBlank(next) && last == nodes.size()) Drop(next);
   }
   TTextElement* end = lastInserted ? LastTextIn(lastInserted) : nullptr;
   if (!end && lastInserted) end = PrevText(lastInserted);
@@ -628,7 +641,7 @@ std::vector<std::pair<THtPosition, THtPosition>> THtmlEditor::StyleRanges() cons
       TTextElement* b = LastTextIn(c);
       if (a && b) ranges.push_back({THtPosition{a, 1, false}, THtPosition{b, TextLen(b) + 1, false}});
     }
-  } else if (FHasSelection) {
+  } else if (HasSelection()) {
     ranges.push_back({FSelStart, FSelEnd});
   }
   return ranges;
@@ -763,12 +776,13 @@ std::vector<TElement*> THtmlEditor::SelectedBlocks() const {
     for (TTableCell* c : SelectedCells())
       for (TTextElement* t = FirstTextIn(c); t; t = NextText(t, c))
         if (layout.FlowOf(t) >= 0) add(t);
-  } else if (FHasSelection) {
-    for (TElement* n = FSelStart.Element; n; n = n->NextElement()) {
+  } else if (HasSelection()) {
+    const THtPosition s = Normalized(FSelStart), e = Normalized(FSelEnd);
+    for (TElement* n = s.Element; n; n = n->NextElement()) {
       // A selection that ends at the start of a line leaves that line out.
-      if (n == FSelEnd.Element && FSelEnd.Pos == 1 && n != FSelStart.Element) break;
-      if (TTextElement* t = AsText(n); t && (layout.FlowOf(t) >= 0 || n == FSelStart.Element)) add(t);
-      if (n == FSelEnd.Element) break;
+      if (n == e.Element && e.Pos == 1 && n != s.Element) break;
+      if (TTextElement* t = AsText(n); t && (layout.FlowOf(t) >= 0 || n == s.Element)) add(t);
+      if (n == e.Element) break;
     }
   } else {
     add(caret.Element);
@@ -850,7 +864,13 @@ void THtmlEditor::SetList(const QString& kind) {
     TElement* li = nullptr;
     if (IsTag(b, {"li"})) {
       TElement* list = b->Parent();
-      if (IsTag(list, {"ul", "ol"}) && list->Tag() != k) Retag(list, k);
+      if (IsTag(list, {"ul", "ol"}) && list->Tag() != k) {
+        // The list becomes one of the kind; lines that named the old one name the new one.
+        TElement* retagged = Retag(list, k);
+        for (TLine& other : lines)
+          if (other.Block == list) other.Block = retagged;
+        list = retagged;
+      }
       if (IsTag(list, {"ul", "ol"})) continue;
       li = b;
     } else if (!line.Run.empty()) {
@@ -901,9 +921,9 @@ void THtmlEditor::RemoveListFrom(const std::vector<TElement*>& items) {
       if (c->Kind() == THtNodeKind::Element && IsBlockTag(c->Tag())) MoveTo(c, p->Parent(), at++);
       else ++i;
     }
-    if (IsBlank(p) && p->ChildCount() == 0) p->Parent()->DeleteChild(p);
+    if (IsBlank(p) && p->ChildCount() == 0) Drop(p);
     bool itemsLeft = false;
     for (int i = 0; i < list->ChildCount(); ++i) itemsLeft = itemsLeft || !IsBlank(list->Child(i));
-    if (!itemsLeft) list->Parent()->DeleteChild(list);
+    if (!itemsLeft) Drop(list);
   }
 }

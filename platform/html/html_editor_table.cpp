@@ -49,6 +49,7 @@ std::vector<TTableCell*> THtmlEditor::TargetCells() const {
 void THtmlEditor::MergeSelectedCells() {
   const std::vector<TTableCell*> cells = SelectedCells();
   if (cells.size() < 2 || !BeginEdit(TEditOperation::eopOther)) return;
+  Forget();
   TTableElement* table = cells.front()->Table();
   const auto places = CellPlaces(table->Grid());
   const TSpan span = SpanOf(cells, places);
@@ -90,11 +91,13 @@ TTextElement* TextNear(TTableElement* table, int row, int col) {
 void THtmlEditor::DeleteRows() {
   const std::vector<TTableCell*> cells = TargetCells();
   if (cells.empty() || !BeginEdit(TEditOperation::eopOther)) return;
+  const bool cellMode = CellMode();
+  Forget();
   TTableElement* table = cells.front()->Table();
   const auto grid = table->Grid();
   const auto places = CellPlaces(grid);
   TSpan span = SpanOf(cells, places);
-  if (!CellMode()) span.R1 = span.R0;  // the caret's row, not all the rows its cell spans
+  if (!cellMode) span.R1 = span.R0;  // the caret's row, not all the rows its cell spans
   if (span.R0 == 0 && span.R1 >= grid.Rows - 1) {
     DeleteTable(table);
     return EndEdit();
@@ -135,11 +138,13 @@ void THtmlEditor::DeleteRows() {
 void THtmlEditor::DeleteColumns() {
   const std::vector<TTableCell*> cells = TargetCells();
   if (cells.empty() || !BeginEdit(TEditOperation::eopOther)) return;
+  const bool cellMode = CellMode();
+  Forget();
   TTableElement* table = cells.front()->Table();
   const auto grid = table->Grid();
   const auto places = CellPlaces(grid);
   TSpan span = SpanOf(cells, places);
-  if (!CellMode()) span.C1 = span.C0;
+  if (!cellMode) span.C1 = span.C0;
   if (span.C0 == 0 && span.C1 >= grid.Cols - 1) {
     DeleteTable(table);
     return EndEdit();
@@ -164,6 +169,7 @@ void THtmlEditor::DeleteColumns() {
 }
 
 void THtmlEditor::DeleteTable(TTableElement* table) {
+  Forget();
   TTextElement* after = NextText(table->Last());
   TTextElement* before = PrevText(table);
   Notify(table);

@@ -21,8 +21,8 @@ namespace htmleditorcheck {
 inline const char* const kDocuments[] = {
     "<p>Hello <b>bold <i>world</i></b> and more</p><p>Second paragraph</p>",
     "<ul><li>one</li><li>two <u>under</u></li></ul><ol><li>three</li></ol><p>after</p>",
-    "<table><tr><td>a</td><td colspan=\"2\">b</td></tr><tr><td rowspan=\"2\">c</td><td>d</td><td>e</td></tr>"
-    "<tr><td><p>f</p></td><td>g</td></tr></table><p>below</p>",
+    ("<table><tr><td>a</td><td colspan=\"2\">b</td></tr><tr><td rowspan=\"2\">c</td><td>d</td><td>e</td></tr>"
+     "<tr><td><p>f</p></td><td>g</td></tr></table><p>below</p>"),
     "<pre>line one\nline  two</pre><div>div text<br>after break</div>",
     "<p>&nbsp;</p>",
     "",

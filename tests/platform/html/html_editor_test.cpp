@@ -478,3 +478,104 @@ TEST(HtmlEditorCaret, AClickOnATurnedScaledEditorPutsTheCaretAtTheCharacterUnder
   EXPECT_EQ(ed->SelStart().Pos, 12);
   EXPECT_GT(ed->SelEnd().Pos, 13);
 }
+
+TEST(HtmlEditor, ReportsChangesContentBoundsAndCaretMoves) {
+  TEditorFixture f(QStringLiteral("<p>One</p>"));
+  int changes = 0, moves = 0;
+  Single bounds = -1;
+  f.ed.OnChange = [&](THtmlEditor*) { ++changes; };
+  f.ed.OnCaretMoved = [&](THtEditorInterface*) { ++moves; };
+  f.ed.OnCalcContentBounds = [&](THtmlEditor*, TRectF& r) { bounds = r.Height(); };
+  f.ed.SetHTML(QStringLiteral("<p>One</p>"));  // a load is no change
+  EXPECT_EQ(changes, 0);
+  const Single oneLine = bounds;
+  EXPECT_NEAR(oneLine, f.ed.ContentHeight(), 0.01);
+  EXPECT_GT(oneLine, 10);
+  f.Caret(QStringLiteral("One"), 3);
+  moves = 0;
+  f.Key(vk::Return);
+  f.Type(QStringLiteral("Two"));
+  EXPECT_EQ(changes, 4);
+  EXPECT_GE(moves, 4);
+  EXPECT_GT(bounds, oneLine * 1.5);
+  changes = 0;
+  f.Key(vk::Left);  // a move is no change
+  EXPECT_EQ(changes, 0);
+  // Keys the editor leaves alone go on (the in-place editor takes Escape itself).
+  Word key = vk::Escape;
+  QChar ch;
+  f.ed.KeyDown(key, ch, TShiftState());
+  EXPECT_EQ(key, vk::Escape);
+  EXPECT_FALSE(f.ed.TakesKey(vk::Escape, QChar(), TShiftState()));
+  EXPECT_TRUE(f.ed.TakesKey('V', QChar(), TShiftState::ssCtrl));
+  bool handled = false;
+  f.ed.MouseWheel(TShiftState(), 120, handled);
+  EXPECT_FALSE(handled);
+}
+
+TEST(HtmlEditor, CurrentStyleIsTheCaretsText) {
+  TEditorFixture f(QStringLiteral(
+      "<p style=\"text-align:right\">plain <b>bold <i style=\"color:#00FF00;font-size:20px\">it</i></b> <u>u</u></p>"));
+  f.Caret(QStringLiteral("it"), 1);
+  THtmlEditor::TTextStyle s = f.ed.CurrentStyle();
+  EXPECT_TRUE(s.Bold);
+  EXPECT_TRUE(s.Italic);
+  EXPECT_FALSE(s.Underline);
+  EXPECT_EQ(s.Color, 0xFF00FF00u);
+  EXPECT_EQ(s.FontSize, 20);
+  EXPECT_EQ(s.Align, THAlign::thRight);
+  ASSERT_NE(s.Block, nullptr);
+  EXPECT_EQ(s.Block->Tag(), QStringLiteral("p"));
+  f.Caret(QStringLiteral("u"), 1);
+  s = f.ed.CurrentStyle();
+  EXPECT_FALSE(s.Bold);
+  EXPECT_TRUE(s.Underline);
+  EXPECT_EQ(s.FontName, QStringLiteral("DejaVu Sans"));
+}
+
+namespace {
+// Records what leaves the document and, like the table editor, may put the whole tree back.
+class TWatchingEditor : public THtmlEditor {
+ public:
+  QStringList Removed;
+  QString ReplaceWith;
+
+ protected:
+  void ElementRemoving(TElement* e) override {
+    Removed << e->Tag();
+    if (!ReplaceWith.isEmpty() && e->Tag() == QLatin1String("table")) Doc().SetInnerHTML(ReplaceWith);
+  }
+};
+}  // namespace
+
+TEST(HtmlEditor, ElementsLeavingTheDocumentAreAnnouncedAndMayReplaceIt) {
+  for (const bool replace : {false, true}) {
+    TWatchingEditor ed;
+    ed.SetSize(400, 300);
+    ed.SetHTML(QStringLiteral("<p>one</p><table><tr><td>x</td></tr></table><p>two</p>"));
+    if (replace) ed.ReplaceWith = QStringLiteral("<table><tr><td><p>&nbsp;</p></td></tr></table>");
+    ed.SelectAll();
+    Word key = vk::Delete;
+    QChar ch;
+    ed.KeyDown(key, ch, TShiftState());
+    EXPECT_TRUE(ed.Removed.contains(QStringLiteral("table"))) << replace;
+    if (replace) {
+      EXPECT_EQ(ed.HTML(), QStringLiteral("<table><tr><td><p>&nbsp;</p></td></tr></table>"));
+    } else {
+      EXPECT_EQ(ed.HTML(), QStringLiteral("<p>&nbsp;</p>"));
+    }
+    // Whatever happened, the caret stands in the document and typing works.
+    ed.InsertText(QStringLiteral("z"));
+    EXPECT_TRUE(ed.HTML().contains(QLatin1Char('z'))) << replace;
+    EXPECT_TRUE(ed.Caret().Element && ed.Caret().Element->IsText());
+  }
+}
+
+TEST(HtmlEditor, ADocumentSetFromOutsideStartsTheCaretAgain) {
+  TEditorFixture f(QStringLiteral("<p>Hello world</p>"));
+  f.Select(QStringLiteral("world"), 0, QStringLiteral("world"), 3);
+  f.ed.Panel().HTML().SetText(QStringLiteral("<p>Other</p>"));  // the tree is replaced behind the editor
+  EXPECT_FALSE(f.ed.HasSelection());
+  f.Type(QStringLiteral("X"));
+  EXPECT_EQ(f.Html(), QStringLiteral("<p>XOther</p>"));
+}
