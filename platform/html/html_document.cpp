@@ -24,6 +24,18 @@ void TElement::Changed() {
   if (FDoc) FDoc->Invalidate();
 }
 
+bool TElement::SetTag(const QString& tag) {
+  const QString t = tag.toLower();
+  auto special = [](const QString& x) {
+    return x == QLatin1String("table") || x == QLatin1String("tr") || x == QLatin1String("td") ||
+           x == QLatin1String("th") || x == QLatin1String("br") || x.isEmpty() || x.startsWith(QLatin1Char('#'));
+  };
+  if (FKind != THtNodeKind::Element || special(FTag) || special(t)) return false;
+  FTag = t;
+  Changed();
+  return true;
+}
+
 TElement* TElement::NextSibling() const {
   if (!FParent || FIndex + 1 >= FParent->ChildCount()) return nullptr;
   return FParent->Child(FIndex + 1);

@@ -78,6 +78,10 @@ class TElement : public THtNode {
   bool IsComment() const { return FKind == THtNodeKind::Comment; }
   // Lower-case tag name; "#text" for text, "#comment" for comments, empty for the document root.
   const QString& Tag() const { return FTag; }
+  // Gives an element another tag in place (p to h2, ul to ol), for elements whose class does not follow
+  // from their tag: false for table parts, line breaks, text and comments, and for tags that would need
+  // another class.
+  bool SetTag(const QString& tag);
   bool HasFlag(TElementFlag f) const { return (FFlags & Byte(f)) != 0; }
   void SetFlag(TElementFlag f, bool on);
   TSelfClose SelfClose() const { return FSelfClose; }

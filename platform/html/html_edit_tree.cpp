@@ -120,6 +120,7 @@ void Unwrap(TElement* e) {
 }
 
 TElement* Retag(TElement* e, const QString& tag) {
+  if (e->SetTag(tag)) return e;
   auto n = THtDocument::CreateElement(tag);
   for (const auto& [name, value] : e->Attributes()) n->SetAttribute(name, value);
   while (e->ChildCount() > 0) n->AddChild(e->RemoveChild(e->FirstChild()));
@@ -173,6 +174,15 @@ bool ShowsByItself(const TElement* e) {
          t == QLatin1String("table");
 }
 }  // namespace
+
+bool InRawText(const TElement* e) {
+  static const char* const tags[] = {"script", "style", "title", "textarea", "xmp", "iframe", "noembed",
+                                     "noframes", "noscript", "plaintext", "head", "template"};
+  for (const TElement* p = e ? e->Parent() : nullptr; p; p = p->Parent())
+    for (const char* t : tags)
+      if (p->Tag() == QLatin1String(t)) return true;
+  return false;
+}
 
 bool IsBlank(const TElement* e) {
   if (e->IsText()) {

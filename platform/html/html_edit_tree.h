@@ -37,7 +37,8 @@ TTextElement* SplitText(TTextElement* t, int offset);
 TElement* SplitBefore(TElement* top, TElement* node);
 // Moves E's children into its parent in its place and removes E.
 void Unwrap(TElement* e);
-// Replaces E by an element of another tag with E's attributes and children; returns it.
+// Gives E another tag: in place where its class allows, else E is replaced by a new element with its
+// attributes and children. Returns the element that now stands there.
 TElement* Retag(TElement* e, const QString& tag);
 // Moves Node to be a child of Parent at Index.
 TElement* MoveTo(TElement* node, TElement* parent, int index);
@@ -46,6 +47,10 @@ TElement* Wrap(TElement* node, const QString& tag);
 // Joins neighbouring text nodes below E; Fix is told of every node that is merged away (its text now
 // continues the node before it at the given offset).
 void MergeTexts(TElement* e, const std::function<void(TElement* gone, TTextElement* into, int offset)>& fix);
+
+// Inside an element whose content HTML reads as raw text (script, style, title, textarea …) or inside the
+// head: no place for editing, which would put markup where a parser takes it for text.
+bool InRawText(const TElement* e);
 
 // True when the subtree holds no text but blanks, and no element that shows by itself (br, img, hr,
 // table).

@@ -118,15 +118,15 @@ bool THtmlEditor::IsLive(const TElement* e) const {
 
 THtPosition THtmlEditor::Normalized(THtPosition p) const {
   // Positions taken before the whole tree was replaced name nodes that are gone: they are not read.
-  TElement* e = Doc().Generation() == FGeneration && IsLive(p.Element) ? p.Element : nullptr;
+  TElement* e = Doc().Generation() == FGeneration && IsLive(p.Element) && !InRawText(p.Element) ? p.Element : nullptr;
   if (e && !e->IsText()) {
-    if (TTextElement* t = FirstTextIn(e)) {
+    if (TTextElement* t = FirstTextIn(e); t && !InRawText(t)) {
       e = t;
       p.Pos = 1;
-    } else if (TTextElement* t = PrevText(e)) {
+    } else if (TTextElement* t = PrevText(e); t && !InRawText(t)) {
       e = t;
       p.Pos = TextLen(t) + 1;
-    } else if (TTextElement* t = NextText(e)) {
+    } else if (TTextElement* t = NextText(e); t && !InRawText(t)) {
       e = t;
       p.Pos = 1;
     } else {
@@ -139,7 +139,8 @@ THtPosition THtmlEditor::Normalized(THtPosition p) const {
     TTextElement* first = Doc().FirstTextElement(body ? body : Doc().Root());
     const THtLayout& layout = Doc().Layout();
     TTextElement* shown = first;
-    while (shown && layout.FlowOf(shown) < 0) shown = NextText(shown);
+    while (shown && (layout.FlowOf(shown) < 0 || InRawText(shown))) shown = NextText(shown);
+    while (first && InRawText(first)) first = NextText(first);
     e = shown ? shown : first;
     p.Pos = 1;
     p.LineEnd = false;

@@ -151,7 +151,8 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   void SetTextColor(TAlphaColor color);
   // On the blocks of the selected lines.
   void SetAlignment(THAlign align);
-  // The blocks of the selected lines get the tag (p, h1-h6, pre, div); list items leave their list first.
+  // The blocks of the selected lines get the tag (p, h1-h6, pre, div, blockquote, address; any other is
+  // refused); list items leave their list first.
   void SetBlockTag(const QString& tag);
   // Makes the selected lines items of a list of the kind ("ul" or "ol"), or plain paragraphs again.
   void SetList(const QString& kind);

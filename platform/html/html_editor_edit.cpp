@@ -169,6 +169,7 @@ bool THtmlEditor::TreeReplaced() const { return Doc().Generation() != FGeneratio
 
 // Removes a node; positions inside it are let go first (the caret is found again when the edit ends).
 void THtmlEditor::Drop(TElement* n) {
+  if (!FHasSelection) FAnchor = FSelStart = FSelEnd = FCaret;
   for (THtPosition* p : {&FCaret, &FAnchor, &FSelStart, &FSelEnd})
     if (p->Element && htedit::IsAncestorOf(n, p->Element)) *p = THtPosition();
   if (!FCaret.Element) FHasSelection = false;
@@ -217,6 +218,7 @@ TElement* THtmlEditor::SplittableBlock(TTextElement* t) {
 // without text gets the non-breaking space of an empty paragraph so that it keeps its line.
 void THtmlEditor::Tidy(TElement* block, bool deleteEmptyElements) {
   if (!block || !IsLive(block)) return;
+  if (!FHasSelection) FAnchor = FSelStart = FSelEnd = FCaret;
   auto fix = [this](TElement* gone, TTextElement* into, int offset) {
     for (THtPosition* p : {&FCaret, &FAnchor, &FSelStart, &FSelEnd})
       if (p->Element == gone) *p = THtPosition{into, p->Pos + offset, p->LineEnd};
@@ -483,7 +485,7 @@ bool THtmlEditor::DeleteRange(THtPosition from, THtPosition to, bool deleteEmpty
     QString s = t1->Text();
     s.remove(from.Pos - 1, to.Pos - from.Pos);
     t1->SetText(s);
-    FCaret = FAnchor = THtPosition{t1, from.Pos, false};
+    FCaret = FAnchor = FSelStart = FSelEnd = THtPosition{t1, from.Pos, false};
     Tidy(blockA, deleteEmptyElements);
     return true;
   }
@@ -505,7 +507,7 @@ bool THtmlEditor::DeleteRange(THtPosition from, THtPosition to, bool deleteEmpty
   t1->SetText(t1->Text().left(from.Pos - 1));
   t2->SetText(t2->Text().mid(to.Pos - 1));
   // The caret goes where the range began at once: the nodes it stood in may go next.
-  FCaret = FAnchor = THtPosition{t1, from.Pos, false};
+  FCaret = FAnchor = FSelStart = FSelEnd = THtPosition{t1, from.Pos, false};
   // Whole nodes between the two texts go; rows and cells of a table that holds an end keep their place
   // and lose their content.
   std::vector<TElement*> doomed;
@@ -701,7 +703,8 @@ void THtmlEditor::ApplyInline(const QString& declaration, bool underlineOff) {
   for (const auto& [from, to] : ranges) {
     std::vector<TTextElement*> texts;
     for (TElement* n = from.Element; n; n = n->NextElement()) {
-      if (TTextElement* t = AsText(n); t && (layout.FlowOf(t) >= 0 || n == from.Element || n == to.Element)) texts.push_back(t);
+      if (TTextElement* t = AsText(n); t && !InRawText(t) && (layout.FlowOf(t) >= 0 || n == from.Element || n == to.Element))
+        texts.push_back(t);
       if (n == to.Element) break;
     }
     all.push_back(std::move(texts));
@@ -800,7 +803,11 @@ void THtmlEditor::SetAlignment(THAlign align) {
 
 void THtmlEditor::SetBlockTag(const QString& tag) {
   const QString t = tag.trimmed().toLower();
-  if (t.isEmpty() || !BeginEdit(TEditOperation::eopStyle)) return;
+  static const QSet<QString> blockTags = {
+      QStringLiteral("p"),  QStringLiteral("h1"),  QStringLiteral("h2"),         QStringLiteral("h3"),
+      QStringLiteral("h4"), QStringLiteral("h5"),  QStringLiteral("h6"),         QStringLiteral("pre"),
+      QStringLiteral("div"), QStringLiteral("blockquote"), QStringLiteral("address")};
+  if (!blockTags.contains(t) || !BeginEdit(TEditOperation::eopStyle)) return;
   std::vector<TElement*> blocks = SelectedBlocks();
   std::vector<TElement*> items;
   for (TElement* b : blocks)

@@ -106,3 +106,16 @@ TEST(Memo, RightAlignmentPutsTheLinesAgainstTheRightEdge) {
   // A click at the far right of the first line lands at its end.
   EXPECT_EQ(f.memo.PositionAt(TPointF(199, 5)), 3);
 }
+
+TEST(Memo, TheMouseSetsTheCaretAndDragsASelection) {
+  TMemoFixture f;
+  f.memo.SetText(QStringLiteral("Hello world"));
+  const Single y = (f.memo.CaretRect().Top + f.memo.CaretRect().Bottom) / 2;
+  f.memo.MouseDown(TMouseButton::mbLeft, TShiftState::ssLeft, 0, y);
+  EXPECT_EQ(f.memo.CaretPosition(), 0);
+  f.memo.MouseMove(TShiftState::ssLeft, 400, y);  // past the end: the end of the line
+  f.memo.MouseUp(TMouseButton::mbLeft, TShiftState(), 400, y);
+  EXPECT_EQ(f.memo.SelectedText(), QStringLiteral("Hello world"));
+  f.memo.MouseDown(TMouseButton::mbLeft, TShiftState::ssLeft | TShiftState::ssDouble, 5, y);
+  EXPECT_EQ(f.memo.SelectedText(), QStringLiteral("Hello"));
+}
