@@ -42,6 +42,9 @@ struct THtInlineItem {
   Single Shift = 0;                       // baseline shift, positive up
   const THtFont* Font = nullptr;          // set when the flow is shaped
   THtBox* Box = nullptr;                  // atomic inlines
+  // Text items: where each character of the item came from in the element's own text (the flow text
+  // collapses blanks and turns line feeds into line separators), then one past the last one taken.
+  std::vector<int> Src;
 };
 
 // An inline box with something to paint (background, border): the range of the flow text it covers.

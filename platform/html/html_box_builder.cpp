@@ -98,6 +98,7 @@ class THtBoxBuilder {
     auto b = std::make_unique<THtBox>();
     b->Element = e;
     b->S = &e->Style();
+    L.FBoxes[e] = b.get();
     const TDisplayStyle d = b->S->Display();
     if (IsImage(e)) {
       b->Kind = THtBoxKind::Image;
@@ -279,10 +280,13 @@ class THtBoxBuilder {
     const QString& src = t->Text();
     QString out;
     out.reserve(src.size());
+    std::vector<int> from;  // source index of every character of out
+    from.reserve(size_t(src.size()) + 1);
     const TWhiteSpace ws = s.WhiteSpace();
     if (ws == TWhiteSpace::wsPre || ws == TWhiteSpace::wsPreWrap) {
       for (qsizetype i = 0; i < src.size(); ++i) {
         const QChar ch = src[i];
+        from.push_back(int(i));
         if (ch == QLatin1Char('\r')) {
           if (i + 1 < src.size() && src[i + 1] == QLatin1Char('\n')) ++i;
           out += QChar(QChar::LineSeparator);
@@ -295,17 +299,26 @@ class THtBoxBuilder {
       if (!out.isEmpty()) c.LastSpace = false;
     } else {
       bool last = c.LastSpace;
-      for (const QChar ch : src) {
+      for (qsizetype i = 0; i < src.size(); ++i) {
+        const QChar ch = src[i];
         const bool newline = ch == QLatin1Char('\n') || ch == QLatin1Char('\r');
         if (ws == TWhiteSpace::wsPreLine && newline) {
-          if (!out.isEmpty() && out.back() == QLatin1Char(' ')) out.chop(1);
+          if (!out.isEmpty() && out.back() == QLatin1Char(' ')) {
+            out.chop(1);
+            from.pop_back();
+          }
           out += QChar(QChar::LineSeparator);
+          from.push_back(int(i));
           last = true;
         } else if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\f') || newline) {
-          if (!last) out += QLatin1Char(' ');
+          if (!last) {
+            out += QLatin1Char(' ');
+            from.push_back(int(i));
+          }
           last = true;
         } else {
           out += ch;
+          from.push_back(int(i));
           last = false;
         }
       }
@@ -317,8 +330,10 @@ class THtBoxBuilder {
     it.Style = &s;
     it.Start = int(f.Text.size());
     it.Len = int(out.size());
+    from.push_back(from.back() + 1);
+    it.Src = std::move(from);
     f.Text += out;
-    f.Items.push_back(it);
+    f.Items.push_back(std::move(it));
   }
 
   static Single ShiftOf(const TElement* e, const TElement* stop) {
@@ -349,6 +364,10 @@ class THtBoxBuilder {
            f.Items.back().Style->WhiteSpace() != TWhiteSpace::wsPreWrap) {
       THtInlineItem& it = f.Items.back();
       f.Text.remove(it.Start + it.Len - 1, 1);
+      if (!it.Src.empty()) {
+        it.Src.erase(it.Src.end() - 2);
+        it.Src.back() = it.Src.size() > 1 ? it.Src[it.Src.size() - 2] + 1 : it.Src.back();
+      }
       if (--it.Len == 0) f.Items.pop_back();
     }
     for (auto& b : f.Boxes) b.End = std::min(b.End, int(f.Text.size()));
@@ -389,6 +408,7 @@ class THtBoxBuilder {
           cb->Kind = THtBoxKind::Cell;
           cb->Element = cell;
           cb->S = &cell->Style();
+          L.FBoxes[cell] = cb.get();
           BuildChildren(*cb, cell);
           tab->Cells[size_t(r) * size_t(g.Cols) + size_t(c)] = cb.get();
           b.Kids.push_back(std::move(cb));

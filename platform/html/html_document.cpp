@@ -24,6 +24,18 @@ void TElement::Changed() {
   if (FDoc) FDoc->Invalidate();
 }
 
+bool TElement::SetTag(const QString& tag) {
+  const QString t = tag.toLower();
+  auto special = [](const QString& x) {
+    return x == QLatin1String("table") || x == QLatin1String("tr") || x == QLatin1String("td") ||
+           x == QLatin1String("th") || x == QLatin1String("br") || x.isEmpty() || x.startsWith(QLatin1Char('#'));
+  };
+  if (FKind != THtNodeKind::Element || special(FTag) || special(t)) return false;
+  FTag = t;
+  Changed();
+  return true;
+}
+
 TElement* TElement::NextSibling() const {
   if (!FParent || FIndex + 1 >= FParent->ChildCount()) return nullptr;
   return FParent->Child(FIndex + 1);
@@ -518,6 +530,7 @@ QImage THtDocument::DecodeDataUri(const QString& src) {
 }
 
 void THtDocument::SetInnerHTML(const QString& html) {
+  ++FGeneration;
   FRoot->FChildren.clear();
   THtParser::ParseDocument(html, *this);
   FRoot->SetDocRecursive(this);
@@ -527,6 +540,7 @@ void THtDocument::SetInnerHTML(const QString& html) {
 QString THtDocument::InnerHTML() const { return THtWriter::DocumentHTML(*this); }
 
 void THtDocument::Clear() {
+  ++FGeneration;
   FRoot->FChildren.clear();
   FHasDoctype = false;
   FDoctype.clear();

@@ -78,6 +78,10 @@ class TElement : public THtNode {
   bool IsComment() const { return FKind == THtNodeKind::Comment; }
   // Lower-case tag name; "#text" for text, "#comment" for comments, empty for the document root.
   const QString& Tag() const { return FTag; }
+  // Gives an element another tag in place (p to h2, ul to ol), for elements whose class does not follow
+  // from their tag: false for table parts, line breaks, text and comments, and for tags that would need
+  // another class.
+  bool SetTag(const QString& tag);
   bool HasFlag(TElementFlag f) const { return (FFlags & Byte(f)) != 0; }
   void SetFlag(TElementFlag f, bool on);
   TSelfClose SelfClose() const { return FSelfClose; }
@@ -266,6 +270,9 @@ class THtDocument {
   void SetInnerHTML(const QString& html);
   QString InnerHTML() const;
   void Clear();
+  // Counts the times the whole tree was replaced (SetInnerHTML, Clear): code that holds nodes across a
+  // call into outside code compares it to tell whether they are still there.
+  unsigned Generation() const { return FGeneration; }
 
   // The style sheet applied on top of the built-in defaults (the panel's Styles).
   void SetStyleSheet(const QString& css);
@@ -301,6 +308,7 @@ class THtDocument {
   bool FHasDoctype = false;
   QString FDoctype;
   Single FLayoutWidth = 0;
+  unsigned FGeneration = 0;
   mutable bool FStylesValid = false;
   mutable bool FLayoutValid = false;
   mutable std::unique_ptr<THtLayout> FLayout;

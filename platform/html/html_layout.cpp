@@ -950,6 +950,7 @@ void THtLayout::Build(const THtDocument& doc, Single width) {
   FDocument = &doc;
   FText.clear();
   FTables.clear();
+  FBoxes.clear();
   FFlows.clear();
   FRoot = HtBuildBoxes(*this, doc);
   int pos = 0;

@@ -1104,3 +1104,14 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
   }
   e->FStyle = std::move(s);
 }
+
+bool CssKnownDeclaration(const TCSSDeclaration& declaration) {
+  const std::vector<TCSSDeclaration> parts = CssExpandShorthands({declaration});
+  if (parts.empty()) return false;
+  const auto& ids = PropIds();
+  for (const TCSSDeclaration& part : parts) {
+    const auto it = ids.constFind(part.Name);
+    if (it == ids.constEnd() || !IsValidValue(*it, part.Value.trimmed())) return false;
+  }
+  return true;
+}

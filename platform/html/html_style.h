@@ -182,6 +182,10 @@ class TBaseElementStyle {
 // parts the cascade works on; other declarations pass through.
 std::vector<TCSSDeclaration> CssExpandShorthands(const std::vector<TCSSDeclaration>& decls);
 
+// Whether the cascade takes a declaration: a property it knows (a shorthand: every part it expands to) with a
+// value it reads.
+bool CssKnownDeclaration(const TCSSDeclaration& declaration);
+
 // Parses a CSS colour: #rgb, #rgba, #rrggbb, #rrggbbaa (alpha last), rgb(), rgba(), names, transparent.
 bool CssParseColor(const QString& text, TAlphaColor& color);
 // Parses a background-image value with a linear or radial gradient; false for anything else.

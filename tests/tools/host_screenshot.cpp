@@ -2,13 +2,16 @@
 //
 //   host_screenshot OUT_DIR
 //
-// writes OUT_DIR/host_controls.png (as built) and OUT_DIR/host_controls_used.png (after the pointer
-// dragged a frame corner and a scroll thumb and came to rest over a grip). Run it on a virtual X display
+// writes OUT_DIR/host_controls.png (as built), OUT_DIR/host_controls_used.png (after the pointer
+// dragged a frame corner and a scroll thumb and came to rest over a grip) and OUT_DIR/host_editors.png (a
+// memo and an HTML editor turned by 30 degrees, each clicked into and given a selection with Shift+Right). Run it on a virtual X display
 // (tests/x11/run_x11.sh, QT_QPA_PLATFORM=xcb) to see the window as the X server shows it; on the
 // offscreen platform it saves the widget's own rendering. For looking at, not for asserting.
 
+#include "platform/html/html_editor.h"
 #include "platform/image_control.h"
 #include "platform/layout.h"
+#include "platform/memo.h"
 #include "platform/scroll_bar.h"
 #include "platform/selection.h"
 #include "platform/shapes.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -63,6 +67,37 @@ void Drag(QWidget* w, const QPointF& from, const QPointF& to) {
   for (int i = 1; i <= 8; ++i)
     Mouse(w, QEvent::MouseMove, from + (to - from) * (i / 8.0), Qt::NoButton, Qt::LeftButton);
   Mouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+void Click(QWidget* w, const QPointF& p) {
+  Mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+  Mouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  Mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+}
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers modifiers, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+// A layout turned by 30 degrees about its middle, holding one editing control.
+template <typename T>
+T* TurnedEditor(TLayout& root, TControl*& frame) {
+  auto* turned = new TRectangle(&root);
+  turned->SetParent(&root);
+  turned->SetBounds(70, 110, 250, 150);
+  turned->SetRotationAngle(30);
+  turned->Fill().SetColor(0xFFFFFFFF);
+  turned->Stroke().SetColor(0xFF9AA5B1);
+  T* editor = new T(turned);
+  editor->SetParent(turned);
+  editor->SetBounds(10, 10, 230, 130);
+  frame = turned;
+  return editor;
 }
 
 // What the screen shows of the window; the widget's own rendering where the platform grabs nothing.
@@ -158,7 +193,54 @@ int main(int argc, char** argv) {
   const QString secondPath = out + QStringLiteral("/host_controls_used.png");
   if (second.isNull() || !second.save(secondPath)) status = 1;
 
-  std::printf("%s\n%s\n", qPrintable(firstPath), qPrintable(secondPath));
+  // The editing controls, one host each (each host has a focused control of its own), in one window.
+  QWidget editors;
+  editors.setWindowTitle(QStringLiteral("Editing controls"));
+  editors.resize(780, 400);
+  TSceneHost left(&editors), right(&editors);
+  left.setGeometry(0, 0, 390, 400);
+  right.setGeometry(390, 0, 390, 400);
+  left.SetFill(0xFFF3F3F3);
+  right.SetFill(0xFFE9EEF3);
+  TLayout leftRoot, rightRoot;
+  left.SetRoot(&leftRoot);
+  right.SetRoot(&rightRoot);
+  TControl* memoFrame = nullptr;
+  TControl* htmlFrame = nullptr;
+  TMemo* memo = TurnedEditor<TMemo>(leftRoot, memoFrame);
+  memo->Font().SetFamily(QStringLiteral("DejaVu Sans"));
+  memo->Font().SetSize(15);
+  memo->SetFontColor(0xFF1F2D3D);
+  memo->SetText(QStringLiteral("A plain memo, turned.\nSecond line of text\nthat wraps at the width of the memo."));
+  THtmlEditor* html = TurnedEditor<THtmlEditor>(rightRoot, htmlFrame);
+  html->Panel().Styles().SetText(QStringLiteral("body { font-family: DejaVu Sans; font-size: 15px; margin: 0 }"
+                                                "p { margin: 0 0 6px 0 }"));
+  html->SetHTML(QStringLiteral("<p>Rich <b>bold</b> and <i style=\"color:#C0392B\">red italic</i> text.</p>"
+                               "<ul><li>a list item</li><li>another one</li></ul>"
+                               "<table style=\"border-collapse:collapse\"><tr><td style=\"border:1px solid #888\">cell</td>"
+                               "<td style=\"border:1px solid #888\">next</td></tr></table>"));
+  editors.show();
+  if (QWindow* w = editors.windowHandle()) {
+    QElapsedTimer t;
+    t.start();
+    while (!w->isExposed() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  // Click into each (the point goes through the turn) and select with Shift+Right.
+  Click(&left, memo->LocalToAbsolute(TPointF(60, 30)).ToQt());
+  Key(&left, Qt::Key_Right, Qt::ShiftModifier, 9);
+  Click(&right, html->LocalToAbsolute(TPointF(40, 8)).ToQt());
+  Key(&right, Qt::Key_Right, Qt::ShiftModifier, 12);
+  const QImage third = Shot(editors);
+  const QString thirdPath = out + QStringLiteral("/host_editors.png");
+  if (third.isNull() || !third.save(thirdPath)) status = 1;
+  if (memo->SelLength() == 0 || !html->HasSelection()) {
+    std::fprintf(stderr, "the editing controls took no selection\n");
+    status = 1;
+  }
+
+  std::printf("%s\n%s\n%s\n", qPrintable(firstPath), qPrintable(secondPath), qPrintable(thirdPath));
+  left.SetRoot(nullptr);
+  right.SetRoot(nullptr);
   host.SetRoot(nullptr);
   return status;
 }
