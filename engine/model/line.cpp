@@ -423,9 +423,5 @@ TRectF TVEKLine::WidenShadowRect(const TRectF& ARect) const {
   return r;
 }
 
-TPointF TVEKLine::AdjustShadowOffset(const TPointF& APlatformOffset) const {
-  TRectF r = UnionRect(LocalRect(), FPathLine.GetBounds());
-  if (!FPathCaps0.IsEmpty()) r = UnionRect(r, FPathCaps0.GetBounds());
-  if (!FPathCaps1.IsEmpty()) r = UnionRect(r, FPathCaps1.GetBounds());
-  return TPointF(APlatformOffset.X - r.Left, APlatformOffset.Y - r.Top);
-}
+// The shadow bitmap already spans the widened area, so the caps' reach needs no offset of its own.
+TPointF TVEKLine::AdjustShadowOffset(const TPointF& APlatformOffset) const { return APlatformOffset; }

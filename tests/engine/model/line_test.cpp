@@ -3,6 +3,7 @@
 #include "engine/model/canvas.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "support/live_paint.h"
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
@@ -374,9 +375,27 @@ TEST_F(TLineFixture, ShadowArea_Should_CoverTheCaps) {
   EXPECT_NEAR(r.Left, -0.7 * 11, 1e-3);
   EXPECT_NEAR(r.Top, -10, 1e-3);
   EXPECT_NEAR(r.Bottom, 12, 1e-3);
-  const TPointF off = l->AdjustShadowOffset(TPointF(3, 4));
-  EXPECT_NEAR(off.X, 3 + 0.7 * 11, 1e-3);
-  EXPECT_NEAR(off.Y, 4 + 10, 1e-3);
+}
+
+TEST_F(TLineFixture, Shadow_Should_FallByItsDistanceWhateverTheCaps) {
+  TVEKLine* l = NewLine(200, 0, Style::lsCurved, Cap::lcCircle, Cap::lcArrow);
+  l->SetPosition(TPointF(100, 100));
+  l->Stroke()->SetThickness(3);
+  l->Stroke()->SetColor(0xFF000000);
+  l->SetShadow(true);
+  TVEKShadowEffect* shadow = l->ShadowEffect();
+  shadow->SetDistance(30);
+  shadow->SetDirection(90);
+  shadow->SetSoftness(0);
+  shadow->SetShadowColor(0xFFFF0000);
+  shadow->SetOpacity(1);
+  l->Changed(l);
+  auto b = zbtest::PaintLive(*canvas, 0xFFFFFFFF);
+  // The line runs along y = 101; its shadow straight below by the distance, not moved by the caps' reach.
+  EXPECT_TRUE(zbtest::PixelNear(*b, 200, 101, 0xFF000000, 40));
+  EXPECT_TRUE(zbtest::PixelNear(*b, 200, 131, 0xFFFF0000, 40));
+  EXPECT_TRUE(zbtest::PixelNear(*b, 200, 141, 0xFFFFFFFF, 8));
+  EXPECT_TRUE(zbtest::PixelNear(*b, 208, 131, 0xFFFF0000, 40));
 }
 
 TEST_F(TLineFixture, Paint_Should_FillCapsWithTheStrokeAndStrokeTheLine) {
