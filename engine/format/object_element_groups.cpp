@@ -15,10 +15,10 @@
 
 namespace {
 
-// In element order; a group not built yet has its place marked.
+// In element order.
 const TObjectElementGroup* const kGroups[] = {
     &kLineElementGroup,
-    // callouts and step callouts
+    &kCalloutElementGroup,
     &kSpotlightElementGroup,
     &kTextMarginsElementGroup,
     &kPathShapeElementGroup,

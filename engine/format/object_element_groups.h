@@ -72,6 +72,7 @@ std::span<const TObjectElementGroup* const> ObjectElementGroups();
 
 // The groups, each defined in its family's file.
 extern const TObjectElementGroup kLineElementGroup;       // line_elements.cpp
+extern const TObjectElementGroup kCalloutElementGroup;    // callout_elements.cpp
 extern const TObjectElementGroup kSpotlightElementGroup;  // shape_elements.cpp
 extern const TObjectElementGroup kPathShapeElementGroup;  // shape_elements.cpp
 extern const TObjectElementGroup kTextMarginsElementGroup;  // text_elements.cpp

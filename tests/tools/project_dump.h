@@ -9,14 +9,20 @@
 
 #include "engine/format/project_text.h"
 #include "engine/model/animation_item.h"
+#include "engine/model/callout.h"
 #include "engine/model/canvas.h"
 #include "engine/model/custom_shape.h"
 #include "engine/model/geometry_routines.h"
+#include "engine/model/image.h"
+#include "engine/model/image_effects.h"
 #include "engine/model/line.h"
+#include "engine/model/media.h"
 #include "engine/model/object.h"
 #include "engine/model/shadow.h"
 #include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
 #include "engine/model/text_forms.h"
+#include "engine/model/text_shape.h"
 #include "platform/shapes.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -111,6 +117,60 @@ inline void DumpSpotlight(TDump& d, int n, const TVEKObject& o) {
   d.Field(n, "spotlight.size", Point(s.SpotlightSize()));
 }
 
+// The valid pointer points in the order they are stored, and a step callout's form.
+inline void DumpCallout(TDump& d, int n, const TVEKObject& o) {
+  const auto& c = static_cast<const TVEKCalloutShape&>(o);
+  QStringList points;
+  for (const TPointF& p : c.GetValidPointerPoints()) points << Point(p);
+  d.Field(n, "callout.pointers", points.join(QLatin1Char(' ')));
+  if (auto* step = dynamic_cast<const TVEKStepCallout*>(&o))
+    d.Field(n, "callout.steptype", Name(TFormatNameGroup::StepType, step->StepType()));
+}
+
+inline void DumpTextShape(TDump& d, int n, const TVEKObject& o) {
+  const auto& t = static_cast<const TVEKTextShape&>(o);
+  const TRectF& m = t.Margins();
+  d.Field(n, "text.margins", QStringLiteral("%1 %2 %3 %4").arg(Num(m.Left), Num(m.Top), Num(m.Right), Num(m.Bottom)));
+  d.Field(n, "text.kind", Name(TFormatNameGroup::TextKind, t.TextKind()));
+  d.Field(n, "text.valign", Name(TFormatNameGroup::VerticalAlign, t.VAlign()));
+  d.Field(n, "text.autosize", Flag(t.AutoSize()));
+  d.Field(n, "text.ishtml", Flag(t.IsHTML()));
+  d.Field(n, "text.html", Quoted(t.GetHTML()));
+}
+
+inline void DumpMedia(TDump& d, int n, const TVEKObject& o) {
+  if (auto* image = dynamic_cast<const TVEKCustomImage*>(&o)) {
+    d.Field(n, "picture", Quoted(image->ImageName()) + QLatin1Char(' ') + Bytes(image->ImageData()));
+    d.Field(n, "picture.crop", RectToText(image->ImageCliprect()) + QStringLiteral(" radius ") +
+                                   QString::number(image->ImageBorderRadius()) + QStringLiteral(" clip ") +
+                                   Quoted(image->ImageClipShape().Data()));
+    d.Field(n, "picture.skew", QStringLiteral("%1 %2 %3 %4").arg(Point(image->SkewTopLeft()), Point(image->SkewTopRight()),
+                                                                 Point(image->SkewBottomRight()), Point(image->SkewBottomLeft())));
+    for (const TVEKImageEffect* e : image->ImageEffects())
+      d.Field(n, "picture.effect", QStringLiteral("%1 %2 %3 values %4 %5 %6 outline %7 %8")
+                                       .arg(Name(TFormatNameGroup::EffectKind, e->EffectKind), RectToText(e->EffectBounds),
+                                            Name(TFormatNameGroup::EffectShape, e->ShapeType))
+                                       .arg(e->Value1)
+                                       .arg(e->Value2)
+                                       .arg(e->Value3)
+                                       .arg(e->OutlineWidth)
+                                       .arg(Colour(e->OutlineColor)));
+  }
+  if (auto* cursor = dynamic_cast<const TVEKCursor*>(&o)) d.Field(n, "cursor.hotspot", Point(cursor->Hotspot()));
+  if (auto* svg = dynamic_cast<const TVEKSvgImage*>(&o))
+    d.Field(n, "svg", Quoted(svg->ImageName()) + QLatin1Char(' ') + Bytes(svg->Source()));
+  if (auto* audio = dynamic_cast<const TVEKAudio*>(&o))
+    d.Field(n, "audio", QStringLiteral("%1 %2 duration %3 controls %4 pausesounds %5 ducking %6")
+                            .arg(Quoted(audio->SourceName()), Bytes(audio->Source()), Num(audio->Duration()),
+                                 Flag(audio->ShowControls()), Flag(audio->PauseSounds()))
+                            .arg(audio->Ducking()));
+}
+
+inline bool IsMedia(const TVEKObject& o) {
+  return dynamic_cast<const TVEKCustomImage*>(&o) || dynamic_cast<const TVEKSvgImage*>(&o) ||
+         dynamic_cast<const TVEKAudio*>(&o);
+}
+
 template <typename T>
 bool Is(const TVEKObject& o) {
   return dynamic_cast<const T*>(&o) != nullptr;
@@ -120,8 +180,11 @@ bool Is(const TVEKObject& o) {
 inline std::span<const TObjectDumpPart> ObjectDumpParts() {
   static const TObjectDumpPart parts[] = {
       {Is<TVEKLine>, DumpLine},
+      {Is<TVEKCalloutShape>, DumpCallout},
       {Is<TVEKSpotlight>, DumpSpotlight},
       {Is<TVEKCustomShape>, DumpPathShape},
+      {Is<TVEKTextShape>, DumpTextShape},
+      {IsMedia, DumpMedia},
   };
   return parts;
 }

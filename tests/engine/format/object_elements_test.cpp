@@ -5,6 +5,7 @@
 #include "engine/format/xml_helpers.h"
 #include "engine/model/animation_item.h"
 #include "engine/model/bitmap_routines.h"
+#include "engine/model/callout.h"
 #include "engine/model/canvas.h"
 #include "engine/model/curved_text.h"
 #include "engine/model/custom_shape.h"
@@ -17,6 +18,7 @@
 #include "engine/model/media.h"
 #include "engine/model/spotlight.h"
 #include "engine/model/svg_image.h"
+#include "engine/model/table.h"
 #include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/error_sink.h"
@@ -257,6 +259,15 @@ void ExpectSameObject(const TVEKObject& a, const TVEKObject& b) {
   }
   if (auto* ta = dynamic_cast<const TVEKTextShape*>(&a))
     ExpectSameTextParts(*ta, *static_cast<const TVEKTextShape*>(&b));
+  if (auto* pa = dynamic_cast<const TVEKCalloutShape*>(&a)) {
+    const std::vector<TPointF> va = pa->GetValidPointerPoints();
+    const std::vector<TPointF> vb = static_cast<const TVEKCalloutShape*>(&b)->GetValidPointerPoints();
+    ASSERT_EQ(va.size(), vb.size());
+    for (size_t i = 0; i < va.size(); ++i) EXPECT_POINT_EQ(va[i], vb[i]);
+  }
+  if (auto* sa = dynamic_cast<const TVEKStepCallout*>(&a)) {
+    EXPECT_EQ(sa->StepType(), static_cast<const TVEKStepCallout*>(&b)->StepType());
+  }
   ExpectSameMediaParts(a, b);
   // Children, in order.
   std::vector<const TVEKObject*> ca, cb;
@@ -596,6 +607,64 @@ const TRoundTripCase kRoundTripCases[] = {
        t->SetHTML(QStringLiteral("<body><p style=\"color:#FF0000\">Along the curve</p></body>"));
        t->SetTextKind(TVEKTextShape::TTextKind::tkSubTitle);
        t->SetShape(PathShape("M0,100 C50,0 150,0 200,100"));
+       t->Changed(t);
+       return QList<TVEKObject*>{t};
+     }},
+    {"callouts",
+     [](TVEKCanvas& c) {
+       // Three pointers, set out of angle order: left, right, bottom.
+       auto* three = MakeTextShape<TVEKCalloutShape>(c);
+       Decorate(three, c);
+       three->SetShape(new TEllipse());
+       three->SetPointerPoint(0, TPointF(-60, 90));
+       three->SetPointerPoint(1, TPointF(400, 90));
+       three->SetPointerPoint(2, TPointF(160, 260.5f));
+       // One pointer whose x is 0, below the body.
+       auto* edge = MakeTextShape<TVEKCalloutShape>(c);
+       edge->SetShape(Rounded(10, 10));
+       edge->SetFillType(TFillType::Color);
+       edge->SetFillColor(0xFFFFFFCC);
+       edge->SetPointerPoint(0, TPointF(0, 240));
+       // A point on the body is not drawn and not stored.
+       auto* inside = MakeTextShape<TVEKCalloutShape>(c);
+       inside->SetPointerPoint(0, TPointF(20, 20));
+       return QList<TVEKObject*>{three, edge, inside};
+     }},
+    {"step callouts",
+     [](TVEKCanvas& c) {
+       // A circle takes several pointers: the form must be in place before they are read.
+       auto* circle = new TVEKStepCallout(&c);
+       circle->SetBounds(100, 100, 40, 40);
+       circle->SetStepType(TVEKStepCallout::TStepType::StepCircle);
+       circle->SetValue(3);
+       circle->SetPointerPoint(0, TPointF(90, 20));
+       circle->SetPointerPoint(1, TPointF(20, -50));
+       circle->SetPointerPoint(2, TPointF(-40, 20));
+       auto* drop = new TVEKStepCallout(&c);
+       drop->SetBounds(0, 0, 50, 50);
+       drop->SetStepType(TVEKStepCallout::TStepType::StepDropEye);
+       drop->SetValue(2);
+       drop->SetPointerPoint(0, TPointF(80, 80));
+       auto* rect = new TVEKStepCallout(&c);
+       rect->SetBounds(200, 0, 30, 30);
+       rect->SetStepType(TVEKStepCallout::TStepType::StepRect);
+       rect->SetNumberingType(TVEKStepCallout::TStepNumbering::StepLowerAlpha);
+       return QList<TVEKObject*>{circle, drop, rect};
+     }},
+    {"tables",
+     [](TVEKCanvas& c) {
+       auto* t = new TVEKTable(&c);
+       t->SetBounds(20, 30, 300, 120);
+       t->SetHTML(QStringLiteral("<body><table><tr><td>a &amp; b</td><td>2</td></tr>"
+                                 "<tr><td>3</td><td>\u00e4</td></tr></table></body>"));
+       t->Stroke()->SetKind(TBrushKind::Solid);
+       t->Stroke()->SetDash(TStrokeDash::Dash);
+       t->Stroke()->SetColor(0xFF2040C0);
+       t->Stroke()->SetThickness(2);
+       t->SetVAlign(TVEKTextShape::TVerticalAlign::vaBottom);
+       t->SetCellPadding(4);
+       // Any table read sizes itself to its text.
+       t->SetAutoSize(true);
        t->Changed(t);
        return QList<TVEKObject*>{t};
      }},
