@@ -9,12 +9,52 @@
 
 #include <vector>
 
+class QIODevice;
+struct GifFileType;
+
+// A GIF written frame by frame onto a device: each frame is reduced to its palette and written out as it
+// is added, so no full-colour frame is kept. Every frame has the size given to Open.
+//
+//   TGifWriter gif;
+//   if (!gif.Open(file, w, h, 0)) ...;      // loop count 0: forever; -1: no loop extension
+//   gif.AddFrame(image, 150);               // per frame; delay in hundredths of a second
+//   if (!gif.Close()) ...;
+class TGifWriter {
+ public:
+  enum class TDisposal { Unspecified, Background };
+
+  TGifWriter() = default;
+  ~TGifWriter();
+  TGifWriter(const TGifWriter&) = delete;
+  TGifWriter& operator=(const TGifWriter&) = delete;
+
+  // Writes the header, the screen of width x height and, for a loop count of 0 or more, the looping
+  // extension that goes with the first frame. False when the size cannot be a GIF (1 to 65535 a side)
+  // or writing fails.
+  bool Open(QIODevice& device, int width, int height, int loopCount);
+  // False when the writer is not open, the frame has another size, or encoding or writing fails; after a
+  // failure every further call fails too.
+  bool AddFrame(const QImage& image, int delayCs, TDisposal disposal = TDisposal::Unspecified);
+  // Writes the trailer; true when everything since Open succeeded.
+  bool Close();
+  int FrameCount() const { return FFrameCount; }
+  bool IsOpen() const { return FGif != nullptr; }
+
+ private:
+  GifFileType* FGif = nullptr;
+  int FWidth = 0;
+  int FHeight = 0;
+  int FFrameCount = 0;
+  bool FFailed = false;
+};
+
 class TGifEncoder {
  public:
   // loopCount 0 loops forever; -1 writes no loop extension (a single still picture).
   explicit TGifEncoder(int loopCount = -1) : FLoopCount(loopCount) {}
 
-  // Frames must all have the size of the first one; delay in hundredths of a second.
+  // In memory: frames are kept in full colour until Encode. Frames must all have the size of the first
+  // one; delay in hundredths of a second.
   void AddFrame(const QImage& image, int delayCs = 0);
   int FrameCount() const { return int(FFrames.size()); }
   // The encoded file; false (and out untouched) when there is no frame, a frame is too large for GIF

@@ -128,6 +128,17 @@ class TVEKExporter : public TComponent {
   Integer ExportMediaCount() const { return Integer(fExportMedia.size()); }
   const QString& ExportMediaName(Integer Index) const { return fExportMedia.at(size_t(Index)).Name; }
 
+  // ---- Animated GIF (gif_export.cpp). ----
+  // Writes the frames FromFrame to ToFrame as one endlessly looping GIF, each frame rendered at Scale per
+  // cent of the canvas size (with SizeOptimized at most 1000 pixels wide) and shown for its stay time:
+  // FrameShowMultiplier x DefaultStayTime, 4 s when that is not above 0, in hundredths from 1 to 65535.
+  // A document without frames gives one picture of the whole canvas. The file is replaced only when
+  // every step succeeded: a cancel through OnProgress, a bad scale or size, a range that yields no frame
+  // or a frame that cannot be encoded answers false (the reason in Notifications) and leaves an old file
+  // as it was. Raises what rendering raises (EListError for an index outside the frames) and
+  // EFCreateError when the file cannot be written.
+  bool SaveToGIF(const QString& AFileName, Integer FromFrame, Integer ToFrame, bool SizeOptimized, Integer Scale);
+
   // ---- State of the export. ----
   // The largest picture size as a multiple of the canvas size (0 or less: no limit), from the canvas
   // configuration at creation.

@@ -612,3 +612,37 @@ TEST(TBitmapSurface, QuarterTurnsAreClockwise) {
   s.Flip();
   EXPECT_EQ(s.Pixel(0, 0), TAlphaColors::Red);
 }
+
+TEST(TGifWriter, StreamsFramesAndFailsOnceTheDeviceOrAFrameFails) {
+  TBitmap red(8, 8), wrong(4, 4);
+  red.Clear(TAlphaColors::Red);
+  {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TGifWriter gif;
+    ASSERT_TRUE(gif.Open(buffer, 8, 8, 0));
+    ASSERT_TRUE(gif.AddFrame(red.Image(), 10));
+    const qsizetype afterOne = bytes.size();
+    EXPECT_GT(afterOne, 20);  // the frame went out when it was added
+    EXPECT_FALSE(gif.AddFrame(wrong.Image(), 10));
+    EXPECT_FALSE(gif.AddFrame(red.Image(), 10));  // a failed writer stays failed
+    EXPECT_FALSE(gif.Close());
+  }
+  {
+    // A device that takes no bytes.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TGifWriter gif;
+    EXPECT_FALSE(gif.Open(buffer, 8, 8, 0));
+    EXPECT_FALSE(gif.AddFrame(red.Image(), 10));
+  }
+  {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    TGifWriter gif;
+    EXPECT_FALSE(gif.Open(buffer, 0, 8, 0));
+    EXPECT_FALSE(gif.Open(buffer, 65536, 8, 0));
+  }
+}
