@@ -8,3 +8,5 @@
 
 // The preview picture of an export could not be rendered.
 QString SPreviewNotRendered();
+// A data attribute of an object whose name cannot stand in the page was left out.
+QString SDataAttributeLeftOut(const QString& AAttribute, const QString& AObject);

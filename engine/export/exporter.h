@@ -23,8 +23,11 @@
 class TPathData;
 class TStream;
 class TStringList;
+class TVEKAnimationItem;
 class TVEKCanvas;
 class TVEKCurvedText;
+class TVEKObject;
+class TVEKSpotlight;
 
 class TVEKExporter : public TComponent {
  public:
@@ -128,6 +131,28 @@ class TVEKExporter : public TComponent {
   Integer ExportMediaCount() const { return Integer(fExportMedia.size()); }
   const QString& ExportMediaName(Integer Index) const { return fExportMedia.at(size_t(Index)).Name; }
 
+  // ---- Object markup of the HTML player page (html_objects.cpp, html_content.cpp, html_animation.cpp). ----
+  // One line of markup for the object (its positioned division with the content that draws it), then its
+  // children, then the closing tag; nothing for a hidden object. A frame that stands again later in the
+  // frame list is followed by an empty placeholder division for each later position.
+  void WriteObjectHtml(TStream& AStream, TVEKObject& AObject);
+  // The entry, exit and hover attributes of an object's division, for the written scale AScale.
+  QString AnimationAttributes(const TVEKObject& AObject, Single AScale);
+  // The steps of a cursor animation item: AMode 0 the cursor's own movement, 1 its click flash, 2 its
+  // drag marquee. Empty for an object outside every frame.
+  QString CursorAnimationSteps(const TVEKObject& ACursor, const TVEKAnimationItem& AItem, Integer AMode) const;
+  // The hole animations that a spotlight's inner SVG carries.
+  QString SpotlightAnimationAttributes(const TVEKSpotlight& ASpotlight) const;
+  // The attributes of a frame for one of its positions in the frame list.
+  QString FrameAttributes(const TVEKObject& AFrame, Integer APosition) const;
+  // Sets the start times (TotalDelay) of the entry and exit sequence of a frame's objects; they stay in
+  // the document.
+  void ComputeFrameStartTimes(TVEKObject& AFrame);
+  // What the written markup needs of the player's optional scripts and of its sound.
+  bool HasStrokeAnimation() const { return fHasStrokeAnimation; }
+  bool HasTextAnimation() const { return fHasTextAnimation; }
+  bool HasAudioAnimation() const { return fHasAudioAnimation; }
+
   // ---- State of the export. ----
   // The largest picture size as a multiple of the canvas size (0 or less: no limit), from the canvas
   // configuration at creation.
@@ -143,6 +168,8 @@ class TVEKExporter : public TComponent {
   void SetOutputFolder(const QString& Value) { fOutputFolder = Value; }
 
  private:
+  friend class THtmlObjectMarkup;
+
   struct TImageEntry {
     QString Name;
     std::unique_ptr<TExportImageSource> Source;
@@ -180,6 +207,8 @@ class TVEKExporter : public TComponent {
   bool fHasStrokeAnimation = false;
   bool fHasTextAnimation = false;
   bool fHasAudioAnimation = false;
+  // Objects without a usable name that gave their inline SVG definitions a made-up one.
+  Integer fUnnamedObjects = 0;
   TRectF fSceneBounds;
   // The registries in registration order, looked up by name without regard to case.
   std::vector<TImageEntry> fExportImages;
