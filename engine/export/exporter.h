@@ -153,6 +153,33 @@ class TVEKExporter : public TComponent {
   bool HasTextAnimation() const { return fHasTextAnimation; }
   bool HasAudioAnimation() const { return fHasAudioAnimation; }
 
+  // ---- The player page and its packaging (page_writer.cpp, page_package.cpp). ----
+  // The page of the canvas through the chosen skin, in UTF-8 after a byte-order mark. Raises what the
+  // skin, the scripts or the markup raise; true otherwise. The packaging sets the names first.
+  bool SaveToStream(TStream& AStream);
+  // The page with its pictures, media, preview, thumbnail strip, favicon and player scripts beside it:
+  // "<name>/" holds the pictures, "js/" the scripts. An export deletes and overwrites only what an
+  // earlier export of the same page wrote (its list of files in the pictures folder): any other file in
+  // the way fails it, with a notification naming the file. TempPublish has no effect.
+  bool SaveToFile(const QString& AFileName, bool TempPublish = false);
+  // The page with the player scripts and media inline and favicon, preview and thumbnails as data
+  // addresses; its pictures stay files of the pictures folder.
+  bool SaveToSingleFile(const QString& AFileName);
+  // Every file of the page as a named memory stream: thumbnail strip, pictures, preview, media, page,
+  // scripts, favicon. The caller owns the streams; they are not rewound.
+  bool SaveToStreamlist(TExportStreamList& AStreamList);
+  // The address of the background picture, drawn flat on the background colour and registered.
+  QString ExportBackgroundPicture();
+  // The background audio attributes of the base division; empty without background audio.
+  QString BackgroundAudioAttributes();
+  // The meta tags for link previews and the document's own head tags.
+  QString WriteOpenGraphMeta() const;
+  // A player script without its leading comment lines, each line ended by CR LF, and one CR LF more.
+  // Raises EFOpenError when it cannot be read.
+  QString ReadScriptFile(const QString& AName) const;
+  // The skin file the page is written with: PlayerSkin when it is there, else the default skin.
+  QString PlayerSkinFile() const;
+
   // ---- State of the export. ----
   // The largest picture size as a multiple of the canvas size (0 or less: no limit), from the canvas
   // configuration at creation.
@@ -207,6 +234,13 @@ class TVEKExporter : public TComponent {
   bool fHasStrokeAnimation = false;
   bool fHasTextAnimation = false;
   bool fHasAudioAnimation = false;
+  // The media list script ("var murvelMediaFiles = [...];") of the registered media.
+  QByteArray MediaListScript() const;
+  // Sets the names of the page and its folders for a page file (SaveToFile, SaveToSingleFile).
+  void SetPageNames(const QString& AFileName);
+  // The thumbnail strip of every frame, 50 pixels high, as PNG; false when it cannot be rendered.
+  bool RenderThumbnails(TStream& AStream);
+
   // Objects without a usable name that gave their inline SVG definitions a made-up one.
   Integer fUnnamedObjects = 0;
   TRectF fSceneBounds;
