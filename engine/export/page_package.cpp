@@ -8,6 +8,7 @@
 #include "engine/export/export_media.h"
 #include "engine/export/export_messages.h"
 #include "engine/export/exporter.h"
+#include "engine/export/page_files.h"
 #include "engine/model/canvas.h"
 #include "platform/exception.h"
 #include "platform/numeric.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-// Not a name the export gives a picture or a medium: those never begin with a dot.
-const QString kFileListName = QStringLiteral(".mvlfiles");
 const QString kFileListHeader = QStringLiteral("# Files written by the last export of this page; the next one replaces them.");
 const QString kFavIconIco = QStringLiteral("favicon.ico");
 
@@ -64,37 +63,39 @@ bool SameFileBytes(const QString& AFile, const QByteArray& ABytes) {
   }
 }
 
-// The files an earlier export of the page wrote, relative to the page's folder, as its list gives them.
-// Only plain names in the pictures folder and the icon beside the page are taken: a list is a file of
-// the folder and may have been changed by anyone.
+// The files an earlier export of the page wrote, relative to the page's folder.
 QSet<QString> EarlierExportFiles(const QString& AImagesFolder, const QString& AImagesFolderRel) {
-  QSet<QString> files;
-  const QString listFile = AImagesFolder + QLatin1Char('/') + kFileListName;
-  if (!QFileInfo(listFile).isFile()) return files;
-  TStringList list;
+  const QString listFile = AImagesFolder + QLatin1Char('/') + kExportFileListName;
+  if (!QFileInfo(listFile).isFile()) return {};
   try {
-    list.LoadFromFile(listFile);
+    const QStringList entries = ExportFileListEntries(FileBytes(listFile), AImagesFolderRel);
+    return QSet<QString>(entries.begin(), entries.end());
   } catch (const std::exception&) {
-    return files;
+    return {};
   }
-  const QString prefix = AImagesFolderRel + QLatin1Char('/');
-  for (Integer i = 0; i < list.Count(); ++i) {
-    const QString entry = list.Strings(i);
-    if (entry == kFavIconIco) {
-      files.insert(entry);
-      continue;
-    }
-    if (!entry.startsWith(prefix)) continue;
-    const QString name = entry.mid(prefix.size());
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name == kFileListName ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-      continue;
-    files.insert(entry);
-  }
-  return files;
 }
 
 }  // namespace
+
+QStringList ExportFileListEntries(const QByteArray& AText, const QString& AImagesFolderRel) {
+  QStringList entries;
+  const QString prefix = AImagesFolderRel + QLatin1Char('/');
+  for (const QString& line : TStringList::DecodeText(AText).split(QLatin1Char('\n'))) {
+    QString entry = line;
+    if (entry.endsWith(QLatin1Char('\r'))) entry.chop(1);
+    if (entry == kFavIconIco) {
+      entries << entry;
+      continue;
+    }
+    if (AImagesFolderRel.isEmpty() || !entry.startsWith(prefix)) continue;
+    const QString name = entry.mid(prefix.size());
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name == kExportFileListName ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+      continue;
+    entries << entry;
+  }
+  return entries;
+}
 
 // ---- Names and renders shared by the forms ----
 
@@ -165,7 +166,7 @@ class TPageFiles {
     list.Add(kFileListHeader);
     for (const QString& name : fPlanned) list.Add(fImagesFolderRel + QLatin1Char('/') + name);
     if (AFavIconIsOurs) list.Add(kFavIconIco);
-    list.SaveToFile(fImagesFolder + QLatin1Char('/') + kFileListName);
+    list.SaveToFile(fImagesFolder + QLatin1Char('/') + kExportFileListName);
   }
 
   bool EarlierWrote(const QString& AEntry) const { return fEarlier.contains(AEntry); }

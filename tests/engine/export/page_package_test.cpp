@@ -3,6 +3,7 @@
 
 #include "html_fixture.h"
 
+#include "engine/export/page_files.h"
 #include "engine/model/text_shape.h"
 
 #include <QCryptographicHash>
@@ -211,6 +212,15 @@ TEST_F(TPagePackage, ASecondExport_Should_DeleteExactlyWhatTheFirstWrote) {
   EXPECT_EQ(ReadFile(OutPath(QStringLiteral("x/b.png"))), QByteArray("the user's b"));
   // The rest was written again.
   for (const char* file : {"thumbs.png", "preview.jpg", "favicon.png"}) EXPECT_TRUE(now.count(QString::fromLatin1(file))) << file;
+}
+
+TEST(ExportFileList, Entries_Should_BePlainNamesOfThePicturesFolderOrTheIcon) {
+  const QByteArray text =
+      "# header\r\ndemo/a.png\r\ndemo/../x.png\r\ndemo/sub/b.png\r\ndemo\\c.png\r\ndemo/\r\ndemo/..\r\n"
+      "other/d.png\r\ndemo/.mvlfiles\r\nfavicon.ico\r\n../favicon.ico\ndemo/e f.jpg";
+  EXPECT_EQ(ExportFileListEntries(text, QStringLiteral("demo")),
+            (QStringList{"demo/a.png", "favicon.ico", "demo/e f.jpg"}));
+  EXPECT_EQ(ExportFileListEntries(text, QString()), QStringList{"favicon.ico"});
 }
 
 TEST_F(TPagePackage, APageCalledJs_Should_BeRefused) {
