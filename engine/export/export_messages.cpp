@@ -3,3 +3,21 @@
 #include "platform/resource_strings.h"
 
 QString SPreviewNotRendered() { return ZB_RESSTR("Exporter", "The preview picture could not be rendered"); }
+QString SDataAttributeLeftOut(const QString& AAttribute, const QString& AObject) {
+  return ZB_RESSTR("Exporter", "The data attribute \"%1\" of \"%2\" was left out: it is no valid attribute name")
+      .arg(AAttribute, AObject);
+}
+QString SPageNameReserved(const QString& APageFile) {
+  return ZB_RESSTR("Exporter", "The page cannot be called \"%1\": its pictures would go into the folder of the player scripts")
+      .arg(APageFile);
+}
+QString SFolderNotCreated(const QString& AFolder) {
+  return ZB_RESSTR("Exporter", "The folder \"%1\" could not be created").arg(AFolder);
+}
+QString SFileInTheWay(const QString& AFile) {
+  return ZB_RESSTR("Exporter", "The export would overwrite \"%1\", which no earlier export of this page wrote; nothing was changed")
+      .arg(AFile);
+}
+QString SPlayerFileMissing(const QString& AFile) {
+  return ZB_RESSTR("Exporter", "The player file \"%1\" is missing").arg(AFile);
+}

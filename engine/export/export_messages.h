@@ -8,3 +8,13 @@
 
 // The preview picture of an export could not be rendered.
 QString SPreviewNotRendered();
+// A data attribute of an object whose name cannot stand in the page was left out.
+QString SDataAttributeLeftOut(const QString& AAttribute, const QString& AObject);
+// A page whose pictures folder would be the folder of the player scripts.
+QString SPageNameReserved(const QString& APageFile);
+// A folder of the export could not be created.
+QString SFolderNotCreated(const QString& AFolder);
+// The export would overwrite a file that no earlier export of the page wrote.
+QString SFileInTheWay(const QString& AFile);
+// A file of the player's resource folder is missing.
+QString SPlayerFileMissing(const QString& AFile);

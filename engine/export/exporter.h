@@ -23,8 +23,11 @@
 class TPathData;
 class TStream;
 class TStringList;
+class TVEKAnimationItem;
 class TVEKCanvas;
 class TVEKCurvedText;
+class TVEKObject;
+class TVEKSpotlight;
 
 class TVEKExporter : public TComponent {
  public:
@@ -139,6 +142,55 @@ class TVEKExporter : public TComponent {
   // EFCreateError when the file cannot be written.
   bool SaveToGIF(const QString& AFileName, Integer FromFrame, Integer ToFrame, bool SizeOptimized, Integer Scale);
 
+  // ---- Object markup of the HTML player page (html_objects.cpp, html_content.cpp, html_animation.cpp). ----
+  // One line of markup for the object (its positioned division with the content that draws it), then its
+  // children, then the closing tag; nothing for a hidden object. A frame that stands again later in the
+  // frame list is followed by an empty placeholder division for each later position.
+  void WriteObjectHtml(TStream& AStream, TVEKObject& AObject);
+  // The entry, exit and hover attributes of an object's division, for the written scale AScale.
+  QString AnimationAttributes(const TVEKObject& AObject, Single AScale);
+  // The steps of a cursor animation item: AMode 0 the cursor's own movement, 1 its click flash, 2 its
+  // drag marquee. Empty for an object outside every frame.
+  QString CursorAnimationSteps(const TVEKObject& ACursor, const TVEKAnimationItem& AItem, Integer AMode) const;
+  // The hole animations that a spotlight's inner SVG carries.
+  QString SpotlightAnimationAttributes(const TVEKSpotlight& ASpotlight) const;
+  // The attributes of a frame for one of its positions in the frame list.
+  QString FrameAttributes(const TVEKObject& AFrame, Integer APosition) const;
+  // Sets the start times (TotalDelay) of the entry and exit sequence of a frame's objects; they stay in
+  // the document.
+  void ComputeFrameStartTimes(TVEKObject& AFrame);
+  // What the written markup needs of the player's optional scripts and of its sound.
+  bool HasStrokeAnimation() const { return fHasStrokeAnimation; }
+  bool HasTextAnimation() const { return fHasTextAnimation; }
+  bool HasAudioAnimation() const { return fHasAudioAnimation; }
+
+  // ---- The player page and its packaging (page_writer.cpp, page_package.cpp). ----
+  // The page of the canvas through the chosen skin, in UTF-8 after a byte-order mark. Raises what the
+  // skin, the scripts or the markup raise; true otherwise. The packaging sets the names first.
+  bool SaveToStream(TStream& AStream);
+  // The page with its pictures, media, preview, thumbnail strip, favicon and player scripts beside it:
+  // "<name>/" holds the pictures, "js/" the scripts. An export deletes and overwrites only what an
+  // earlier export of the same page wrote (its list of files in the pictures folder): any other file in
+  // the way fails it, with a notification naming the file. TempPublish has no effect.
+  bool SaveToFile(const QString& AFileName, bool TempPublish = false);
+  // The page with the player scripts and media inline and favicon, preview and thumbnails as data
+  // addresses; its pictures stay files of the pictures folder.
+  bool SaveToSingleFile(const QString& AFileName);
+  // Every file of the page as a named memory stream: thumbnail strip, pictures, preview, media, page,
+  // scripts, favicon. The caller owns the streams; they are not rewound.
+  bool SaveToStreamlist(TExportStreamList& AStreamList);
+  // The address of the background picture, drawn flat on the background colour and registered.
+  QString ExportBackgroundPicture();
+  // The background audio attributes of the base division; empty without background audio.
+  QString BackgroundAudioAttributes();
+  // The meta tags for link previews and the document's own head tags.
+  QString WriteOpenGraphMeta() const;
+  // A player script without its leading comment lines, each line ended by CR LF, and one CR LF more.
+  // Raises EFOpenError when it cannot be read.
+  QString ReadScriptFile(const QString& AName) const;
+  // The skin file the page is written with: PlayerSkin when it is there, else the default skin.
+  QString PlayerSkinFile() const;
+
   // ---- State of the export. ----
   // The largest picture size as a multiple of the canvas size (0 or less: no limit), from the canvas
   // configuration at creation.
@@ -154,6 +206,8 @@ class TVEKExporter : public TComponent {
   void SetOutputFolder(const QString& Value) { fOutputFolder = Value; }
 
  private:
+  friend class THtmlObjectMarkup;
+
   struct TImageEntry {
     QString Name;
     std::unique_ptr<TExportImageSource> Source;
@@ -191,6 +245,15 @@ class TVEKExporter : public TComponent {
   bool fHasStrokeAnimation = false;
   bool fHasTextAnimation = false;
   bool fHasAudioAnimation = false;
+  // The media list script ("var murvelMediaFiles = [...];") of the registered media.
+  QByteArray MediaListScript() const;
+  // Sets the names of the page and its folders for a page file (SaveToFile, SaveToSingleFile).
+  void SetPageNames(const QString& AFileName);
+  // The thumbnail strip of every frame, 50 pixels high, as PNG; false when it cannot be rendered.
+  bool RenderThumbnails(TStream& AStream);
+
+  // Objects without a usable name that gave their inline SVG definitions a made-up one.
+  Integer fUnnamedObjects = 0;
   TRectF fSceneBounds;
   // The registries in registration order, looked up by name without regard to case.
   std::vector<TImageEntry> fExportImages;

@@ -1,5 +1,6 @@
 #include "engine/model/canvas_config.h"
 
+#include "engine/model/document_texts.h"
 #include "engine/model/text_forms.h"
 
 #include "platform/resource_strings.h"
@@ -29,9 +30,15 @@ QString RuleLines(const QString& font, Integer size, Integer weight, const QStri
 
 TVEKCanvasConfig::TVEKCanvasConfig() = default;
 
+QString DefaultMetaTitle() { return ZB_RESSTR("VEKObjects", "Presentation title"); }
+
+QString DefaultMetaDescription() {
+  return ZB_RESSTR("VEKObjects", "A short description of this file. When you share it on social media sites, this text will describe the link.");
+}
+
 void InitConfigDefaults(TVEKCanvasConfig& c) {
-  c.MetaTitle = ZB_RESSTR("VEKObjects", "Presentation title");
-  c.MetaDescription = ZB_RESSTR("VEKObjects", "A short description of this file. When you share it on social media sites, this text will describe the link.");
+  c.MetaTitle = DefaultMetaTitle();
+  c.MetaDescription = DefaultMetaDescription();
   c.MetaURL.clear();
   c.MetaImage.clear();
   c.MetaPublisher.clear();

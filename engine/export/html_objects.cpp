@@ -1,0 +1,459 @@
+#include "engine/export/html_objects.h"
+
+#include "engine/export/export_media.h"
+#include "engine/export/export_messages.h"
+#include "engine/export/exporter.h"
+#include "engine/export/html_animation.h"
+#include "engine/format/project_text.h"
+#include "engine/model/callout.h"
+#include "engine/model/canvas.h"
+#include "engine/model/custom_shape.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/image.h"
+#include "engine/model/line.h"
+#include "engine/model/link.h"
+#include "engine/model/media.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
+#include "engine/model/text_forms.h"
+#include "engine/model/text_shape.h"
+#include "platform/bitmap.h"
+#include "platform/numeric.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr Single kTolerance = 0.0001f;
+constexpr TAlphaColor kOpaqueBlack = 0xFF000000;
+constexpr double kPiValue = 3.14159265358979323846;
+
+QString F2(Single v) { return FormatFloatTrimmed(v, 2); }
+QString F4(Single v) { return FormatFloatTrimmed(v, 4); }
+QString I(double v) { return QString::number(Round(v)); }
+QString Colour(TAlphaColor c) { return AlphaColorToHex(c, false); }
+Byte AlphaOf(TAlphaColor c) { return Byte(c >> 24); }
+QString AlphaValue(TAlphaColor c) { return F2(Single(AlphaOf(c)) / 255.0f); }
+bool IsOpaque(TAlphaColor c) { return AlphaOf(c) == 0xFF; }
+
+// Into -180 .. 180.
+Single WrappedAngle(Single a) {
+  if (a > 180) return a - 360;
+  if (a < -180) return a + 360;
+  return a;
+}
+
+bool WritesNoMarkup(const TVEKObject& o) {
+  return dynamic_cast<const TVEKMarker*>(&o) || dynamic_cast<const TVEKLink*>(&o);
+}
+
+}  // namespace
+
+bool IsSafeDataAttributeName(const QString& AName) {
+  if (AName.isEmpty() || AName.startsWith(QLatin1String("xml"), Qt::CaseInsensitive)) return false;
+  for (QChar c : AName) {
+    const char16_t u = c.unicode();
+    const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+                    u == '_' || u == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+QString ScriptStringText(const QString& AText) {
+  QString out;
+  out.reserve(AText.size());
+  for (QChar c : AText) {
+    switch (c.unicode()) {
+      case '\\': out += QStringLiteral("\\\\"); break;
+      case '\'': out += QStringLiteral("\\'"); break;
+      case '\n': out += QStringLiteral("\\n"); break;
+      case '\r': out += QStringLiteral("\\r"); break;
+      case 0x2028: out += QStringLiteral("\\u2028"); break;
+      case 0x2029: out += QStringLiteral("\\u2029"); break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// ---- TVEKExporter ----
+
+void TVEKExporter::WriteObjectHtml(TStream& AStream, TVEKObject& AObject) {
+  if (!AObject.Visible()) return;
+  // The start times must be known before the frame's descendants write their steps.
+  if (AObject.IsFrame()) ComputeFrameStartTimes(AObject);
+  const QString opening = THtmlObjectMarkup(*this, AObject).OpeningMarkup();
+  WriteLine(AStream, opening);
+  for (TVEKObject* child : ChildObjects(AObject)) WriteObjectHtml(AStream, *child);
+  if (!opening.isEmpty()) WriteLine(AStream, QStringLiteral("</div>"));
+  if (AObject.IsFrame()) {
+    const QList<TVEKObject*>& frames = fCanvas->Frames();
+    const qsizetype first = frames.indexOf(&AObject);
+    if (first < 0) return;
+    for (qsizetype i = first + 1; i < frames.size(); ++i)
+      if (frames.at(i) == &AObject)
+        WriteLine(AStream, QStringLiteral("<div class=\"mvlitem mvlframe\"%1></div>").arg(FrameAttributes(AObject, Integer(i))));
+  }
+}
+
+// ---- THtmlObjectMarkup: working values ----
+
+THtmlObjectMarkup::THtmlObjectMarkup(TVEKExporter& AExporter, TVEKObject& AObject)
+    : fExporter(AExporter), fObject(AObject) {
+  W = AObject.Width();
+  H = AObject.Height();
+  B = AObject.BorderWidth();
+  S = AObject.Scale().X;
+  T = AObject.TotalScale();
+  R = WrappedAngle(AObject.RotationAngle());
+  // An SVG picture without viewBox is written at its document's own size and scaled by the style.
+  if (auto* svg = dynamic_cast<TVEKSvgImage*>(&AObject); svg && !svg->SVGDocHasViewbox()) {
+    const TRectF doc = svg->SVGDocBounds();
+    if (doc.Width() > 0 && std::fabs((W - 2 * B) - doc.Width()) > kTolerance) {
+      const Single d = W / doc.Width() * AObject.Scale().X;
+      S = T = d;
+      B = B / d * AObject.Scale().X;
+      W = doc.Width() + 2 * B;
+      H = doc.Height() + 2 * B;
+    }
+  }
+  Wi = Integer(Round(W));
+  Hi = Integer(Round(H));
+  if (dynamic_cast<const TVEKObject*>(AObject.ParentControl())) {
+    X = AObject.Position().X;
+    Y = AObject.Position().Y;
+  } else {
+    const TPointF c = AObject.TotalCenterpoint(), scene = AExporter.fSceneBounds.CenterPoint();
+    X = c.X - W / 2 * S - scene.X;
+    Y = c.Y - H / 2 * S - scene.Y;
+  }
+  fDefinitionName = TComponent::IsValidIdent(AObject.Name())
+                        ? AObject.Name()
+                        : QStringLiteral("mvlobject%1").arg(++AExporter.fUnnamedObjects);
+}
+
+QString THtmlObjectMarkup::DefinitionName() const { return fDefinitionName; }
+
+// ---- Attributes ----
+
+QString THtmlObjectMarkup::ClassAttribute() const {
+  QString text = QStringLiteral("mvlitem ") + fObject.ClassName().mid(4).toLower();
+  const QString classes = fObject.HtmlClasses().trimmed();
+  if (!classes.isEmpty()) text += QLatin1Char(' ') + XmlEscape(classes);
+  if (fObject.IsFrame()) text += QStringLiteral(" mvlframe");
+  return text;
+}
+
+QString THtmlObjectMarkup::IdAttribute() const {
+  // Only an identifier reaches the page: it stands in ids, references and scripts.
+  if (!TComponent::IsValidIdent(fObject.Name())) return QString();
+  return QStringLiteral(" id=\"%1\"").arg(fObject.Name());
+}
+
+QString THtmlObjectMarkup::TitleAttribute() const {
+  if (fObject.HrefTitle().isEmpty()) return QString();
+  return QStringLiteral(" title=\"%1\"").arg(XmlEscape(fObject.HrefTitle()));
+}
+
+QString THtmlObjectMarkup::LinkAttribute() const {
+  const QString& href = fObject.Href();
+  if (href.isEmpty()) return QString();
+  const QList<TVEKObject*>& frames = fExporter.Canvas()->Frames();
+  const auto gotoFrame = [](qsizetype n) { return QStringLiteral(" onclick=\"javascript:murvel.goto(%1,true)\"").arg(n); };
+  // Addresses, targets and titles stand inside single-quoted script strings inside an attribute.
+  const auto script = [](const QString& s) { return XmlEscape(ScriptStringText(s)); };
+  QString onclick;
+  if (href == QLatin1String("#--")) {
+    onclick = QStringLiteral(" onclick=\"javascript:murvel.goto(0, true)\"");
+  } else if (href == QLatin1String("#-")) {
+    onclick = QStringLiteral(" onclick=\"javascript:murvel.prev()\"");
+  } else if (href == QLatin1String("#+")) {
+    onclick = QStringLiteral(" onclick=\"javascript:murvel.next()\"");
+  } else if (href == QLatin1String("#++")) {
+    onclick = gotoFrame(frames.size() - 1);
+  } else if (href.startsWith(QLatin1Char('#'))) {
+    const QString name = href.mid(1);
+    for (qsizetype n = 0; n < frames.size(); ++n) {
+      if (frames.at(n)->Name().compare(name, Qt::CaseInsensitive) != 0) continue;
+      onclick = fObject.HrefResumeAutoplay() ? QStringLiteral(" onclick=\"javascript:murvel.play(%1)\"").arg(n)
+                                             : gotoFrame(n);
+      break;
+    }
+  } else if (href.left(11).compare(QLatin1String("javascript:"), Qt::CaseInsensitive) == 0) {
+    onclick = QStringLiteral(" onclick=\"%1\"").arg(XmlEscape(href));
+  } else if (fObject.HrefTarget().compare(QLatin1String("_lightbox"), Qt::CaseInsensitive) == 0) {
+    const bool web = dynamic_cast<const TVEKWebFrame*>(&fObject) != nullptr;
+    onclick = QStringLiteral(" onclick=\"javascript:murvel.lightbox('%1',%2,%3)\"")
+                  .arg(script(href), web ? QString::number(Wi) : QStringLiteral("0"),
+                       web ? QString::number(Hi) : QStringLiteral("0"));
+  } else if (!fObject.HrefTarget().isEmpty()) {
+    onclick = QStringLiteral(" onclick=\"javascript:window.open('%1','%2')\"").arg(script(href), script(fObject.HrefTarget()));
+  } else {
+    onclick = QStringLiteral(" onclick=\"javascript:window.location.href='%1'\"").arg(script(href));
+  }
+  if (onclick.isEmpty()) return QString();
+  return QStringLiteral(" role=\"link\"") + onclick;
+}
+
+QString THtmlObjectMarkup::DataAttributes() {
+  QString text = QStringLiteral("data-scale=\"%1\" data-rotate=\"%2\"").arg(F4(S), F2(R));
+  const TVEKCanvas& canvas = *fExporter.Canvas();
+  if (fObject.IsFrame()) {
+    const Integer first = FrameNumber(canvas, &fObject);
+    if (first >= 0) text += fExporter.FrameAttributes(fObject, first);
+    if (!fObject.FrameNext().isEmpty()) {
+      const QList<TVEKObject*>& frames = canvas.Frames();
+      for (qsizetype n = 0; n < frames.size(); ++n) {
+        if (frames.at(n)->Name().compare(fObject.FrameNext(), Qt::CaseInsensitive) != 0) continue;
+        text += QStringLiteral(" data-framenext=\"%1\"").arg(n);
+        break;
+      }
+    }
+  }
+  const TStringList& data = *fObject.DataAttributes();
+  for (Integer i = 0; i < data.Count(); ++i) {
+    const QString name = data.Names(i);
+    if (!IsSafeDataAttributeName(name)) {
+      // A name that is no attribute name would break the element or add attributes of its own.
+      fExporter.fNotifications->Add(SDataAttributeLeftOut(name, fObject.Name()));
+      continue;
+    }
+    text += QStringLiteral(" data-%1=\"%2\"").arg(XmlEscape(name), XmlEscape(data.ValueFromIndex(i)));
+  }
+  return text;
+}
+
+// ---- Style pieces ----
+
+QString THtmlObjectMarkup::PositionPiece() const {
+  const bool inObject = dynamic_cast<const TVEKObject*>(fObject.ParentControl()) != nullptr;
+  const Single K = inObject ? S : T;
+  QString text = QStringLiteral("position:absolute;left:%1px;top:%2px;width:%3px;height:%4px")
+                     .arg(F2(X + W / 2 * K - W / 2), F2(Y + H / 2 * K - H / 2), F2(W), F2(H));
+  switch (fObject.HrefCursor()) {
+    case -21: text += QStringLiteral(";cursor:pointer"); break;
+    case -20: text += QStringLiteral(";cursor:help"); break;
+    case 3: text += QStringLiteral(";cursor:grab"); break;
+    case 4: text += QStringLiteral(";cursor:zoom-in"); break;
+    case 5: text += QStringLiteral(";cursor:zoom-out"); break;
+    default: break;
+  }
+  if (fObject.IsContainer() && fObject.ClipChildren()) text += QStringLiteral(";overflow:hidden");
+  return text;
+}
+
+QString THtmlObjectMarkup::BorderPiece() const {
+  if (B == 0) return QString();
+  const TVEKOutlineBrush* stroke = fObject.Stroke();
+  QString dash;
+  switch (stroke->Dash()) {
+    case TStrokeDash::Solid: dash = QStringLiteral("solid"); break;
+    case TStrokeDash::Dash: dash = QStringLiteral("dashed"); break;
+    case TStrokeDash::Dot: dash = QStringLiteral("dotted"); break;
+    default: break;
+  }
+  return QStringLiteral(";border:%1px %2 %3").arg(F2(B), dash, Colour(stroke->Color()));
+}
+
+QString THtmlObjectMarkup::TransformPiece() const {
+  const bool scaled = std::fabs(S - 1) >= kTolerance, turned = std::fabs(R) >= kTolerance;
+  if (!scaled && !turned) return QString();
+  QString text = QStringLiteral(";transform:");
+  if (scaled) text += QStringLiteral(" scale(%1,%1)").arg(F4(S));
+  if (turned) text += QStringLiteral(" rotate(%1deg)").arg(F2(R));
+  return text;
+}
+
+QString THtmlObjectMarkup::OpacityPiece() const {
+  if (fObject.Opacity() == 1) return QString();
+  return QStringLiteral(";opacity:%1").arg(F2(fObject.Opacity()));
+}
+
+TPointF THtmlObjectMarkup::ShadowOffset() const {
+  const TVEKShadowEffect* shadow = fObject.ShadowEffect();
+  if (!shadow) return TPointF(0, 0);
+  const double a = double(shadow->Direction()) * kPiValue / 180.0;
+  return TPointF(Single(std::cos(a) * shadow->Distance()), Single(std::sin(a) * shadow->Distance()));
+}
+
+QString THtmlObjectMarkup::ShadowPiece() const {
+  const TVEKShadowEffect* shadow = fObject.ShadowEffect();
+  const bool text = dynamic_cast<const TVEKText*>(&fObject) != nullptr;
+  if (!shadow || (!fExporter.ExportShadows && !text) || dynamic_cast<const TVEKAudio*>(&fObject)) return QString();
+  const TPointF d = ShadowOffset();
+  const TAlphaColor c = shadow->ShadowColor();
+  const QString value = QStringLiteral("%1px %2px %3px rgba(%4,%5,%6,%7)")
+                            .arg(I(d.X), I(d.Y), I(double(shadow->Distance()) * shadow->Softness() * 3),
+                                 QString::number((c >> 16) & 0xFF), QString::number((c >> 8) & 0xFF),
+                                 QString::number(c & 0xFF), F2(fObject.Opacity() * 0.7f));
+  return (text ? QStringLiteral(";text-shadow:") : QStringLiteral(";box-shadow:")) + value;
+}
+
+QString THtmlObjectMarkup::Tag(const QString& AStyle) const {
+  return QStringLiteral("<div class=\"%1\"%2%3%4 %5%6 style=\"%7\">")
+      .arg(fClass, fId, fTitle, fLink, fData, fAnimation, AStyle);
+}
+
+// ---- Shadow filter, fill and stroke of inline SVG ----
+
+QString THtmlObjectMarkup::ShadowFilterDefinitions() const {
+  const TVEKShadowEffect* shadow = fObject.ShadowEffect();
+  if (!shadow || !fExporter.ExportShadows) return QString();
+  const TPointF d = ShadowOffset();
+  const TAlphaColor c = shadow->ShadowColor();
+  QString functions;
+  if (c != kOpaqueBlack) {
+    const auto part = [](const char* channel, unsigned byte) {
+      return QStringLiteral("<feFunc%1 type=\"discrete\" tableValues=\"%2 1 0 0\" />")
+          .arg(QLatin1String(channel), F2(Single(byte) / 255.0f));
+    };
+    functions = part("R", (c >> 16) & 0xFF) + part("G", (c >> 8) & 0xFF) + part("B", c & 0xFF);
+  }
+  return QStringLiteral("<defs><filter id=\"%1:dropshadow\" x=\"-20%\" y=\"-20%\" width=\"200%\" height=\"200%\">"
+                        "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"%2\" />"
+                        "<feOffset dx=\"%3\" dy=\"%4\" />"
+                        "<feComponentTransfer>%5<feFuncA type=\"linear\" slope=\"0.5\"/></feComponentTransfer>"
+                        "<feMerge><feMergeNode /><feMergeNode in=\"SourceGraphic\" /></feMerge></filter>")
+      .arg(DefinitionName(), I(double(shadow->Softness()) * 12), F2(d.X), F2(d.Y), functions);
+}
+
+QString THtmlObjectMarkup::FilterAttribute() const {
+  if (!fObject.Shadow() || !fExporter.ExportShadows) return QString();
+  return QStringLiteral(" filter=\"url(#%1:dropshadow)\"").arg(DefinitionName());
+}
+
+QString THtmlObjectMarkup::RegisterPicture(const QString& AName, std::unique_ptr<TExportImageSource> ASource) {
+  const QString name = fExporter.ExportImageFileName(AName, std::move(ASource), &fObject);
+  if (name.isEmpty()) return QString();
+  return XmlEscape(fExporter.RelativeFileUrl(fExporter.fImagesFolder + QLatin1Char('/') + name));
+}
+
+void THtmlObjectMarkup::MakeFillAttribute(TVEKCustomShape& AShape) {
+  using TFillType = TVEKCustomShape::TFillType;
+  fDefinitions = ShadowFilterDefinitions();
+  fFill.clear();
+  const auto openDefinitions = [this] {
+    if (fDefinitions.isEmpty()) fDefinitions = QStringLiteral("<defs>");
+  };
+  const auto stop = [](const char* offset, TAlphaColor c) {
+    return QStringLiteral("<stop offset=\"%1\" style=\"stop-color:%2;stop-opacity:%3\"></stop>")
+        .arg(QLatin1String(offset), Colour(c), AlphaValue(c));
+  };
+  const TVEKFillBrush* brush = AShape.Fill();
+  if (brush->IsStored()) {
+    switch (AShape.FillType()) {
+      case TFillType::None: fFill = QStringLiteral("fill=\"none\""); break;
+      case TFillType::Color: {
+        const TAlphaColor c = AShape.FillColor();
+        fFill = QStringLiteral("fill=\"%1\"").arg(Colour(c));
+        if (!IsOpaque(c)) fFill += QStringLiteral(" fill-opacity=\"%1\"").arg(AlphaValue(c));
+        break;
+      }
+      case TFillType::GradientLinear:
+      case TFillType::GradientRadial: {
+        openDefinitions();
+        const bool linear = AShape.FillType() == TFillType::GradientLinear;
+        if (linear) {
+          const TPointF a = brush->Gradient().StartPosition(), b = brush->Gradient().StopPosition();
+          fDefinitions += QStringLiteral("<linearGradient id=\"%1gradient\" x1=\"%2%\" y1=\"%3%\" x2=\"%4%\" y2=\"%5%\">")
+                              .arg(DefinitionName(), I(double(a.X) * 100), I(double(a.Y) * 100), I(double(b.X) * 100),
+                                   I(double(b.Y) * 100));
+        } else {
+          fDefinitions += QStringLiteral("<radialGradient id=\"%1gradient\" cx=\"50%\" cy=\"50%\" r=\"50%\" fx=\"50%\" fy=\"50%\">")
+                              .arg(DefinitionName());
+        }
+        fDefinitions += stop("0%", AShape.FillColor()) + stop("100%", AShape.FillColor2());
+        fDefinitions += linear ? QStringLiteral("</linearGradient>") : QStringLiteral("</radialGradient>");
+        fFill = QStringLiteral("fill=\"url(#%1gradient)\"").arg(DefinitionName());
+        break;
+      }
+      case TFillType::Bitmap:
+      case TFillType::EffectBlur:
+      case TFillType::EffectPixelate:
+      case TFillType::EffectMagnify: {
+        QString address;
+        if (AShape.FillType() == TFillType::Bitmap) {
+          if (TMemoryStream* data = AShape.FillImageData())
+            address = RegisterPicture(AShape.FillImageName(), CloneImageSource(*TExportImageSource::Shared(*data)));
+        } else {
+          address = RegisterPicture(DefinitionName() + QStringLiteral("_patternimage.png"),
+                                    CloneImageSource(*TExportImageSource::Shared(brush->Bitmap().Bitmap())));
+        }
+        // Without a picture the shape shows no fill rather than a reference to nothing.
+        if (address.isEmpty()) {
+          fFill = QStringLiteral("fill=\"none\"");
+          break;
+        }
+        Integer w = Wi, h = Hi;
+        if (auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AShape); callout && callout->Shape()) {
+          const TRectF bounds = callout->Current().GetBounds();
+          w = Integer(Round(bounds.Width()));
+          h = Integer(Round(bounds.Height()));
+        }
+        openDefinitions();
+        fDefinitions += QStringLiteral("<pattern id=\"%1pattern\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+                                       "<image preserveAspectRatio=\"none\" width=\"%2\" height=\"%3\" xlink:href=\"%4\"></image>"
+                                       "</pattern>")
+                            .arg(DefinitionName(), QString::number(w), QString::number(h), address);
+        fFill = QStringLiteral("fill=\"url(#%1pattern)\"").arg(DefinitionName());
+        break;
+      }
+    }
+  }
+  if (!fDefinitions.isEmpty()) fDefinitions += QStringLiteral("</defs>");
+}
+
+QString THtmlObjectMarkup::StrokeAttribute() const {
+  const TVEKOutlineBrush* stroke = fObject.Stroke();
+  const Single t = stroke->Thickness();
+  if (stroke->Kind() == TBrushKind::None || t == 0) return QStringLiteral("stroke=\"none\"");
+  QString text = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\"").arg(F2(t), Colour(stroke->Color()));
+  const bool callout = dynamic_cast<const TVEKCalloutShape*>(&fObject) != nullptr;
+  if (callout) text += QStringLiteral(" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
+  if (!IsOpaque(stroke->Color())) text += QStringLiteral(" stroke-opacity=\"%1\"").arg(AlphaValue(stroke->Color()));
+  switch (stroke->Dash()) {
+    case TStrokeDash::Dash: text += QStringLiteral(" stroke-dasharray=\"%1,%2\"").arg(F2(3 * t), F2(t)); break;
+    case TStrokeDash::Dot:
+      text += QStringLiteral(" stroke-dasharray=\"0,%1\"").arg(F2(2 * t));
+      if (!callout) text += QStringLiteral(" stroke-linecap=\"round\"");
+      break;
+    default: break;
+  }
+  return text;
+}
+
+QString THtmlObjectMarkup::SvgOpening() const {
+  return QStringLiteral("<svg style=\"position:absolute;overflow:visible\" width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\">")
+      .arg(QString::number(Wi), QString::number(Hi));
+}
+
+// ---- The opening markup ----
+
+QString THtmlObjectMarkup::OpeningMarkup() {
+  if (WritesNoMarkup(fObject)) return QString();
+  fClass = ClassAttribute();
+  fId = IdAttribute();
+  fTitle = TitleAttribute();
+  fLink = LinkAttribute();
+  fData = DataAttributes();
+  fAnimation = fExporter.AnimationAttributes(fObject, S);
+  if (dynamic_cast<TVEKFrame*>(&fObject) || dynamic_cast<TVEKGroup*>(&fObject)) return ContainerMarkup();
+  if (dynamic_cast<TVEKText*>(&fObject)) return TextMarkup();
+  if (auto* line = dynamic_cast<TVEKLine*>(&fObject)) return LineMarkup(*line);
+  if (auto* web = dynamic_cast<TVEKWebFrame*>(&fObject)) return WebFrameMarkup(*web);
+  if (auto* picture = dynamic_cast<TVEKCustomImage*>(&fObject)) return PictureMarkup(*picture);
+  if (auto* svg = dynamic_cast<TVEKSvgImage*>(&fObject)) return SvgPictureMarkup(*svg);
+  if (auto* audio = dynamic_cast<TVEKAudio*>(&fObject)) return AudioMarkup(*audio);
+  if (auto* shape = dynamic_cast<TVEKCustomShape*>(&fObject)) return ShapeMarkup(*shape);
+  return Tag(PositionPiece() + TransformPiece() + OpacityPiece());
+}
+
+QString THtmlObjectMarkup::ContainerMarkup() {
+  const bool hidden = fObject.Href().isEmpty() && !(ChildObjects(fObject).begin() != ChildObjects(fObject).end());
+  if (hidden) return Tag(QStringLiteral("display:none") + OpacityPiece());
+  return Tag(PositionPiece() + TransformPiece() + OpacityPiece());
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The markup of one object of the HTML player page: its positioned division with identity, link, data
+// and animation attributes and style, and the content that draws it (html_content.cpp). Used by
+// TVEKExporter::WriteObjectHtml; one instance writes one object and is thrown away.
+
+#include "platform/geometry.h"
+#include "platform/types.h"
+
+#include <QString>
+
+#include <memory>
+
+class TExportImageSource;
+class TStream;
+class TVEKAudio;
+class TVEKCustomImage;
+class TVEKCustomShape;
+class TVEKExporter;
+class TVEKLine;
+class TVEKObject;
+class TVEKSvgImage;
+class TVEKWebFrame;
+
+// Data attribute names that may stand in the page: letters, digits, "-", "_" and ".", not beginning with
+// "xml" in any case.
+bool IsSafeDataAttributeName(const QString& AName);
+// Text for a single-quoted script string: backslash, quote and line breaks escaped.
+QString ScriptStringText(const QString& AText);
+
+class THtmlObjectMarkup {
+ public:
+  THtmlObjectMarkup(TVEKExporter& AExporter, TVEKObject& AObject);
+
+  // The opening markup: the division's tag with its content; empty for the classes that write none.
+  QString OpeningMarkup();
+
+ private:
+  // ---- Attributes and style pieces (html_objects.cpp). ----
+  QString ClassAttribute() const;
+  QString IdAttribute() const;
+  QString TitleAttribute() const;
+  QString LinkAttribute() const;
+  QString DataAttributes();
+  QString PositionPiece() const;
+  QString BorderPiece() const;
+  QString TransformPiece() const;
+  QString OpacityPiece() const;
+  QString ShadowPiece() const;
+  // The opening tag with the given style.
+  QString Tag(const QString& AStyle) const;
+  // The name objects give their definitions ("<name>gradient" ...): the component name when it is an
+  // identifier, else one made for the export.
+  QString DefinitionName() const;
+
+  // ---- Shadow, fill and stroke of inline SVG. ----
+  TPointF ShadowOffset() const;
+  // The shadow filter's open definitions text ("<defs>" and the filter) and its attribute; both empty
+  // without a shadow or without ExportShadows.
+  QString ShadowFilterDefinitions() const;
+  QString FilterAttribute() const;
+  // Fills fFill and fDefinitions of a path shape (the definitions closed when not empty).
+  void MakeFillAttribute(TVEKCustomShape& AShape);
+  QString StrokeAttribute() const;
+  // The picture's address in the images folder, registered under AName.
+  QString RegisterPicture(const QString& AName, std::unique_ptr<TExportImageSource> ASource);
+  QString SvgOpening() const;
+
+  // ---- Content by class (html_content.cpp). ----
+  QString ShapeMarkup(TVEKCustomShape& AShape);
+  QString TextMarkup();
+  QString LineMarkup(const TVEKLine& ALine);
+  QString WebFrameMarkup(TVEKWebFrame& AFrame);
+  QString PictureMarkup(TVEKCustomImage& APicture);
+  QString CursorExtraElements(const TVEKCustomImage& APicture) const;
+  QString SvgPictureMarkup(TVEKSvgImage& APicture);
+  QString AudioMarkup(TVEKAudio& AAudio);
+  // Frames and groups: no content; without link and children only hidden.
+  QString ContainerMarkup();
+
+  TVEKExporter& fExporter;
+  TVEKObject& fObject;
+  // The working values of the object.
+  Single W = 0, H = 0, B = 0, S = 1, T = 1, R = 0, X = 0, Y = 0;
+  Integer Wi = 0, Hi = 0;
+  QString fDefinitionName;
+  // The texts of the tag other than its style.
+  QString fClass, fId, fTitle, fLink, fData, fAnimation;
+  // Fill attribute and definitions of inline SVG.
+  QString fFill, fDefinitions;
+};

@@ -1,0 +1,353 @@
+// Packaging of the HTML player page: the files beside the page (pictures folder, player scripts, icons),
+// the single file with its scripts inline, and the list of named memory streams.
+//
+// An export deletes and overwrites only what it wrote before: the pictures folder holds a list of the
+// files the last export of the page wrote, and a file in the way that is not on that list (the user's
+// own, in a folder that happens to share the page's name) stops the export before anything changes.
+
+#include "engine/export/export_media.h"
+#include "engine/export/export_messages.h"
+#include "engine/export/exporter.h"
+#include "engine/export/page_files.h"
+#include "engine/model/canvas.h"
+#include "platform/exception.h"
+#include "platform/numeric.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <exception>
+
+namespace {
+
+const QString kFileListHeader = QStringLiteral("# Files written by the last export of this page; the next one replaces them.");
+const QString kFavIconIco = QStringLiteral("favicon.ico");
+
+const QStringList kAlwaysCopiedScripts = {QStringLiteral("murvel.js"),     QStringLiteral("mvloader.js"),
+                                          QStringLiteral("murvelAni.js"),  QStringLiteral("murvelCss.js"),
+                                          QStringLiteral("murvelEase.js"), QStringLiteral("murvelTime.js")};
+
+QString ErrorText(const std::exception& e) {
+  if (const auto* x = dynamic_cast<const Exception*>(&e)) return x->Message();
+  return QString::fromLocal8Bit(e.what());
+}
+
+// Each folder that is not empty, with its parents; whether all of them exist afterwards (the first one
+// that does not is named).
+bool ForceFolders(const QStringList& AFolders, QString& AMissing) {
+  for (const QString& folder : AFolders) {
+    if (folder.isEmpty()) continue;
+    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+      AMissing = folder;
+      return false;
+    }
+  }
+  return true;
+}
+
+QByteArray FileBytes(const QString& AFile) {
+  TFileStream stream(AFile, TFileMode::fmOpenRead);
+  return stream.ReadRemaining();
+}
+
+bool SameFileBytes(const QString& AFile, const QByteArray& ABytes) {
+  if (QFileInfo(AFile).size() != ABytes.size()) return false;
+  try {
+    return FileBytes(AFile) == ABytes;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The files an earlier export of the page wrote, relative to the page's folder.
+QSet<QString> EarlierExportFiles(const QString& AImagesFolder, const QString& AImagesFolderRel) {
+  const QString listFile = AImagesFolder + QLatin1Char('/') + kExportFileListName;
+  if (!QFileInfo(listFile).isFile()) return {};
+  try {
+    const QStringList entries = ExportFileListEntries(FileBytes(listFile), AImagesFolderRel);
+    return QSet<QString>(entries.begin(), entries.end());
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+QStringList ExportFileListEntries(const QByteArray& AText, const QString& AImagesFolderRel) {
+  QStringList entries;
+  const QString prefix = AImagesFolderRel + QLatin1Char('/');
+  for (const QString& line : TStringList::DecodeText(AText).split(QLatin1Char('\n'))) {
+    QString entry = line;
+    if (entry.endsWith(QLatin1Char('\r'))) entry.chop(1);
+    if (entry == kFavIconIco) {
+      entries << entry;
+      continue;
+    }
+    if (AImagesFolderRel.isEmpty() || !entry.startsWith(prefix)) continue;
+    const QString name = entry.mid(prefix.size());
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name == kExportFileListName ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
+      continue;
+    entries << entry;
+  }
+  return entries;
+}
+
+// ---- Names and renders shared by the forms ----
+
+void TVEKExporter::SetPageNames(const QString& AFileName) {
+  const QFileInfo info(AFileName);
+  fOutputFile = info.fileName();
+  fOutputFolder = info.absolutePath();
+  const qsizetype dot = fOutputFile.lastIndexOf(QLatin1Char('.'));
+  fImagesFolderRel = dot >= 0 ? fOutputFile.left(dot) : fOutputFile;
+  fImagesFolder = fOutputFolder + QLatin1Char('/') + fImagesFolderRel;
+  fScriptFolder = fOutputFolder + QStringLiteral("/js");
+  fScriptSourceFolder = ResourceFolder + QStringLiteral("/Scripts/");
+  fPreviewImageRel = QStringLiteral("./") + fImagesFolderRel + QStringLiteral("/preview.jpg");
+  fFavIconRel = QStringLiteral("./") + fImagesFolderRel + QStringLiteral("/favicon.png");
+}
+
+bool TVEKExporter::RenderThumbnails(TStream& AStream) {
+  const Single W = fCanvas->Width(), H = fCanvas->Height();
+  if (H <= 0) return false;
+  const Integer w = Integer(Round(50.0 / H * W));
+  return fCanvas->FetchFramesImages(0, Integer(fCanvas->Frames().size()) - 1, w, 50, nullptr, AStream, false,
+                                    QStringLiteral("thumbs.png"));
+}
+
+namespace {
+
+// What one export of a page writes into its pictures folder, checked against what is there before
+// anything is written.
+class TPageFiles {
+ public:
+  TPageFiles(TStringList& ANotifications, const QString& AFolder, const QString& AImagesFolder,
+             const QString& AImagesFolderRel)
+      : fNotifications(ANotifications),
+        fFolder(AFolder),
+        fImagesFolder(AImagesFolder),
+        fImagesFolderRel(AImagesFolderRel),
+        fEarlier(EarlierExportFiles(AImagesFolder, AImagesFolderRel)) {}
+
+  void Plan(const QString& AName) { fPlanned << AName; }
+
+  // False, with a notification, when a planned file would replace one that no earlier export wrote, or
+  // two planned files share a name.
+  bool Check() {
+    QSet<QString> seen;
+    for (const QString& name : fPlanned) {
+      const QString entry = fImagesFolderRel + QLatin1Char('/') + name;
+      const QString path = fImagesFolder + QLatin1Char('/') + name;
+      const QFileInfo info(path);
+      const bool taken = info.exists() || info.isSymLink();
+      if (seen.contains(name.toCaseFolded()) || (taken && !fEarlier.contains(entry))) {
+        fNotifications.Add(SFileInTheWay(QDir::toNativeSeparators(path)));
+        return false;
+      }
+      seen.insert(name.toCaseFolded());
+    }
+    return true;
+  }
+
+  // Deletes what the earlier export wrote into the pictures folder and lists what this one writes.
+  void Replace(bool AFavIconIsOurs) {
+    for (const QString& entry : fEarlier) {
+      if (entry == kFavIconIco) continue;
+      const QString path = fFolder + QLatin1Char('/') + entry;
+      const QFileInfo info(path);
+      if (info.isFile() || info.isSymLink()) QFile::remove(path);  // a file that stays is overwritten later
+    }
+    TStringList list;
+    list.Add(kFileListHeader);
+    for (const QString& name : fPlanned) list.Add(fImagesFolderRel + QLatin1Char('/') + name);
+    if (AFavIconIsOurs) list.Add(kFavIconIco);
+    list.SaveToFile(fImagesFolder + QLatin1Char('/') + kExportFileListName);
+  }
+
+  bool EarlierWrote(const QString& AEntry) const { return fEarlier.contains(AEntry); }
+
+ private:
+  TStringList& fNotifications;
+  QString fFolder, fImagesFolder, fImagesFolderRel;
+  QSet<QString> fEarlier;
+  QStringList fPlanned;
+};
+
+}  // namespace
+
+// ---- Files beside the page ----
+
+bool TVEKExporter::SaveToFile(const QString& AFileName, bool TempPublish) {
+  (void)TempPublish;
+  try {
+    SetPageNames(AFileName);
+    if (fImagesFolderRel.compare(QLatin1String("js"), Qt::CaseInsensitive) == 0) {
+      fNotifications->Add(SPageNameReserved(fOutputFile));
+      return false;
+    }
+    TPageFiles files(*fNotifications, fOutputFolder, fImagesFolder, fImagesFolderRel);
+
+    // Everything is made in memory first, so that a file in the way stops the export before any change.
+    TMemoryStream thumbs;
+    if (RenderThumbnails(thumbs)) fThumbsRel = QStringLiteral("./") + fImagesFolderRel + QStringLiteral("/thumbs.png");
+    TMemoryStream page;
+    SaveToStream(page);
+
+    files.Plan(QStringLiteral("thumbs.png"));
+    for (const TImageEntry& entry : fExportImages) files.Plan(entry.Name);
+    files.Plan(QStringLiteral("preview.jpg"));
+    if (ExportMediaBlob && !fExportMedia.empty())
+      files.Plan(QStringLiteral("media.js"));
+    else if (!ExportMediaBlob)
+      for (const TMediaEntry& entry : fExportMedia) files.Plan(entry.Name);
+    files.Plan(QStringLiteral("favicon.png"));
+    if (!files.Check()) return false;
+    QString missing;
+    if (!ForceFolders({fOutputFolder, fImagesFolder, fScriptFolder}, missing)) {
+      fNotifications->Add(SFolderNotCreated(QDir::toNativeSeparators(missing)));
+      return false;
+    }
+
+    // The icon beside the page may be the user's own: it is replaced only when it is ours.
+    const QString iconSource = ResourceFolder + QStringLiteral("/Icons/favicon.ico");
+    const QString iconTarget = fOutputFolder + QLatin1Char('/') + kFavIconIco;
+    QByteArray icon;
+    bool writeIcon = false, iconIsOurs = false;
+    if (QFileInfo(iconSource).isFile()) {
+      icon = FileBytes(iconSource);
+      const QFileInfo target(iconTarget);
+      writeIcon = !target.exists() || (target.isFile() && files.EarlierWrote(kFavIconIco));
+      iconIsOurs = writeIcon || SameFileBytes(iconTarget, icon);
+    }
+    files.Replace(iconIsOurs);
+
+    SaveBytesToFile(fImagesFolder + QStringLiteral("/thumbs.png"), thumbs.Bytes());
+    SaveBytesToFile(fOutputFolder + QLatin1Char('/') + fOutputFile, page.Bytes());
+    if (!WriteExportImages(fImagesFolder, nullptr) || !WriteExportMedia(fImagesFolder)) return false;
+
+    // The scripts last: which of them the page needs is known once it is written.
+    QStringList scripts = kAlwaysCopiedScripts;
+    if (fHasStrokeAnimation) scripts << QStringLiteral("murvelSvg.js");
+    if (fHasTextAnimation) scripts << QStringLiteral("murvelType.js");
+    const auto copy = [this](const QString& source, const QString& target) {
+      if (!QFileInfo(source).isFile()) {
+        fNotifications->Add(SPlayerFileMissing(QDir::toNativeSeparators(source)));
+        return false;
+      }
+      SaveBytesToFile(target, FileBytes(source));
+      return true;
+    };
+    for (const QString& s : scripts)
+      if (!copy(fScriptSourceFolder + s, fScriptFolder + QLatin1Char('/') + s)) return false;
+    if (!copy(ResourceFolder + QStringLiteral("/Icons/favicon.png"), fImagesFolder + QStringLiteral("/favicon.png")))
+      return false;
+    if (writeIcon) SaveBytesToFile(iconTarget, icon);
+    return true;
+  } catch (const std::exception& e) {
+    fNotifications->Add(ErrorText(e));
+    return false;
+  }
+}
+
+// ---- One file ----
+
+bool TVEKExporter::SaveToSingleFile(const QString& AFileName) {
+  try {
+    SetPageNames(AFileName);
+    if (fImagesFolderRel.compare(QLatin1String("js"), Qt::CaseInsensitive) == 0) {
+      fNotifications->Add(SPageNameReserved(fOutputFile));
+      return false;
+    }
+    TPageFiles files(*fNotifications, fOutputFolder, fImagesFolder, fImagesFolderRel);
+
+    fExportSingleFile = true;
+    ExportMediaBlob = true;
+    fConvertPNGtoJPEG = true;
+    fCanvas->Config()->JPEGQuality = 70;
+    fFavIconRel = DataUriOfFile(ResourceFolder + QStringLiteral("/Icons/favicon.png"));
+    TMemoryStream picture;
+    fPreviewImageRel.clear();
+    if (fCanvas->FetchPreviewImage(0, picture, QStringLiteral("preview.jpg")) && picture.Size() > 0)
+      fPreviewImageRel = DataUriOfStream(picture, MimeTypeOfExtension(QStringLiteral("preview.jpg")));
+    picture.SetSize(0);
+    picture.SetPosition(0);
+    if (RenderThumbnails(picture)) fThumbsRel = DataUriOfStream(picture, MimeTypeOfExtension(QStringLiteral("thumbs.png")));
+
+    TMemoryStream page;
+    SaveToStream(page);
+    // The media are inline; only the pictures are files.
+    for (const TImageEntry& entry : fExportImages) files.Plan(entry.Name);
+    if (!files.Check()) return false;
+    QString missing;
+    if (!ForceFolders({fOutputFolder, fImagesFolder}, missing)) {
+      fNotifications->Add(SFolderNotCreated(QDir::toNativeSeparators(missing)));
+      return false;
+    }
+    files.Replace(false);
+    SaveBytesToFile(fOutputFolder + QLatin1Char('/') + fOutputFile, page.Bytes());
+    return WriteExportImages(fImagesFolder, nullptr);
+  } catch (const std::exception& e) {
+    fNotifications->Add(ErrorText(e));
+    return false;
+  }
+}
+
+// ---- Memory streams ----
+
+bool TVEKExporter::SaveToStreamlist(TExportStreamList& AStreamList) {
+  fOutputFile = QStringLiteral("index.html");
+  fOutputFolder.clear();
+  fImagesFolderRel = QStringLiteral("images");
+  fImagesFolder = QStringLiteral("/images");
+  fScriptFolder = QStringLiteral("/js");
+  fPreviewImageRel = QStringLiteral("./images/preview.jpg");
+  fFavIconRel = QStringLiteral("./images/favicon.png");
+  fScriptSourceFolder = ResourceFolder + QStringLiteral("/Scripts/");
+
+  auto thumbs = std::make_unique<TMemoryStream>();
+  bool ok = false;
+  try {
+    if (RenderThumbnails(*thumbs)) fThumbsRel = QStringLiteral("./images/thumbs.png");
+  } catch (const std::exception& e) {
+    fNotifications->Add(ErrorText(e));
+  }
+  AStreamList.push_back(TExportStream{QStringLiteral("/images/thumbs.png"), std::move(thumbs)});
+
+  auto page = std::make_unique<TMemoryStream>();
+  try {
+    ok = SaveToStream(*page) && WriteExportImages(fImagesFolder, &AStreamList);
+    if (ok && ExportMediaBlob && !fExportMedia.empty()) {
+      AStreamList.push_back(TExportStream{fImagesFolder + QStringLiteral("/media.js"), std::make_unique<TMemoryStream>(MediaListScript())});
+    } else if (ok && !ExportMediaBlob) {
+      for (const TMediaEntry& entry : fExportMedia) {
+        entry.Stream->SetPosition(0);
+        AStreamList.push_back(TExportStream{fImagesFolder + QLatin1Char('/') + entry.Name,
+                                            std::make_unique<TMemoryStream>(entry.Stream->ReadRemaining())});
+      }
+    }
+  } catch (const std::exception& e) {
+    fNotifications->Add(ErrorText(e));
+    ok = false;
+  }
+  AStreamList.push_back(TExportStream{fOutputFile, std::move(page)});
+  if (!ok) return false;
+
+  QStringList scripts = kAlwaysCopiedScripts;
+  if (fHasStrokeAnimation) scripts << QStringLiteral("murvelSvg.js");
+  if (fHasTextAnimation) scripts << QStringLiteral("murvelType.js");
+  const auto add = [this, &AStreamList](const QString& source, const QString& name) {
+    try {
+      AStreamList.push_back(TExportStream{name, std::make_unique<TMemoryStream>(FileBytes(source))});
+    } catch (const std::exception& e) {
+      fNotifications->Add(ErrorText(e));
+    }
+  };
+  for (const QString& s : scripts) add(fScriptSourceFolder + s, fScriptFolder + QLatin1Char('/') + s);
+  add(ResourceFolder + QStringLiteral("/Icons/favicon.png"), QStringLiteral("/images/favicon.png"));
+  return ok;
+}

@@ -1,0 +1,257 @@
+// The animation steps the player reads from the page's object markup, and their start times.
+
+#include "html_fixture.h"
+
+#include "engine/export/html_animation.h"
+#include "engine/model/image.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/text_forms.h"
+#include "engine/model/text_shape.h"
+
+using htmltest::Png;
+using htmltest::THtmlFixture;
+
+namespace {
+
+class THtmlAnimation : public THtmlFixture {
+ protected:
+  TVEKShape* Shape(TFmxObject* parent) {
+    auto* s = Add<TVEKShape>(parent, 10, 10, 100, 50);
+    s->SetShape(new TRectangle());
+    return s;
+  }
+  TVEKCursor* Cursor(TFmxObject* parent, float x, float y) {
+    auto* c = Add<TVEKCursor>(parent, x, y, 32, 32);
+    TMemoryStream stream(Png(32, 32, 0xFF000000));
+    c->LoadFromStream(stream, QStringLiteral("arrow.png"));
+    c->SetBounds(x, y, 32, 32);
+    return c;
+  }
+};
+
+}  // namespace
+
+TEST_F(THtmlAnimation, EffectiveDurations_Should_AddTheFlashOfClicks) {
+  struct Case {
+    TAnimationKind kind;
+    float expected;
+  };
+  const Case cases[] = {
+      {TAnimationKind::Show, 0},          {TAnimationKind::Hide, 0},
+      {TAnimationKind::SpotlightCursor, 0}, {TAnimationKind::CursorClick, 1.3f},
+      {TAnimationKind::CursorDragMarquee, 1.3f}, {TAnimationKind::CursorMoveDouble, 1.45f},
+      {TAnimationKind::CursorMoveRight, 1.45f}, {TAnimationKind::CursorMove, 1},
+      {TAnimationKind::FadeIn, 1},
+  };
+  for (const Case& c : cases) {
+    TVEKAnimationItem item;
+    item.Kind = c.kind;
+    item.Duration = 1;
+    EXPECT_FLOAT_EQ(EffectiveStepDuration(item), c.expected) << int(c.kind);
+  }
+}
+
+TEST_F(THtmlAnimation, EasingNames_Should_NameTheEasingsThePlayerKnows) {
+  EXPECT_EQ(EasingName(TInterpolationType::Quadratic), QStringLiteral("Power1.easeOut"));
+  EXPECT_EQ(EasingName(TInterpolationType::Cubic), QStringLiteral("Power2.easeOut"));
+  EXPECT_EQ(EasingName(TInterpolationType::Elastic), QStringLiteral("Elastic.easeOut"));
+  EXPECT_EQ(EasingName(TInterpolationType::Back), QStringLiteral("Back.easeOut"));
+  EXPECT_EQ(EasingName(TInterpolationType::Bounce), QStringLiteral("Bounce.easeOut"));
+  for (TInterpolationType t : {TInterpolationType::Linear, TInterpolationType::Quartic, TInterpolationType::Circular})
+    EXPECT_EQ(EasingName(t), QString());
+}
+
+TEST_F(THtmlAnimation, AnEntryStep_Should_ListItsFieldsAndItsWait) {
+  AddFrame(0, 0, 10, 10);
+  AddFrame(20, 0, 10, 10);
+  TVEKFrame* third = AddFrame(40, 0, 400, 300);
+  TVEKShape* s = Shape(third);
+  TVEKAnimationItem* item = Animate(s, TAnimationScope::FrameIn, TAnimationKind::FadeIn, 0.5f);
+  item->TotalDelay = 1.25f;
+  item->Interpolation = TInterpolationType::Quadratic;
+  EXPECT_EQ(Exporter->AnimationAttributes(*s, 1), QStringLiteral(" data-framein=\"2,fadein,0,0,0.5,1.25,Power1.easeOut,false\""));
+  item->Pause = 1;
+  EXPECT_EQ(Exporter->AnimationAttributes(*s, 1),
+            QStringLiteral(" data-framein=\"2,fadein,0,0,0.5,1.25,Power1.easeOut,false;2,wait,0,0,2.75,0,,false\""));
+
+  TVEKAnimationItem* exit = Animate(s, TAnimationScope::FrameOut, TAnimationKind::MoveBy, 2);
+  exit->Value1 = 12.345f;
+  exit->Value2 = -3;
+  exit->TotalDelay = 0.5f;
+  EXPECT_TRUE(Exporter->AnimationAttributes(*s, 1).endsWith(QStringLiteral(" data-frameout=\"2,moveby,12.35,-3,2,0.5,,false\"")));
+}
+
+TEST_F(THtmlAnimation, AnObjectOutsideFrames_Should_GetHoverHandlersOnly) {
+  TVEKShape* s = Shape(nullptr);
+  Animate(s, TAnimationScope::FrameIn, TAnimationKind::FadeIn);
+  Animate(s, TAnimationScope::Hover, TAnimationKind::Scale, 0.25f);
+  EXPECT_EQ(Exporter->AnimationAttributes(*s, 2),
+            QStringLiteral(" onmouseenter=\"murvel.animateTo(this,0.25,{scale:2.1})\""
+                           " onmouseleave=\"murvel.animateTo(this,0.2,{scale:2})\""));
+}
+
+TEST_F(THtmlAnimation, AHoverFadeIn_Should_NeedAnObjectBelowFullOpacity) {
+  TVEKShape* s = Shape(nullptr);
+  Animate(s, TAnimationScope::Hover, TAnimationKind::FadeIn, 0.4f);
+  EXPECT_EQ(Exporter->AnimationAttributes(*s, 1), QString());
+  s->SetOpacity(0.5f);
+  EXPECT_EQ(Exporter->AnimationAttributes(*s, 1),
+            QStringLiteral(" onmouseenter=\"murvel.animateTo(this,0.4,{opacity:1})\""
+                           " onmouseleave=\"murvel.animateTo(this,0.2,{opacity:0.5})\""));
+}
+
+TEST_F(THtmlAnimation, StrokeAndTypedSteps_Should_AskForTheirScripts) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  TVEKShape* a = Shape(frame);
+  Animate(a, TAnimationScope::FrameOut, TAnimationKind::SvgStroke);
+  Exporter->AnimationAttributes(*a, 1);
+  EXPECT_FALSE(Exporter->HasStrokeAnimation());  // an exit SvgStroke needs no script
+  Animate(a, TAnimationScope::FrameIn, TAnimationKind::TypeText);
+  Exporter->AnimationAttributes(*a, 1);
+  EXPECT_TRUE(Exporter->HasTextAnimation());
+  EXPECT_FALSE(Exporter->HasStrokeAnimation());
+  TVEKShape* b = Shape(frame);
+  Animate(b, TAnimationScope::FrameOut, TAnimationKind::Stroke);
+  Exporter->AnimationAttributes(*b, 1);
+  EXPECT_TRUE(Exporter->HasStrokeAnimation());
+}
+
+TEST_F(THtmlAnimation, StartTimes_Should_FollowTheSequenceOfTheFrame) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  TVEKShape* a = Shape(frame);
+  TVEKShape* b = Shape(frame);
+  TVEKShape* c = Shape(frame);
+  TVEKAnimationItem* ia = Animate(a, TAnimationScope::FrameIn, TAnimationKind::FadeIn, 1, 0.5f, 0, 0);
+  TVEKAnimationItem* ib = Animate(b, TAnimationScope::FrameIn, TAnimationKind::FadeIn, 2, 0, 0, 1);
+  TVEKAnimationItem* ic = Animate(c, TAnimationScope::FrameIn, TAnimationKind::FadeIn, 3, 0.2f, 0, 2);
+  ic->StartWithPrev = true;
+  // An exit sequence starts again from its own first step.
+  TVEKShape* d = Shape(frame);
+  TVEKAnimationItem* id = Animate(d, TAnimationScope::FrameOut, TAnimationKind::FadeOut, 1, 0.25f, 0, 0);
+  Exporter->ComputeFrameStartTimes(*frame);
+  EXPECT_FLOAT_EQ(ia->TotalDelay, 0.5f);
+  EXPECT_FLOAT_EQ(ib->TotalDelay, 1.5f);
+  EXPECT_FLOAT_EQ(ic->TotalDelay, 1.7f);
+  EXPECT_FLOAT_EQ(id->TotalDelay, 0.25f);
+
+  // Written through the frame, the steps carry the new times.
+  const QString m = Markup(frame);
+  EXPECT_TRUE(m.contains(QStringLiteral("data-framein=\"0,fadein,0,0,3,1.7,,false\""))) << m.toStdString();
+}
+
+TEST_F(THtmlAnimation, ACursorClick_Should_LeaveItsDivisionAndFlashFor0Point3Seconds) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  TVEKCursor* cursor = Cursor(frame, 100, 100);
+  TVEKAnimationItem* item = Animate(cursor, TAnimationScope::FrameIn, TAnimationKind::CursorClick, 0.7f, 0, 0.5f);
+  item->TotalDelay = 2;
+  EXPECT_EQ(Exporter->AnimationAttributes(*cursor, 1), QString());
+  EXPECT_EQ(Exporter->CursorAnimationSteps(*cursor, *item, 1),
+            QStringLiteral(" data-scale=\"1\" data-framein=\"0,flash,0,0,0.3,2,,false;0,wait,0,0,2.8,0,,false\""));
+}
+
+TEST_F(THtmlAnimation, CursorSteps_Should_TimeTheFlashAfterOrBeforeTheMove) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  TVEKCursor* cursor = Cursor(frame, 100, 100);
+  TVEKAnimationItem* item = Animate(cursor, TAnimationScope::FrameOut, TAnimationKind::CursorMoveClick, 1);
+  item->TotalDelay = 2;
+  struct Case {
+    TAnimationKind kind;
+    const char* flash;
+    const char* moveStart;
+  };
+  const Case cases[] = {
+      {TAnimationKind::CursorMoveClick, " data-scale=\"1\" data-frameout=\"0,flash,0,0,0.3,3,,false\"", "2"},
+      {TAnimationKind::CursorClickMove, " data-scale=\"1\" data-frameout=\"0,flash,0,0,0.3,2,,false\"", "2.3"},
+      {TAnimationKind::CursorDrag, " data-scale=\"0.25\" data-frameout=\"0,drag,1,0,0.3,3.3,,false\"", "2.3"},
+      {TAnimationKind::CursorMoveDouble, " data-scale=\"1\" data-frameout=\"0,dblflash,0,0,0.45,3,,false\"", "2"},
+      {TAnimationKind::CursorMoveRight, " data-scale=\"1\" data-frameout=\"0,flash,0,0,0.45,3,,false\"", "2"},
+  };
+  for (const Case& c : cases) {
+    item->Kind = c.kind;
+    EXPECT_EQ(Exporter->CursorAnimationSteps(*cursor, *item, 1), QString::fromLatin1(c.flash)) << int(c.kind);
+    // From the frame centre, the hot spot at (0, 0).
+    EXPECT_EQ(Exporter->CursorAnimationSteps(*cursor, *item, 0),
+              QStringLiteral(" data-frameout=\"0,movefrom,200,150,1,%1,,false\"").arg(QString::fromLatin1(c.moveStart)))
+        << int(c.kind);
+  }
+}
+
+TEST_F(THtmlAnimation, ACursor_Should_StartWhereTheCursorOfAnEarlierFramePointed) {
+  TVEKFrame* first = AddFrame(0, 0, 400, 300);
+  TVEKCursor* earlier = Cursor(first, 50, 60);
+  earlier->SetHotspot(TPointF(4, 2));
+  AddFrame(500, 0, 400, 300);  // no cursor there
+  TVEKFrame* third = AddFrame(1000, 0, 400, 300);
+  TVEKCursor* cursor = Cursor(third, 200, 200);
+  cursor->SetHotspot(TPointF(1, 1));
+  TVEKAnimationItem* item = Animate(cursor, TAnimationScope::FrameIn, TAnimationKind::CursorMove, 1.5f);
+  item->Interpolation = TInterpolationType::Cubic;
+  EXPECT_EQ(Exporter->AnimationAttributes(*cursor, 1), QStringLiteral(" data-framein=\"2,movefrom,53,61,1.5,0,Power2.easeOut,false\""));
+
+  // Without a cursor in an earlier frame it comes from the frame centre.
+  earlier->SetParent(nullptr);
+  delete earlier;
+  EXPECT_EQ(Exporter->AnimationAttributes(*cursor, 1), QStringLiteral(" data-framein=\"2,movefrom,199,149,1.5,0,Power2.easeOut,false\""));
+}
+
+TEST_F(THtmlAnimation, ADragMarquee_Should_GrowFromTheStartPoint) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  TVEKCursor* cursor = Cursor(frame, 100, 50);
+  TVEKAnimationItem* item = Animate(cursor, TAnimationScope::FrameIn, TAnimationKind::CursorDragMarquee, 1);
+  item->TotalDelay = 1;
+  EXPECT_EQ(Exporter->CursorAnimationSteps(*cursor, *item, 2),
+            QStringLiteral(" data-scale=\"1\" data-framein=\"0,size,100,100,1,1.3,,false\""));
+  item->Kind = TAnimationKind::CursorDrag;
+  EXPECT_EQ(Exporter->CursorAnimationSteps(*cursor, *item, 2), QString());
+}
+
+TEST_F(THtmlAnimation, ASpotlight_Should_KeepItsEntryOnTheDivisionAndItsHoleStepsOnTheInnerSvg) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  auto* spot = Add<TVEKSpotlight>(frame, 0, 0, 400, 300);
+  spot->SetShape(new TEllipse());
+  spot->SetSpotlightSize(TPointF(50, 50));
+  Animate(spot, TAnimationScope::FrameIn, TAnimationKind::FadeIn, 1);
+  TVEKAnimationItem* exit = Animate(spot, TAnimationScope::FrameOut, TAnimationKind::SpotlightZoomOut, 2);
+  exit->TotalDelay = 0.5f;
+  const QString m = Markup(spot);
+  // The exit item of the hole drops only itself from the division.
+  EXPECT_TRUE(m.contains(QStringLiteral("data-rotate=\"0\" data-framein=\"0,fadein,0,0,1,0,,false\" style=")))
+      << m.toStdString();
+  EXPECT_EQ(m.count(QStringLiteral("data-frameout")), 1);
+  // Zoom: max(400 / (50 - B), 300 / (50 - B)) * 1.2 with the spotlight's border B.
+  const float B = spot->BorderWidth();
+  const QString zoom = FormatFloatTrimmed(std::max(400 / (50 - B), 300 / (50 - B)) * 1.2f, 4);
+  EXPECT_TRUE(m.contains(QStringLiteral("<svg class=\"mvlitem\" data-frameout=\"0,scale,1,%1,2,0.5,,false\" style=").arg(zoom)))
+      << m.toStdString();
+}
+
+TEST_F(THtmlAnimation, ASpotlightChain_Should_ComeFromTheHoleOfTheEarlierFrame) {
+  TVEKFrame* first = AddFrame(0, 0, 400, 300);
+  auto* before = Add<TVEKSpotlight>(first, 0, 0, 400, 300);
+  before->SetShape(new TEllipse());
+  before->SetSpotlightSize(TPointF(100, 100));
+  TVEKFrame* second = AddFrame(500, 0, 400, 300);
+  auto* spot = Add<TVEKSpotlight>(second, 0, 0, 400, 300);
+  spot->SetShape(new TEllipse());
+  spot->SetSpotlightSize(TPointF(50, 50));
+  TVEKAnimationItem* item = Animate(spot, TAnimationScope::FrameIn, TAnimationKind::SpotlightChain, 1, 0, 1);
+  const QString text = Exporter->SpotlightAnimationAttributes(*spot);
+  EXPECT_TRUE(text.startsWith(QStringLiteral(" data-framein=\"1,movefrom,"))) << text.toStdString();
+  // The earlier hole is twice as large: the hole starts at half... the smaller ratio of the two sizes.
+  EXPECT_TRUE(text.contains(QStringLiteral(";1,scale,2,1,1,0,,false;1,wait,0,0,2,0,,false\""))) << text.toStdString();
+
+  // Without an earlier spotlight and no cursor there is nothing to follow.
+  item->Kind = TAnimationKind::SpotlightCursor;
+  before->SetParent(nullptr);
+  delete before;
+  EXPECT_EQ(Exporter->SpotlightAnimationAttributes(*spot), QString());
+}
+
+TEST_F(THtmlAnimation, WaitSteps_Should_NeedAPause) {
+  TVEKAnimationItem item;
+  EXPECT_EQ(WaitStep(item, 3, 1), QString());
+  item.Pause = 0.00001f;
+  EXPECT_EQ(WaitStep(item, 3, 1), QString());
+  item.Pause = 0.5f;
+  EXPECT_EQ(WaitStep(item, 3, 1), QStringLiteral(";1,wait,0,0,3.5,0,,false"));
+}

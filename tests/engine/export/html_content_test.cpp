@@ -1,0 +1,234 @@
+// What stands inside each object's division of the player page, class by class.
+
+#include "html_fixture.h"
+
+#include "engine/model/callout.h"
+#include "engine/model/image.h"
+#include "engine/model/line.h"
+#include "engine/model/media.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
+#include "engine/model/table.h"
+#include "engine/model/text_shape.h"
+
+using htmltest::Png;
+using htmltest::THtmlFixture;
+
+namespace {
+
+class THtmlContent : public THtmlFixture {
+ protected:
+  template <typename T>
+  T* Loaded(const QByteArray& bytes, const QString& name, TFmxObject* parent, float w, float h) {
+    auto* o = Add<T>(parent, 0, 0, w, h);
+    TMemoryStream stream(bytes);
+    o->LoadFromStream(stream, name);
+    o->SetBounds(0, 0, w, h);
+    return o;
+  }
+
+  static void Border(TVEKObject* o, float thickness, TBrushKind kind = TBrushKind::Solid) {
+    o->Stroke()->SetKind(kind);
+    o->Stroke()->SetThickness(thickness);
+  }
+};
+
+}  // namespace
+
+TEST_F(THtmlContent, ARoundedRectangle_Should_SitInsideHalfItsBorder) {
+  auto* s = Add<TVEKShape>(nullptr, 0, 0, 100, 50);
+  auto* r = new TRectangle();
+  r->SetXRadius(10);
+  r->SetYRadius(10);
+  s->SetShape(r);
+  Border(s, 2);
+  const QString line = Markup(s);
+  EXPECT_TRUE(line.contains(QStringLiteral("<svg style=\"position:absolute;overflow:visible\" width=\"100\" height=\"50\" viewBox=\"0 0 100 50\">")));
+  EXPECT_TRUE(line.contains(QStringLiteral(" x=\"1\" y=\"1\" rx=\"10\" ry=\"10\" width=\"98\" height=\"48\"></rect></svg>")))
+      << line.toStdString();
+}
+
+TEST_F(THtmlContent, EllipsesAndPaths_Should_TakeTheirOwnElements) {
+  auto* e = Add<TVEKShape>(nullptr, 0, 0, 80, 40);
+  e->SetShape(new TEllipse());
+  Border(e, 4);
+  EXPECT_TRUE(Markup(e).contains(QStringLiteral(" cx=\"40\" cy=\"20\" rx=\"38\" ry=\"18\"></ellipse>")));
+  auto* p = Add<TVEKShape>(nullptr, 0, 0, 80, 40);
+  auto* path = new TPath();
+  path->Data().SetData(QStringLiteral("M0,0 L10,0 L5,10 Z"));
+  p->SetShape(path);
+  EXPECT_TRUE(Markup(p).contains(QRegularExpression(QStringLiteral("<path class=\"mvlsvgpath\"[^>]* d=\"M[^\"]+Z \"></path></svg>"))));
+}
+
+TEST_F(THtmlContent, ACalloutWithoutShape_Should_DrawItsOutlineUnfilledAndAFullRectangle) {
+  auto* c = Add<TVEKCalloutShape>(nullptr, 0, 0, 120, 60);
+  c->SetFillType(TVEKCustomShape::TFillType::Color);
+  c->SetFillColor(0xFFFFFF00);
+  const QString line = Markup(c);
+  EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("<path class=\"mvlsvgpath\" fill=\"none\" [^>]*d=\"[^\"]*\"></path>"))))
+      << line.toStdString();
+  EXPECT_TRUE(line.contains(QStringLiteral("<rect class=\"mvlsvgpath\" fill=\"#FFFF00\" fill-rule=\"evenodd\" x=\"0\" y=\"0\" width=\"120\" height=\"60\"></rect>")));
+
+  c->SetShape(new TRectangle());
+  EXPECT_TRUE(Markup(c).contains(QStringLiteral("stroke-linecap=\"round\" stroke-linejoin=\"round\"")) ||
+              c->Stroke()->Kind() == TBrushKind::None);
+}
+
+TEST_F(THtmlContent, TextShapes_Should_WriteTheirHtmlOnlyWhenTheyHoldText) {
+  auto* blank = Add<TVEKShape>(nullptr, 0, 0, 200, 80);
+  blank->SetShape(new TRectangle());
+  blank->SetHTML(QStringLiteral("<p>   </p>"));
+  EXPECT_FALSE(Markup(blank).contains(QStringLiteral("</svg><div")));
+
+  auto* filled = Add<TVEKShape>(nullptr, 0, 0, 200, 80);
+  filled->SetShape(new TRectangle());
+  filled->SetHTML(QStringLiteral("<p>Hello</p>"));
+  const QString line = Markup(filled);
+  EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral(
+      "</svg><div style=\"position:absolute;left:[0-9.]+px;top:[0-9.]+px;width:[0-9.]+px;height:[0-9.]+px;\">.*Hello.*</div>"))))
+      << line.toStdString();
+
+  // A plain text and a table always carry their HTML, and no SVG.
+  auto* text = Add<TVEKText>(nullptr, 0, 0, 200, 80);
+  text->SetHTML(QStringLiteral("<p> </p>"));
+  auto* table = Add<TVEKTable>(nullptr, 0, 0, 200, 80);
+  for (TVEKObject* o : {static_cast<TVEKObject*>(text), static_cast<TVEKObject*>(table)}) {
+    const QString m = Markup(o);
+    EXPECT_TRUE(m.contains(QStringLiteral("\"><div style=\"position:absolute;left:"))) << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("<svg")));
+  }
+}
+
+TEST_F(THtmlContent, Lines_Should_DrawTheirPathAndTheirCaps) {
+  auto* line = Add<TVEKLine>(nullptr, 0, 0, 200, 2);
+  line->Stroke()->SetThickness(3);
+  line->Stroke()->SetColor(0xFF0000FF);
+  line->Stroke()->SetDash(TStrokeDash::Dash);
+  line->SetEndCap(TVEKLine::TLineCap::lcArrow);
+  line->UpdatePath();
+  const QString m = Markup(line);
+  EXPECT_TRUE(m.contains(QStringLiteral("<path fill=\"none\" stroke-width=\"3\" stroke=\"#0000FF\" stroke-dasharray=\"9,3\" d=\"M")))
+      << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("<path data-type=\"endcap\" fill=\"#0000FF\" stroke=\"none\" d=\"M")));
+  EXPECT_FALSE(m.contains(QStringLiteral("startcap")));
+}
+
+TEST_F(THtmlContent, APicture_Should_BeAnImageOrWithABorderAPatternInsideIt) {
+  auto* picture = Loaded<TVEKImage>(Png(40, 30, 0xFF336699), QStringLiteral("photo.png"), nullptr, 40, 30);
+  Border(picture, 0, TBrushKind::None);
+  EXPECT_TRUE(Lines(picture).value(0).endsWith(
+      QStringLiteral("\"><img src=\"./photo.png\" style=\"position:absolute;top:0;left:0;width:100%;height:100%\" />")))
+      << Markup(picture).toStdString();
+
+  Border(picture, 2);
+  const QString m = Markup(picture);
+  EXPECT_FALSE(m.contains(QStringLiteral("<img")));
+  EXPECT_TRUE(m.contains(QStringLiteral("<image preserveAspectRatio=\"none\" width=\"38\" height=\"28\" xlink:href=\"./photo.png\"></image>")))
+      << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("fill=\"url(#%1pattern)\" fill-rule=\"evenodd\" stroke-width=\"2\"").arg(picture->Name())));
+  // The same picture is registered once.
+  EXPECT_EQ(Exporter->ExportImagesCount(), 1);
+}
+
+TEST_F(THtmlContent, AnEmptyPicture_Should_WriteNoElement) {
+  auto* picture = Add<TVEKImage>(nullptr, 0, 0, 40, 30);
+  EXPECT_EQ(Lines(picture), QStringList{QString()});
+}
+
+TEST_F(THtmlContent, ACursor_Should_WriteItsFlashAndMarqueeOnlyForClicksAndDrags) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  auto* cursor = Loaded<TVEKCursor>(Png(32, 32, 0xFF000000), QStringLiteral("arrow.png"), frame, 32, 32);
+  Border(cursor, 0, TBrushKind::None);
+  cursor->SetHotspot(TPointF(8, 4));
+  TVEKAnimationItem* item = Animate(cursor, TAnimationScope::FrameIn, TAnimationKind::CursorDragMarquee, 1);
+  const QString m = Markup(cursor);
+  const qsizetype marquee = m.indexOf(QStringLiteral("<svg class=\"mvlitem mvlcursormarquee\" data-scale=\"1\" data-framein=\"0,size,"));
+  const qsizetype flash = m.indexOf(QStringLiteral("<svg class=\"mvlitem mvlcursorflash\" data-scale=\"0.25\" data-framein=\"0,drag,1,0,0.3,"));
+  const qsizetype img = m.indexOf(QStringLiteral("<img src="));
+  EXPECT_GE(marquee, 0) << m.toStdString();
+  EXPECT_GT(flash, marquee);
+  EXPECT_GT(img, flash);
+  // The full flash: a 32-wide square about the hot spot (8 / 32 of the width, the height scaled the same way).
+  EXPECT_TRUE(m.contains(QStringLiteral("ViewBox=\"0 0 100 100\" style=\"position:absolute;display:none;left:-8px;top:-12px;width:32px;height:32px\">")))
+      << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("left:8px;top:4px;width:0;height:0")));
+
+  item->Kind = TAnimationKind::CursorMoveRight;
+  EXPECT_TRUE(Markup(cursor).contains(QStringLiteral("ViewBox=\"0 0 50 100\" style=\"position:absolute;overflow:hidden;display:none;left:8px;top:-12px;width:16px;height:32px\">")))
+      << Markup(cursor).toStdString();
+  item->Kind = TAnimationKind::CursorMove;
+  const QString plain = Markup(cursor);
+  EXPECT_FALSE(plain.contains(QStringLiteral("mvlcursorflash")));
+  EXPECT_FALSE(plain.contains(QStringLiteral("mvlcursormarquee")));
+}
+
+TEST_F(THtmlContent, AnSvgPicture_Should_BeAnImageWithALinkAndAnObjectWithout) {
+  const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 20\"><rect width=\"40\" height=\"20\" fill=\"red\"/></svg>";
+  auto* picture = Loaded<TVEKSvgImage>(svg, QStringLiteral("logo.svg"), nullptr, 40, 20);
+  Border(picture, 0, TBrushKind::None);
+  EXPECT_TRUE(Lines(picture).value(0).endsWith(QStringLiteral(
+      "\"><object type=\"image/svg+xml\" data=\"./logo.svg\" style=\"position:absolute;top:0;left:0;width:100%;height:100%\"></object>")))
+      << Markup(picture).toStdString();
+  picture->SetHref(QStringLiteral("https://example.org/"));
+  EXPECT_TRUE(Lines(picture).value(0).endsWith(QStringLiteral(
+      "\"><img src=\"./logo.svg\" style=\"position:absolute;top:0;left:0;width:100%;height:100%\"/>")));
+}
+
+TEST_F(THtmlContent, AudioWithoutStroke_Should_DrawWhiteAndStartHiddenWithoutControls) {
+  auto* audio = Loaded<TVEKAudio>(QByteArray("ID3\x03 not really a song"), QStringLiteral("my song.mp3"), nullptr, 64, 64);
+  Border(audio, 0, TBrushKind::None);
+  audio->SetShowControls(false);
+  audio->SetDucking(40);
+  audio->SetPauseSounds(true);
+  const QString m = Markup(audio);
+  EXPECT_TRUE(Style(m).startsWith(QStringLiteral("display:none;position:absolute;"))) << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral(" data-source=\"./my0020song.mp3\" data-ducking=\"40\" data-pause=\"1\">"))) << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("mvlsvgaudioplay\" style=\"display:block\" fill=\"#FFFFFF\" d=\"M24.62,19.39 L44.61,32 L24.62,44.61 Z\"")))
+      << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("fill=\"none\" stroke-width=\"4\" stroke=\"#FFFFFF\" stroke-opacity=\"0.5\" cx=\"50%\"")));
+  EXPECT_TRUE(m.contains(QStringLiteral("style=\"fill:#FFFFFF;font-size:8px\"></text></svg>")));
+  EXPECT_TRUE(Exporter->HasAudioAnimation());
+  EXPECT_EQ(Exporter->ExportMediaCount(), 1);
+
+  audio->SetShowControls(true);
+  Border(audio, 2);
+  audio->Stroke()->SetColor(0x80FF0000);
+  const QString shown = Markup(audio);
+  EXPECT_TRUE(Style(shown).startsWith(QStringLiteral("position:absolute;")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("stroke-width=\"4\" stroke=\"#FF0000\" stroke-opacity=\"0.25\" cx")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("style=\"fill:#FF0000;fill-opacity:0.5;font-size:8px\"")));
+
+  Exporter->ExportMediaBlob = true;
+  EXPECT_TRUE(Markup(audio).contains(QStringLiteral(" data-source=\"blob:0\"")));
+}
+
+TEST_F(THtmlContent, AWideWebFramePoster_Should_BeCentredAndCoverTheHeight) {
+  auto* web = Loaded<TVEKWebFrame>(Png(400, 100, 0xFF000080), QStringLiteral("poster.png"), nullptr, 200, 100);
+  Border(web, 0, TBrushKind::None);
+  const QString m = Markup(web);
+  EXPECT_TRUE(Style(m).endsWith(QStringLiteral(";overflow:hidden")));
+  EXPECT_TRUE(m.contains(QStringLiteral("<img src=\"./poster.png\" style=\"position:absolute;left:-100px;top:0px;width:400px;height:100px\" />")))
+      << m.toStdString();
+  EXPECT_FALSE(m.contains(QStringLiteral("animateTo")));
+
+  web->SetHtmlClasses(QStringLiteral("playbutton"));
+  const QString button = Markup(web);
+  EXPECT_TRUE(button.contains(QStringLiteral(
+      "<svg style=\"position:absolute;overflow:visible\" width=\"200\" height=\"100\" viewBox=\"0 0 200 100\" "
+      "onmouseenter=\"murvel.animateTo(this,0.3,{scale:1.10})\" onmouseleave=\"murvel.animateTo(this,0.2,{scale:1})\">"
+      "<g fill-opacity=\"1\" style=\"transform-origin:100px 50px\"><path fill=\"#E52D27\" fill-rule=\"evenodd\" stroke-width=\"2\" stroke=\"#FFFFFF\" d=\"M")))
+      << button.toStdString();
+  EXPECT_TRUE(button.contains(QStringLiteral("<path fill=\"#FFFFFF\" fill-rule=\"evenodd\" stroke=\"none\" d=\"M")));
+}
+
+TEST_F(THtmlContent, ASpotlight_Should_PutItsHoleIntoAnInnerSvg) {
+  auto* spot = Add<TVEKSpotlight>(nullptr, 0, 0, 300, 200);
+  spot->SetShape(new TEllipse());
+  spot->SetSpotlightCenter(TPointF(150, 100));
+  spot->SetSpotlightSize(TPointF(50, 40));
+  const QString m = Markup(spot);
+  EXPECT_TRUE(Style(m).contains(QStringLiteral("height:200px;overflow:hidden"))) << m.toStdString();
+  EXPECT_TRUE(m.contains(QRegularExpression(QStringLiteral(
+      "\"><svg class=\"mvlitem\" style=\"position:absolute;left:-?[0-9.]+px;top:-?[0-9.]+px;width:[0-9.]+px;height:[0-9.]+px\" viewBox=\"0 0 [0-9.]+ [0-9.]+\">"))))
+      << m.toStdString();
+}
