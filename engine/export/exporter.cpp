@@ -104,6 +104,8 @@ void TVEKExporter::SetExportVariables(std::unique_ptr<TStringList> Value) {
   fVariables = Value ? std::move(Value) : std::make_unique<TStringList>();
 }
 
+void TVEKExporter::AddNotification(const QString& AText) { fNotifications->Add(AText); }
+
 // ---- Export variables ----
 
 void TVEKExporter::ReplaceVariables() { ReplaceVariablesIn(*this, *fCanvas); }

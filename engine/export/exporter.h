@@ -69,6 +69,7 @@ class TVEKExporter : public TComponent {
   void SetExportVariables(std::unique_ptr<TStringList> Value);
   // The problems met during the export, in the order met.
   const TStringList& Notifications() const { return *fNotifications; }
+  void AddNotification(const QString& AText);
 
   // ---- Export variables. ----
   // Puts the variables into the HTML of every text shape of the canvas, in groups and frames too; a shape
@@ -103,6 +104,14 @@ class TVEKExporter : public TComponent {
   // The text element of a curved text: its plain text on the path "<name>-path" that the object writers
   // write, in the text's font, size, colour, weight, style and alignment.
   QString CurvedTextMarkup(const TVEKCurvedText& AObject) const;
+
+  // ---- Standalone SVG of one frame (svg_writer.cpp). ----
+  // Writes the document into the file, replacing it only when the whole document was made and written:
+  // false, with the reason in Notifications, when anything fails (the file that was there stays as it
+  // was). With the byte-order mark and the XML declaration.
+  bool SaveToSVG(const QString& AFileName, Integer FrameIndex);
+  // Writes the document into the stream from its position; errors reach the caller.
+  bool SaveToSVG(TStream& AStream, Integer FrameIndex, bool WriteBOMHeader);
 
   // ---- Pictures and media of the export (export_media.cpp). ----
   // Registers a picture under a unique, safe name in the images folder and answers that name: the same

@@ -201,11 +201,11 @@ QString THtmlObjectMarkup::WebFrameMarkup(TVEKWebFrame& AFrame) {
   }
   const TRectF p = AFrame.GetPlaybuttonRect();
   if (!p.IsEmpty()) {
-    const Single s = Single(p.Width() / kPlayButtonGridWidth);
+    const Single s = Single(p.Width() / kPlayButtonBoxWidth);
     const TPointF at((W - p.Width()) / 2, (H - p.Height()) / 2);
     TPathData outline, triangle;
-    outline.SetData(QLatin1String(kPlayButtonOutlinePath));
-    triangle.SetData(QLatin1String(kPlayButtonTrianglePath));
+    outline.SetData(QLatin1String(kPlayButtonOutline));
+    triangle.SetData(QLatin1String(kPlayButtonTriangle));
     for (TPathData* path : {&outline, &triangle}) {
       path->Scale(s, s);
       path->Translate(at);

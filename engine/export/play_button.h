@@ -1,15 +1,11 @@
 #pragma once
 
-// The play button that exported pages draw on a web frame, on a grid 1024 units wide: its outline, a
-// rectangle with rounded corners and slightly bulging sides about 720 units high, and the triangle on it.
-// The exporters scale both by the button's width / 1024 and centre them in the frame.
+// The play button of web frames in exported documents: the shapes are the canvas's own; these style rules
+// make it grow on hover.
 
-inline constexpr double kPlayButtonGridWidth = 1024;
-inline constexpr char kPlayButtonOutlinePath[] =
-    "M512,1.3 C722,1.3 876,6 944,16 C990,24 1016,60 1020,120 C1023.2,200 1023.2,300 1023.2,360.5 "
-    "C1023.2,421 1023.2,521 1020,601 C1016,661 990,697 944,705 C876,715 722,719.8 512,719.8 "
-    "C302,719.8 148,715 80,705 C34,697 8,661 4,601 C1.8,521 1.8,421 1.8,360.5 "
-    "C1.8,300 1.8,200 4,120 C8,60 34,24 80,16 C148,6 302,1.3 512,1.3 Z";
-inline constexpr char kPlayButtonTrianglePath[] = "M407,493V206l276,144L407,493z";
-// The button's red.
-inline constexpr unsigned kPlayButtonColor = 0xFFE52D27;
+#include "engine/model/play_button.h"
+
+// Two rules, each ended by CR LF; they apply to a web frame whose classes hold "playbutton".
+inline constexpr char kWebFramePlayButtonCSS[] =
+    ".webframe.playbutton:hover g { transform:scale(1.1); fill-opacity:1 }\r\n"
+    ".webframe.playbutton>g { transition:0.3s }\r\n";

@@ -1,6 +1,7 @@
 #include "engine/model/media.h"
 
 #include "engine/model/canvas.h"
+#include "engine/model/play_button.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/numeric.h"
@@ -18,22 +19,13 @@
 namespace {
 
 constexpr TCursor kHandPointCursor = -21;
-constexpr TAlphaColor kPlayButtonRed = 0xFFE52D27;
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
-constexpr Single kPlayButtonBoxWidth = 1024;
-constexpr Single kPlayButtonBoxHeight = 721;
 const QString kTimeFont = QStringLiteral("Segoe UI");
 
-// The play button in its 1024 x 721 design box: a rectangle with rounded corners whose sides bulge a
-// little, and the triangle on it.
 const TPathData& PlayButtonOutline() {
   static const TPathData path = [] {
     TPathData p;
-    p.SetData(QStringLiteral(
-        "M512,1.3 C722,1.3 876,6 944,16 C990,24 1016,60 1020,120 C1023.2,200 1023.2,300 1023.2,360.5 "
-        "C1023.2,421 1023.2,521 1020,601 C1016,661 990,697 944,705 C876,715 722,719.8 512,719.8 "
-        "C302,719.8 148,715 80,705 C34,697 8,661 4,601 C1.8,521 1.8,421 1.8,360.5 "
-        "C1.8,300 1.8,200 4,120 C8,60 34,24 80,16 C148,6 302,1.3 512,1.3 Z"));
+    p.SetData(QLatin1String(kPlayButtonOutline));
     return p;
   }();
   return path;
@@ -42,7 +34,7 @@ const TPathData& PlayButtonOutline() {
 const TPathData& PlayButtonTriangle() {
   static const TPathData path = [] {
     TPathData p;
-    p.SetData(QStringLiteral("M407,493V206l276,144L407,493z"));
+    p.SetData(QLatin1String(kPlayButtonTriangle));
     return p;
   }();
   return path;
@@ -141,7 +133,7 @@ void TVEKWebFrame::PaintPlayButton(const TPaintContext& Context) const {
   TPathData triangle = PlayButtonTriangle();
   triangle.Scale(s, s);
   triangle.Translate(at);
-  TBrush red(TBrushKind::Solid, kPlayButtonRed);
+  TBrush red(TBrushKind::Solid, kPlayButtonColor);
   TBrush white(TBrushKind::Solid, kWhite);
   TStrokeBrush outline(TBrushKind::Solid, kWhite);
   outline.SetThickness(2);

@@ -1,0 +1,345 @@
+// The group of one object in the standalone SVG: its attributes, the custom properties the re-import
+// reads, and the bodies of lines and path shapes.
+
+#include "engine/export/exporter.h"
+#include "engine/export/svg_scripts.h"
+#include "engine/export/svg_writer.h"
+#include "engine/format/project_text.h"
+#include "engine/model/callout.h"
+#include "engine/model/canvas.h"
+#include "engine/model/curved_text.h"
+#include "engine/model/frame.h"
+#include "engine/model/image.h"
+#include "engine/model/line.h"
+#include "engine/model/media.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
+#include "engine/model/table.h"
+#include "engine/model/text_forms.h"
+#include "engine/model/text_shape.h"
+#include "platform/numeric.h"
+#include "platform/shapes.h"
+
+#include <memory>
+
+namespace {
+
+QString Num(Single v) { return FormatFloatTrimmed(v, 2); }
+QString Attr(const char* AName, const QString& AValue) {
+  return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + AValue + QLatin1Char('"');
+}
+// Text for a single-quoted string inside a double-quoted attribute.
+QString ScriptArg(const QString& AText) { return XmlEscape(SvgScriptString(AText)); }
+
+const char* const kCapSizeNames[] = {"normal", "small", "large", "extralarge"};
+const char* const kCapNames[] = {"none", "circle", "square", "diamond", "arrow"};
+const char* const kLineTypeNames[] = {"curved", "bent", "smoothcurved", "scurved", "zigzag"};
+const char* const kStepTypeNames[] = {"stepdrop", "stepdropeye", "stepcircle", "steprect", "stepcustom"};
+const char* const kVAlignNames[] = {"top", "middle", "bottom"};
+
+template <size_t N>
+QLatin1String NameOf(const char* const (&ANames)[N], size_t AIndex) {
+  return QLatin1String(AIndex < N ? ANames[AIndex] : ANames[0]);
+}
+
+// The path text of a shape's own outline data ("" without a free path).
+QString ShapePathText(const TShape* AShape) {
+  if (const auto* path = dynamic_cast<const TPath*>(AShape)) return path->Data().Data();
+  return QString();
+}
+
+QString CursorStyle(TCursor ACursor, bool AHasActions) {
+  switch (ACursor) {
+    case -21: return QStringLiteral("cursor:pointer");
+    case -20: return QStringLiteral("cursor:help");
+    case 3: return QStringLiteral("cursor:grab");
+    case 4: return QStringLiteral("cursor:zoom-in");
+    case 5: return QStringLiteral("cursor:zoom-out");
+    case 0: return AHasActions ? QStringLiteral("cursor:auto") : QString();
+    default: return QString();
+  }
+}
+
+QString GroupTransform(const TVEKObject& AObject) {
+  QStringList parts;
+  const TPointF p = AObject.Position();
+  if (p.X != 0 || p.Y != 0) parts << QStringLiteral("translate(%1 %2)").arg(Num(p.X), Num(p.Y));
+  Single angle = AObject.RotationAngle();
+  if (angle > 180) angle -= 360;
+  if (angle < -180) angle += 360;
+  const TPointF s = AObject.Scale();
+  if (angle != 0) {
+    // The object turns about its centre after scaling, so the centre is the scaled one.
+    const TPointF c = AObject.RotationCenter();
+    parts << QStringLiteral("rotate(%1 %2 %3)")
+                 .arg(Num(angle), Num(c.X * AObject.Width() * s.X), Num(c.Y * AObject.Height() * s.Y));
+  }
+  if (s.X != 1 || s.Y != 1) {
+    parts << (s.X == s.Y ? QStringLiteral("scale(%1)").arg(FormatFloatTrimmed(s.X, 6))
+                         : QStringLiteral("scale(%1 %2)").arg(FormatFloatTrimmed(s.X, 6), FormatFloatTrimmed(s.Y, 6)));
+  }
+  return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace
+
+QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AClickToggles,
+                                    const QString& AHoverToggles) {
+  QString actions;
+  const QString& href = AObject.Href();
+  if (!href.isEmpty()) {
+    QString onclick;
+    if (href.left(11).compare(QLatin1String("javascript:"), Qt::CaseInsensitive) != 0) {
+      const QString& target = AObject.HrefTarget();
+      if (target.compare(QLatin1String("_lightbox"), Qt::CaseInsensitive) == 0) {
+        const TVEKCanvas& canvas = *fExporter.Canvas();
+        const bool frame = dynamic_cast<const TVEKWebFrame*>(&AObject) != nullptr;
+        const Int64 w = Round(frame ? AObject.Width() : canvas.Width());
+        const Int64 h = Round(frame ? AObject.Height() : canvas.Height());
+        onclick = QStringLiteral("mvlShowLightbox('%1',%2,%3,'%4');")
+                      .arg(ScriptArg(href), QString::number(w), QString::number(h), ScriptArg(AObject.HrefTitle()));
+        if (!HasScript(QStringLiteral("mvlShowLightbox("))) fScripts.append(SvgLightboxScript());
+      } else if (!target.isEmpty()) {
+        onclick = QStringLiteral("window.open('%1','%2');").arg(ScriptArg(href), ScriptArg(target));
+      } else {
+        onclick = QStringLiteral("window.location.href='%1';").arg(ScriptArg(href));
+      }
+    } else {
+      onclick = XmlEscape(href.mid(11)) + QLatin1Char(';');
+    }
+    actions = Attr("role", QStringLiteral("link")) +
+              Attr("tabindex", QString::number(AObject.ComponentIndex())) + Attr("onclick", onclick);
+  }
+  if (!AClickToggles.isEmpty()) {
+    if (actions.isEmpty())
+      actions = Attr("onclick", AClickToggles);
+    else
+      actions.insert(actions.size() - 1, AClickToggles);
+  }
+  if (!AHoverToggles.isEmpty())
+    actions += Attr("onmouseenter", AHoverToggles) + Attr("onmouseleave", AHoverToggles);
+  return actions;
+}
+
+QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
+  QString p = QStringLiteral("--mvl-w:%1;--mvl-h:%2;").arg(Num(AObject.Width()), Num(AObject.Height()));
+  if (AObject.Magnetic()) p += QStringLiteral("--mvl-magnetic:true;");
+  if (!AObject.AnimationStack().isEmpty()) p += BuildObjectCssAnimation(AObject);
+  if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject))
+    p += QStringLiteral("--mvl-valign:%1;").arg(NameOf(kVAlignNames, size_t(text->VAlign())));
+  if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AObject)) {
+    QStringList points;
+    for (Integer i = 0; i < callout->PointerPointsCount(); ++i) {
+      if (!callout->ValidPointerPoint(i)) continue;
+      const TPointF pt = callout->GetPointerPoint(i);
+      points << Num(pt.X) + QLatin1Char(',') + Num(pt.Y);
+    }
+    if (!points.isEmpty()) p += QStringLiteral("--mvl-pointers:%1;").arg(points.join(QLatin1Char(' ')));
+    if (const auto* step = dynamic_cast<const TVEKStepCallout*>(callout)) {
+      p += QStringLiteral("--mvl-steptype:%1;").arg(NameOf(kStepTypeNames, size_t(step->StepType())));
+    } else if (const auto* rect = dynamic_cast<const TRectangle*>(callout->Shape())) {
+      p += QStringLiteral("--mvl-callouttype:rectangle;--mvl-rx:%1;--mvl-ry:%2;").arg(Num(rect->XRadius()), Num(rect->YRadius()));
+    } else if (dynamic_cast<const TEllipse*>(callout->Shape())) {
+      p += QStringLiteral("--mvl-callouttype:ellipse;");
+    } else {
+      p += QStringLiteral("--mvl-callouttype:path(%1);").arg(ShapePathText(callout->Shape()));
+    }
+  }
+  if (const auto* line = dynamic_cast<const TVEKLine*>(&AObject)) {
+    p += QStringLiteral("--mvl-linetype:%1;").arg(NameOf(kLineTypeNames, size_t(line->LineStyle())));
+    if (line->MiddleOffset() != 0) p += QStringLiteral("--mvl-offset:%1;").arg(Num(line->MiddleOffset()));
+    if (line->StartCap() != TVEKLine::TLineCap::lcNone)
+      p += QStringLiteral("--mvl-startcap:%1;--mvl-startcapsize:%2;")
+               .arg(NameOf(kCapNames, size_t(line->StartCap())), NameOf(kCapSizeNames, size_t(line->StartCapSize())));
+    if (line->EndCap() != TVEKLine::TLineCap::lcNone)
+      p += QStringLiteral("--mvl-endcap:%1;--mvl-endcapsize:%2;")
+               .arg(NameOf(kCapNames, size_t(line->EndCap())), NameOf(kCapSizeNames, size_t(line->EndCapSize())));
+  }
+  if (const auto* spot = dynamic_cast<const TVEKSpotlight*>(&AObject)) {
+    QString type;
+    if (dynamic_cast<const TEllipse*>(spot->Shape()))
+      type = QStringLiteral("ellipse");
+    else if (const auto* rect = dynamic_cast<const TRectangle*>(spot->Shape()))
+      type = rect->XRadius() == 0 ? QStringLiteral("rectangle") : QStringLiteral("roundrect");
+    else
+      type = QStringLiteral("path(%1)").arg(ShapePathText(spot->Shape()));
+    const TPointF c = spot->SpotlightCenter(), s = spot->SpotlightSize();
+    p += QStringLiteral("--mvl-spotlighttype:%1;--mvl-center:%2,%3;--mvl-size:%4,%5;")
+             .arg(type, Num(c.X), Num(c.Y), Num(s.X), Num(s.Y));
+  }
+  if (const auto* image = dynamic_cast<const TVEKCustomImage*>(&AObject)) {
+    if (image->ImageBorderRadius() >= 1) p += QStringLiteral("--mvl-border-radius:%1;").arg(image->ImageBorderRadius());
+  }
+  return p;
+}
+
+void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
+  if (dynamic_cast<const TVEKFrame*>(&AObject)) {
+    for (const TVEKObject* child : ChildObjects(AObject)) WriteObjectSvg(ABody, *child);
+    return;
+  }
+  if (!AObject.Visible() || dynamic_cast<const TVEKAudio*>(&AObject)) return;
+
+  const QString& name = AObject.Name();
+  QString attrs;
+  if (!name.isEmpty()) attrs += Attr("id", name);
+  QString classes = QStringLiteral("mvlitem ") + AObject.ClassName().mid(4).toLower();
+  if (!AObject.HtmlClasses().trimmed().isEmpty()) classes += QLatin1Char(' ') + XmlEscape(AObject.HtmlClasses().trimmed());
+  attrs += TVEKExporter::XMLAttribute(QStringLiteral("class"), classes);
+  if (AObject.HtmlClasses().contains(QLatin1String("mvlhideoffline")) && !HasScript(QStringLiteral("function initsvg()")))
+    fScripts.append(SvgOfflineScript());
+
+  const QString key = name.toLower();
+  const QString hover = name.isEmpty() ? QString() : fToggles.value(key + QStringLiteral(".onhover"));
+  const QString click = name.isEmpty() ? QString() : fToggles.value(key + QStringLiteral(".onclick"));
+  const QString actions = GroupActions(AObject, click, hover);
+
+  QString style = CursorStyle(AObject.HrefCursor(), !actions.isEmpty());
+  if (AObject.IsContainer() && AObject.ClipChildren()) {
+    if (!style.isEmpty()) style += QLatin1Char(';');
+    style += QStringLiteral("overflow:hidden");
+  }
+  const QString shadow = fExporter.ExportShadows ? WriteShadowFilter(AObject) : QString();
+  const QString fill = FillAttributes(AObject);
+  const QString stroke = StrokeAttributes(AObject);
+  if (fExporter.ExportVEKAttributes) {
+    if (!style.isEmpty() && !style.endsWith(QLatin1Char(';'))) style += QLatin1Char(';');
+    style += CustomProperties(AObject);
+  } else if (!AObject.AnimationStack().isEmpty()) {
+    // The rules of the animations still reach the style sheet.
+    BuildObjectCssAnimation(AObject);
+  }
+
+  attrs += TVEKExporter::XMLAttribute(QStringLiteral("transform"), GroupTransform(AObject));
+  attrs += TVEKExporter::XMLAttribute(QStringLiteral("style"), style);
+  if (!shadow.isEmpty()) attrs += QLatin1Char(' ') + shadow;
+  if (AObject.Opacity() != 1) attrs += Attr("opacity", Num(AObject.Opacity()));
+  if (!AObject.Display()) attrs += Attr("visibility", QStringLiteral("hidden"));
+  attrs += actions;
+
+  Line(ABody, QStringLiteral("<g") + attrs + QLatin1Char('>'));
+  fExporter.IncXMLIndent();
+  if (!AObject.HrefTitle().isEmpty())
+    Line(ABody, QStringLiteral("<title>") + XmlEscape(AObject.HrefTitle()) + QStringLiteral("</title>"));
+  WriteBody(ABody, AObject, fill, stroke);
+  if (const auto* curved = dynamic_cast<const TVEKCurvedText*>(&AObject)) {
+    std::unique_ptr<TPathData> path = curved->PathDataFromShape(curved->Shape(), false);
+    Line(ABody, QStringLiteral("<path id=\"%1-path\" fill=\"none\" %2 d=\"%3\"></path>")
+                    .arg(XmlEscape(name), stroke, path ? TVEKExporter::PathDataText(*path) : QString()));
+    Line(ABody, fExporter.CurvedTextMarkup(*curved));
+  } else if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject)) {
+    WriteTextSvg(ABody, *text, stroke);
+  }
+  for (const TVEKObject* child : ChildObjects(AObject)) WriteObjectSvg(ABody, *child);
+  fExporter.DecXMLIndent();
+  Line(ABody, QStringLiteral("</g>"));
+}
+
+void TVEKSvgWriter::WriteBody(TStream& ABody, const TVEKObject& AObject, const QString& AFill, const QString& AStroke) {
+  if (const auto* image = dynamic_cast<const TVEKCustomImage*>(&AObject)) {
+    WritePictureElement(ABody, *image, AStroke);
+    if (const auto* frame = dynamic_cast<const TVEKWebFrame*>(image)) WriteWebFramePlayButton(ABody, *frame);
+  } else if (const auto* svg = dynamic_cast<const TVEKSvgImage*>(&AObject)) {
+    const TVEKOutlineBrush* s = svg->Stroke();
+    if (s && s->Kind() != TBrushKind::None)
+      Line(ABody, QStringLiteral("<rect fill=\"none\" %1 x=\"0\" y=\"0\" width=\"%2\" height=\"%3\"></rect>")
+                      .arg(AStroke, Num(svg->Width()), Num(svg->Height())));
+    WriteSvgPictureSvg(ABody, *svg);
+  } else if (const auto* line = dynamic_cast<const TVEKLine*>(&AObject)) {
+    WriteLineBody(ABody, *line);
+  } else if (const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject)) {
+    // A text box draws its border as the canvas does (a table draws its own, a curved text none).
+    const bool borderedTextBox = dynamic_cast<const TVEKText*>(shape) && !dynamic_cast<const TVEKTable*>(shape) &&
+                                 shape->BorderWidth() > 0;
+    if (dynamic_cast<const TVEKShape*>(shape) || dynamic_cast<const TVEKSpotlight*>(shape) ||
+        dynamic_cast<const TVEKMarker*>(shape) || borderedTextBox)
+      WriteShapeBody(ABody, *shape, AFill, AStroke);
+  }
+}
+
+void TVEKSvgWriter::WriteLineBody(TStream& ABody, const TVEKLine& ALine) {
+  const TVEKOutlineBrush* s = ALine.Stroke();
+  const Single t = s ? s->Thickness() : 0;
+  const TAlphaColor color = s ? s->Color() : TAlphaColors::Black;
+  const QString colorText = AlphaColorToHex(color, false);
+  QString stroke = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\"").arg(Num(t), colorText);
+  QString fill = QStringLiteral("fill=\"%1\"").arg(colorText);
+  // A translucent line stays translucent.
+  if ((color >> 24) != 0xFF) {
+    const QString alpha = Num(Single(color >> 24) / 255);
+    stroke += Attr("stroke-opacity", alpha);
+    fill += Attr("fill-opacity", alpha);
+  }
+  switch (s ? s->Dash() : TStrokeDash::Solid) {
+    case TStrokeDash::Solid: stroke += Attr("stroke-linecap", QStringLiteral("square")); break;
+    case TStrokeDash::Dash: stroke += Attr("stroke-dasharray", Num(3 * t) + QLatin1Char(',') + Num(t)); break;
+    case TStrokeDash::Dot:
+      stroke += Attr("stroke-dasharray", QStringLiteral("0,") + Num(2 * t)) + Attr("stroke-linecap", QStringLiteral("round"));
+      break;
+    default: break;
+  }
+  Line(ABody, QStringLiteral("<path fill=\"none\" %1 d=\"%2\"></path>").arg(stroke, TVEKExporter::PathDataText(ALine.PathLine())));
+  if (ALine.StartCap() != TVEKLine::TLineCap::lcNone)
+    Line(ABody, QStringLiteral("<path %1 stroke=\"none\" d=\"%2\"></path>").arg(fill, TVEKExporter::PathDataText(ALine.PathCaps0())));
+  if (ALine.EndCap() != TVEKLine::TLineCap::lcNone)
+    Line(ABody, QStringLiteral("<path %1 stroke=\"none\" d=\"%2\"></path>").arg(fill, TVEKExporter::PathDataText(ALine.PathCaps1())));
+}
+
+void TVEKSvgWriter::WriteShapeBody(TStream& ABody, const TVEKCustomShape& AShape, const QString& AFillAttributes,
+                                   const QString& AStroke) {
+  // A fill that is not stored has no attributes; without them SVG would fill in black.
+  const QString AFill = AFillAttributes.isEmpty() ? QStringLiteral("fill=\"none\"") : AFillAttributes;
+  const Single B = AShape.BorderWidth(), W = AShape.Width(), H = AShape.Height();
+  if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AShape)) {
+    const QString outline = TVEKExporter::PathDataText(callout->Current());
+    if (callout->Shape()) {
+      Line(ABody, QStringLiteral("<path %1 fill-rule=\"evenodd\" %2 d=\"%3\"></path>").arg(AFill, AStroke, outline));
+    } else {
+      Line(ABody, QStringLiteral("<rect %1 fill-rule=\"evenodd\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\"></rect>")
+                      .arg(AFill, Num(B / 2), Num(B / 2), Num(W - B), Num(H - B)));
+      Line(ABody, QStringLiteral("<path fill=\"none\" %1 d=\"%2\"></path>").arg(AStroke, outline));
+    }
+    if (const auto* step = dynamic_cast<const TVEKStepCallout*>(callout);
+        step && step->StepType() == TVEKStepCallout::TStepType::StepDropEye)
+      Line(ABody, QStringLiteral("<circle stroke=\"none\" fill=\"#FFFFFF\" cx=\"%1\" cy=\"%2\" r=\"%3\"></circle>")
+                      .arg(Num(W / 2), Num(H / 2), Num(W * 0.33333f)));
+    return;
+  }
+  if (const auto* spot = dynamic_cast<const TVEKSpotlight*>(&AShape); spot && spot->Shape()) {
+    // The overlay reaches far beyond the object; like the canvas, the document shows it inside the
+    // object's rectangle only.
+    const QString name = spot->Name();
+    fDefinitions.append(QStringLiteral("<clipPath id=\"%1:clip\"><rect x=\"0\" y=\"0\" width=\"%2\" height=\"%3\"></rect>"
+                                       "</clipPath>")
+                            .arg(name, Num(W), Num(H)));
+    Line(ABody, QStringLiteral("<path %1 fill-rule=\"evenodd\" %2 clip-path=\"url(#%3:clip)\" d=\"%4\"></path>")
+                    .arg(AFill, AStroke, name, TVEKExporter::PathDataText(spot->Current())));
+    return;
+  }
+  // A path shape without geometry is drawn as its rectangle.
+  const TShape* shape = AShape.Shape();
+  if (dynamic_cast<const TEllipse*>(shape)) {
+    Line(ABody, QStringLiteral("<ellipse %1 fill-rule=\"evenodd\" %2 cx=\"%3\" cy=\"%4\" rx=\"%5\" ry=\"%6\"></ellipse>")
+                    .arg(AFill, AStroke, Num(W / 2), Num(H / 2), Num((W - B) / 2), Num((H - B) / 2)));
+  } else if (const auto* rect = dynamic_cast<const TRectangle*>(shape); rect || !shape) {
+    if (!rect || (rect->XRadius() == 0 && rect->YRadius() == 0))
+      Line(ABody, QStringLiteral("<rect %1 fill-rule=\"evenodd\" %2 x=\"%3\" y=\"%4\" width=\"%5\" height=\"%6\"></rect>")
+                      .arg(AFill, AStroke, Num(B / 2), Num(B / 2), Num(W - B), Num(H - B)));
+    else
+      Line(ABody, QStringLiteral("<rect %1 fill-rule=\"evenodd\" %2 x=\"%3\" y=\"%4\" rx=\"%5\" ry=\"%6\" width=\"%7\" "
+                                 "height=\"%8\"></rect>")
+                      .arg(AFill, AStroke, Num(B / 2), Num(B / 2), Num(rect->XRadius()), Num(rect->YRadius()), Num(W - B),
+                           Num(H - B)));
+  } else {
+    std::unique_ptr<TPathData> path = AShape.PathDataCombined();
+    if (path && !path->IsEmpty())
+      Line(ABody, QStringLiteral("<path %1 fill-rule=\"evenodd\" %2 d=\"%3\"></path>")
+                      .arg(AFill, AStroke, TVEKExporter::PathDataText(*path)));
+  }
+}
+
+// The text of text shapes comes with the text writer.
+void TVEKSvgWriter::WriteTextSvg(TStream&, const TVEKTextShape&, const QString&) {}
+
+// The animation rules come with the animation styles.
+QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject&) { return QString(); }

@@ -1,0 +1,97 @@
+#pragma once
+
+// The standalone SVG of one frame: the document around the objects (svg_writer.cpp), the object groups
+// (svg_objects.cpp), and their fills, strokes, shadows and pictures (svg_fills.cpp). One writer serves one
+// document; TVEKExporter::SaveToSVG makes it, and its options decide what the document holds.
+
+#include "engine/export/export_media.h"
+#include "platform/geometry.h"
+#include "platform/stream.h"
+#include "platform/types.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TBitmap;
+class TControl;
+class TVEKCustomImage;
+class TVEKCustomShape;
+class TVEKExporter;
+class TVEKLine;
+class TVEKObject;
+class TVEKSvgImage;
+class TVEKTextShape;
+class TVEKWebFrame;
+
+class TVEKSvgWriter {
+ public:
+  explicit TVEKSvgWriter(TVEKExporter& AExporter);
+  ~TVEKSvgWriter();
+  TVEKSvgWriter(const TVEKSvgWriter&) = delete;
+  TVEKSvgWriter& operator=(const TVEKSvgWriter&) = delete;
+
+  // Writes the document of the frame at FrameIndex into the stream from its position; with
+  // WriteBOMHeader it begins with a byte-order mark, the XML declaration and a banner comment. Raises
+  // EListError for an index outside the frames, and whatever writing the stream raises.
+  void WriteDocument(TStream& AStream, Integer FrameIndex, bool WriteBOMHeader);
+
+  // ---- Pieces of the object groups, each adding to the document's lists. ----
+  // The group of the object and its children (a frame writes only its children).
+  void WriteObjectSvg(TStream& ABody, const TVEKObject& AObject);
+  // The fill attributes of a path shape, empty for other objects and for a fill that is not stored.
+  QString FillAttributes(const TVEKObject& AObject);
+  // The stroke attributes of any object.
+  QString StrokeAttributes(const TVEKObject& AObject) const;
+  // The filter attribute of the object's drop shadow (its filter added to the definitions), or empty.
+  QString WriteShadowFilter(const TVEKObject& AObject);
+  // The id of the picture symbol of a source; the symbol is added to the definitions when no equal
+  // picture of the same export name and size was written before. AStream, when given, is the picture as
+  // encoded, else ABitmap is the picture.
+  QString WriteImageSymbol(const QString& AFileName, const TBitmap* ABitmap, TMemoryStream* AStream,
+                           const TRect& ASourceRect, Integer ADisplayWidth, Integer ADisplayHeight, bool AForcePNG,
+                           bool AEmbed);
+  // The "--mvl-ani" property of the object's animation items with their style rules; the animation
+  // styles come with their own writer.
+  QString BuildObjectCssAnimation(const TVEKObject& AObject);
+
+  const QStringList& Definitions() const { return fDefinitions; }
+  const QStringList& Styles() const { return fStyles; }
+  const QStringList& Scripts() const { return fScripts; }
+
+ private:
+  struct TSymbolEntry {
+    QString Key;
+    std::unique_ptr<TExportImageSource> Source;
+  };
+
+  // One line at the current indentation.
+  void Line(TStream& AStream, const QString& AText) const;
+  void BuildToggleTable(const TControl& AParent);
+  void AddToggle(const QString& AKey, const QString& AScript);
+  bool HasScript(const QString& AText) const;
+
+  QString GroupActions(const TVEKObject& AObject, const QString& AClickToggles, const QString& AHoverToggles);
+  QString CustomProperties(const TVEKObject& AObject);
+  void WriteBody(TStream& ABody, const TVEKObject& AObject, const QString& AFill, const QString& AStroke);
+  void WriteLineBody(TStream& ABody, const TVEKLine& ALine);
+  void WriteShapeBody(TStream& ABody, const TVEKCustomShape& AShape, const QString& AFill, const QString& AStroke);
+  void WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, const QString& AStroke);
+
+  void WritePictureElement(TStream& ABody, const TVEKCustomImage& AImage, const QString& AStroke);
+  void WriteSvgPictureSvg(TStream& ABody, const TVEKSvgImage& AImage);
+  void WriteWebFramePlayButton(TStream& ABody, const TVEKWebFrame& AFrame);
+  QString PatternFill(const TVEKCustomShape& AShape);
+  void Notify(const QString& AText);
+
+  TVEKExporter& fExporter;
+  QStringList fDefinitions;
+  QStringList fStyles;
+  QStringList fScripts;
+  std::vector<TSymbolEntry> fSymbols;
+  // "name.onhover" / "name.onclick" (the name in lower case, as object names compare) with script text.
+  QHash<QString, QString> fToggles;
+};
