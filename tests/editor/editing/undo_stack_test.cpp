@@ -372,6 +372,8 @@ TEST(UndoStack, ThreeAdds_UndoneAndRedone_WithNamesStatesAndOrder_FramesNotSelec
   auto* c = e.Make<TVEKLine>("Ln");
   e.Selection->WriteUndo(K::uAdd, {frame, c}, true, false);
   const QList<QByteArray> states{zbtest::StateOf(frame), zbtest::StateOf(b), zbtest::StateOf(c)};
+  // What the replay frees leaves the selection first.
+  e.Select({b, c});
 
   e.Stack().Undo();
   EXPECT_EQ(e.Canvas->ControlsCount(), 0);
