@@ -190,6 +190,8 @@ class TVEKSelection : public TLayout {
 
  private:
   void ResetFlags();
+  // Groups and gives the new group AName (when not empty) before the redo half is written.
+  void GroupSelection(const QString& AName);
 
   TVEKCanvas* fBase;
   std::unique_ptr<TVEKUndoStack> fUndoStack;

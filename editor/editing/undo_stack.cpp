@@ -387,6 +387,8 @@ struct TReplay {
   TPackedReader& In;
   QList<TVEKObject*> Result;
   bool Reported = false;
+  // Objects whose place among their siblings the record set, with that place.
+  QList<std::pair<TGuardedPtr<TVEKObject>, Integer>> Placed;
 
   TVEKObject* Find(const QString& name) const {
     auto* o = Canvas && !name.isEmpty() ? dynamic_cast<TVEKObject*>(Canvas->FindComponent(name)) : nullptr;
@@ -422,14 +424,47 @@ struct TReplay {
     // (out of a group that is about to go, say) before its place is read.
     const auto flags = Byte(bytes[0]);
     if (TObjectStateFlags::Has(flags, TObjectStateFlags::Geometry) && bytes.size() >= 5 && Canvas) {
-      const auto* b = reinterpret_cast<const uchar*>(bytes.constData()) + 1;
-      const uint32_t count = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-      if (count == 0 && AObject->Parent() != Canvas) AObject->SetParent(Canvas);
+      if (LittleInt(bytes, 1) == 0 && AObject->Parent() != Canvas) AObject->SetParent(Canvas);
     }
     try {
       ReadObjectState(state, AObject);
     } catch (const Exception& e) {
       Report(e);
+      return;
+    }
+    if (TObjectStateFlags::Has(flags, TObjectStateFlags::Geometry)) {
+      // The child index follows the parent name and six doubles.
+      const qsizetype nameLength = qsizetype(LittleInt(bytes, 1));
+      const qsizetype at = 1 + 4 + 2 * nameLength + 48;
+      if (nameLength >= 0 && at + 4 <= bytes.size()) Placed.append({TGuardedPtr<TVEKObject>(AObject), LittleInt(bytes, at)});
+    }
+  }
+
+  static Integer LittleInt(const QByteArray& bytes, qsizetype at) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData()) + at;
+    return Integer(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+  }
+
+  // Setting the places one after the other moves siblings set before: with several objects of one parent,
+  // they go to the end first and then to their places in rising order, which gives every one its place.
+  void RestoreOrder() {
+    QList<TFmxObject*> parents;
+    for (const auto& [o, index] : Placed)
+      if (TVEKObject* obj = o.Get(); obj && obj->Parent() && !parents.contains(obj->Parent())) parents.append(obj->Parent());
+    for (TFmxObject* parent : parents) {
+      QList<std::pair<TVEKObject*, Integer>> here;
+      for (const auto& [o, index] : Placed)
+        if (TVEKObject* obj = o.Get(); obj && obj->Parent() == parent) {
+          here.removeIf([obj](const auto& p) { return p.first == obj; });
+          here.append({obj, index});
+        }
+      if (here.size() < 2) continue;
+      QList<std::pair<TVEKObject*, Integer>> byCurrent = here;
+      std::stable_sort(byCurrent.begin(), byCurrent.end(),
+                       [](const auto& a, const auto& b) { return a.first->Index() < b.first->Index(); });
+      for (const auto& p : byCurrent) p.first->BringToFront();
+      std::stable_sort(here.begin(), here.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+      for (const auto& p : here) p.first->SetIndex(p.second);
     }
   }
 
@@ -500,7 +535,7 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
   ForgetLast();
   fStream->SetPosition(fOffsets[ARecord]);
   TPackedReader in(*fStream);
-  TReplay r{fSelector, canvas, in, {}};
+  TReplay r{fSelector, canvas, in, {}, false, {}};
   bool changed = false;
   Integer groupLength = 0;
   TGuardedPtr<TVEKObject> refit;
@@ -680,6 +715,7 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
     // A damaged or cut record: what was read stays applied, the selection is rebuilt from it.
     r.Report(e);
   }
+  r.RestoreOrder();
 
   // Objects freed along the way have left the list already; what was freed after it joined does not stay.
   fSelector->ReplaceObjects(r.Result);

@@ -54,6 +54,18 @@ const TStepCase kStepCases[] = {
        l[0]->SetOpacity(0.5f);
        return l;
      }},
+    {"ZOrderForwardsAndBack", K::uMove,
+     [](TEditing& e) {
+       for (const char* n : {"Z0", "Z1", "Z2", "Z3", "Z4"}) Box(e, n);
+       return List{e.Find("Z0"), e.Find("Z1"), e.Find("Z4")};
+     },
+     [](TEditing&, const List& l) {
+       // Forwards by one, the last first, as the z-order command walks; the top one goes to the back.
+       l[1]->SetIndex(2);
+       l[0]->SetIndex(1);
+       l[2]->SendToBack();
+       return l;
+     }},
     {"AddThree", K::uAdd, [](TEditing&) { return List{}; },
      [](TEditing& e, const List&) {
        auto* line = e.Make<TVEKLine>("Arrow", nullptr, TRectF(5, 5, 200, 80));
