@@ -290,7 +290,7 @@ void TVEKSelection::UpdateButtons() {
   fLockButton->SetVisible(fSelectionLocked);
   fLockButton->SetPosition(TPointF((Width() - size) / 2, (Height() - size) / 2));
   fEditButton->SetVisible(!fDrawingDashRect && !fIsEditing && CanEdit());
-  fEditButton->SetPosition(TPointF(Width(), -size));
+  fEditButton->SetPosition(TPointF(Width(), 0));
 }
 
 void TVEKSelection::ClearHandles() {

@@ -266,7 +266,7 @@ TEST(Selection, EditButton_ShowsWhenTheObjectCanBeEdited_AtTheTopRightCorner) {
   editable = true;
   e.Selection->UpdateButtons();
   ASSERT_TRUE(e.Selection->EditButton()->Visible());
-  EXPECT_EQ(e.Selection->EditButton()->Position(), TPointF(e.Selection->Width(), -24));
+  EXPECT_EQ(e.Selection->EditButton()->Position(), TPointF(e.Selection->Width(), 0));
   e.Selection->SetDrawingDashRect(true);
   e.Selection->UpdateButtons();
   EXPECT_FALSE(e.Selection->EditButton()->Visible());
