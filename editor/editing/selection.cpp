@@ -272,7 +272,7 @@ void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool Selec
   }
   UpdateButtons();
   if (SelectionChanged && Scope == TVEKSelectionChangedScope::selChanged)
-    if (auto* parent = dynamic_cast<TVEKObject*>(fObjectList.first()->Parent())) SelectParent(parent);
+    if (auto* parent = dynamic_cast<TVEKBase*>(fObjectList.first()->Parent())) SelectParent(parent);
   SetVisible(true);
   BringToFront();
   if (SelectionChanged) DoSelectionChanged(Scope);
@@ -334,7 +334,7 @@ void TVEKSelection::DoDrawingChanged() {
 
 // ---- Parent marks, clearing and undo ----
 
-void TVEKSelection::SelectParent(TVEKObject* AObject) {
+void TVEKSelection::SelectParent(TVEKBase* AObject) {
   if (!fBase) return;
   const std::function<void(TVEKBase*)> walk = [&](TVEKBase* node) {
     const bool mark = node == AObject;

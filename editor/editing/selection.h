@@ -17,6 +17,7 @@
 #include <memory>
 
 class TButtonImage;
+class TVEKBase;
 class TVEKCanvas;
 class TVEKObject;
 class TVEKUndoStack;
@@ -141,8 +142,9 @@ class TVEKSelection : public TLayout {
   void DoDrawingChanged();
 
   // ---- Structure commands. ----
-  // Marks AObject (nullptr: nothing) as the container whose members are selected, unmarking the rest.
-  void SelectParent(TVEKObject* AObject);
+  // Marks AObject (nullptr or the canvas: nothing) as the container whose members are selected, unmarking
+  // the rest.
+  void SelectParent(TVEKBase* AObject);
   // Empties the selection; DeselectObjects also clears the marks the objects' parents carry.
   void ClearSelection(bool DeselectObjects);
   // Frees the selected objects; inside a group the members that stay are grouped again.

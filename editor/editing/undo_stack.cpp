@@ -699,11 +699,14 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
         in.Stream().ReadBuffer(archive.WriteInPlace(size), size);
         archive.SetPosition(0);
         fSelector->ClearSelection(true);
-        canvas->Clear();
+        // The reader replaces the document only when the whole archive reads; a damaged one leaves the
+        // drawing as it is rather than empty.
+        bool loaded = false;
         {
           TVEKReader reader(canvas);
-          reader.LoadFromStream(archive);
+          loaded = reader.LoadFromStream(archive);
         }
+        if (!loaded) throw EReadError(SStreamReadError());
         const Integer m = in.ReadInt();
         for (Integer i = 0; i < m; ++i)
           if (TVEKObject* o = r.Find(in.ReadString())) r.Result.append(o);

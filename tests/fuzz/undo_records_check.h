@@ -80,6 +80,10 @@ struct TDrawing {
     Selection->WriteUndo(TUndoStepType::uDelete, {box}, true, false);
     delete box;
     ++Steps;
+    Step(TUndoStepType::uAllObjects, {}, [&] {
+      line->SetVisible(false);
+      return QList<TVEKObject*>{};
+    });
     Step(TUndoStepType::uCanvasStyles, {}, [&] {
       Canvas->ColorScheme()->BodyFont = QStringLiteral("Serif");
       return QList<TVEKObject*>{};

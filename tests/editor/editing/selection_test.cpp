@@ -300,6 +300,11 @@ TEST(Selection, MarksTheParentOfTheFirstObject) {
   auto* inFrame = e.Make<TVEKShape>("InFrame", frame);
   e.Select({child});
   EXPECT_TRUE(grp->SelectedParent());
+  // Adding a top-level object puts the mark on the canvas, which shows none.
+  e.Selection->AddOrRemoveObject(e.Make<TVEKShape>("Top"), false);
+  e.Selection->AddOrRemoveObject(child, false);
+  ASSERT_EQ(e.SelectedNames(), QStringList{"Top"});
+  EXPECT_FALSE(grp->SelectedParent());
   e.Select({inFrame});
   EXPECT_FALSE(grp->SelectedParent());
   EXPECT_FALSE(frame->SelectedParent());  // frames are never marked

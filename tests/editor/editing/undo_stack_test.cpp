@@ -607,6 +607,24 @@ TEST(UndoStack, AnUnknownClass_IsReportedOnce_AndTheRestOfTheRecordReplays) {
   EXPECT_EQ(e.Find("B")->Width(), 100);
 }
 
+TEST(UndoStack, ADamagedArchive_LeavesTheDrawingAsItIs) {
+  TEditing e;
+  Box(e, "A");
+  e.Selection->WriteUndo(K::uAllObjects, {}, true, false);
+  Box(e, "B");
+  e.Selection->WriteUndo(K::uAllObjects, {}, false, false);
+  // Spoil the undo half's archive: its bytes start after the header and the size.
+  TStream& s = e.Stack().Stream();
+  QByteArray bytes = s.AllBytes();
+  for (int i = 12; i < 60; ++i) bytes[i] = char(0xA5);
+  s.SetPosition(0);
+  s.WriteBytes(bytes);
+  TErrorSinkCapture errors;
+  e.Stack().Undo();
+  EXPECT_TRUE(e.Find("A") && e.Find("B"));
+  EXPECT_EQ(errors.Messages().size(), 1);
+}
+
 TEST(UndoStack, ATruncatedFile_EndsTheReplayCleanly) {
   TEditing e;
   List boxes{Box(e, "A"), Box(e, "B"), Box(e, "C")};
