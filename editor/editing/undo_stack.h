@@ -88,7 +88,6 @@ class TVEKUndoStack {
   TStream& Stream() { return *fStream; }
 
  private:
-  struct THalf;
   // Builds the bytes of one half.
   void WriteHalf(TMemoryStream& Out, TUndoStepType StepType, const QList<TVEKObject*>& ObjData, bool UndoStep);
   // Appends the halves at the end of the file as records; false (reported) when the file refused them.

@@ -40,15 +40,14 @@ TEST(TreeOrder, ParentsComeBeforeChildren_AndSiblingsBackToFront) {
 
 TEST(TreeOrder, SeventyThousandSiblings_SortByTheirIndexAsANumber) {
   // Past 65,535 a four-digit hexadecimal key would sort index 65,536 ("10000") before 65,535 ("FFFF").
-  TEditing e;
+  // The siblings share a plain parent without owner, so that making them costs no naming and no layout.
   constexpr int kCount = 70000;
+  TFmxObject root;
   List objects;
   objects.reserve(kCount);
-  // Without naming (no owner) and inside an update, so that filling the canvas stays linear.
-  e.Canvas->BeginUpdate();
   for (int i = 0; i < kCount; ++i) {
     auto* o = new TVEKGroup(nullptr);
-    o->SetParent(e.Canvas.get());
+    o->SetParent(&root);
     objects.append(o);
   }
   List shuffled = objects;
@@ -56,7 +55,9 @@ TEST(TreeOrder, SeventyThousandSiblings_SortByTheirIndexAsANumber) {
   TVEKSelection::SortInTreeOrder(shuffled);
   EXPECT_TRUE(shuffled == objects);
   EXPECT_TRUE(TVEKSelection::CompareObjectOrder(objects[65535], objects[65536]));
-  e.Canvas->EndUpdate();
+  EXPECT_FALSE(TVEKSelection::CompareObjectOrder(objects[65536], objects[65535]));
+  // Freed from the front, each leaves its parent's list at once.
+  for (TVEKObject* o : objects) delete o;
 }
 
 // ---- Membership ----

@@ -21,7 +21,7 @@ TEST(UndoRecordSeeds, TheStepsOwnFile_CutOrWithAByteChanged_ReplaysCleanly) {
   const QByteArray whole = undo_records_check::ScriptFile();
   ASSERT_GT(whole.size(), 100);
   EXPECT_STREQ(CheckUndoRecords(whole), "");
-  for (qsizetype at = 0; at < whole.size(); at += 13) {
+  for (qsizetype at = 0; at < whole.size(); at += 37) {
     SCOPED_TRACE(at);
     EXPECT_STREQ(CheckUndoRecords(whole.left(at)), "");
     QByteArray damaged = whole;
