@@ -4,10 +4,16 @@
 //
 // writes OUT_DIR/host_controls.png (as built), OUT_DIR/host_controls_used.png (after the pointer
 // dragged a frame corner and a scroll thumb and came to rest over a grip) and OUT_DIR/host_editors.png (a
-// memo and an HTML editor turned by 30 degrees, each clicked into and given a selection with Shift+Right). Run it on a virtual X display
+// memo and an HTML editor turned by 30 degrees, each clicked into and given a selection with Shift+Right) and
+// OUT_DIR/host_selection.png (the selection of a turned shape with its stem and edit button, and of a locked
+// one with the lock indicator and no stem). Run it on a virtual X display
 // (tests/x11/run_x11.sh, QT_QPA_PLATFORM=xcb) to see the window as the X server shows it; on the
 // offscreen platform it saves the widget's own rendering. For looking at, not for asserting.
 
+#include "editor/editing/button_image.h"
+#include "editor/editing/selection.h"
+#include "engine/model/canvas.h"
+#include "engine/model/text_shape.h"
 #include "platform/html/html_editor.h"
 #include "platform/image_control.h"
 #include "platform/layout.h"
@@ -238,7 +244,61 @@ int main(int argc, char** argv) {
     status = 1;
   }
 
-  std::printf("%s\n%s\n%s\n", qPrintable(firstPath), qPrintable(secondPath), qPrintable(thirdPath));
+  // The selection over a drawing: a turned shape that can be edited, and a locked one.
+  QWidget selections;
+  selections.setWindowTitle(QStringLiteral("Selection"));
+  selections.resize(780, 400);
+  TSceneHost turnedHost(&selections), lockedHost(&selections);
+  turnedHost.setGeometry(0, 0, 390, 400);
+  lockedHost.setGeometry(390, 0, 390, 400);
+  struct TDrawing {
+    TLayout Root;
+    TVEKCanvas* Canvas;
+    TVEKSelection* Selection;
+    explicit TDrawing(TSceneHost& host) {
+      host.SetFill(0xFFE6E9ED);
+      Canvas = new TVEKCanvas(&Root);
+      Canvas->SetParent(&Root);
+      Canvas->SetBounds(20, 20, 350, 360);
+      Selection = new TVEKSelection(&Root, Canvas);
+      Selection->SetParent(&Root);
+      host.SetRoot(&Root);
+    }
+    TVEKShape* Shape(float x, float y, float w, float h, TAlphaColor fill) {
+      auto* shape = new TVEKShape(Canvas);
+      shape->SetBounds(x, y, w, h);
+      shape->SetFillType(TVEKCustomShape::TFillType::Color);
+      shape->SetFillColor(fill);
+      shape->SetHTML(QStringLiteral("<p style=\"font-size:20px\">Shape</p>"));
+      return shape;
+    }
+  };
+  TDrawing turnedDrawing(turnedHost), lockedDrawing(lockedHost);
+  TVEKShape* turnedShape = turnedDrawing.Shape(90, 120, 170, 90, 0xFF9AD0EC);
+  turnedShape->SetRotationAngle(25);
+  turnedDrawing.Selection->OnCanEdit = [](const TVEKSelection&) { return true; };
+  turnedDrawing.Selection->AddOrRemoveObject(turnedShape, false);
+  TVEKShape* lockedShape = lockedDrawing.Shape(80, 120, 190, 100, 0xFFF6C28B);
+  lockedShape->SetLocked(true);
+  lockedDrawing.Selection->AddOrRemoveObject(lockedShape, false);
+  selections.show();
+  if (QWindow* w = selections.windowHandle()) {
+    QElapsedTimer t;
+    t.start();
+    while (!w->isExposed() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  const QImage fourth = Shot(selections);
+  const QString fourthPath = out + QStringLiteral("/host_selection.png");
+  if (fourth.isNull() || !fourth.save(fourthPath)) status = 1;
+  if (!turnedDrawing.Selection->EditButton()->Visible() || !lockedDrawing.Selection->LockIndicator()->Visible()) {
+    std::fprintf(stderr, "the selections show the wrong buttons\n");
+    status = 1;
+  }
+
+  std::printf("%s\n%s\n%s\n%s\n", qPrintable(firstPath), qPrintable(secondPath), qPrintable(thirdPath),
+              qPrintable(fourthPath));
+  turnedHost.SetRoot(nullptr);
+  lockedHost.SetRoot(nullptr);
   left.SetRoot(nullptr);
   right.SetRoot(nullptr);
   host.SetRoot(nullptr);

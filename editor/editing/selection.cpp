@@ -1,0 +1,403 @@
+#include "editor/editing/selection.h"
+
+#include "editor/editing/button_image.h"
+#include "editor/editing/editing_messages.h"
+#include "editor/editing/undo_stack.h"
+#include "engine/model/canvas.h"
+#include "engine/model/text_shape.h"
+#include "engine/model/group.h"
+#include "engine/model/line.h"
+#include "engine/model/object.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The index path of an object from the canvas (or the first control that is no drawing object) down.
+std::vector<int> IndexPath(const TVEKObject* AObject) {
+  std::vector<int> path;
+  const TFmxObject* o = AObject;
+  while (o && !dynamic_cast<const TVEKCanvas*>(o)) {
+    path.push_back(o->Index());
+    o = o->Parent();
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Shape classes count as one kind; any other class is its own.
+bool SameKind(const TVEKObject* A, const TVEKObject* B) {
+  if (dynamic_cast<const TVEKShape*>(A) && dynamic_cast<const TVEKShape*>(B)) return true;
+  return A->ClassName() == B->ClassName();
+}
+
+// The box about Centre of size W x H turned by Angle degrees, as its bounding box.
+TRectF TurnedBox(const TPointF& Centre, Single W, Single H, Single Angle) {
+  const double a = double(Angle) * M_PI / 180.0;
+  const double c = std::abs(std::cos(a));
+  const double s = std::abs(std::sin(a));
+  const auto hw = Single((W * c + H * s) / 2);
+  const auto hh = Single((W * s + H * c) / 2);
+  return TRectF(Centre.X - hw, Centre.Y - hh, Centre.X + hw, Centre.Y + hh);
+}
+
+bool ContainsObject(const QList<TVEKObject*>& List, const TVEKObject* AObject) {
+  return List.contains(const_cast<TVEKObject*>(AObject));
+}
+
+}  // namespace
+
+TVEKSelection::TVEKSelection(TComponent* AOwner, TVEKCanvas* ABase) : TLayout(AOwner), fBase(ABase) {
+  SetVisible(false);
+  SetAutoCapture(false);
+  SetClipParent(true);
+  SetHitTest(false);
+  fLockButton = CreateButton(this, TButtonKind::EditLocked, 0, 0, SSelectionLocked(), nullptr, nullptr);
+  fEditButton = CreateButton(
+      this, TButtonKind::Edit, 0, 0, SEditHint(),
+      [this](TControl*) {
+        if (OnEditClick) OnEditClick(*this);
+      },
+      nullptr);
+  fLockButton->SetVisible(false);
+  fEditButton->SetVisible(false);
+}
+
+TVEKSelection::~TVEKSelection() {
+  fUndoStack.reset();
+  ClearHandles();
+}
+
+void TVEKSelection::SetUndoStack(std::unique_ptr<TVEKUndoStack> Value) { fUndoStack = std::move(Value); }
+
+Single TVEKSelection::AbsoluteRotationAngle() const {
+  const TControl* parent = ParentControl();
+  return RotationAngle() + (parent ? parent->RotationAngle() : 0);
+}
+
+// ---- Membership and derived state ----
+
+Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjectOnly*/) {
+  fMovingSelection = false;
+  Integer result;
+  const auto at = fObjectList.indexOf(AObject);
+  if (at < 0) {
+    result = Integer(fObjectList.size());
+    fObjectList.append(AObject);
+  } else if (fObjectList.size() > 1) {
+    fObjectList.removeAt(at);
+    fSelectedObjectList.removeAll(AObject);
+    AObject->SetSelected(false);
+    result = -1;
+  } else {
+    return Integer(at);
+  }
+  SortInTreeOrder(fObjectList);
+  for (TVEKObject* o : fObjectList) o->SetSelected(true);
+  UpdateSelectionType();
+  UpdateSelectedObjects();
+  if (!IsUpdating()) DisplaySelection(TVEKSelectionChangedScope::selChanged, true);
+  return result;
+}
+
+bool TVEKSelection::IsChildOfSelected(const TVEKObject* AObject) const {
+  if (!AObject || fObjectList.size() <= 1) return false;
+  const auto* parent = dynamic_cast<const TVEKObject*>(AObject->Parent());
+  return parent && ContainsObject(fObjectList, parent);
+}
+
+void TVEKSelection::GetSelectedObjectsNoChildren(QList<TVEKObject*>& AList) const {
+  AList.clear();
+  for (TVEKObject* o : fObjectList) {
+    bool nested = false;
+    for (TVEKObject* other : fObjectList)
+      if (other != o && other->IsAncestorOf(o)) {
+        nested = true;
+        break;
+      }
+    if (!nested) AList.append(o);
+  }
+}
+
+void TVEKSelection::UpdateSelectionType() {
+  if (fObjectList.isEmpty()) {
+    fSelectionType = TSelectionType::None;
+  } else if (fObjectList.size() == 1) {
+    fSelectionType =
+        dynamic_cast<TVEKLine*>(fObjectList.first()) ? TSelectionType::SingleArrow : TSelectionType::SingleRect;
+  } else {
+    fSelectionType = TSelectionType::MultipleSameAnchestor;
+    for (qsizetype i = 1; i < fObjectList.size(); ++i)
+      if (!IsChildOfSelected(fObjectList[i])) {
+        fSelectionType = TSelectionType::Multiple;
+        break;
+      }
+  }
+}
+
+bool TVEKSelection::UpdateSelectedObjects() {
+  const bool wasLocked = fSelectionLocked;
+  fSelectionClipped = false;
+  fSelectionLocked = false;
+  fSelectionIncludesFrame = false;
+  fSelectionStrictlyNested = true;
+  fSelectionAllSameClass = true;
+  fSelectionAllGraphicObjects = true;
+  fSelectedObjectList.clear();
+
+  const std::function<void(TVEKObject*)> addMembers = [&](TVEKObject* group) {
+    for (TVEKObject* child : ChildObjects(*group)) {
+      if (dynamic_cast<TVEKGroup*>(child)) {
+        addMembers(child);
+        continue;
+      }
+      fSelectedObjectList.append(child);
+      if (fSelectionAllSameClass && !SameKind(child, fSelectedObjectList.first())) fSelectionAllSameClass = false;
+    }
+  };
+  for (qsizetype i = 0; i < fObjectList.size(); ++i) {
+    TVEKObject* o = fObjectList[i];
+    if (o->IsContainer() && o->ClipChildren()) fSelectionClipped = true;
+    if (o->Locked()) fSelectionLocked = true;
+    if (o->IsFrame()) fSelectionIncludesFrame = true;
+    if (i > 0 && !IsChildOfSelected(o)) fSelectionStrictlyNested = false;
+    if (!dynamic_cast<TVEKGraphicObject*>(o)) fSelectionAllGraphicObjects = false;
+    if (dynamic_cast<TVEKGroup*>(o)) {
+      addMembers(o);
+    } else {
+      fSelectedObjectList.append(o);
+      if (fSelectionAllSameClass && !SameKind(o, fObjectList.first())) fSelectionAllSameClass = false;
+    }
+  }
+  return wasLocked != fSelectionLocked;
+}
+
+bool TVEKSelection::CompareObjectOrder(const TVEKObject* A, const TVEKObject* B) {
+  return IndexPath(A) < IndexPath(B);
+}
+
+void TVEKSelection::SortInTreeOrder(QList<TVEKObject*>& AList) {
+  if (AList.size() < 2) return;
+  // Index() searches the parent's child list; with many siblings that is paid once per parent here.
+  QHash<const TFmxObject*, QHash<const TFmxObject*, int>> indexes;
+  const auto indexOf = [&](const TFmxObject* o) {
+    const TFmxObject* parent = o->Parent();
+    if (!parent) return -1;
+    auto it = indexes.find(parent);
+    if (it == indexes.end()) {
+      QHash<const TFmxObject*, int> map;
+      const auto& children = parent->ChildrenList();
+      map.reserve(qsizetype(children.size()));
+      for (size_t i = 0; i < children.size(); ++i) map.insert(children[i], int(i));
+      it = indexes.insert(parent, std::move(map));
+    }
+    return it->value(o, -1);
+  };
+  std::vector<std::pair<std::vector<int>, TVEKObject*>> keyed;
+  keyed.reserve(size_t(AList.size()));
+  for (TVEKObject* obj : AList) {
+    std::vector<int> path;
+    for (const TFmxObject* o = obj; o && !dynamic_cast<const TVEKCanvas*>(o); o = o->Parent())
+      path.push_back(indexOf(o));
+    std::reverse(path.begin(), path.end());
+    keyed.emplace_back(std::move(path), obj);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) AList[qsizetype(i)] = keyed[i].second;
+}
+
+TVEKObject* TVEKSelection::ObjectAt(Integer Index) const {
+  return Index >= 0 && Index < fObjectList.size() ? fObjectList[Index] : nullptr;
+}
+
+// ---- Display ----
+
+void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool SelectionChanged) {
+  fMagnetic = false;
+  bool allResizable = !fObjectList.isEmpty();
+  const bool multiple =
+      fSelectionType == TSelectionType::MultipleSameAnchestor || fSelectionType == TSelectionType::Multiple;
+  TRectF box;
+  bool first = true;
+  for (TVEKObject* o : fObjectList) {
+    if (!o->CanResize()) allResizable = false;
+    const TPointF centre = o->TotalCenterpoint();
+    const Single scale = o->TotalScale();
+    const Single w = o->Width() * scale;
+    const Single h = o->Height() * scale;
+    const TRectF own = multiple ? TurnedBox(centre, w, h, o->TotalRotationAngle())
+                                : TRectF(centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2);
+    if (dynamic_cast<TVEKObject*>(o->Parent()) && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
+    if (first) {
+      box = own;
+      first = false;
+    } else {
+      box = TRectF(std::min(box.Left, own.Left), std::min(box.Top, own.Top), std::max(box.Right, own.Right),
+                   std::max(box.Bottom, own.Bottom));
+    }
+  }
+  if (first || box.IsEmpty()) {
+    ClearHandles();
+    SetVisible(false);
+    if (SelectionChanged) {
+      SelectParent(nullptr);
+      DoSelectionChanged(Scope);
+    }
+    return;
+  }
+  const TPointF zoom = fBase ? fBase->Scale() : TPointF(1, 1);
+  box = TRectF(box.Left * zoom.X, box.Top * zoom.Y, box.Right * zoom.X, box.Bottom * zoom.Y);
+  if (box.Height() < 1) {
+    const Single middle = (box.Top + box.Bottom) / 2;
+    box.Top = middle - 0.5f;
+    box.Bottom = middle + 0.5f;
+  }
+  const TPointF origin = fBase ? fBase->ConvertLocalPointTo(ParentControl(), TPointF(0, 0)) : TPointF(0, 0);
+  box.Offset(origin);
+  SetRotationCenter(TPointF(0.5f, 0.5f));
+  SetBounds(box.Left, box.Top, box.Width(), box.Height());
+  if (multiple) {
+    const TVEKObject* frame = fObjectList.first()->GetParentFrame();
+    SetRotationAngle(frame ? frame->TotalRotationAngle() : 0);
+  } else {
+    SetRotationAngle(fObjectList.first()->TotalRotationAngle());
+  }
+  if (SelectionChanged) {
+    ClearHandles();
+    if (!fSelectionLocked && OnCreateHandles) OnCreateHandles(*this, allResizable);
+  }
+  UpdateButtons();
+  if (SelectionChanged && Scope == TVEKSelectionChangedScope::selChanged)
+    if (auto* parent = dynamic_cast<TVEKBase*>(fObjectList.first()->Parent())) SelectParent(parent);
+  SetVisible(true);
+  BringToFront();
+  if (SelectionChanged) DoSelectionChanged(Scope);
+}
+
+void TVEKSelection::HideSelector() {
+  ClearHandles();
+  SetVisible(false);
+}
+
+void TVEKSelection::UpdateButtons() {
+  const Single size = fBase ? fBase->DpiF(24) : 24;
+  fLockButton->SetSize(size, size);
+  fEditButton->SetSize(size, size);
+  fLockButton->SetVisible(fSelectionLocked);
+  fLockButton->SetPosition(TPointF((Width() - size) / 2, (Height() - size) / 2));
+  fEditButton->SetVisible(!fDrawingDashRect && !fIsEditing && CanEdit());
+  fEditButton->SetPosition(TPointF(Width(), 0));
+}
+
+void TVEKSelection::ClearHandles() {
+  const QList<TControl*> handles = std::exchange(fHandles, {});
+  for (TControl* h : handles) delete h;
+}
+
+void TVEKSelection::AddHandle(TControl* AHandle) {
+  if (!AHandle || fHandles.contains(AHandle)) return;
+  if (AHandle->Owner() != this) InsertComponent(AHandle);
+  AHandle->SetParent(this);
+  fHandles.append(AHandle);
+}
+
+TRectF TVEKSelection::CalcUpdateRect() const {
+  TRectF r = TLayout::CalcUpdateRect();
+  const Single grow = fBase ? fBase->DpiF(10) : 10;
+  r.Inflate(grow, grow);
+  return r;
+}
+
+void TVEKSelection::FinishUpdate() {
+  TLayout::FinishUpdate();
+  DisplaySelection(TVEKSelectionChangedScope::selChanged, true);
+}
+
+// ---- Events ----
+
+void TVEKSelection::DoSelectionChanged(TVEKSelectionChangedScope Scope) {
+  if (IsUpdating()) return;
+  if (OnSelectionChanged) OnSelectionChanged(this, Word(Scope));
+}
+
+void TVEKSelection::DoSelectionAction(Word Action, const TPoint& Data) {
+  if (OnSelectionAction) OnSelectionAction(this, Action, Data);
+}
+
+void TVEKSelection::DoDrawingChanged() {
+  if (OnDrawingChanged) OnDrawingChanged(this);
+}
+
+// ---- Parent marks, clearing and undo ----
+
+void TVEKSelection::SelectParent(TVEKBase* AObject) {
+  if (!fBase) return;
+  const std::function<void(TVEKBase*)> walk = [&](TVEKBase* node) {
+    const bool mark = node == AObject;
+    if (node->SelectedParent() != mark) {
+      node->SetSelectedParent(mark);
+      node->Repaint();
+    }
+    for (TVEKObject* child : ChildObjects(*node)) walk(child);
+  };
+  walk(fBase);
+}
+
+void TVEKSelection::ResetFlags() {
+  fSelectionType = TSelectionType::None;
+  fSelectionLocked = false;
+  fSelectionClipped = false;
+  fSelectionStrictlyNested = false;
+  fMagnetic = false;
+}
+
+void TVEKSelection::ClearSelection(bool DeselectObjects) {
+  const bool hadObjects = !fObjectList.isEmpty();
+  if (DeselectObjects) {
+    for (TVEKObject* o : fObjectList) {
+      o->SetSelected(false);
+      if (auto* parent = dynamic_cast<TVEKBase*>(o->Parent()); parent && parent->SelectedParent())
+        parent->SetSelectedParent(false);
+    }
+  }
+  fObjectList.clear();
+  fSelectedObjectList.clear();
+  ClearHandles();
+  ResetFlags();
+  SetPosition(Position() - TPointF(50, 50));
+  SetSize(Width() + 100, Height() + 100);
+  if (!IsUpdating()) DisplaySelection(TVEKSelectionChangedScope::selChanged, hadObjects);
+}
+
+void TVEKSelection::GroupUndo(Integer ASteps) {
+  if (fUndoStack) fUndoStack->SetStepLength(ASteps);
+}
+
+void TVEKSelection::WriteUndo(TUndoStepType StepType, const QList<TVEKObject*>& ObjData, bool UndoStep,
+                              bool RepeatLast) {
+  if (fUndoStack) fUndoStack->WriteUndoStep(StepType, ObjData, UndoStep, RepeatLast);
+}
+
+void TVEKSelection::ForgetObject(const TVEKObject* AObject) {
+  if (!AObject) return;
+  const auto gone = [AObject](const TVEKObject* o) { return o == AObject || AObject->IsAncestorOf(o); };
+  const auto before = fObjectList.size() + fSelectedObjectList.size();
+  fObjectList.removeIf(gone);
+  fSelectedObjectList.removeIf(gone);
+  // Handles may point at what goes.
+  if (fObjectList.size() + fSelectedObjectList.size() != before) ClearHandles();
+}
+
+void TVEKSelection::ReplaceObjects(const QList<TVEKObject*>& AList) {
+  fObjectList.clear();
+  for (TVEKObject* o : AList)
+    if (o && !fObjectList.contains(o)) fObjectList.append(o);
+  SortInTreeOrder(fObjectList);
+  for (TVEKObject* o : fObjectList) o->SetSelected(true);
+  UpdateSelectionType();
+  UpdateSelectedObjects();
+}

@@ -1,0 +1,217 @@
+#pragma once
+
+// The selection of one document view: a transparent layout laid over the canvas that holds the selected
+// drawing objects in tree order, keeps the facts derived from them, draws the selection frame with its
+// rotation stem and command buttons, owns the handles and the undo stack, and reports to its host through
+// three events and numbered actions. Every change to the drawing goes through WriteUndo, with one half
+// written before the change and one after it.
+
+#include "platform/geometry.h"
+#include "platform/layout.h"
+#include "platform/types.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TButtonImage;
+class TVEKBase;
+class TVEKCanvas;
+class TVEKObject;
+class TVEKUndoStack;
+enum class TUndoStepType : uint8_t;
+
+enum class TVEKSelectionChangedScope : uint8_t { selMoved, selChanged, selTextChanged };
+
+// The codes of the selection's action event; the Data point each carries is described beside it.
+namespace TSelectionAction {
+inline constexpr Word EditStarting = 2;       // (0, 0)
+inline constexpr Word EditOpened = 3;         // (0, 0)
+inline constexpr Word EditEnding = 4;         // X 1 to apply, Y 1 when the editor has changes
+inline constexpr Word EditClosed = 5;         // (0, 0)
+inline constexpr Word InsertEnded = 6;        // (-1, 0) placed, (0, 0) dropped
+inline constexpr Word DrawingChanged = 20;    // (1, 1) from the keyboard, else (0, 0)
+inline constexpr Word FramesChanged = 21;     // X 1 asks the view to defer it
+inline constexpr Word BackgroundChanged = 23;  // (0, 0)
+inline constexpr Word StylesChanged = 24;     // (0, 0)
+inline constexpr Word EditStateChanged = 25;  // (0, 0)
+inline constexpr Word PreviewFinished = 26;   // (0, 0)
+inline constexpr Word NoBitmapToEdit = 27;    // (0, 0)
+inline constexpr Word PictureEditStateChanged = 28;  // (0, 0)
+inline constexpr Word PictureContextMenu = 29;       // a point in form coordinates
+inline constexpr Word TextContextMenu = 30;          // a point in form coordinates
+inline constexpr Word NoInplaceEditor = 32;          // (0, 0)
+inline constexpr Word PreviewScheduled = 33;         // (0, 0)
+inline constexpr Word PreviewTime = 34;              // X the elapsed milliseconds
+}  // namespace TSelectionAction
+
+// The kinds of command button; the kind names the button's picture resource.
+namespace TButtonKind {
+inline constexpr int EditLocked = 0;  // "VEKBTNEDITLOCKED"
+inline constexpr int Edit = 1;        // "VEKBTNEDIT"
+inline constexpr int EditOk = 4;      // "VEKBTNEDITOK"
+inline constexpr int EditCancel = 5;  // "VEKBTNEDITCANCEL"
+}  // namespace TButtonKind
+
+// The resource name of a button kind's picture; empty for a kind that has none.
+QString ButtonResourceName(int Kind);
+
+class TVEKSelection : public TLayout {
+ public:
+  enum class TSelectionType : uint8_t { None, SingleRect, SingleArrow, MultipleSameAnchestor, Multiple };
+
+  using TOnSelectionChanged = std::function<void(TVEKSelection* Sender, Word Scope)>;
+  using TOnSelectionAction = std::function<void(TVEKSelection* Sender, Word Action, const TPoint& Data)>;
+  using TOnDrawingChanged = std::function<void(TVEKSelection* Sender)>;
+  // Makes the handles for the current selection type (AddHandle takes each one).
+  using THandleFactory = std::function<void(TVEKSelection& Selection, bool AllResizable)>;
+
+  // A hidden layout over ABase, not hit-testable, with the lock indicator and the edit button.
+  TVEKSelection(TComponent* AOwner, TVEKCanvas* ABase);
+  // Frees the undo stack (deleting its file) and the handles.
+  ~TVEKSelection() override;
+
+  QString ClassName() const override { return QStringLiteral("TVEKSelection"); }
+
+  // ---- Data. ----
+  TVEKCanvas* Base() const { return fBase; }
+  TVEKUndoStack* UndoStack() const { return fUndoStack.get(); }
+  // The selection takes the stack over and frees any previous one.
+  void SetUndoStack(std::unique_ptr<TVEKUndoStack> Value);
+  // The selected objects, always in tree order.
+  const QList<TVEKObject*>& Objects() const { return fObjectList; }
+  // The selected objects with every group replaced by its members that are no groups.
+  const QList<TVEKObject*>& SelectedObjects() const { return fSelectedObjectList; }
+  TSelectionType SelectionType() const { return fSelectionType; }
+  bool SelectionLocked() const { return fSelectionLocked; }
+  bool SelectionClipped() const { return fSelectionClipped; }
+  bool SelectionStrictlyNested() const { return fSelectionStrictlyNested; }
+  bool SelectionAllSameClass() const { return fSelectionAllSameClass; }
+  bool SelectionAllGraphicObjects() const { return fSelectionAllGraphicObjects; }
+  bool SelectionIncludesFrame() const { return fSelectionIncludesFrame; }
+  bool Magnetic() const { return fMagnetic; }
+  bool DrawingDashRect() const { return fDrawingDashRect; }
+  void SetDrawingDashRect(bool Value) { fDrawingDashRect = Value; }
+  bool MovingSelection() const { return fMovingSelection; }
+  void SetMovingSelection(bool Value) { fMovingSelection = Value; }
+  bool SelectionModStarted() const { return fSelectionModStarted; }
+  void SetSelectionModStarted(bool Value) { fSelectionModStarted = Value; }
+  bool IsEditing() const { return fIsEditing; }
+  // The selection's turn plus its parent's.
+  Single AbsoluteRotationAngle() const;
+
+  // ---- Membership and derived state. ----
+  // Appends an object that is not selected (the result: the count before) or removes one that is, unless
+  // it is the only one (-1 when removed, else its index). SingleObjectOnly changes nothing here.
+  Integer AddOrRemoveObject(TVEKObject* AObject, bool SingleObjectOnly);
+  // More than one object is selected and AObject's direct parent, not the canvas, is one of them.
+  bool IsChildOfSelected(const TVEKObject* AObject) const;
+  // The selected objects, in order, that descend from no other selected object.
+  void GetSelectedObjectsNoChildren(QList<TVEKObject*>& AList) const;
+  void UpdateSelectionType();
+  // Recomputes the flags and SelectedObjects; whether SelectionLocked changed.
+  bool UpdateSelectedObjects();
+  // Whether A comes before B in tree order: parents before their children, siblings back to front.
+  static bool CompareObjectOrder(const TVEKObject* A, const TVEKObject* B);
+  // Sorts into tree order, the index paths of all objects found once (also for many thousand siblings).
+  static void SortInTreeOrder(QList<TVEKObject*>& AList);
+  // The selected object at Index, or nullptr outside the list.
+  TVEKObject* ObjectAt(Integer Index) const;
+
+  // ---- Display. ----
+  // Places the frame over the selected objects, rebuilds handles and buttons and reports the change.
+  void DisplaySelection(TVEKSelectionChangedScope Scope, bool SelectionChanged);
+  // Frees the handles and hides the frame; the objects stay selected.
+  void HideSelector();
+  void UpdateButtons();
+  void ClearHandles();
+  // The selection takes over a handle made by the handle factory (parent and owner: the selection).
+  void AddHandle(TControl* AHandle);
+  const QList<TControl*>& Handles() const { return fHandles; }
+  TButtonImage* LockIndicator() const { return fLockButton; }
+  TButtonImage* EditButton() const { return fEditButton; }
+  // Whether the single selected object can be edited in place; false until an editor is wired.
+  bool CanEdit() const { return OnCanEdit ? OnCanEdit(*this) : false; }
+
+  // ---- Events. ----
+  // Fires OnSelectionChanged unless the selection is updating (the end of the update reports instead).
+  void DoSelectionChanged(TVEKSelectionChangedScope Scope);
+  void DoSelectionAction(Word Action, const TPoint& Data);
+  void DoDrawingChanged();
+
+  // ---- Structure commands. ----
+  // Marks AObject (nullptr or the canvas: nothing) as the container whose members are selected, unmarking
+  // the rest.
+  void SelectParent(TVEKBase* AObject);
+  // Empties the selection; DeselectObjects also clears the marks the objects' parents carry.
+  void ClearSelection(bool DeselectObjects);
+  // Frees the selected objects; inside a group the members that stay are grouped again.
+  void DeleteSelection();
+  // A rubber band, a move, or a resize or turn of the selection is in progress.
+  bool Moving() const { return fDrawingDashRect || fMovingSelection || fSelectionModStarted; }
+  bool CanGroup() const;
+  bool CanUngroup() const;
+  // Puts the selected objects (at least two) into a new group, which becomes the selection.
+  void GroupSelection();
+  // Dissolves the selected groups; their former members become the selection.
+  void UngroupSelection(bool Recursive);
+  bool CanMoveForwards() const;
+  bool CanMoveBackwards() const;
+  void MoveForwards(bool ToTop);
+  void MoveBackwards(bool ToBottom);
+  // Mirrors the selected objects; several objects also trade places inside the selection box.
+  void FlipSelection(bool Horz, bool Vert);
+
+  // ---- Undo. ----
+  // Brackets the steps written until GroupUndo(0) into one undo step; brackets nest (see TVEKUndoStack).
+  void GroupUndo(Integer ASteps);
+  // Hands one half to the undo stack; nothing without a stack.
+  void WriteUndo(TUndoStepType StepType, const QList<TVEKObject*>& ObjData, bool UndoStep, bool RepeatLast);
+
+  // ---- For the undo replay. ----
+  // An object about to be freed, and its descendants, leave the lists (and the handles go).
+  void ForgetObject(const TVEKObject* AObject);
+  // The selection becomes AList, sorted in tree order, with the derived state recomputed.
+  void ReplaceObjects(const QList<TVEKObject*>& AList);
+
+  TOnSelectionChanged OnSelectionChanged;
+  TOnSelectionAction OnSelectionAction;
+  TOnDrawingChanged OnDrawingChanged;
+  // Hooks the handles and the in-place editing fill.
+  THandleFactory OnCreateHandles;
+  std::function<bool(const TVEKSelection&)> OnCanEdit;
+  std::function<void(TVEKSelection&)> OnEditClick;
+
+ protected:
+  void Paint(const TPaintContext& Context) override;
+  // Grown on every side so that handles, buttons and the stem outside the frame repaint.
+  TRectF CalcUpdateRect() const override;
+  void FinishUpdate() override;
+
+ private:
+  void ResetFlags();
+  // Groups and gives the new group AName (when not empty) before the redo half is written.
+  void GroupSelection(const QString& AName);
+
+  TVEKCanvas* fBase;
+  std::unique_ptr<TVEKUndoStack> fUndoStack;
+  QList<TVEKObject*> fObjectList;
+  QList<TVEKObject*> fSelectedObjectList;
+  QList<TControl*> fHandles;
+  TButtonImage* fLockButton = nullptr;
+  TButtonImage* fEditButton = nullptr;
+  bool fDrawingDashRect = false;
+  bool fMovingSelection = false;
+  bool fSelectionModStarted = false;
+  TSelectionType fSelectionType = TSelectionType::None;
+  bool fSelectionLocked = false;
+  bool fSelectionClipped = false;
+  bool fSelectionStrictlyNested = false;
+  bool fSelectionAllSameClass = false;
+  bool fSelectionAllGraphicObjects = false;
+  bool fSelectionIncludesFrame = false;
+  bool fMagnetic = false;
+  bool fIsEditing = false;
+};

@@ -1,0 +1,770 @@
+#include "editor/editing/undo_stack.h"
+
+#include "editor/editing/editing_messages.h"
+#include "editor/editing/selection.h"
+#include "editor/editing/undo_file.h"
+#include "engine/format/object_state.h"
+#include "engine/format/packed_stream.h"
+#include "engine/format/project_reader.h"
+#include "engine/format/project_writer.h"
+#include "engine/model/canvas.h"
+#include "engine/model/group.h"
+#include "engine/model/object.h"
+#include "platform/bitmap.h"
+#include "platform/component.h"
+#include "platform/error_sink.h"
+#include "platform/exception.h"
+#include "platform/messages.h"
+#include "platform/stream.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+
+using Kind = TUndoStepType;
+
+namespace {
+
+// What each kind's object states carry.
+constexpr Byte kMoveState = TObjectStateFlags::Geometry | TObjectStateFlags::Shadow;
+constexpr Byte kEditedState = TObjectStateFlags::Geometry | TObjectStateFlags::ClassData;
+constexpr Byte kStrokeState = TObjectStateFlags::Stroke | TObjectStateFlags::ClassData;
+constexpr Byte kUngroupState = TObjectStateFlags::Geometry | TObjectStateFlags::Meta;
+
+// Kinds whose replay refits the group that holds their first object.
+bool RefitsGroup(Kind k) {
+  return k == Kind::uMove || k == Kind::uFlipped || k == Kind::uEdited || k == Kind::uChanged ||
+         k == Kind::uStrokeChanged || k == Kind::uShadowChanged;
+}
+
+// Kinds that name objects with a state each, over the list as given or over the expanded list.
+bool StatesOverList(Kind k) {
+  return k == Kind::uMove || k == Kind::uEdited || k == Kind::uChanged || k == Kind::uStrokeChanged ||
+         k == Kind::uShadowChanged || k == Kind::uDataChanged || k == Kind::uMetaChanged;
+}
+
+Byte StateFlags(Kind k) {
+  switch (k) {
+    case Kind::uMove: return kMoveState;
+    case Kind::uEdited: return kEditedState;
+    case Kind::uStrokeChanged: return kStrokeState;
+    case Kind::uShadowChanged: return TObjectStateFlags::Shadow;
+    case Kind::uDataChanged: return TObjectStateFlags::ClassData;
+    case Kind::uMetaChanged: return TObjectStateFlags::Meta;
+    case Kind::uGroup:
+    case Kind::uCanvasSized: return TObjectStateFlags::Geometry;
+    case Kind::uUngroup: return kUngroupState;
+    default: return TObjectStateFlags::All;
+  }
+}
+
+// One object state, preceded by its byte count.
+void WriteState(TPackedWriter& out, const TVEKObject* o, Byte flags) {
+  TStream& s = out.Stream();
+  const Int64 at = s.Position();
+  out.WriteInt(0);
+  WriteObjectState(s, o, flags);
+  const Int64 end = s.Position();
+  const Int64 length = end - at - 4;
+  if (length > 0x7FFFFFFF) throw EWriteError(SStreamWriteError());
+  s.SetPosition(at);
+  out.WriteInt(Integer(length));
+  s.SetPosition(end);
+}
+
+void WriteNamedStates(TPackedWriter& out, const QList<TVEKObject*>& list, Byte flags) {
+  out.WriteInt(Integer(list.size()));
+  for (const TVEKObject* o : list) {
+    out.WriteString(o->Name());
+    WriteState(out, o, flags);
+  }
+}
+
+void WriteStyleset(TPackedWriter& out, const TVEKCanvasStyleset& s) {
+  out.WriteInt(Integer(s.FillColor));
+  out.WriteEnum(s.Kind);
+  out.WriteInt(Integer(s.Color));
+  out.WriteDouble(s.Thickness);
+  out.WriteEnum(s.Dash);
+}
+
+void ReadStyleset(TPackedReader& in, TVEKCanvasStyleset& s) {
+  s.FillColor = TAlphaColor(in.ReadInt());
+  s.Kind = in.ReadEnum(TBrushKind::Resource);
+  s.Color = TAlphaColor(in.ReadInt());
+  s.Thickness = in.ReadSingle();
+  s.Dash = in.ReadEnum(TStrokeDash::Custom);
+}
+
+// A text colour of the scheme: its 32 bits, then whether it is set at all. The flag keeps opaque white
+// (all bits set) apart from "not set", which share their low 32 bits.
+void WriteSchemeColor(TPackedWriter& out, Int64 value) {
+  out.WriteInt(Integer(uint32_t(value)));
+  out.WriteBool(value != TVEKCanvasColorScheme::ColorNotSet);
+}
+
+Int64 ReadSchemeColor(TPackedReader& in) {
+  const auto bits = uint32_t(in.ReadInt());
+  return in.ReadBool() ? Int64(bits) : TVEKCanvasColorScheme::ColorNotSet;
+}
+
+}  // namespace
+
+// ---- Life ----
+
+TVEKUndoStack::TVEKUndoStack(TVEKSelection* ASelector, const QString& AFilename)
+    : TVEKUndoStack(ASelector, std::make_unique<TPrivateFileStream>(AFilename)) {
+  fFilename = AFilename;
+}
+
+TVEKUndoStack::TVEKUndoStack(TVEKSelection* ASelector, std::unique_ptr<TStream> AStream)
+    : fSelector(ASelector),
+      fStream(std::move(AStream)),
+      fLastObjectList(std::make_unique<QList<TGuardedPtr<TVEKObject>>>()) {}
+
+// The file stream deletes its file as it goes.
+TVEKUndoStack::~TVEKUndoStack() = default;
+
+// ---- Writing ----
+
+QList<TVEKObject*> TVEKUndoStack::ExpandedList(const QList<TVEKObject*>& AList) const {
+  QList<TVEKObject*> result;
+  QSet<const TVEKObject*> seen;
+  const std::function<void(TVEKObject*)> add = [&](TVEKObject* o) {
+    if (!seen.contains(o)) {
+      seen.insert(o);
+      result.append(o);
+    }
+    for (TVEKObject* child : ChildObjects(*o)) add(child);
+  };
+  for (TVEKObject* o : AList)
+    if (o && !(fSelector && fSelector->IsChildOfSelected(o))) add(o);
+  return result;
+}
+
+bool TVEKUndoStack::SameAsLast(TUndoStepType StepType, const QList<TVEKObject*>& ObjData) const {
+  if (fIndex <= 0 || StepType != fLastUndoType || ObjData.size() != fLastObjectList->size()) return false;
+  for (qsizetype i = 0; i < ObjData.size(); ++i) {
+    const TVEKObject* last = (*fLastObjectList)[i].Get();
+    if (!last || last != ObjData[i]) return false;
+  }
+  return true;
+}
+
+void TVEKUndoStack::ForgetLast() { fLastObjectList->clear(); }
+
+void TVEKUndoStack::WriteHalf(TMemoryStream& Out, TUndoStepType StepType, const QList<TVEKObject*>& ObjData,
+                              bool UndoStep) {
+  TPackedWriter out(Out);
+  out.WriteInt(0);  // group length: brackets set it when they close
+  out.WriteInt(Integer(StepType));
+  TVEKCanvas* canvas = fSelector ? fSelector->Base() : nullptr;
+  switch (StepType) {
+    case Kind::uAdd:
+    case Kind::uDelete: {
+      // The states go with the half that re-creates the objects.
+      const bool withStates = (StepType == Kind::uAdd) != UndoStep;
+      const QList<TVEKObject*> list = ExpandedList(ObjData);
+      out.WriteInt(Integer(list.size()));
+      for (const TVEKObject* o : list) {
+        out.WriteString(o->Name());
+        if (!withStates) continue;
+        out.WriteString(o->ClassName());
+        WriteState(out, o, TObjectStateFlags::All);
+      }
+      break;
+    }
+    case Kind::uFlipped:
+    case Kind::uGroup: WriteNamedStates(out, ExpandedList(ObjData), StateFlags(StepType)); break;
+    case Kind::uUngroup: {
+      // A group that the step dissolves is made anew from its record: all of it, its opacity, shadow and
+      // outline too, not only its place and its animations.
+      const QList<TVEKObject*> list = ExpandedList(ObjData);
+      out.WriteInt(Integer(list.size()));
+      for (const TVEKObject* o : list) {
+        out.WriteString(o->Name());
+        const bool dissolved = dynamic_cast<const TVEKGroup*>(o) && ObjData.contains(const_cast<TVEKObject*>(o));
+        WriteState(out, o, dissolved ? TObjectStateFlags::All : kUngroupState);
+      }
+      break;
+    }
+    case Kind::uCanvasSized:
+      out.WriteDouble(canvas ? canvas->Width() : 0);
+      out.WriteDouble(canvas ? canvas->Height() : 0);
+      WriteNamedStates(out, ObjData, StateFlags(StepType));
+      break;
+    case Kind::uCanvasBackground:
+      if (!canvas) break;
+      out.WriteInt(Integer(canvas->BackgroundColor()));
+      out.WriteEnum(canvas->BackgroundMode());
+      out.WriteDouble(canvas->BackgroundSize());
+      out.WriteInt(canvas->BackgroundDistance());
+      out.WriteDouble(canvas->BackgroundOpacity());
+      break;
+    case Kind::uCanvasBackgroundImage:
+      if (!canvas) break;
+      out.WriteNamedBlob(canvas->BackgroundImageName(), canvas->BackgroundImageData());
+      break;
+    case Kind::uCanvasBackgroundAudio:
+      if (!canvas) break;
+      out.WriteNamedBlob(canvas->BackgroundAudioName(), canvas->BackgroundAudioData());
+      out.WriteInt(canvas->BackgroundAudioVolume());
+      out.WriteEnum(canvas->BackgroundAudioStart());
+      out.WriteInt(canvas->BackgroundAudioLoop() ? 1 : 0);
+      break;
+    case Kind::uCanvasStyles: {
+      if (!canvas) break;
+      const TVEKCanvasColorScheme& s = *canvas->ColorScheme();
+      out.WriteInt(Integer(canvas->BackgroundColor()));
+      out.WriteInt(Integer(s.BackgroundColor));
+      for (const TVEKCanvasStyleset& set : s.Stylesets) WriteStyleset(out, set);
+      out.WriteString(s.BodyFont);
+      out.WriteString(s.HeadingFont);
+      out.WriteInt(s.BodySize);
+      out.WriteInt(s.HeadingSize);
+      WriteSchemeColor(out, s.BodyColor);
+      WriteSchemeColor(out, s.HeadingColor);
+      out.WriteInt(s.BodyWeight);
+      out.WriteInt(s.HeadingWeight);
+      out.WriteInt(s.BodyUppercase ? 1 : 0);
+      out.WriteInt(s.HeadingUppercase ? 1 : 0);
+      break;
+    }
+    case Kind::uNameChanged:
+      out.WriteInt(Integer(ObjData.size()));
+      for (const TVEKObject* o : ObjData) {
+        out.WriteString(o->OldName());
+        out.WriteString(o->Name());
+      }
+      break;
+    case Kind::uAllObjects: {
+      if (!canvas) break;
+      TMemoryStream archive;
+      {
+        TVEKWriter writer(canvas);
+        writer.SetDoInternalExport(false);
+        if (!writer.SaveToStream(archive, nullptr)) throw EWriteError(SStreamWriteError());
+      }
+      if (archive.Size() > 0x7FFFFFFF) throw EWriteError(SStreamWriteError());
+      out.WriteInt(Integer(archive.Size()));
+      Out.WriteBuffer(archive.Memory(), archive.Size());
+      const QList<TVEKObject*> selected = fSelector->Objects();
+      out.WriteInt(Integer(selected.size()));
+      for (const TVEKObject* o : selected) out.WriteString(o->Name());
+      break;
+    }
+    case Kind::uPictureChanged:
+    case Kind::uSelect: break;
+    default:
+      if (StatesOverList(StepType)) WriteNamedStates(out, ObjData, StateFlags(StepType));
+      break;
+  }
+}
+
+bool TVEKUndoStack::AppendRecords(const QList<const TMemoryStream*>& Halves) {
+  const Int64 end = fStream->Seek(0, TSeekOrigin::soEnd);
+  QList<Int64> starts;
+  try {
+    Int64 at = end;
+    for (const TMemoryStream* h : Halves) {
+      starts.append(at);
+      fStream->WriteBuffer(h->Memory(), h->Size());
+      at += h->Size();
+    }
+  } catch (const Exception& e) {
+    // What part of the halves reached the file goes again; no list item points at it.
+    try {
+      fStream->SetSize(end);
+    } catch (const Exception&) {
+    }
+    ReportErrorMessage(SUndoNotRecorded(e.Message()));
+    return false;
+  }
+  fOffsets.resize(fIndex + 1);
+  for (Int64 s : starts) {
+    fOffsets.append(s);
+    ++fIndex;
+  }
+  return true;
+}
+
+void TVEKUndoStack::WriteUndoStep(TUndoStepType StepType, const QList<TVEKObject*>& ObjData, bool UndoStep,
+                                  bool RepeatLast) {
+  if (StepType == Kind::uSelect) return;
+  const bool both = StepType == Kind::uAdd || StepType == Kind::uDelete || StepType == Kind::uNameChanged;
+  const bool merge = !both && RepeatLast && SameAsLast(StepType, ObjData);
+  if (!both && UndoStep && merge) return;  // the step joins the previous one
+  if (!both && !UndoStep) {
+    if (std::exchange(fDropNextRedo, false)) return;
+    // A redo half belongs after its undo half (or replaces the previous redo half when merging).
+    if (!merge && (fIndex < 0 || fIndex % 2 != 0)) return;
+  }
+
+  TMemoryStream undoHalf;
+  TMemoryStream redoHalf;
+  try {
+    if (both) {
+      WriteHalf(undoHalf, StepType, ObjData, true);
+      WriteHalf(redoHalf, StepType, ObjData, false);
+    } else {
+      WriteHalf(UndoStep ? undoHalf : redoHalf, StepType, ObjData, UndoStep);
+    }
+  } catch (const Exception& e) {
+    ReportErrorMessage(SUndoNotRecorded(e.Message()));
+    if (UndoStep && !both) fDropNextRedo = true;
+    if (!UndoStep && !both && !merge && fIndex >= 0) {
+      // The undo half without its redo half would put every later pair out of step.
+      fOffsets.removeLast();
+      --fIndex;
+    }
+    return;
+  }
+
+  if (both) {
+    if (!AppendRecords({&undoHalf, &redoHalf})) return;
+  } else if (UndoStep) {
+    if (!AppendRecords({&undoHalf})) {
+      fDropNextRedo = true;
+      return;
+    }
+    return;
+  } else {
+    if (merge) --fIndex;
+    if (!AppendRecords({&redoHalf})) {
+      if (merge) {
+        ++fIndex;
+      } else {
+        fOffsets.removeLast();
+        --fIndex;
+      }
+      return;
+    }
+  }
+  fLastUndoType = StepType;
+  fLastObjectList->clear();
+  if (fGroupDepth == 0)
+    for (TVEKObject* o : ObjData) fLastObjectList->append(TGuardedPtr<TVEKObject>(o));
+  if (fSelector) fSelector->DoSelectionChanged(TVEKSelectionChangedScope::selChanged);
+}
+
+void TVEKUndoStack::SetStepLength(Integer ASteps) {
+  if (ASteps > 0) {
+    if (fGroupDepth++ == 0) {
+      fGroupStart = fIndex + 1;
+      ForgetLast();
+    }
+    return;
+  }
+  if (fGroupDepth == 0) return;
+  if (--fGroupDepth > 0) return;
+  ForgetLast();
+  const Integer first = std::max<Integer>(fGroupStart, 0);
+  const Integer steps = fIndex >= first ? (fIndex - first + 1) / 2 : 0;
+  fGroupStart = -1;
+  if (steps < 2) return;
+  try {
+    const Int64 end = fStream->Seek(0, TSeekOrigin::soEnd);
+    TPackedWriter out(*fStream);
+    for (Integer i = first; i <= fIndex; ++i) {
+      fStream->SetPosition(fOffsets[i]);
+      out.WriteInt(steps);
+    }
+    fStream->SetPosition(end);
+  } catch (const Exception& e) {
+    ReportErrorMessage(SUndoNotRecorded(e.Message()));
+  }
+}
+
+// ---- Replaying ----
+
+namespace {
+
+// The replay of one record: finds and makes objects, applies their states, collects what ends selected.
+struct TReplay {
+  TVEKSelection* Selector;
+  TVEKCanvas* Canvas;
+  TPackedReader& In;
+  QList<TVEKObject*> Result;
+  bool Reported = false;
+  // Objects whose place among their siblings the record set, with that place.
+  QList<std::pair<TGuardedPtr<TVEKObject>, Integer>> Placed;
+
+  TVEKObject* Find(const QString& name) const {
+    auto* o = Canvas && !name.isEmpty() ? dynamic_cast<TVEKObject*>(Canvas->FindComponent(name)) : nullptr;
+    if (o && o->IsReleased()) {
+      // A dissolved group waiting to be freed gives its name up, so that the record's object can take it.
+      try {
+        o->SetName(Canvas->FindUniqueName(name));
+      } catch (const Exception&) {
+      }
+      return nullptr;
+    }
+    return o;
+  }
+
+  // The bytes of one state; a count the rest of the record cannot hold ends the replay of the record.
+  QByteArray StateBytes() {
+    const Integer length = In.ReadInt();
+    if (length < 0 || length > In.Remaining()) throw EReadError(SStreamReadError());
+    QByteArray bytes(length, Qt::Uninitialized);
+    In.Stream().ReadBuffer(bytes.data(), length);
+    return bytes;
+  }
+
+  void Report(const Exception& e) {
+    if (!std::exchange(Reported, true)) ReportErrorMessage(SUndoRecordDamaged(e.Message()));
+  }
+
+  // Applies a state to AObject; a damaged state stops at its own end.
+  void Apply(TVEKObject* AObject, const QByteArray& bytes) {
+    if (!AObject || bytes.isEmpty()) return;
+    TMemoryStream state(bytes);
+    // A recorded parent of "none" is the canvas: an object that was at the top level goes back there
+    // (out of a group that is about to go, say) before its place is read.
+    const auto flags = Byte(bytes[0]);
+    if (TObjectStateFlags::Has(flags, TObjectStateFlags::Geometry) && bytes.size() >= 5 && Canvas) {
+      if (LittleInt(bytes, 1) == 0 && AObject->Parent() != Canvas) AObject->SetParent(Canvas);
+    }
+    try {
+      ReadObjectState(state, AObject);
+    } catch (const Exception& e) {
+      Report(e);
+      return;
+    }
+    if (TObjectStateFlags::Has(flags, TObjectStateFlags::Geometry)) {
+      // The child index follows the parent name and six doubles.
+      const qsizetype nameLength = qsizetype(LittleInt(bytes, 1));
+      const qsizetype at = 1 + 4 + 2 * nameLength + 48;
+      if (nameLength >= 0 && at + 4 <= bytes.size()) Placed.append({TGuardedPtr<TVEKObject>(AObject), LittleInt(bytes, at)});
+    }
+  }
+
+  static Integer LittleInt(const QByteArray& bytes, qsizetype at) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData()) + at;
+    return Integer(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+  }
+
+  // Setting the places one after the other moves siblings set before: with several objects of one parent,
+  // they go to the end first and then to their places in rising order, which gives every one its place.
+  void RestoreOrder() {
+    QList<TFmxObject*> parents;
+    for (const auto& [o, index] : Placed)
+      if (TVEKObject* obj = o.Get(); obj && obj->Parent() && !parents.contains(obj->Parent())) parents.append(obj->Parent());
+    for (TFmxObject* parent : parents) {
+      QList<std::pair<TVEKObject*, Integer>> here;
+      for (const auto& [o, index] : Placed)
+        if (TVEKObject* obj = o.Get(); obj && obj->Parent() == parent) {
+          here.removeIf([obj](const auto& p) { return p.first == obj; });
+          here.append({obj, index});
+        }
+      if (here.size() < 2) continue;
+      QList<std::pair<TVEKObject*, Integer>> byCurrent = here;
+      std::stable_sort(byCurrent.begin(), byCurrent.end(),
+                       [](const auto& a, const auto& b) { return a.first->Index() < b.first->Index(); });
+      for (const auto& p : byCurrent) p.first->BringToFront();
+      std::stable_sort(here.begin(), here.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+      for (const auto& p : here) p.first->SetIndex(p.second);
+    }
+  }
+
+  // Frees an object found by name, after it left the selection.
+  void Free(TVEKObject* AObject) {
+    if (!AObject) return;
+    auto* parent = dynamic_cast<TVEKObject*>(AObject->Parent());
+    Selector->ForgetObject(AObject);
+    Result.removeIf([AObject](const TVEKObject* o) { return o == AObject || AObject->IsAncestorOf(o); });
+    delete AObject;
+    if (parent) parent->Repaint();
+  }
+
+  // A new object of a recorded class and name; nullptr (reported for an unknown class) when it cannot be.
+  TVEKObject* Make(const QString& className, const QString& name) {
+    TVEKObject* o = Canvas ? TVEKObject::CreateObjectFromClassname(className, Canvas) : nullptr;
+    if (!o) {
+      ReportErrorMessage(SObjectNotCreated(className));
+      return nullptr;
+    }
+    try {
+      o->SetName(name);
+    } catch (const Exception&) {
+      // A name that is taken or no identifier: the record does not fit this canvas.
+      delete o;
+      return nullptr;
+    }
+    return o;
+  }
+
+  void ReadNamesAndFree(Integer n) {
+    for (Integer i = 0; i < n; ++i) Free(Find(In.ReadString()));
+  }
+
+  void ReadAndMake(Integer n) {
+    for (Integer i = 0; i < n; ++i) {
+      const QString name = In.ReadString();
+      const QString className = In.ReadString();
+      const QByteArray state = StateBytes();
+      if (Find(name)) continue;
+      TVEKObject* o = Make(className, name);
+      if (!o) continue;
+      Apply(o, state);
+      if (!o->IsFrame()) Result.append(o);
+    }
+  }
+
+  // Dissolves the groups that held the objects before and hold no drawing object now.
+  void FreeEmptied(const QList<TVEKObject*>& parents) {
+    for (TVEKObject* p : parents) {
+      auto* group = dynamic_cast<TVEKGroup*>(p);
+      if (!group) continue;
+      bool empty = true;
+      for (TVEKObject* child : ChildObjects(*group)) {
+        (void)child;
+        empty = false;
+        break;
+      }
+      if (empty) Free(group);
+    }
+  }
+};
+
+}  // namespace
+
+Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
+  TVEKCanvas* canvas = fSelector ? fSelector->Base() : nullptr;
+  ForgetLast();
+  fStream->SetPosition(fOffsets[ARecord]);
+  TPackedReader in(*fStream);
+  TReplay r{fSelector, canvas, in, {}, false, {}};
+  bool changed = false;
+  Integer groupLength = 0;
+  TGuardedPtr<TVEKObject> refit;
+  try {
+    groupLength = in.ReadInt();
+    const Integer kindValue = in.ReadInt() & 0xFF;
+    const Kind kind = kindValue < kUndoStepTypeCount ? Kind(kindValue) : Kind::uSelect;
+    changed = kind != Kind::uCanvasBackgroundAudio && kind != Kind::uSelect && kind != Kind::uPictureChanged &&
+              kindValue < kUndoStepTypeCount;
+    if (!canvas) changed = false;
+    switch (canvas ? kind : Kind::uSelect) {
+      case Kind::uAdd:
+      case Kind::uDelete: {
+        const Integer n = in.ReadInt();
+        if ((kind == Kind::uAdd) == AUndo) r.ReadNamesAndFree(n);
+        else r.ReadAndMake(n);
+        break;
+      }
+      case Kind::uMove:
+      case Kind::uFlipped:
+      case Kind::uEdited:
+      case Kind::uChanged:
+      case Kind::uStrokeChanged:
+      case Kind::uShadowChanged:
+      case Kind::uDataChanged:
+      case Kind::uMetaChanged: {
+        const Integer n = in.ReadInt();
+        for (Integer i = 0; i < n; ++i) {
+          TVEKObject* o = r.Find(in.ReadString());
+          const QByteArray state = r.StateBytes();
+          if (!o) continue;
+          r.Apply(o, state);
+          if (!r.Result.contains(o)) r.Result.append(o);
+          if (RefitsGroup(kind) && r.Result.size() == 1) refit = canvas->FindObjectGroup(o);
+        }
+        break;
+      }
+      case Kind::uCanvasSized: {
+        const Single oldWidth = canvas->Width();
+        const Single oldHeight = canvas->Height();
+        const Single w = in.ReadSingle();
+        const Single h = in.ReadSingle();
+        canvas->SetWidth(w);
+        canvas->SetHeight(h);
+        const Integer n = in.ReadInt();
+        for (Integer i = 0; i < n; ++i) {
+          TVEKObject* o = r.Find(in.ReadString());
+          r.Apply(o, r.StateBytes());
+        }
+        r.Result = fSelector->Objects();
+        if (canvas->OnCanvasAutosize)
+          canvas->OnCanvasAutosize(canvas, TRectF(0, 0, oldWidth, oldHeight),
+                                   TRectF(0, 0, canvas->Width(), canvas->Height()));
+        break;
+      }
+      case Kind::uCanvasBackground:
+        canvas->SetBackgroundColor(TAlphaColor(in.ReadInt()));
+        canvas->SetBackgroundMode(in.ReadEnum(TVEKCanvas::TBackgroundMode::Tile));
+        canvas->SetBackgroundSize(in.ReadSingle());
+        canvas->SetBackgroundDistance(in.ReadInt());
+        canvas->SetBackgroundOpacity(in.ReadSingle());
+        fSelector->DoSelectionAction(TSelectionAction::BackgroundChanged, TPoint(0, 0));
+        break;
+      case Kind::uCanvasBackgroundImage: {
+        canvas->UnregisterImage(canvas->BackgroundImageData());
+        const QString name = in.ReadString();
+        canvas->SetBackgroundImageName(name);
+        in.ReadBlob(*canvas->BackgroundImageData());
+        if (!name.isEmpty()) {
+          try {
+            canvas->BackgroundImage()->LoadFromStream(*canvas->BackgroundImageData());
+          } catch (const Exception&) {
+            canvas->BackgroundImage()->SetSize(0, 0);
+          }
+          canvas->BackgroundImageData()->SetPosition(0);
+          canvas->RegisterImage(canvas->BackgroundImageData(), name);
+        } else {
+          // No picture recorded: the one shown goes too.
+          canvas->BackgroundImage()->SetSize(0, 0);
+        }
+        fSelector->DoSelectionAction(TSelectionAction::BackgroundChanged, TPoint(0, 0));
+        break;
+      }
+      case Kind::uCanvasBackgroundAudio: {
+        if (!canvas->BackgroundAudioName().isEmpty()) canvas->UnregisterImage(canvas->BackgroundAudioData());
+        const QString name = in.ReadString();
+        canvas->SetBackgroundAudioName(name);
+        in.ReadBlob(*canvas->BackgroundAudioData());
+        if (!name.isEmpty()) canvas->RegisterImage(canvas->BackgroundAudioData(), name);
+        canvas->SetBackgroundAudioVolume(in.ReadInt());
+        canvas->SetBackgroundAudioStart(in.ReadEnum(TVEKCanvas::TBackgroundAudioPlay::AutoplayOnly));
+        canvas->SetBackgroundAudioLoop(in.ReadInt() == 1);
+        break;
+      }
+      case Kind::uCanvasStyles: {
+        canvas->SetBackgroundColor(TAlphaColor(in.ReadInt()));
+        TVEKCanvasColorScheme& s = *canvas->ColorScheme();
+        s.BackgroundColor = TAlphaColor(in.ReadInt());
+        for (TVEKCanvasStyleset& set : s.Stylesets) ReadStyleset(in, set);
+        s.BodyFont = in.ReadString();
+        s.HeadingFont = in.ReadString();
+        s.BodySize = in.ReadInt();
+        s.HeadingSize = in.ReadInt();
+        s.BodyColor = ReadSchemeColor(in);
+        s.HeadingColor = ReadSchemeColor(in);
+        s.BodyWeight = in.ReadInt();
+        s.HeadingWeight = in.ReadInt();
+        s.BodyUppercase = in.ReadInt() == 1;
+        s.HeadingUppercase = in.ReadInt() == 1;
+        fSelector->DoSelectionAction(TSelectionAction::StylesChanged, TPoint(0, 0));
+        break;
+      }
+      case Kind::uNameChanged: {
+        const Integer n = in.ReadInt();
+        for (Integer i = 0; i < n; ++i) {
+          const QString oldName = in.ReadString();
+          const QString newName = in.ReadString();
+          TVEKObject* o = r.Find(AUndo ? newName : oldName);
+          if (!o) continue;
+          try {
+            o->SetName(AUndo ? oldName : newName);
+          } catch (const Exception&) {
+          }
+        }
+        break;
+      }
+      case Kind::uGroup:
+      case Kind::uUngroup: {
+        // Grouping forwards (and an ungroup undone) makes groups; the other ways dissolve them.
+        const bool makes = (kind == Kind::uGroup) != AUndo;
+        const Integer n = in.ReadInt();
+        QList<TVEKObject*> formerParents;
+        QList<TVEKObject*> named;
+        for (Integer i = 0; i < n; ++i) {
+          const QString name = in.ReadString();
+          const QByteArray state = r.StateBytes();
+          TVEKObject* o = r.Find(name);
+          bool made = false;
+          // The first name of a grouping is its group; an ungroup record names each group it dissolved.
+          if (!o && makes && (kind == Kind::uUngroup || i == 0)) {
+            o = r.Make(QStringLiteral("TVEKGroup"), name);
+            made = o != nullptr;
+          }
+          if (!o) continue;
+          named.append(o);
+          if (!makes)
+            if (auto* p = dynamic_cast<TVEKObject*>(o->Parent()); p && !formerParents.contains(p))
+              formerParents.append(p);
+          r.Apply(o, state);
+          if (makes ? made : true) r.Result.append(o);
+        }
+        // Only a group the record does not name is one the step made or dissolved.
+        formerParents.removeIf([&named](TVEKObject* p) { return named.contains(p); });
+        if (!makes) r.FreeEmptied(formerParents);
+        break;
+      }
+      case Kind::uAllObjects: {
+        const Integer size = in.ReadInt();
+        if (size < 0 || size > in.Remaining()) throw EReadError(SStreamReadError());
+        TMemoryStream archive;
+        in.Stream().ReadBuffer(archive.WriteInPlace(size), size);
+        archive.SetPosition(0);
+        fSelector->ClearSelection(true);
+        // The reader replaces the document only when the whole archive reads; a damaged one leaves the
+        // drawing as it is rather than empty.
+        bool loaded = false;
+        {
+          TVEKReader reader(canvas);
+          loaded = reader.LoadFromStream(archive);
+        }
+        if (!loaded) throw EReadError(SStreamReadError());
+        const Integer m = in.ReadInt();
+        for (Integer i = 0; i < m; ++i)
+          if (TVEKObject* o = r.Find(in.ReadString())) r.Result.append(o);
+        break;
+      }
+      default: break;
+    }
+  } catch (const Exception& e) {
+    // A damaged or cut record: what was read stays applied, the selection is rebuilt from it.
+    r.Report(e);
+  }
+  r.RestoreOrder();
+
+  // Objects freed along the way have left the list already; what was freed after it joined does not stay.
+  fSelector->ReplaceObjects(r.Result);
+  if (changed) {
+    if (!fSelector->Objects().isEmpty())
+      if (TVEKObject* frame = fSelector->Objects().first()->GetParentFrame()) frame->ReorderFrameAnimations(nullptr);
+    fSelector->DoSelectionAction(TSelectionAction::DrawingChanged, TPoint(0, 0));
+    fSelector->DoSelectionAction(TSelectionAction::FramesChanged, TPoint(0, 0));
+  }
+  if (auto* group = dynamic_cast<TVEKGroup*>(refit.Get())) group->UpdateSize();
+  fSelector->DisplaySelection(TVEKSelectionChangedScope::selChanged, true);
+  if (canvas) canvas->Repaint();
+  return groupLength;
+}
+
+void TVEKUndoStack::Undo() {
+  if (!CanUndo()) return;
+  if (fIndex % 2 == 0) {
+    ReportErrorMessage(SUndoIndexMismatch(fIndex));
+    return;
+  }
+  Integer n = ReadStep(fIndex - 1, true);
+  fIndex -= 2;
+  while (n > 1 && fIndex > 0) {
+    ReadStep(fIndex - 1, true);
+    fIndex -= 2;
+    --n;
+  }
+  if (fGroupDepth > 0) fGroupStart = fIndex + 1;
+  if (fSelector) fSelector->DoSelectionChanged(TVEKSelectionChangedScope::selChanged);
+}
+
+void TVEKUndoStack::Redo() {
+  if (!CanRedo()) return;
+  if (fIndex % 2 == 0) {
+    ReportErrorMessage(SRedoIndexMismatch(fIndex));
+    return;
+  }
+  if (fIndex + 2 >= RecordCount()) return;
+  Integer n = ReadStep(fIndex + 2, false);
+  fIndex += 2;
+  while (n > 1 && fIndex + 2 < RecordCount()) {
+    ReadStep(fIndex + 2, false);
+    fIndex += 2;
+    --n;
+  }
+  if (fGroupDepth > 0) fGroupStart = fIndex + 1;
+  if (fSelector) fSelector->DoSelectionChanged(TVEKSelectionChangedScope::selChanged);
+}

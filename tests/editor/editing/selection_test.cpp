@@ -1,0 +1,316 @@
+// The selection's data: tree order, membership, the derived facts, the frame it places and its events.
+#include "editor/editing/selection.h"
+
+#include "editing_test_support.h"
+#include "editor/editing/button_image.h"
+#include "engine/model/callout.h"
+#include "engine/model/frame.h"
+#include "engine/model/group.h"
+#include "engine/model/image.h"
+#include "engine/model/line.h"
+#include "engine/model/text_shape.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+using zbtest::TEditing;
+using List = QList<TVEKObject*>;
+using Type = TVEKSelection::TSelectionType;
+
+// ---- Tree order ----
+
+TEST(TreeOrder, ParentsComeBeforeChildren_AndSiblingsBackToFront) {
+  TEditing e;
+  auto* first = e.Make<TVEKShape>("First");
+  auto* group = e.Make<TVEKGroup>("Grp");
+  auto* inner = e.Make<TVEKShape>("Inner", group);
+  auto* inner2 = e.Make<TVEKShape>("Inner2", group);
+  auto* last = e.Make<TVEKShape>("Last");
+  List list{last, inner2, group, first, inner};
+  TVEKSelection::SortInTreeOrder(list);
+  EXPECT_EQ(list, (List{first, group, inner, inner2, last}));
+  EXPECT_TRUE(TVEKSelection::CompareObjectOrder(group, inner));
+  EXPECT_FALSE(TVEKSelection::CompareObjectOrder(inner, group));
+  EXPECT_TRUE(TVEKSelection::CompareObjectOrder(inner2, last));
+}
+
+TEST(TreeOrder, SeventyThousandSiblings_SortByTheirIndexAsANumber) {
+  // Past 65,535 a four-digit hexadecimal key would sort index 65,536 ("10000") before 65,535 ("FFFF").
+  // The siblings share a plain parent without owner, so that making them costs no naming and no layout.
+  constexpr int kCount = 70000;
+  TFmxObject root;
+  List objects;
+  objects.reserve(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    auto* o = new TVEKGroup(nullptr);
+    o->SetParent(&root);
+    objects.append(o);
+  }
+  List shuffled = objects;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  TVEKSelection::SortInTreeOrder(shuffled);
+  EXPECT_TRUE(shuffled == objects);
+  EXPECT_TRUE(TVEKSelection::CompareObjectOrder(objects[65535], objects[65536]));
+  EXPECT_FALSE(TVEKSelection::CompareObjectOrder(objects[65536], objects[65535]));
+  // Freed from the front, each leaves its parent's list at once.
+  for (TVEKObject* o : objects) delete o;
+}
+
+// ---- Membership ----
+
+TEST(Selection, TypeFollowsWhatIsSelected) {
+  struct Case {
+    const char* name;
+    std::function<List(TEditing&)> pick;
+    Type expected;
+  };
+  const Case cases[] = {
+      {"nothing", [](TEditing&) { return List{}; }, Type::None},
+      {"one shape", [](TEditing& e) { return List{e.Find("Box")}; }, Type::SingleRect},
+      {"one line", [](TEditing& e) { return List{e.Find("Line")}; }, Type::SingleArrow},
+      {"a group then its child", [](TEditing& e) { return List{e.Find("Child"), e.Find("Grp")}; },
+       Type::MultipleSameAnchestor},
+      {"a group, its child and another", [](TEditing& e) { return List{e.Find("Grp"), e.Find("Child"), e.Find("Box")}; },
+       Type::Multiple},
+      {"a grandchild only counts through its parent",
+       [](TEditing& e) { return List{e.Find("Grp"), e.Find("Grandchild")}; }, Type::Multiple},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEditing e;
+    e.Make<TVEKShape>("Box");
+    e.Make<TVEKLine>("Line");
+    auto* grp = e.Make<TVEKGroup>("Grp");
+    e.Make<TVEKShape>("Child", grp);
+    auto* sub = e.Make<TVEKGroup>("Sub", grp);
+    e.Make<TVEKShape>("Grandchild", sub);
+    for (TVEKObject* o : c.pick(e)) e.Selection->AddOrRemoveObject(o, false);
+    EXPECT_EQ(e.Selection->SelectionType(), c.expected);
+  }
+}
+
+TEST(Selection, AddOrRemove_KeepsTheOnlyObject_AndRemovesOthers) {
+  TEditing e;
+  auto* a = e.Make<TVEKShape>("A");
+  auto* b = e.Make<TVEKShape>("B");
+  EXPECT_EQ(e.Selection->AddOrRemoveObject(b, false), 0);
+  EXPECT_EQ(e.Selection->AddOrRemoveObject(b, true), 0);
+  EXPECT_EQ(e.SelectedNames(), QStringList{"B"});
+  EXPECT_EQ(e.Selection->AddOrRemoveObject(a, false), 1);
+  EXPECT_EQ(e.SelectedNames(), (QStringList{"A", "B"}));
+  EXPECT_EQ(e.Selection->AddOrRemoveObject(a, false), -1);
+  EXPECT_EQ(e.SelectedNames(), QStringList{"B"});
+  EXPECT_EQ(e.Selection->ObjectAt(0), b);
+  EXPECT_EQ(e.Selection->ObjectAt(1), nullptr);
+  EXPECT_EQ(e.Selection->ObjectAt(-1), nullptr);
+}
+
+TEST(Selection, DerivedFacts) {
+  TEditing e;
+  auto* frame = e.Make<TVEKFrame>("Slide", nullptr, TRectF(0, 0, 400, 300));
+  frame->SetIsFrame(true);
+  frame->SetClipChildren(true);
+  auto* grp = e.Make<TVEKGroup>("Grp", frame);
+  auto* s1 = e.Make<TVEKShape>("S1", grp);
+  auto* inner = e.Make<TVEKGroup>("Inner", grp);
+  auto* s2 = e.Make<TVEKCalloutShape>("S2", inner);
+  auto* locked = e.Make<TVEKText>("Locked");
+  locked->SetLocked(true);
+
+  e.Select({grp});
+  EXPECT_EQ(e.Selection->SelectedObjects(), (List{s1, s2}));
+  EXPECT_TRUE(e.Selection->SelectionAllSameClass());  // a shape and a callout are both shapes
+  EXPECT_FALSE(e.Selection->SelectionLocked());
+  EXPECT_FALSE(e.Selection->SelectionIncludesFrame());
+  EXPECT_TRUE(e.Selection->SelectionAllGraphicObjects());
+
+  e.Select({frame, grp});
+  EXPECT_TRUE(e.Selection->SelectionIncludesFrame());
+  EXPECT_TRUE(e.Selection->SelectionClipped());
+  EXPECT_TRUE(e.Selection->SelectionStrictlyNested());
+
+  e.Select({grp, locked});
+  EXPECT_TRUE(e.Selection->SelectionLocked());
+  EXPECT_FALSE(e.Selection->SelectionStrictlyNested());
+  EXPECT_FALSE(e.Selection->SelectionAllSameClass());  // text is not a shape
+}
+
+TEST(Selection, SameKind_ShapesAreOneKind_OtherClassesTheirOwn) {
+  struct Case {
+    const char* name;
+    std::function<List(TEditing&)> make;
+    bool same;
+  };
+  const Case cases[] = {
+      {"shape and callout",
+       [](TEditing& e) { return List{e.Make<TVEKShape>("A"), e.Make<TVEKCalloutShape>("B")}; }, true},
+      {"callout and step callout",
+       [](TEditing& e) { return List{e.Make<TVEKCalloutShape>("A"), e.Make<TVEKStepCallout>("B")}; }, true},
+      {"text and picture", [](TEditing& e) { return List{e.Make<TVEKText>("A"), e.Make<TVEKImage>("B")}; }, false},
+      {"two lines", [](TEditing& e) { return List{e.Make<TVEKLine>("A"), e.Make<TVEKLine>("B")}; }, true},
+      {"shape and text", [](TEditing& e) { return List{e.Make<TVEKShape>("A"), e.Make<TVEKText>("B")}; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEditing e;
+    const List l = c.make(e);
+    e.Select({l[0], l[1]});
+    EXPECT_EQ(e.Selection->SelectionAllSameClass(), c.same);
+  }
+}
+
+TEST(Selection, ChildOfSelected_CountsOnlyTheDirectParent) {
+  TEditing e;
+  auto* grp = e.Make<TVEKGroup>("Grp");
+  auto* sub = e.Make<TVEKGroup>("Sub", grp);
+  auto* deep = e.Make<TVEKShape>("Deep", sub);
+  auto* other = e.Make<TVEKShape>("Other");
+  e.Select({grp});
+  EXPECT_FALSE(e.Selection->IsChildOfSelected(sub));  // one object only
+  e.Select({grp, sub, deep, other});
+  EXPECT_TRUE(e.Selection->IsChildOfSelected(sub));
+  EXPECT_TRUE(e.Selection->IsChildOfSelected(deep));
+  e.Select({grp, deep, other});
+  EXPECT_FALSE(e.Selection->IsChildOfSelected(deep));
+  List top;
+  e.Selection->GetSelectedObjectsNoChildren(top);
+  EXPECT_EQ(top, (List{grp, other}));
+}
+
+// ---- The frame ----
+
+TEST(Selection, Frame_SpansTheObjects_AndIsAtLeastOneHigh) {
+  // Objects are at least 1 x 1; a scale makes them smaller on the canvas.
+  struct Case {
+    const char* name;
+    TRectF bounds;
+    float scale;
+    bool visible;
+    TRectF frame;
+  };
+  const Case cases[] = {
+      {"plain", TRectF(10, 20, 110, 70), 1, true, TRectF(10, 20, 110, 70)},
+      {"0.4 high", TRectF(10, 20, 110, 21), 0.4f, true, TRectF(10, 19.7f, 50, 20.7f)},
+      {"scaled to nothing", TRectF(10, 20, 110, 70), 0, false, TRectF()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TEditing e;
+    auto* box = e.Make<TVEKGroup>("Box", nullptr, c.bounds);
+    box->SetScale(TPointF(c.scale, c.scale));
+    e.Selection->AddOrRemoveObject(box, false);
+    EXPECT_EQ(e.Selection->Visible(), c.visible);
+    if (!c.visible) continue;
+    EXPECT_NEAR(e.Selection->Position().X, c.frame.Left, 1e-4);
+    EXPECT_NEAR(e.Selection->Position().Y, c.frame.Top, 1e-4);
+    EXPECT_NEAR(e.Selection->Width(), c.frame.Width(), 1e-4);
+    EXPECT_NEAR(e.Selection->Height(), c.frame.Height(), 1e-4);
+  }
+}
+
+TEST(Selection, Frame_OfSeveralTurnedObjects_IsTheirBoundingBox_InTheViewsZoom) {
+  TEditing e;
+  e.Canvas->SetPosition(TPointF(30, 40));
+  e.Canvas->SetScale(TPointF(2, 2));
+  auto* a = e.Make<TVEKShape>("A", nullptr, TRectF(0, 0, 100, 100));
+  a->SetRotationAngle(45);
+  auto* b = e.Make<TVEKShape>("B", nullptr, TRectF(200, 0, 300, 50));
+  e.Select({a, b});
+  const float half = 50 * std::sqrt(2.0f);
+  EXPECT_NEAR(e.Selection->Position().X, 30 + 2 * (50 - half), 1e-3);
+  EXPECT_NEAR(e.Selection->Position().Y, 40 + 2 * (50 - half), 1e-3);
+  EXPECT_NEAR(e.Selection->Width(), 2 * (300 - (50 - half)), 1e-3);
+  EXPECT_EQ(e.Selection->RotationAngle(), 0);
+  e.Select({a});
+  EXPECT_EQ(e.Selection->RotationAngle(), 45);
+  EXPECT_NEAR(e.Selection->Width(), 200, 1e-3);
+}
+
+TEST(Selection, Locked_HasNoHandles_AndShowsTheIndicator) {
+  TEditing e;
+  int made = 0;
+  e.Selection->OnCreateHandles = [&](TVEKSelection& s, bool) {
+    ++made;
+    s.AddHandle(new TLayout(nullptr));
+  };
+  auto* free = e.Make<TVEKShape>("Free");
+  auto* locked = e.Make<TVEKShape>("Locked");
+  locked->SetLocked(true);
+  e.Select({free});
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(e.Selection->Handles().size(), 1);
+  EXPECT_FALSE(e.Selection->LockIndicator()->Visible());
+  e.Selection->AddOrRemoveObject(locked, false);
+  EXPECT_TRUE(e.Selection->SelectionLocked());
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(e.Selection->Handles().isEmpty());
+  EXPECT_TRUE(e.Selection->LockIndicator()->Visible());
+  // Centred in the frame.
+  const TVEKSelection& s = *e.Selection;
+  EXPECT_NEAR(s.LockIndicator()->Position().X + 12, s.Width() / 2, 1e-4);
+  EXPECT_NEAR(s.LockIndicator()->Position().Y + 12, s.Height() / 2, 1e-4);
+}
+
+TEST(Selection, EditButton_ShowsWhenTheObjectCanBeEdited_AtTheTopRightCorner) {
+  TEditing e;
+  bool editable = false;
+  int clicks = 0;
+  e.Selection->OnCanEdit = [&](const TVEKSelection&) { return editable; };
+  e.Selection->OnEditClick = [&](TVEKSelection&) { ++clicks; };
+  auto* a = e.Make<TVEKShape>("A");
+  e.Select({a});
+  EXPECT_FALSE(e.Selection->EditButton()->Visible());
+  editable = true;
+  e.Selection->UpdateButtons();
+  ASSERT_TRUE(e.Selection->EditButton()->Visible());
+  EXPECT_EQ(e.Selection->EditButton()->Position(), TPointF(e.Selection->Width(), 0));
+  e.Selection->SetDrawingDashRect(true);
+  e.Selection->UpdateButtons();
+  EXPECT_FALSE(e.Selection->EditButton()->Visible());
+  e.Selection->EditButton()->Click();
+  EXPECT_EQ(clicks, 1);
+}
+
+// ---- Events ----
+
+TEST(Selection, FiveAddsInAnUpdateBlock_ReportOnce) {
+  TEditing e;
+  List boxes;
+  for (int i = 0; i < 5; ++i) boxes.append(e.Make<TVEKShape>(QStringLiteral("B%1").arg(i)));
+  e.Log.Changed = 0;
+  e.Selection->BeginUpdate();
+  for (TVEKObject* o : boxes) e.Selection->AddOrRemoveObject(o, false);
+  EXPECT_EQ(e.Log.Changed, 0);
+  EXPECT_FALSE(e.Selection->Visible());
+  e.Selection->EndUpdate();
+  EXPECT_EQ(e.Log.Changed, 1);
+  EXPECT_TRUE(e.Selection->Visible());
+  EXPECT_EQ(e.Selection->Objects().size(), 5);
+}
+
+TEST(Selection, MarksTheParentOfTheFirstObject) {
+  TEditing e;
+  auto* grp = e.Make<TVEKGroup>("Grp");
+  auto* child = e.Make<TVEKShape>("Child", grp);
+  auto* frame = e.Make<TVEKFrame>("Slide", nullptr, TRectF(0, 0, 400, 300));
+  frame->SetIsFrame(true);
+  auto* inFrame = e.Make<TVEKShape>("InFrame", frame);
+  e.Select({child});
+  EXPECT_TRUE(grp->SelectedParent());
+  // Adding a top-level object puts the mark on the canvas, which shows none.
+  e.Selection->AddOrRemoveObject(e.Make<TVEKShape>("Top"), false);
+  e.Selection->AddOrRemoveObject(child, false);
+  ASSERT_EQ(e.SelectedNames(), QStringList{"Top"});
+  EXPECT_FALSE(grp->SelectedParent());
+  e.Select({inFrame});
+  EXPECT_FALSE(grp->SelectedParent());
+  EXPECT_FALSE(frame->SelectedParent());  // frames are never marked
+  e.Selection->ClearSelection(true);
+  EXPECT_FALSE(grp->SelectedParent());
+}
+
+}  // namespace
