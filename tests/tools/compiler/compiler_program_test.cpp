@@ -448,3 +448,32 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, CompilerSample,
     testing::Values(TSampleCase{"sample.zorbx", {}, "\"sample.zorbx\" converted to \"sample.gif\"", 400},
                     TSampleCase{"sample copy.murvel", {"/DefaultDisplayTime=2"}, "\"%1\" successfully compiled. Output file: %2", 200}));
+
+// Enabled when the page and SVG writers join the compiler's outputs (compile_outputs.cpp).
+TEST_F(CompilerProcess, DISABLED_ShippedSample_Should_CompileToAPageAndAnSvg) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZB_SOURCE_DIR "/resources/samples/sample.zorbx"), W("sample.murvel")));
+  struct Case {
+    QStringList params;
+    QString output;
+  };
+  const Case cases[] = {
+      {{"sample.murvel"}, W("sample.html")},  // the project's output setting is empty
+      {{"sample.murvel", "other.htm", "/Skin=none.xml"}, W("other.htm")},
+      {{"sample.murvel", "sample.Svg"}, W("sample.Svg")},
+  };
+  for (const Case& c : cases) {
+    QStringList lines;
+    EXPECT_EQ(Run(c.params, lines), 0) << c.params.join(' ').toStdString();
+    EXPECT_EQ(lines.value(lines.size() - 1).toStdString(),
+              QStringLiteral("\"%1\" successfully compiled. Output file: %2").arg(W("sample.murvel"), c.output).toStdString());
+  }
+  for (const char* name : {"sample/thumbs.png", "sample/favicon.png", "sample/preview.jpg", "js/murvel.js", "other/thumbs.png"})
+    EXPECT_TRUE(QFileInfo(W(QLatin1String(name))).isFile()) << name;
+  for (const QStringList& check : {QStringList{"xmllint", "--noout", W("sample.Svg")},
+                                   QStringList{"rsvg-convert", "-o", W("sample.png"), W("sample.Svg")}}) {
+    QProcess p;
+    p.start(check.first(), check.mid(1));
+    ASSERT_TRUE(p.waitForFinished(60000)) << check.first().toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << check.first().toStdString() << ": " << p.readAllStandardError().toStdString();
+  }
+}
