@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <vector>
 
@@ -428,6 +429,9 @@ struct TSampleCase {
   int delay;
 };
 
+// The name the test lists show for a case.
+void PrintTo(const TSampleCase& c, std::ostream* os) { *os << c.source; }
+
 class CompilerSample : public CompilerProcess, public testing::WithParamInterface<TSampleCase> {};
 
 TEST_P(CompilerSample, ShippedSample_Should_CompileToAGifOfEveryFrame) {
@@ -447,7 +451,10 @@ TEST_P(CompilerSample, ShippedSample_Should_CompileToAGifOfEveryFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, CompilerSample,
     testing::Values(TSampleCase{"sample.zorbx", {}, "\"sample.zorbx\" converted to \"sample.gif\"", 400},
-                    TSampleCase{"sample copy.murvel", {"/DefaultDisplayTime=2"}, "\"%1\" successfully compiled. Output file: %2", 200}));
+                    TSampleCase{"sample copy.murvel", {"/DefaultDisplayTime=2"}, "\"%1\" successfully compiled. Output file: %2", 200}),
+    [](const testing::TestParamInfo<TSampleCase>& info) {
+      return QFileInfo(QLatin1String(info.param.source)).suffix().toStdString();
+    });
 
 // Enabled when the page and SVG writers join the compiler's outputs (compile_outputs.cpp).
 TEST_F(CompilerProcess, DISABLED_ShippedSample_Should_CompileToAPageAndAnSvg) {
