@@ -35,6 +35,9 @@ int DelayHundredths(double seconds) {
   return int(std::clamp<Int64>(Round(std::min(seconds * 100, double(kMaxGifSide))), 1, kMaxGifSide));
 }
 
+// A side in whole pixels; a size that is no number gives 0, which no frame may have.
+Int64 Pixels(double side) { return std::isfinite(side) ? Round(std::clamp(side, -1e15, 1e15)) : 0; }
+
 }  // namespace
 
 bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Integer ToFrame, bool SizeOptimized,
@@ -50,8 +53,8 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
     progress(100);
     return false;
   }
-  Int64 w = Round(double(fCanvas->Width()) * Scale / 100);
-  Int64 h = Round(double(fCanvas->Height()) * Scale / 100);
+  Int64 w = Pixels(double(fCanvas->Width()) * Scale / 100);
+  Int64 h = Pixels(double(fCanvas->Height()) * Scale / 100);
   if (SizeOptimized && w > kMaxOptimizedWidth) {
     h = Round(double(kMaxOptimizedWidth) / double(w) * double(h));
     w = kMaxOptimizedWidth;
