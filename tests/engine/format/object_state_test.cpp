@@ -442,17 +442,22 @@ TEST_F(TObjectStateFixture, Damaged_Should_FailQuicklyOnHugeCounts) {
   std::memcpy(hugeItems.data() + hugeItems.size() - 4, &huge, 4);
   QByteArray hugeString = meta;
   std::memcpy(hugeString.data() + 1, &huge, 4);
-  // A callout whose point count is far beyond its record.
-  auto* callout = Make<TVEKCalloutShape>(QStringLiteral("Callout1"));
-  QByteArray hugePoints = Record(callout, F::Geometry);
-  std::memcpy(hugePoints.data() + hugePoints.size() - 4, &huge, 4);
-  const Case cases[] = {{"animation items", hugeItems}, {"object type", hugeString}, {"pointer points", hugePoints}};
+  const Case cases[] = {{"animation items", hugeItems}, {"object type", hugeString}};
   for (const Case& c : cases) {
     const auto start = std::chrono::steady_clock::now();
-    TComponent* target = c.record == hugePoints ? static_cast<TComponent*>(callout) : group;
-    EXPECT_THROW(Restore(target, c.record), EReadError) << c.name;
+    EXPECT_THROW(Restore(group, c.record), EReadError) << c.name;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200)) << c.name;
   }
+}
+
+TEST_F(TObjectStateFixture, Damaged_PointerCountBeyondTheRecord_FailsBeforeAnyPointIsMade) {
+  auto* callout = Make<TVEKCalloutShape>(QStringLiteral("Callout1"));
+  QByteArray record = Record(callout, F::Geometry);
+  const Integer huge = INT32_MAX;
+  std::memcpy(record.data() + record.size() - 4, &huge, 4);
+  auto* target = Make<TVEKCalloutShape>(QStringLiteral("Callout2"));
+  EXPECT_THROW(Restore(target, record), EReadError);
+  EXPECT_EQ(target->PointerPointsCount(), 0);
 }
 
 // ---- Class data ----
