@@ -21,3 +21,5 @@ QString SZipFileNotFound(const QString& name) {
 QString SZipDuplicateName(const QString& name) {
   return ZB_RESSTR("Zip", "Duplicate name in zip file: \"%1\"").arg(name);
 }
+
+QString SFirstFrameName() { return ZB_RESSTR("VEKReader", "Slide1"); }

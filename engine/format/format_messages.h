@@ -16,3 +16,6 @@ QString SZipNotOpen(bool forReading);            // Zip file is not open for rea
 QString SZipIndexOutOfRange(int index);          // Zip entry index %1 out of range
 QString SZipFileNotFound(const QString& name);   // File "%1" not found in zip file
 QString SZipDuplicateName(const QString& name);  // Duplicate name in zip file: "%1"
+
+// ---- Documents made from one picture (context "VEKReader").
+QString SFirstFrameName();                       // Slide1: the name of the frame around the picture

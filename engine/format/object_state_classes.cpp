@@ -3,6 +3,7 @@
 #include "engine/format/image_effect_list.h"
 #include "engine/format/object_state.h"
 #include "engine/format/packed_stream.h"
+#include "engine/model/callout.h"
 #include "engine/model/custom_shape.h"
 #include "engine/model/geometry_routines.h"
 #include "engine/model/image.h"
@@ -11,6 +12,7 @@
 #include "engine/model/media.h"
 #include "engine/model/spotlight.h"
 #include "engine/model/svg_image.h"
+#include "engine/model/table.h"
 #include "engine/model/text_shape.h"
 #include "platform/exception.h"
 #include "platform/path_data.h"
@@ -78,8 +80,37 @@ void ReadTextShapeData(TPackedReader& in, TVEKTextShape& o, Byte) {
   using TVerticalAlign = TVEKTextShape::TVerticalAlign;
   o.SetIsHTML(in.ReadBool());
   o.SetHTML(in.ReadString());
-  o.SetVAlign(in.ReadEnum(TVerticalAlign::vaBottom));
+  const TVerticalAlign valign = in.ReadEnum(TVerticalAlign::vaBottom);
+  // A table's alignment is that of its cells, which the HTML already carries; set again it would give
+  // every cell the same one (cells of mixed alignments record the top).
+  if (!dynamic_cast<const TVEKTable*>(&o)) o.SetVAlign(valign);
   o.SetAutoSize(in.ReadBool());
+}
+
+// ---- Step callouts and callouts ----
+
+void WriteStepCalloutGeometry(TPackedWriter& out, const TVEKStepCallout& o, Byte) { out.WriteEnum(o.StepType()); }
+
+// The form first: it decides how many pointers the step callout takes and where their tips snap.
+void ReadStepCalloutGeometry(TPackedReader& in, TVEKStepCallout& o, Byte) {
+  o.SetStepType(in.ReadEnum(TVEKStepCallout::TStepType::StepCustom));
+}
+
+// Every stored point, drawn or not: validity is settled again from the points when they are read.
+void WriteCalloutGeometry(TPackedWriter& out, const TVEKCalloutShape& o, Byte) {
+  out.WriteInt(o.PointerPointsCount());
+  for (Integer i = 0; i < o.PointerPointsCount(); ++i) WritePoint(out, o.GetPointerPoint(i));
+}
+
+void ReadCalloutGeometry(TPackedReader& in, TVEKCalloutShape& o, Byte) {
+  // Two doubles a point: a count the record cannot hold allocates nothing.
+  const Integer count = in.ReadCount(16);
+  o.SetPointerPointsCount(count);
+  for (Integer i = 0; i < count; ++i) {
+    const TPointF p = ReadPoint(in);
+    o.SetPointerPoint(i, p);
+  }
+  o.Changed(&o);
 }
 
 // ---- Spotlights ----
@@ -310,7 +341,8 @@ constexpr TObjectStateBlock Block(const char* AClassName) {
 
 const TObjectStateBlock kGeometryBlocks[] = {
     Block<TVEKTextShape, WriteTextShapeGeometry, ReadTextShapeGeometry>("TVEKTextShape"),
-    // The step callout's step type, then the callout's pointer points, belong here, in that order.
+    Block<TVEKStepCallout, WriteStepCalloutGeometry, ReadStepCalloutGeometry>("TVEKStepCallout"),
+    Block<TVEKCalloutShape, WriteCalloutGeometry, ReadCalloutGeometry>("TVEKCalloutShape"),
     Block<TVEKSpotlight, WriteSpotlightGeometry, ReadSpotlightGeometry>("TVEKSpotlight"),
     Block<TVEKLine, WriteLineGeometry, ReadLineGeometry>("TVEKLine"),
 };

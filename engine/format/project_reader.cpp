@@ -1,14 +1,22 @@
 #include "engine/format/project_reader.h"
 
+#include "engine/format/format_messages.h"
+#include "engine/format/jpeg_orientation.h"
 #include "engine/format/project_document.h"
 #include "engine/format/xml_helpers.h"
 #include "engine/format/zip_file.h"
 #include "engine/model/canvas.h"
+#include "engine/model/frame.h"
+#include "engine/model/image.h"
 #include "engine/model/object.h"
+#include "engine/model/svg_image.h"
 #include "platform/bitmap.h"
 #include "platform/exception.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
+#include "platform/svg/svg_image.h"
+
+#include <QFileInfo>
 
 #include <exception>
 #include <memory>
@@ -142,6 +150,86 @@ bool TVEKReader::LoadFromFile(const QString& AFileName, bool Readonly) {
   (void)Readonly;
   TFileStream file(AFileName, TFileMode::fmOpenRead);
   return LoadFromStream(file);
+}
+
+bool TVEKReader::LoadFromBitmap(const QString& AFileName, const QString& ABitmapName) {
+  auto image = std::make_unique<TVEKImage>(FCanvas);
+  try {
+    if (!ABitmapName.isEmpty()) image->SetName(ABitmapName);
+    image->SetPosition(0, 0);
+    image->LoadFromFile(AFileName);
+  } catch (const Exception&) {
+    return false;
+  }
+  // The picture swallows what it cannot decode: without a bitmap the file was no picture.
+  if (!image->ImageData() || image->Bitmap()->IsEmpty()) return false;
+  try {
+    const QString suffix = QFileInfo(AFileName).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+      TMemoryStream data(image->ImageData()->Bytes());
+      if (ReadJpegOrientation(data) > 0) {
+        TBitmap upright;
+        LoadFromStreamOriented(upright, data);
+        image->ReplaceDecodedPicture(upright);
+      }
+    }
+  } catch (const Exception&) {
+    return false;
+  }
+  const Single w = Single(image->Bitmap()->Width()), h = Single(image->Bitmap()->Height());
+  image->SetSize(w, h);
+  image->SetMagnetic(true);
+  WrapInFirstFrame(*image.release(), w, h);
+  return true;
+}
+
+bool TVEKReader::ImportSVG(TStream& AStream, const QString& AFileName) {
+  FReadDrops.Include(TReadProp::ForeignSVG);
+  auto svg = std::make_unique<TVEKSvgImage>(FCanvas);
+  try {
+    if (!AFileName.isEmpty()) {
+      const QString name = MakeObjectNameFromFile(QFileInfo(AFileName).completeBaseName(), svg->Name());
+      if (name != svg->Name()) svg->SetName(FCanvas->FindComponent(name) ? FCanvas->FindUniqueName(name) : name);
+    }
+    svg->SetPosition(0, 0);
+    svg->SetSize(800, 800);
+    svg->SetMagnetic(true);
+    svg->LoadFromStream(AStream, AFileName);
+    // The picture swallows what it cannot parse: without bytes the stream was no SVG it could use.
+    if (!svg->Source() || svg->Source()->Size() == 0) return false;
+    const TRectF bounds = svg->SVGDocBounds();
+    svg->SetSize(bounds.Width(), bounds.Height());
+    if (!(svg->Width() >= 10)) svg->SetSize(800, 800);
+    svg->SetStrokeDefault(false);
+    svg->SetStrokeColorDefault(false);
+    svg->SetStrokeWidthDefault(false);
+    svg->StyleChanged(FCanvas->ColorScheme());
+    // The inner control is laid out afresh, so that it fills the object at its new size.
+    if (TSVG2Image* inner = svg->SVGImage()) {
+      inner->SetAlign(TAlignLayout::None);
+      inner->SetAlign(TAlignLayout::Client);
+    }
+  } catch (const Exception&) {
+    return false;
+  }
+  const Single w = svg->Width(), h = svg->Height();
+  WrapInFirstFrame(*svg.release(), w, h);
+  return true;
+}
+
+void TVEKReader::WrapInFirstFrame(TVEKObject& Obj, Single W, Single H) {
+  auto* frame = new TVEKFrame(FCanvas);
+  const QString name = SFirstFrameName();
+  frame->SetName(FCanvas->FindComponent(name) ? FCanvas->FindUniqueName(name) : name);
+  frame->SetSize(W, H);
+  frame->SetPosition(-W / 2, -H / 2);
+  frame->SetParent(FCanvas);
+  frame->SetIsFrame(true);
+  Obj.SetParent(frame);
+  FCanvas->SetSize(W, H);
+  FCanvas->SetFrameAlign(TVEKFrameAlign::fmGrid);
+  FCanvas->DoCalcSize();
+  FCanvas->Repaint();
 }
 
 TVEKObject* TVEKReader::CreateObjectForElement(const QString& ElementName) const {

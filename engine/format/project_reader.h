@@ -48,6 +48,16 @@ class TVEKReader : public TComponent {
   // readable project gives false. Readonly only says how others may share the file meanwhile.
   bool LoadFromFile(const QString& AFileName, bool Readonly);
 
+  // A one-frame document from a picture file: a picture (named ABitmapName when that is not empty) at
+  // the picture's pixel size in a new frame, the canvas sized to it. A JPEG is turned upright by its EXIF
+  // orientation and kept as the upright JPEG. A file that cannot be opened or decoded, or a name the
+  // canvas already uses, gives false and changes nothing.
+  bool LoadFromBitmap(const QString& AFileName, const QString& ABitmapName);
+  // A one-frame document from an SVG file that is not one of the program's own exports: one SVG picture
+  // (named after AFileName when that makes a name) at the document's size, in a new frame; ReadDrops
+  // gains ForeignSVG. Bytes that are no SVG give false and change nothing but the drop.
+  bool ImportSVG(TStream& AStream, const QString& AFileName);
+
   // A new object of the class an element names ("line": TVEKLine), owned by the canvas; nullptr for a
   // name that is no storable class.
   TVEKObject* CreateObjectForElement(const QString& ElementName) const;
@@ -74,6 +84,8 @@ class TVEKReader : public TComponent {
   bool ReadCopy(TLoad& Load);
   bool ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent);
   void TakeFindings(const TObjectElementReader& Elements);
+  // Puts Obj, sized W x H, into a new frame at (-W / 2, -H / 2) and sizes the canvas to it.
+  void WrapInFirstFrame(TVEKObject& Obj, Single W, Single H);
   void AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, Integer Version, bool ReplaceTemplates);
 
   TVEKCanvas* FCanvas;

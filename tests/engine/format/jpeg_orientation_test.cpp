@@ -1,15 +1,19 @@
 #include "engine/format/jpeg_orientation.h"
 
+#include "engine/format/project_reader.h"
 #include "engine/model/canvas.h"
+#include "engine/model/frame.h"
 #include "engine/model/image.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 
 #include <cstdlib>
@@ -437,4 +441,34 @@ TEST(JpegOrientation, APictureObjectShowsAnOrientedPhotoUpright) {
   shot.Canvas().EndScene();
   canvas.SetTempCanvas(nullptr);
   ExpectQuadrants(shot.Image().copy(0, 0, 64, 128), kBL, kTL, kBR, kTR);
+}
+
+// A photo file taken with the camera turned becomes a one-frame document of the upright photo.
+TEST(JpegOrientation, APhotoFileBecomesAnUprightDocument) {
+  const QString path = zbtest::TempDir() + QStringLiteral("/turned.JPEG");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(JpegWithExif(Oriented(6)));
+  }
+  TVEKCanvas canvas(nullptr);
+  auto* reader = new TVEKReader(&canvas);
+  ASSERT_TRUE(reader->LoadFromBitmap(path, QStringLiteral("MAINIMAGE")));
+  auto* image = dynamic_cast<TVEKImage*>(canvas.FindComponent(QStringLiteral("MAINIMAGE")));
+  ASSERT_NE(image, nullptr);
+  EXPECT_FLOAT_EQ(image->Width(), 16);
+  EXPECT_FLOAT_EQ(image->Height(), 32);
+  EXPECT_TRUE(image->Magnetic());
+  // Kept as a JPEG of the upright picture, with nothing left to turn.
+  EXPECT_TRUE(image->ImageData()->Bytes().startsWith("\xFF\xD8"));
+  TMemoryStream kept(image->ImageData()->Bytes());
+  EXPECT_LE(ReadJpegOrientation(kept), 1);
+  ExpectQuadrants(image->Bitmap()->Image(), kBL, kTL, kBR, kTR);
+  ASSERT_EQ(canvas.Frames().size(), 1);
+  EXPECT_EQ(image->Parent(), canvas.Frames().first());
+  EXPECT_EQ(canvas.Frames().first()->Name(), QStringLiteral("Slide1"));
+  EXPECT_FLOAT_EQ(canvas.Frames().first()->Position().X, -8);
+  EXPECT_FLOAT_EQ(canvas.Frames().first()->Position().Y, -16);
+  EXPECT_EQ(canvas.Size(), TSizeF(16, 32));
+  EXPECT_EQ(canvas.FrameAlign(), TVEKFrameAlign::fmGrid);
 }

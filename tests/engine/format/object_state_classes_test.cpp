@@ -128,6 +128,14 @@ QStringList Describe(const TVEKObject& o) {
                     .arg(int(text->VAlign()))
                     .arg(text->AutoSize())
                     .arg(text->HTML()));
+  if (auto* step = dynamic_cast<const TVEKStepCallout*>(&o)) add("step type", QString::number(int(step->StepType())));
+  if (auto* callout = dynamic_cast<const TVEKCalloutShape*>(&o)) {
+    QStringList points;
+    for (Integer i = 0; i < callout->PointerPointsCount(); ++i)
+      points << Pt(callout->GetPointerPoint(i)) + (callout->ValidPointerPoint(i) ? QString() : QStringLiteral(" hidden"));
+    add("pointers", points.join(QLatin1Char(';')));
+    add("outline", callout->Current().Data());
+  }
   if (auto* spot = dynamic_cast<const TVEKSpotlight*>(&o))
     add("spotlight", Pt(spot->SpotlightCenter()) + QLatin1Char(' ') + Pt(spot->SpotlightSize()));
   if (auto* image = dynamic_cast<const TVEKCustomImage*>(&o)) {
@@ -257,6 +265,9 @@ const TClassCase kClasses[] = {
        s.SetShape(new TEllipse());
        SetFill(s, TFillType::GradientRadial);
        SetText(s);
+       s.SetPointerPoint(0, TPointF(150, 40));
+       s.SetPointerPoint(1, TPointF(60, 40));  // inside the body: kept, not drawn
+       s.SetPointerPoint(2, TPointF(-30, 100));
      }},
     {"TVEKStepCallout",
      [](TVEKObject& o) {
@@ -264,6 +275,10 @@ const TClassCase kClasses[] = {
        s.SetShape(new TEllipse());
        SetFill(s, TFillType::EffectBlur);
        SetText(s);
+       // A circle takes several pointers, a new step callout (custom) only one.
+       s.SetStepType(TVEKStepCallout::TStepType::StepCircle);
+       s.SetPointerPoint(0, TPointF(200, 40));
+       s.SetPointerPoint(1, TPointF(40, 150));
      }},
     {"TVEKSpotlight",
      [](TVEKObject& o) {
@@ -308,6 +323,13 @@ const TClassCase kClasses[] = {
        auto& t = static_cast<TVEKTable&>(o);
        t.SetHTML(QStringLiteral("<body><table><tr><td>1</td><td>2</td></tr></table></body>"));
        t.SetAutoSize(true);
+       // Border and cell alignment live in the HTML.
+       t.Stroke()->SetKind(TBrushKind::Solid);
+       t.Stroke()->SetDash(TStrokeDash::Dot);
+       t.Stroke()->SetColor(0xFF2040C0);
+       t.Stroke()->SetThickness(2);
+       t.SetVAlign(TVEKTextShape::TVerticalAlign::vaBottom);
+       t.SetCellPadding(5);
      }},
     {"TVEKImage", [](TVEKObject& o) { LoadPicture(static_cast<TVEKImage&>(o)); }},
     {"TVEKCursor",
@@ -404,9 +426,6 @@ TEST(ObjectStateClasses, EveryClass_Should_ComeBackEqualFromItsRecord) {
   for (const TClassCase& c : kClasses) {
     SCOPED_TRACE(c.ClassName);
     const QString className = QLatin1String(c.ClassName);
-    // TODO: the table keeps its border and cell alignment in its HTML, so its record needs a row of its
-    // own that restores the stroke after the text; until it has one the table cannot come back equal.
-    if (className == QLatin1String("TVEKTable")) continue;
     auto canvas = std::make_unique<TVEKCanvas>(nullptr);
     canvas->SetSize(800, 600);
     TVEKObject* frame = TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEKFrame"), canvas.get());

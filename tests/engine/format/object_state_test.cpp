@@ -3,6 +3,7 @@
 
 #include "engine/format/packed_stream.h"
 #include "engine/model/animation_item.h"
+#include "engine/model/callout.h"
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "engine/model/group.h"
@@ -12,6 +13,7 @@
 #include "engine/model/shadow.h"
 #include "engine/model/spotlight.h"
 #include "engine/model/svg_image.h"
+#include "engine/model/table.h"
 #include "platform/bitmap.h"
 #include "platform/exception.h"
 #include "platform/shapes.h"
@@ -105,6 +107,53 @@ TEST_F(TObjectStateFixture, Geometry_Of_AGroupAtCanvasLevel_Is66Bytes) {
   EXPECT_EQ(IntAt(r, 53), group->Index());
   EXPECT_EQ(IntAt(r, 57), -1);
   EXPECT_EQ(r.mid(61).toHex(), QByteArray("0100010001"));  // locked, clip, visible, magnetic, display
+}
+
+TEST_F(TObjectStateFixture, Geometry_OfAStepCallout_AddsMarginsStepTypeAndItsPointer) {
+  auto* step = Make<TVEKStepCallout>(QStringLiteral("Step1"));
+  step->SetBounds(10, 20, 40, 40);
+  step->SetMargins(TRectF(1, 2, 3, 4));
+  step->SetStepType(TVEKStepCallout::TStepType::StepRect);
+  step->SetPointerPoint(0, TPointF(90, 15.5f));
+  ASSERT_EQ(step->PointerPointsCount(), 1);
+  const QByteArray r = Record(step, F::Geometry);
+  // The group's 66 bytes, 4 margins, the step type, the count and one point.
+  ASSERT_EQ(r.size(), 66 + 4 * 8 + 4 + 4 + 2 * 8);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(DoubleAt(r, 66 + 8 * k), k + 1.0) << k;
+  EXPECT_EQ(IntAt(r, 98), Integer(TVEKStepCallout::TStepType::StepRect));
+  EXPECT_EQ(IntAt(r, 102), 1);
+  EXPECT_EQ(DoubleAt(r, 106), 90.0);
+  EXPECT_EQ(DoubleAt(r, 114), 15.5);
+
+  // Read into a new step callout: the form is set before the pointer, so the rectangle keeps it.
+  auto* back = Make<TVEKStepCallout>(QStringLiteral("Step2"));
+  EXPECT_EQ(Restore(back, r), r.size());
+  EXPECT_EQ(back->StepType(), TVEKStepCallout::TStepType::StepRect);
+  ASSERT_TRUE(back->ValidPointerPoint(0));
+  EXPECT_FLOAT_EQ(back->GetPointerPoint(0).X, 90);
+  EXPECT_FLOAT_EQ(back->GetPointerPoint(0).Y, 15.5f);
+  EXPECT_FLOAT_EQ(back->Margins().Bottom, 4);
+}
+
+TEST_F(TObjectStateFixture, Geometry_OfACallout_RestoresEveryStoredPointAndSettlesWhichAreDrawn) {
+  auto* callout = Make<TVEKCalloutShape>(QStringLiteral("Callout1"));
+  callout->SetBounds(0, 0, 200, 100);
+  callout->SetShape(new TRectangle());
+  callout->SetPointerPoint(0, TPointF(300, 50));
+  callout->SetPointerPoint(1, TPointF(20, 20));  // on the body: stored, not drawn
+  callout->SetPointerPoint(2, TPointF(100, -60));
+  auto* back = Make<TVEKCalloutShape>(QStringLiteral("Callout2"));
+  back->SetShape(new TRectangle());
+  back->SetPointerPoint(5, TPointF(-50, -50));  // more points than the record: they go
+  Restore(back, Record(callout, F::Geometry));
+  ASSERT_EQ(back->PointerPointsCount(), 3);
+  const bool valid[] = {true, false, true};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(back->ValidPointerPoint(k), valid[k]) << k;
+    EXPECT_FLOAT_EQ(back->GetPointerPoint(k).X, callout->GetPointerPoint(k).X) << k;
+    EXPECT_FLOAT_EQ(back->GetPointerPoint(k).Y, callout->GetPointerPoint(k).Y) << k;
+  }
+  EXPECT_EQ(back->Current().Data(), callout->Current().Data());
 }
 
 TEST_F(TObjectStateFixture, Shadow_Is10BytesWithoutAndFortySixWithAShadow) {
@@ -401,7 +450,35 @@ TEST_F(TObjectStateFixture, Damaged_Should_FailQuicklyOnHugeCounts) {
   }
 }
 
+TEST_F(TObjectStateFixture, Damaged_PointerCountBeyondTheRecord_FailsBeforeAnyPointIsMade) {
+  auto* callout = Make<TVEKCalloutShape>(QStringLiteral("Callout1"));
+  QByteArray record = Record(callout, F::Geometry);
+  const Integer huge = INT32_MAX;
+  std::memcpy(record.data() + record.size() - 4, &huge, 4);
+  auto* target = Make<TVEKCalloutShape>(QStringLiteral("Callout2"));
+  EXPECT_THROW(Restore(target, record), EReadError);
+  EXPECT_EQ(target->PointerPointsCount(), 0);
+}
+
 // ---- Class data ----
+
+TEST_F(TObjectStateFixture, Table_Should_KeepTheAlignmentOfEachCellAndItsBorder) {
+  auto* table = Make<TVEKTable>(QStringLiteral("Table1"));
+  table->SetHTML(QStringLiteral("<body><table style=\"border:2px dashed #FF0000\"><tr>"
+                                "<td style=\"vertical-align:bottom\">1</td><td style=\"vertical-align:middle\">2</td>"
+                                "</tr></table></body>"));
+  const QString html = table->GetHTML();
+  ASSERT_EQ(table->GetVAlign(), TVEKTextShape::TVerticalAlign::vaTop);  // mixed
+  const QByteArray record = Record(table, F::Stroke | F::ClassData);
+  auto* back = Make<TVEKTable>(QStringLiteral("Table2"));
+  back->SetHTML(QStringLiteral("<body><table><tr><td>x</td></tr></table></body>"));
+  Restore(back, record);
+  EXPECT_EQ(back->GetHTML().toStdString(), html.toStdString());
+  EXPECT_EQ(back->Stroke()->Kind(), TBrushKind::Solid);
+  EXPECT_EQ(back->Stroke()->Dash(), TStrokeDash::Dash);
+  EXPECT_FLOAT_EQ(back->Stroke()->Thickness(), 2);
+  EXPECT_EQ(back->Stroke()->Color(), 0xFFFF0000u);
+}
 
 TEST_F(TObjectStateFixture, Picture_WithClassDataAlone_CarriesNoBytesAndAppliesTheEffectsOnceInTheStandardOrder) {
   TVEKImage* image = Picture(QStringLiteral("Image1"), 40, 30, qRgb(255, 0, 0));
