@@ -176,7 +176,7 @@ std::vector<TCursorRow> CursorTable() {
   const QString rings = QStringLiteral("M30,4 A8,8 0 1 1 29.99,4 M30,0 A12,12 0 1 1 29.99,0");
 
   const auto outlined = [](const QString& path, TAlphaColor fill, TAlphaColor edge, Single w = 2) {
-    return std::vector<TLayer>{{path, 0, edge, w + 1.5f}, {path, fill, 0, 0}};
+    return std::vector<TLayer>{Stroked(path, edge, w + 1.5f), Filled(path, fill)};
   };
   std::vector<TCursorRow> rows;
   rows.push_back({outlined(Arrow(), kWhite, kBlack), TPointF(6, 4)});
@@ -188,7 +188,7 @@ std::vector<TCursorRow> CursorTable() {
   rows.push_back({outlined(fourWay, kBlack, kWhite), TPointF(24, 24)});
   {
     std::vector<TLayer> l = outlined(glass, kWhite, kBlack, 1.5f);
-    l.push_back({sand, 0xFFE0A020, 0, 0});
+    l.push_back(Filled(sand, 0xFFE0A020));
     rows.push_back({l, TPointF(24, 24)});
   }
   rows.push_back({outlined(TwoHeaded(false), kBlack, kWhite), TPointF(24, 24)});
@@ -196,7 +196,7 @@ std::vector<TCursorRow> CursorTable() {
   rows.push_back({outlined(diag, kBlack, kWhite), TPointF(24, 24)});
   {
     // A pointer with the rings of a click around its tip.
-    std::vector<TLayer> l{{rings, 0, 0xFFE0302A, 2.5f}};
+    std::vector<TLayer> l{Stroked(rings, 0xFFE0302A, 2.5f)};
     for (const TLayer& a : outlined(QStringLiteral("M26,16 L26,44 L32,38 L37,48 L42,46 L37,36 L46,36 Z"), kWhite,
                                     kBlack))
       l.push_back(a);

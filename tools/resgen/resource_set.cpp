@@ -9,6 +9,7 @@
 #include "platform/stream.h"
 #include "tools/resgen/drawing.h"
 #include "tools/resgen/gallery.h"
+#include "tools/resgen/pictures.h"
 #include "tools/resgen/thumbnail.h"
 
 #include <QDir>
@@ -38,11 +39,8 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/truetype/liberation2/LiberationSerif-BoldItalic.ttf",
 };
 
-// Not drawn here (yet): listed in the resource file as they are.
-const char* const kKept[][2] = {
-    {"VEKDISPLAY_NONE", "rcdata/vekdisplay_none.png"},
-    {"VEKIMAGE_PLACEHOLDER", "rcdata/vekimage_placeholder.png"},
-};
+// Files of the resource list that are not drawn here: listed as they are. (None at present.)
+const char* const kKept[][2] = {{nullptr, nullptr}};
 
 constexpr int kStepPictureSize = 64;
 constexpr int kThumbnailSize = 56;
@@ -106,6 +104,13 @@ QByteArray QrcText(std::vector<TQrcEntry> Entries) {
   return t.toUtf8();
 }
 
+QImage DrawPicture(const TPicture& P, int Scale) {
+  QImage image = DrawLayers(P.Layers, P.Size, Single(Scale));
+  if (P.Hotspot.X >= 0)
+    image.setText(QStringLiteral("HotSpot"), QStringLiteral("%1,%2").arg(qRound(P.Hotspot.X * Scale)).arg(qRound(P.Hotspot.Y * Scale)));
+  return image;
+}
+
 std::unique_ptr<TVEKCanvas> NewGallery() {
   auto canvas = std::make_unique<TVEKCanvas>(nullptr);
   BuildGallery(*canvas);
@@ -128,7 +133,8 @@ void LoadResourceFonts() {
 
 QStringList KeptResourceFiles() {
   QStringList files;
-  for (const auto& k : kKept) files << QString::fromLatin1(k[1]);
+  for (const auto& k : kKept)
+    if (k[1]) files << QString::fromLatin1(k[1]);
   return files;
 }
 
@@ -137,7 +143,8 @@ QStringList WriteResources(const QString& OutDir) {
   const QDir out(OutDir);
   QStringList written;
   std::vector<TQrcEntry> qrc;
-  for (const auto& k : kKept) qrc.push_back({QString::fromLatin1(k[0]), QString::fromLatin1(k[1])});
+  for (const auto& k : kKept)
+    if (k[0]) qrc.push_back({QString::fromLatin1(k[0]), QString::fromLatin1(k[1])});
   const auto write = [&](const QString& alias, const QString& file, const QByteArray& bytes) {
     WriteFile(out.filePath(file), bytes);
     written << file;
@@ -151,6 +158,13 @@ QStringList WriteResources(const QString& OutDir) {
     const QImage picture = RenderThumbnail(*GalleryObject(*canvas, QString::fromLatin1(s.Object)), kStepPictureSize);
     write(name.toUpper(), QStringLiteral("rcdata/steps/%1.png").arg(name), EncodePng(picture));
   }
+
+  for (const TPicture& p : Pictures())
+    for (int scale : {1, 2}) {
+      const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
+      write(p.Name + suffix.toUpper(), QStringLiteral("rcdata/pictures/%1%2.png").arg(p.Name.toLower(), suffix),
+            EncodePng(DrawPicture(p, scale)));
+    }
 
   WriteFile(out.filePath(QStringLiteral("rcdata.qrc")), QrcText(qrc));
   written << QStringLiteral("rcdata.qrc");
@@ -175,8 +189,9 @@ struct TSheetGroup {
   std::vector<int> Groups;  // indexes into GalleryGroups()
 };
 
-QImage Sheet(const TPalette& P, const std::vector<std::pair<QString, std::vector<QImage>>>& Rows, int Cell) {
-  constexpr int columns = 12, heading = 22, margin = 8;
+QImage Sheet(const TPalette& P, const std::vector<std::pair<QString, std::vector<QImage>>>& Rows, int Cell,
+             int columns = 12) {
+  constexpr int heading = 22, margin = 8;
   int height = margin;
   for (const auto& r : Rows) height += heading + Cell * int((r.second.size() + columns - 1) / columns) + margin;
   QImage sheet(margin * 2 + Cell * columns, height, QImage::Format_ARGB32);
@@ -189,7 +204,10 @@ QImage Sheet(const TPalette& P, const std::vector<std::pair<QString, std::vector
     p.drawText(QRect(margin, y, Cell * columns, heading), Qt::AlignLeft | Qt::AlignVCenter, r.first);
     y += heading;
     for (size_t i = 0; i < r.second.size(); ++i) {
-      const QImage& img = r.second[i];
+      // Larger pictures are shown shrunk to the cell.
+      const QImage img = r.second[i].width() > Cell || r.second[i].height() > Cell
+                             ? r.second[i].scaled(Cell, Cell, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             : r.second[i];
       const int x = margin + Cell * int(i % columns) + (Cell - img.width()) / 2;
       p.drawImage(x, y + Cell * int(i / columns) + (Cell - img.height()) / 2, img);
     }
@@ -237,6 +255,19 @@ QStringList WriteContactSheets(const QString& Dir) {
     const QString file = QDir(Dir).filePath(QStringLiteral("gallery-%1.png").arg(QLatin1String(palette.Name)));
     WriteFile(file, EncodePng(Sheet(palette, rows, 64)));
     written << file;
+
+    // Every picture at its size, then at twice it, list by list.
+    std::vector<std::pair<QString, std::vector<QImage>>> lists;
+    for (const TPicture& p : Pictures()) {
+      if (lists.empty() || lists.back().first != p.List) lists.push_back({p.List, {}});
+      lists.back().second.push_back(DrawPicture(p, 1));
+    }
+    for (auto& [list, images] : lists)
+      for (const TPicture& p : Pictures())
+        if (p.List == list) images.push_back(DrawPicture(p, 2));
+    const QString pictures = QDir(Dir).filePath(QStringLiteral("pictures-%1.png").arg(QLatin1String(palette.Name)));
+    WriteFile(pictures, EncodePng(Sheet(palette, lists, 56, 20)));
+    written << pictures;
   }
   return written;
 }
