@@ -134,6 +134,16 @@ void TVEKCurvedText::Changed(TComponent* Sender) {
   UpdateSvgText();
 }
 
+TRectF TVEKCurvedText::PaintRect(Single ARotationAngle, bool IncludeEffects) const {
+  const TRectF r = TVEKTextShape::PaintRect(ARotationAngle, IncludeEffects);
+  if (!fSVGImage || !fSVGImage->Visible()) return r;
+  TPathData area;
+  area.AddRectangle(fSVGImage->BoundsRect());
+  TRectF text = OutlinePaintRect(area, ARotationAngle, IncludeEffects);
+  text.Offset(Position());
+  return UnionRect(r, text);
+}
+
 bool TVEKCurvedText::PointInObjectLocal(Single X, Single Y) const { return LocalRect().Contains(TPointF(X, Y)); }
 
 void TVEKCurvedText::SetEditing(bool Value) {

@@ -26,6 +26,9 @@ class TVEKCurvedText : public TVEKTextShape {
   // The height stays at least twice the stroke thickness; the document follows every size.
   bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                     Single& ALastHeight) override;
+  // The text stands beside its curve, up to a font size outside the object's rectangle: the whole picture
+  // that shows it counts as painted.
+  TRectF PaintRect(Single ARotationAngle, bool IncludeEffects) const override;
   // The object's rectangle, neither the curve nor the text.
   bool PointInObjectLocal(Single X, Single Y) const override;
   // The picture hides while the text is edited; afterwards the margins go back to 0.

@@ -192,3 +192,27 @@ TEST_F(TCurvedTextFixture, Paint_Should_LayTheGlyphsAlongTheCurve) {
   // The hidden panel paints nothing of its own: no text lies flat across the middle of the object.
   EXPECT_EQ(RedPixelsNear(*b, 200, 215, 8), 0);
 }
+
+// The glyphs stand on the curve, so text on a curve along the top edge lies wholly above the object's
+// rectangle: the painted rectangle (which thumbnails and repaints use) must still cover it.
+TEST_F(TCurvedTextFixture, PaintRect_Should_CoverTheTextBesideTheCurve) {
+  auto* t = new TVEKCurvedText(canvas.get());
+  t->SetBounds(100, 150, 200, 10);
+  auto* path = new TPath();
+  path->Data().SetData(QStringLiteral("M0,0 L200,0"));
+  t->SetShape(path);
+  t->SetHTML(QStringLiteral("<body><p style=\"text-align:center;font-size:24px;color:#FF0000\"><b>HHHHHH</b></p></body>"));
+  std::unique_ptr<TBitmap> b = PaintLive();
+  int top = b->Height(), bottom = -1;
+  for (int y = 0; y < b->Height(); ++y)
+    for (int x = 0; x < b->Width(); ++x)
+      if (RedPixelsNear(*b, x, y, 0) > 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(bottom, 0) << "the text shows";
+  EXPECT_LT(top, 150) << "the text stands above the object";
+  const TRectF r = t->PaintRect(0, false);
+  EXPECT_LE(r.Top, float(top));
+  EXPECT_GE(r.Bottom, float(bottom + 1));
+}

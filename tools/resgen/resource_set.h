@@ -1,0 +1,26 @@
+#pragma once
+
+// The generated resources: what the generator writes below its output folder (the repository's
+// resources/ folder, or a scratch folder the regeneration check compares with it).
+//
+//   rcdata/zorbix_resources.zorbx   the gallery archive, resource "Zorbix_Resources"
+//   rcdata/steps/<name>.png         the step pictures, resources by their names
+//   rcdata.qrc                      the resource list the programs compile in
+//
+// The same code gives the same bytes on every run: fonts come from the Debian font files, the archive's
+// entries carry one fixed date, and nothing depends on time or chance.
+
+#include <QString>
+#include <QStringList>
+
+// Loads the fonts the resources are drawn with from their files; raises when one is missing.
+void LoadResourceFonts();
+
+// Writes every resource below OutDir and returns the paths written, relative to it. Raises on failure.
+QStringList WriteResources(const QString& OutDir);
+
+// Contact sheets of everything drawn, on the light and the dark palette, as PNG files in Dir.
+QStringList WriteContactSheets(const QString& Dir);
+
+// The entries of rcdata.qrc that the generator does not draw (files kept as they are).
+QStringList KeptResourceFiles();
