@@ -337,9 +337,3 @@ void TVEKSvgWriter::WriteShapeBody(TStream& ABody, const TVEKCustomShape& AShape
                       .arg(AFill, AStroke, TVEKExporter::PathDataText(*path)));
   }
 }
-
-// The text of text shapes comes with the text writer.
-void TVEKSvgWriter::WriteTextSvg(TStream&, const TVEKTextShape&, const QString&) {}
-
-// The animation rules come with the animation styles.
-QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject&) { return QString(); }

@@ -18,12 +18,14 @@
 
 class TBitmap;
 class TControl;
+class TElement;
 class TVEKCustomImage;
 class TVEKCustomShape;
 class TVEKExporter;
 class TVEKLine;
 class TVEKObject;
 class TVEKSvgImage;
+class TVEKTable;
 class TVEKTextShape;
 class TVEKWebFrame;
 
@@ -54,9 +56,17 @@ class TVEKSvgWriter {
   QString WriteImageSymbol(const QString& AFileName, const TBitmap* ABitmap, TMemoryStream* AStream,
                            const TRect& ASourceRect, Integer ADisplayWidth, Integer ADisplayHeight, bool AForcePNG,
                            bool AEmbed);
-  // The "--mvl-ani" property of the object's animation items with their style rules; the animation
-  // styles come with their own writer.
+  // The "--mvl-ani" property of the object's animation items (empty without items); the hover and click
+  // items that CSS can play add their rules to the style sheet and their gradients to the definitions.
   QString BuildObjectCssAnimation(const TVEKObject& AObject);
+  // The text group of a text shape: its laid-out lines (from AStart, a table cell, or the whole body) as
+  // SVG text lines in ABox (the shape inside its side margins and border when empty), placed by AVAlign
+  // (0 top, 1 middle, 2 bottom); ALaidOut spaces the lines by their laid-out heights, else by 1.2 font
+  // sizes.
+  QString WriteRichTextSvg(const TVEKTextShape& AShape, TRectF ABox, Integer AVAlign, bool ALaidOut,
+                           const TElement* AStart);
+  // The fill attribute of a table or cell background (a gradient goes into the definitions), or empty.
+  QString TableCellFill(const TElement* AElement, const QString& APrefix);
 
   const QStringList& Definitions() const { return fDefinitions; }
   const QStringList& Styles() const { return fStyles; }
@@ -80,6 +90,7 @@ class TVEKSvgWriter {
   void WriteLineBody(TStream& ABody, const TVEKLine& ALine);
   void WriteShapeBody(TStream& ABody, const TVEKCustomShape& AShape, const QString& AFill, const QString& AStroke);
   void WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, const QString& AStroke);
+  void WriteTableSvg(TStream& ABody, const TVEKTable& ATable);
 
   void WritePictureElement(TStream& ABody, const TVEKCustomImage& AImage, const QString& AStroke);
   void WriteSvgPictureSvg(TStream& ABody, const TVEKSvgImage& AImage);
