@@ -1,5 +1,7 @@
 #include "engine/export/svg_scripts.h"
 
+#include "engine/export/html_objects.h"
+
 QString SvgToggleScript() {
   return QStringLiteral(
       "function mvlToggleClass(e,t){var l=document.getElementById(e),s=l.getAttribute(\"class\");s=s.indexOf(t)>-1?"
@@ -50,20 +52,7 @@ QString SvgLightboxScript() {
       "u);b.appendChild(l);u()}");
 }
 
+// The page's script-string escape, and "<" too: an SVG script must never hold "</" or "<!".
 QString SvgScriptString(const QString& AText) {
-  QString out;
-  out.reserve(AText.size());
-  for (QChar c : AText) {
-    switch (c.unicode()) {
-      case '\\': out += QStringLiteral("\\\\"); break;
-      case '\'': out += QStringLiteral("\\'"); break;
-      case '\r': out += QStringLiteral("\\r"); break;
-      case '\n': out += QStringLiteral("\\n"); break;
-      case '<': out += QStringLiteral("\\x3C"); break;
-      case 0x2028: out += QStringLiteral("\\u2028"); break;
-      case 0x2029: out += QStringLiteral("\\u2029"); break;
-      default: out += c;
-    }
-  }
-  return out;
+  return ScriptStringText(AText).replace(QLatin1Char('<'), QLatin1String("\\x3C"));
 }
