@@ -4,6 +4,7 @@
 // families, the busy cursor, section captions, colour-button hints, opening files and addresses, and the
 // help viewer. Every start of an outside program goes through the launcher (launcher.h).
 
+#include "platform/input.h"
 #include "platform/types.h"
 
 #include <QString>
@@ -31,10 +32,7 @@ void GetFontFamilies(TStringList& list);
 // without regard to case (a family the system reports for several scripts).
 void AppendFontFamilies(TStringList& list, const QStringList& reported);
 
-// Cursor ids as the platform numbers them.
-namespace cursors {
-enum : int { crDefault = 0, crHourGlass = -11 };
-}
+// Cursor ids are the platform's (cursors::crDefault, cursors::crHourGlass ... in platform/input.h).
 using TCursorService = std::function<void(int cursor)>;
 // Installs the service that shows cursors; an empty one leaves SetMouseCursor without effect.
 void SetCursorService(TCursorService service);

@@ -145,6 +145,11 @@ void AddDialogPictures(std::vector<TPicture>& Out) {
       Join({Filled(RoundRectPath(4, 4, 56, 56, 12), kBlue),
             Outlined(QStringLiteral("M14,16 L46,16 L46,38 L30,38 L22,46 L23,38 L14,38 Z"), kWhite, kWhite, 2)},
            {Filled(CirclePath(46, 44, 9), kAmber), Stroked(QStringLiteral("M43,40 L46,38.5 L46,50"), kInk, 2.2f)}));
+  // The program's icon (window, notification area): the same mark at the icon size.
+  Add(Out, QStringLiteral("APPICON"), "about", 32,
+      Join({Filled(RoundRectPath(2, 2, 28, 28, 6), kBlue),
+            Outlined(QStringLiteral("M7,8 L23,8 L23,19 L15,19 L11,23 L11.5,19 L7,19 Z"), kWhite, kWhite, 1)},
+           {Filled(CirclePath(23, 22, 4.5f), kAmber)}));
   Add(Out, QStringLiteral("IMGABOUT_SITE_0"), "about", 24, {Outlined(Star(12, 12.5f, 10.5f), kAmber, 0xFF9A6400, 1.2f)});
   Add(Out, QStringLiteral("IMGABOUT_SITE_1"), "about", 24, Globe(1, 1, 22, kGreen, kWhite));
 }

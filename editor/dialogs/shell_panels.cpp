@@ -1,0 +1,47 @@
+#include "editor/dialogs/shell_panels.h"
+
+#include <QVBoxLayout>
+
+TFMXColorSelection::TFMXColorSelection(QObject* owner) : QObject(owner) {
+  setObjectName(QStringLiteral("ColorSelection"));
+}
+
+void TFMXColorSelection::SetCustomColors(const std::vector<TAlphaColor>& colors) {
+  FCustomColors = colors;
+  if (OnCustomColorsChanged) OnCustomColorsChanged(this);
+}
+
+TFrmPopup::TFrmPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { setObjectName(QStringLiteral("FrmPopup")); }
+
+void TFrmPopup::LoadResources(bool dark) {
+  FResourcesDark = dark;
+  ++FResourceLoads;
+}
+
+void TFrmPopup::ShowPopup(QWidget* button) {
+  if (button) move(button->mapToGlobal(QPoint(0, button->height())));
+  show();
+}
+
+void TFrmPopup::HidePopup() { hide(); }
+
+TFormatPanelStandIn::TFormatPanelStandIn(const QString& objectName, const QString& caption, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(objectName);
+  auto* layout = new QVBoxLayout(this);
+  auto* label = new QLabel(caption, this);
+  label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(label);
+}
+
+TfrmFormatFrame::TfrmFormatFrame(QWidget* parent)
+    : TFormatPanelStandIn(QStringLiteral("frmFormatFrame"), QObject::tr("Picture"), parent) {}
+
+TfrmFormatObject::TfrmFormatObject(QWidget* parent)
+    : TFormatPanelStandIn(QStringLiteral("frmFormatObject"), QObject::tr("Format"), parent) {}
+
+TFrmFormatImage::TFrmFormatImage(QWidget* parent)
+    : TFormatPanelStandIn(QStringLiteral("frmFormatImage"), QObject::tr("Image"), parent) {}
+
+TfrmFormatAni::TfrmFormatAni(QWidget* parent)
+    : TFormatPanelStandIn(QStringLiteral("frmFormatAni"), QObject::tr("Animations"), parent) {}

@@ -1,0 +1,500 @@
+// The main window's start-up, showing, closing, notification-area life and capture hotkey.
+
+#include "tools/editor/main_window.h"
+
+#include "editor/dialogs/shell_panels.h"
+#include "editor/shell/dialog_seams.h"
+#include "editor/shell/shell_routines.h"
+#include "editor/shell/userdata.h"
+#include "engine/model/canvas.h"
+#include "engine/model/text_shape.h"
+#include "platform/clipboard.h"
+#include "platform/error_sink.h"
+#include "platform/exception.h"
+#include "platform/os/global_hotkey.h"
+#include "platform/timer.h"
+#include "tools/editor/editor_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+// The custom clipboard formats the editor reads and writes.
+const QString kObjectFormat = QStringLiteral("quadrel.vyrelo.object");
+const QString kFileNameFormat = QStringLiteral("FileNameW");
+const QString kHtmlFormat = QStringLiteral("HTML Format");
+const QString kSvgFormat = QStringLiteral("image/svg+xml");
+const QString kPngFormat = QStringLiteral("PNG");
+
+}  // namespace
+
+QString TfrmMAIN::EditorDocumentCSS() {
+  static const char* const kRules[] = {
+      "a { color:#0070C0 }",
+      "body { margin:0; padding:0 }",
+      "p { line-height:1.2em; margin:0; padding:0 }",
+      "h1,h2,h3 { line-height:1.2em; margin:0 0 0.5em 0; padding:0 }",
+      "ul { margin-top:0; margin-bottom:0 }",
+      "ol { margin-top:0; margin-bottom:0 }",
+      "li { line-height: 1.2em }",
+  };
+  QString css;
+  for (const char* rule : kRules) css += QString::fromLatin1(rule) + QStringLiteral("\r\n");
+  return css;
+}
+
+TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(std::move(options)) {
+  if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();
+  // 1. The form.
+  BuildForm();
+  FTerminating = false;
+  FFirstShowing = true;
+  FRestoreMainWindow = false;
+  FStartMinimizedTimer = std::make_unique<TTimer>();
+  FStartMinimizedTimer->SetEnabled(false);
+  FStartMinimizedTimer->SetInterval(50);
+  FStartMinimizedTimer->OnTimer = [this](TTimer*) { Guarded([&] { startMinimizedTimerTimer(); }); };
+  FDblClickTimer = std::make_unique<TTimer>();
+  FDblClickTimer->SetEnabled(false);
+  FDblClickTimer->SetInterval(300);
+  FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
+  FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
+
+  // 2. One editor per user: a later start hands its parameters over and builds nothing more.
+  FOneInstance = std::make_unique<TOneInstance>(nullptr, FOptions.InstanceTimeoutMs);
+  FOneInstance->SetUseHaltToExit(false);
+  FOneInstance->OnInstanceStarted = [this](TOneInstance* sender, const QStringList& params) {
+    Guarded([&] { InstanceStarted(sender, params); });
+  };
+  if (!FOneInstance->Init()) {
+    FTerminating = true;
+    return;
+  }
+
+  // 3.-5.
+  move(50, 50);
+  FViewList.clear();
+  FUpdatingControlsCounter = 0;
+  Userdata = std::make_unique<TUserdata>(FOptions.AppExeName);
+  SetDefaultDocumentCSS(EditorDocumentCSS());
+  SetTextBaseCSS(QString());
+
+  // 6.-17., with step 18 as their final part.
+  SetIsUpdatingControls(true);
+  try {
+    CloneMenuInto(mnuEdit, popView);
+    FShowMinimizedMessage = true;
+    FForceExit = false;
+
+    FTrayIcon = new TFMXTrayIcon(this);
+    FTrayIcon->LoadIconFromResources(QStringLiteral("APPICON"));
+    setWindowIcon(FTrayIcon->Icon());
+    FTrayIcon->SetPopupMenu(popTray);
+    FTrayIcon->SetHint(SAppTitle());
+    FTrayIcon->OnClick = [this] { Guarded([&] { RestoreFromTray(); }); };
+
+    Userdata->Load();
+
+    static const char* const kThemeItems[] = {"mnuViewUIAuto", "mnuViewUILight", "mnuViewUIDark"};
+    const int theme = qBound(0, int(Userdata->UserTheme()), 2);
+    findChild<QAction*>(QString::fromLatin1(kThemeItems[theme]))->setChecked(true);
+    ApplyTheme();
+    findChild<QAction*>(QStringLiteral("mnuViewToolbarIcon"))->setChecked(Userdata->ToolbarIconsText);
+    UpdateToolbarLayout();
+
+    MarkLanguage();
+
+    Userdata->RestoreWindow(this);
+    if (Userdata->ToolsPanelWidth > 0) pnlTools->setFixedWidth(Userdata->ToolsPanelWidth);
+
+    mnuFileRecent->setEnabled(false);
+    for (Integer i = Userdata->MRU.Count() - 1; i >= 0; --i) AddRecentFile(Userdata->MRU[i]);
+
+    FColorSelection = new TFMXColorSelection(this);
+    if (!Userdata->CustomColors.empty()) FColorSelection->SetCustomColors(Userdata->CustomColors);
+    FColorSelection->OnCustomColorsChanged = [this](TFMXColorSelection* sender) {
+      Userdata->CustomColors = sender->CustomColors();
+      if (sender != FColorSelection) FColorSelection->SetCustomColors(sender->CustomColors());
+    };
+    new TFrmPopup(this);
+
+    AssignShortcuts();
+    RegisterClipboardFormats();
+  } catch (...) {
+    SetIsUpdatingControls(false);
+    throw;
+  }
+
+  // 18.
+  SetIsUpdatingControls(false);
+  if (!FOptions.Params.isEmpty() && FOptions.Params.first().compare(QStringLiteral("/minimized"), Qt::CaseInsensitive) == 0) {
+    // The window is never shown; the notification area takes it after the first tick.
+    FStartedMinimized = true;
+    QCoreApplication::processEvents();
+    FFirstShowing = false;
+    FRestoreMainWindow = true;
+    CreateFormatPanels();
+    UpdateCommandStates(nullptr, TCommandScope::Changed);
+    QCoreApplication::processEvents();
+    FLastWindowState = Qt::WindowMinimized;
+    Userdata->CloseMinimizeTray = true;
+    FStartMinimizedTimer->SetEnabled(true);
+  }
+  // The numeric pad's plus and minus must not zoom: Qt would match them to the main keyboard's shortcuts.
+  qApp->installEventFilter(this);
+}
+
+TfrmMAIN::~TfrmMAIN() {
+  if (FTerminating) return;
+  if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
+    for (const QString& format : {kObjectFormat, kFileNameFormat})
+      if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
+  }
+  if (FCurrentCaptureHotkey != 0) RegisterCaptureHotkey(0);
+  FViewList.clear();
+}
+
+void TfrmMAIN::SetIsUpdatingControls(bool value) {
+  if (value) ++FUpdatingControlsCounter;
+  else if (FUpdatingControlsCounter > 0) --FUpdatingControlsCounter;
+}
+
+TfrmVIEW* TfrmMAIN::CurrentView() const {
+  const int index = tabWorkarea ? tabWorkarea->currentIndex() : -1;
+  if (index < 0 || index >= int(FViewList.size())) return nullptr;
+  return FViewList[size_t(index)];
+}
+
+void TfrmMAIN::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    ReportCurrentException();
+  }
+}
+
+void TfrmMAIN::RegisterClipboardFormats() {
+  IClipboardService* clipboard = ClipboardService();
+  if (!clipboard) return;
+  for (const QString& format : {kObjectFormat, kFileNameFormat, kHtmlFormat, kSvgFormat}) clipboard->RegisterFormat(format);
+  clipboard->RegisterFormat(kPngFormat);
+  // Formats are known by name here; the number only tells that PNG is registered.
+  FClipboardFormatPNG = 1;
+  FClipboardFormatsRegistered = true;
+}
+
+void TfrmMAIN::MarkLanguage() {
+  const QString exe = FOptions.AppExeName;
+  const bool german = QFileInfo::exists(exe + QStringLiteral(".DE"));
+  const bool french = QFileInfo::exists(exe + QStringLiteral(".FR"));
+  auto* en = findChild<QAction*>(QStringLiteral("mnuViewUILangEN"));
+  auto* de = findChild<QAction*>(QStringLiteral("mnuViewUILangDE"));
+  auto* fr = findChild<QAction*>(QStringLiteral("mnuViewUILangFR"));
+  de->setEnabled(german);
+  fr->setEnabled(french);
+  fr->setVisible(french);
+  const QString file = mnuFile->title();
+  if (german && file.compare(QStringLiteral("&Datei"), Qt::CaseInsensitive) == 0) {
+    de->setChecked(true);
+    Userdata->UILanguage = QStringLiteral("DE");
+  } else if (french && file.compare(QStringLiteral("&Fichier"), Qt::CaseInsensitive) == 0) {
+    fr->setChecked(true);
+    Userdata->UILanguage = QStringLiteral("FR");
+  } else {
+    en->setChecked(true);
+    Userdata->UILanguage = QStringLiteral("EN");
+  }
+}
+
+// --- Showing and closing ---------------------------------------------------------------------------------
+
+void TfrmMAIN::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  Guarded([&] { FormShow(); });
+}
+
+void TfrmMAIN::FormShow() {
+  if (FTerminating || !FFirstShowing) return;
+  FFirstShowing = false;
+  CreateFormatPanels();
+  UpdateCommandStates(nullptr, TCommandScope::Changed);
+  QAction* help = Action(QStringLiteral("actHelp"));
+  help->setVisible(false);
+  QCoreApplication::processEvents();
+  help->setVisible(true);
+  QCoreApplication::processEvents();
+  for (const QString& param : FOptions.Params) OpenParam(param);
+}
+
+bool TfrmMAIN::CloseQuery() {
+  // (A running screen capture is stopped here once the capture bridge exists.)
+  Userdata->StoreWindow(this);
+  if (FFormatObjectFrame) {
+    Userdata->QuickFormatHeight = Integer(std::lround(FFormatObjectFrame->QuickFormatHeight()));
+    Userdata->ColorTheme = FFormatObjectFrame->PaletteText();
+  }
+  if (FFormatAniFrame) Userdata->AniDetailsHeight = Integer(std::lround(FFormatAniFrame->DetailsHeight()));
+  Userdata->ToolsPanelWidth = pnlTools->width();
+  if (FColorSelection) Userdata->CustomColors = FColorSelection->CustomColors();
+  try {
+    Userdata->Save();
+  } catch (const Exception& e) {
+    // A settings file that cannot be written must not keep the user from closing.
+    MessageDlg(SSettingsNotSaved(Userdata->GetConfigFile(), e.Message()), TMsgDlgType::Error, mb::OK);
+  }
+  return true;
+}
+
+void TfrmMAIN::closeEvent(QCloseEvent* event) {
+  if (FTerminating) {
+    event->accept();
+    return;
+  }
+  bool allowed = true;
+  TCloseAction action = TCloseAction::Hide;
+  try {
+    allowed = CloseQuery();
+    if (allowed) FormClose(action);
+  } catch (...) {
+    ReportCurrentException();
+    action = TCloseAction::None;
+  }
+  if (!allowed || action == TCloseAction::None) {
+    event->ignore();
+    return;
+  }
+  if (action == TCloseAction::Minimize) {
+    event->ignore();
+    showMinimized();
+    return;
+  }
+  event->accept();
+  if (action == TCloseAction::Free) {
+    if (OnProgramEnd) OnProgramEnd();
+    else QCoreApplication::quit();
+  }
+}
+
+void TfrmMAIN::CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal) {
+  FAllViewsClosing = true;
+  FAllViewsSaveChoice = -1;
+  for (int i = int(FViewList.size()) - 1; i >= 0; --i) {
+    if (i >= int(FViewList.size())) continue;
+    if (!CloseView(FViewList[size_t(i)])) {
+      if (keepWindowOnRefusal) action = TCloseAction::None;
+      break;
+    }
+  }
+  FAllViewsClosing = false;
+}
+
+void TfrmMAIN::FormClose(TCloseAction& action) {
+  StopAnimating();
+  CloseFind();
+  action = TCloseAction::Free;
+  if (Userdata->CloseMinimizeTray && !FForceExit) {
+    action = TCloseAction::None;
+    if (Userdata->MinimizeAskSave) {
+      TCloseAction refused = TCloseAction::Free;
+      CloseAllViews(refused, true);
+      if (refused == TCloseAction::None) return;
+    }
+    MinimizeToTray();
+    return;
+  }
+  CloseAllViews(action, true);
+  if (action == TCloseAction::Free) HelpCommand(QStringLiteral("CLOSE"));
+}
+
+void TfrmMAIN::actFileExitExecute() {
+  FForceExit = true;
+  close();
+}
+
+// --- The notification area -----------------------------------------------------------------------------
+
+void TfrmMAIN::MinimizeToTray() {
+  HelpCommand(QStringLiteral("CLOSE"));
+  if (!FTrayIcon->IsAvailable()) {
+    // Hiding without a notification area would leave an editor that nothing can bring back.
+    showMinimized();
+    return;
+  }
+  hide();
+  FTrayHidden = true;
+  FLastWindowState = Qt::WindowMinimized;
+  FForceExit = true;
+  FTrayIcon->Show();
+  if (FShowMinimizedMessage && Userdata->MinimizeWarningCount < 3) {
+    ++Userdata->MinimizeWarningCount;
+    FTrayIcon->ShowBalloonHint(SMinimizedTitle(), SMinimizedText(), TBalloonIconType::Info);
+  }
+  FShowMinimizedMessage = false;
+}
+
+void TfrmMAIN::RestoreFromTray() {
+  FRestoringFromTray = true;
+  show();
+  FRestoringFromTray = false;
+  FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+  FTrayHidden = false;
+  FForceExit = false;
+  FTrayIcon->Hide();
+  if (FRestoreMainWindow) {
+    FRestoreMainWindow = false;
+    Userdata->RestoreWindow(this);
+  }
+  activateWindow();
+  raise();
+}
+
+void TfrmMAIN::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The activation of the hidden window brings it back, as a click on the icon does.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && FTrayHidden && !FRestoringFromTray)
+    Guarded([&] { RestoreFromTray(); });
+}
+
+void TfrmMAIN::popTrayShowClick() {
+  // (A running screen capture is stopped here once the capture bridge exists.)
+  RestoreFromTray();
+}
+
+void TfrmMAIN::startMinimizedTimerTimer() {
+  FStartMinimizedTimer->SetEnabled(false);
+  MinimizeToTray();
+}
+
+void TfrmMAIN::InstanceStarted(TOneInstance*, const QStringList& params) {
+  if (FLastWindowState == Qt::WindowMinimized) RestoreFromTray();
+  for (const QString& param : params) OpenParam(param);
+}
+
+bool TfrmMAIN::RegisterCaptureHotkey(uint16_t shortcut) {
+  FCurrentCaptureHotkey = shortcut;
+  if (FOptions.RegisterHotkey) return FOptions.RegisterHotkey(shortcut);
+  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { Guarded([&] { StartCaptureTool(); }); });
+  return FHotkey->Register(shortcut);
+}
+
+// --- Events the window takes before its children ---------------------------------------------------------
+
+bool TfrmMAIN::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & Qt::KeypadModifier) && (key->modifiers() & Qt::ControlModifier) &&
+        (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus)) {
+      // Taken as an ordinary key, so that no zoom shortcut fires.
+      event->accept();
+      return true;
+    }
+  } else if (event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const QPoint delta = wheel->angleDelta();
+    if (widget && widget->window() == this && delta.x() != 0 && delta.y() == 0 && wheel->buttons() == Qt::NoButton &&
+        !(wheel->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      bool handled = false;
+      Guarded([&] { handled = HorizontalWheel(-delta.x(), wheel->modifiers()); });
+      if (handled) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Members the tabs, command states, menus and capture parts fill ---------------------------------------
+
+void TfrmMAIN::OpenParam(const QString& param) { FOpenedParams.append(param); }
+
+bool TfrmMAIN::CloseView(TfrmVIEW*, bool) { return true; }
+
+void TfrmMAIN::CreateFormatPanels() {
+  if (FFormatFrame) return;
+  FFormatFrame = new TfrmFormatFrame(splitTools);
+  FFormatObjectFrame = new TfrmFormatObject(splitTools);
+  FFormatImageFrame = new TFrmFormatImage(splitTools);
+  FFormatAniFrame = new TfrmFormatAni(splitTools);
+  for (QWidget* panel : {static_cast<QWidget*>(FFormatFrame), static_cast<QWidget*>(FFormatObjectFrame),
+                         static_cast<QWidget*>(FFormatImageFrame), static_cast<QWidget*>(FFormatAniFrame)})
+    splitTools->addWidget(panel);
+  FFormatFrame->Init();
+  FFormatObjectFrame->Init();
+  FFormatImageFrame->Init();
+  FFormatAniFrame->Init();
+}
+
+void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope) {}
+void TfrmMAIN::ApplyTheme() {}
+void TfrmMAIN::UpdateToolbarLayout() {}
+
+void TfrmMAIN::AddRecentFile(const QString& fileName) {
+  auto* item = new QAction(fileName, mnuFileRecent);
+  item->setObjectName(QStringLiteral("mnuFileRecentItem"));
+  QList<QAction*> items = mnuFileRecent->actions();
+  mnuFileRecent->insertAction(items.isEmpty() ? nullptr : items.first(), item);
+  connect(item, &QAction::triggered, this, [this, fileName] { Guarded([&] { OpenParam(fileName); }); });
+  mnuFileRecent->setEnabled(true);
+}
+
+void TfrmMAIN::StopAnimating() {}
+void TfrmMAIN::CloseFind() {}
+void TfrmMAIN::StartCaptureTool() {}
+// The view takes the turn once documents open in tabs.
+bool TfrmMAIN::HorizontalWheel(int, Qt::KeyboardModifiers) { return false; }
+
+void TfrmMAIN::actNewExecute() {}
+void TfrmMAIN::actOpenExecute() {}
+void TfrmMAIN::actSaveExecute() {}
+void TfrmMAIN::actSaveAsExecute() {}
+void TfrmMAIN::actSaveAllExecute() {}
+void TfrmMAIN::actCloseExecute() {}
+void TfrmMAIN::actCloseNoSaveExecute() {}
+void TfrmMAIN::actUndoRedoExecute(QObject*) {}
+void TfrmMAIN::actCutExecute() {}
+void TfrmMAIN::actCopyExecute() {}
+void TfrmMAIN::actCopyImageExecute() {}
+void TfrmMAIN::actPasteExecute() {}
+void TfrmMAIN::actPasteNewExecute() {}
+void TfrmMAIN::actSelectDeleteExecute() {}
+void TfrmMAIN::actSelectAllExecute() {}
+void TfrmMAIN::actFindExecute() {}
+void TfrmMAIN::actGroupObjectsExecute() {}
+void TfrmMAIN::actUngroupObjectsExecute() {}
+void TfrmMAIN::actFlipHorzExecute(QObject*) {}
+void TfrmMAIN::actMoveObjectFrontExecute(QObject*) {}
+void TfrmMAIN::actCenterObjectsExecute() {}
+void TfrmMAIN::actAlignClick(QObject*) {}
+void TfrmMAIN::actPositionSizeExecute() {}
+void TfrmMAIN::actShapesCombineExecute() {}
+void TfrmMAIN::mnuEditCombineClick(QObject*) {}
+void TfrmMAIN::actImageModExecute(QObject*) {}
+void TfrmMAIN::actAutosizeExecute() {}
+void TfrmMAIN::actAnimateExecute() {}
+void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
+void TfrmMAIN::btnFormatPainterClick() {}
+void TfrmMAIN::actFormatTextExecute(QObject*) {}
+void TfrmMAIN::ZoomToClick(QObject*) {}
+void TfrmMAIN::actHelpExecute(QObject*) {}
+void TfrmMAIN::mnuEditArrangeClick(QObject*) {}
+void TfrmMAIN::mnuFileRecentClearClick() {}
+void TfrmMAIN::mnuFilePreferencesClick() {}
+void TfrmMAIN::mnuFileFavoritesClick() {}
+void TfrmMAIN::mnuViewUIAutoClick(QObject*) {}
+void TfrmMAIN::mnuViewToolbarIconClick() {}
+void TfrmMAIN::mnuViewUILangClick(QObject*) {}
+void TfrmMAIN::mnuHelpZorbixWebClick() {}
+void TfrmMAIN::mnuHelpAboutClick(QObject*) {}
+void TfrmMAIN::mnuFileClick() {}
+void TfrmMAIN::mnuViewClick() {}
+void TfrmMAIN::mnuHelpClick() {}
+void TfrmMAIN::mnuEditClick() {}

@@ -1,0 +1,257 @@
+#pragma once
+
+// The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels and
+// the zoom controls, the command table, the notification-area life and the capture hotkey.
+//
+// The window is built in code; every control, menu item, popup, timer and action carries the object name
+// the rest of the editor finds it by. Handlers that other parts of the shell fill are members here
+// already, so that the command table is complete from the start.
+
+#include "editor/shell/tray_icon.h"
+#include "platform/os/one_instance.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSlider;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class TFMXColorSelection;
+class TFMXTrayIcon;
+class TFrmFormatImage;
+class TFrmPopup;
+class TGlobalHotkey;
+class TTimer;
+class TfrmFormatAni;
+class TfrmFormatFrame;
+class TfrmFormatObject;
+class TfrmVIEW;
+
+// What the program block hands the window; tests set their own.
+struct TMainWindowOptions {
+  // The command-line parameters, without the program itself.
+  QStringList Params;
+  // The program's full path: its language files lie beside it and the settings are found from it. Empty
+  // takes the running program's.
+  QString AppExeName;
+  int InstanceTimeoutMs = TOneInstance::DefaultTimeoutMs;
+  // Grabs the system-wide capture shortcut (0 releases); empty uses the X11 grab.
+  std::function<bool(uint16_t shortcut)> RegisterHotkey;
+};
+
+// What a close does with the window.
+enum class TCloseAction : uint8_t { None, Hide, Free, Minimize };
+
+// The selection-changed scope the command states are computed for.
+enum class TCommandScope : uint8_t { Moved, Changed, TextChanged };
+
+class TfrmMAIN : public QMainWindow {
+ public:
+  // Runs the start-up steps; a second start hands its parameters to the running editor and the window
+  // is then Terminating (never shown, nothing read or written).
+  explicit TfrmMAIN(TMainWindowOptions options = {});
+  ~TfrmMAIN() override;
+
+  // --- Properties -------------------------------------------------------------------------------------
+  TfrmVIEW* CurrentView() const;
+  // True while the counter is above 0; setting true raises it, false lowers it (never below 0).
+  bool IsUpdatingControls() const { return FUpdatingControlsCounter > 0; }
+  void SetIsUpdatingControls(bool value);
+  int UpdatingControlsCounter() const { return FUpdatingControlsCounter; }
+  bool Terminating() const { return FTerminating; }
+  bool FirstShowing() const { return FFirstShowing; }
+  // Started with "/minimized": the program block does not show the window.
+  bool StartedMinimized() const { return FStartedMinimized; }
+  bool ForceExit() const { return FForceExit; }
+  bool InTray() const { return FLastWindowState == Qt::WindowMinimized && FTrayHidden; }
+  Qt::WindowState LastWindowState() const { return FLastWindowState; }
+  uint16_t CurrentCaptureHotkey() const { return FCurrentCaptureHotkey; }
+  TFMXTrayIcon* TrayIcon() const { return FTrayIcon; }
+  TFMXColorSelection* ColorSelection() const { return FColorSelection; }
+  TOneInstance* OneInstance() const { return FOneInstance.get(); }
+  // The parameters handed to OpenParam, in order (the tabs open them).
+  const QStringList& OpenedParams() const { return FOpenedParams; }
+
+  // The action of the command table with that object name; nullptr when none.
+  QAction* Action(const QString& name) const;
+  // Called when a close ends the program (default: the application quits).
+  std::function<void()> OnProgramEnd;
+
+  // --- Life ---------------------------------------------------------------------------------------------
+  void FormShow();
+  bool CloseQuery();
+  void FormClose(TCloseAction& action);
+  void InstanceStarted(TOneInstance* sender, const QStringList& params);
+  void MinimizeToTray();
+  void RestoreFromTray();
+  void popTrayShowClick();
+  void startMinimizedTimerTimer();
+  // The stored 16-bit shortcut value; 0 releases the hotkey and succeeds.
+  bool RegisterCaptureHotkey(uint16_t shortcut);
+  void actFileExitExecute();
+  void SetParentWindow(WId handle) { FParentWindow = handle; }
+  WId ParentWindow() const { return FParentWindow; }
+  WId GetHandle() const { return winId(); }
+
+  // --- Filled by the tabs, command states, menus, capture and format parts ----------------------------
+  void OpenParam(const QString& param);
+  // Closes one tab with its save question; false when the user refused.
+  bool CloseView(TfrmVIEW* view, bool askSave = true);
+  void CreateFormatPanels();
+  void UpdateCommandStates(TfrmVIEW* view, TCommandScope scope);
+  void ApplyTheme();
+  void UpdateToolbarLayout();
+  // Puts the file on top of "Open Recent" without touching the settings' list.
+  void AddRecentFile(const QString& fileName);
+  void StopAnimating();
+  void CloseFind();
+  void StartCaptureTool();
+  // A sideways wheel turn (negated delta with the Shift state) for the current view; true when it took it.
+  bool HorizontalWheel(int delta, Qt::KeyboardModifiers modifiers);
+
+  // The command table's handlers.
+  void actNewExecute();
+  void actOpenExecute();
+  void actSaveExecute();
+  void actSaveAsExecute();
+  void actSaveAllExecute();
+  void actCloseExecute();
+  void actCloseNoSaveExecute();
+  void actUndoRedoExecute(QObject* sender);
+  void actCutExecute();
+  void actCopyExecute();
+  void actCopyImageExecute();
+  void actPasteExecute();
+  void actPasteNewExecute();
+  void actSelectDeleteExecute();
+  void actSelectAllExecute();
+  void actFindExecute();
+  void actGroupObjectsExecute();
+  void actUngroupObjectsExecute();
+  void actFlipHorzExecute(QObject* sender);
+  void actMoveObjectFrontExecute(QObject* sender);
+  void actCenterObjectsExecute();
+  void actAlignClick(QObject* sender);
+  void actPositionSizeExecute();
+  void actShapesCombineExecute();
+  void mnuEditCombineClick(QObject* sender);
+  void actImageModExecute(QObject* sender);
+  void actAutosizeExecute();
+  void actAnimateExecute();
+  void actAddToFavoritesExecute(QObject* sender);
+  void btnFormatPainterClick();
+  void actFormatTextExecute(QObject* sender);
+  void ZoomToClick(QObject* sender);
+  void actHelpExecute(QObject* sender);
+  // Menu items of the application menus.
+  void mnuEditArrangeClick(QObject* sender);
+  void mnuFileRecentClearClick();
+  void mnuFilePreferencesClick();
+  void mnuFileFavoritesClick();
+  void mnuViewUIAutoClick(QObject* sender);
+  void mnuViewToolbarIconClick();
+  void mnuViewUILangClick(QObject* sender);
+  void mnuHelpZorbixWebClick();
+  void mnuHelpAboutClick(QObject* sender);
+  void mnuFileClick();
+  void mnuViewClick();
+  void mnuHelpClick();
+  void mnuEditClick();
+
+  // The editor's default style sheet for every canvas it creates or opens.
+  static QString EditorDocumentCSS();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct TCommand;
+  void BuildForm();
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildPopups();
+  void BuildWorkArea();
+  void CloneMenuInto(QMenu* source, QMenu* target);
+  QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
+                    void (TfrmMAIN::*handler)(QObject*));
+  // A menu entry with its own caption that runs the action and follows its enabled and visible state.
+  QAction* MenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name);
+  void AssignShortcuts();
+  void RegisterClipboardFormats();
+  void MarkLanguage();
+  void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
+  // Runs a handler so that an exception reaches the error display, never the event loop.
+  void Guarded(const std::function<void()>& handler);
+
+  TMainWindowOptions FOptions;
+  std::unique_ptr<TOneInstance> FOneInstance;
+  std::unique_ptr<TGlobalHotkey> FHotkey;
+  std::unique_ptr<TTimer> FStartMinimizedTimer;
+  std::unique_ptr<TTimer> FDblClickTimer;
+
+  bool FTerminating = false;
+  bool FFirstShowing = true;
+  bool FRestoreMainWindow = false;
+  bool FStartedMinimized = false;
+  bool FForceExit = false;
+  bool FShowMinimizedMessage = true;
+  bool FTrayHidden = false;
+  bool FRestoringFromTray = false;
+  Qt::WindowState FLastWindowState = Qt::WindowNoState;
+  uint16_t FCurrentCaptureHotkey = 0;
+  bool FClipboardFormatsRegistered = false;
+  uint32_t FClipboardFormatPNG = 0;
+  std::vector<TfrmVIEW*> FViewList;
+  bool FCurrentViewClosing = false;
+  bool FAllViewsClosing = false;
+  int FAllViewsSaveChoice = -1;
+  int FUpdatingControlsCounter = 0;
+  WId FParentWindow = 0;
+  QStringList FOpenedParams;
+
+  TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
+  TFMXColorSelection* FColorSelection = nullptr;
+  TfrmFormatFrame* FFormatFrame = nullptr;
+  TfrmFormatObject* FFormatObjectFrame = nullptr;
+  TFrmFormatImage* FFormatImageFrame = nullptr;
+  TfrmFormatAni* FFormatAniFrame = nullptr;
+
+  // Controls (owned by the window's widget tree).
+  QWidget* pnlToolbar = nullptr;
+  QWidget* tbFile = nullptr;
+  QWidget* tbInsert = nullptr;
+  QTabWidget* tabWorkarea = nullptr;
+  QWidget* pnlTools = nullptr;
+  QSplitter* splitTools = nullptr;
+  QSlider* trackZoom = nullptr;
+  QToolButton* btnZoom = nullptr;
+  QLabel* lbStatus = nullptr;
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuEdit = nullptr;
+  QMenu* mnuView = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QMenu* mnuFileRecent = nullptr;
+  QAction* mnuFileRecentSeparator = nullptr;
+  QMenu* popView = nullptr;
+  QMenu* popViewImage = nullptr;
+  QMenu* popViewText = nullptr;
+  QMenu* popZoom = nullptr;
+  QMenu* popTray = nullptr;
+  QMenu* popCloseView = nullptr;
+  QMenu* popInsertText = nullptr;
+  QMenu* popInsertMore = nullptr;
+};

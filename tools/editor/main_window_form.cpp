@@ -1,0 +1,552 @@
+// The window's controls, menus, popups and the command table, built in code.
+
+#include "tools/editor/main_window.h"
+
+#include "editor/shell/shell_routines.h"
+#include "editor/shell/userdata.h"
+#include "tools/editor/editor_messages.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TfrmMAIN", text); }
+
+// One row of the command table. Tag 0 with HasTag false: the action carries no tag.
+struct TCommandRow {
+  const char* Name;
+  const char* Caption;
+  const char* Hint;
+  intptr_t Tag;
+  void (TfrmMAIN::*Plain)();
+  void (TfrmMAIN::*WithSender)(QObject*);
+};
+
+using W = TfrmMAIN;
+
+// Captions are the menu texts ("&" marks the access key); rows without a caption are shortcut-only or
+// toolbar-only commands.
+const TCommandRow kCommands[] = {
+    {"actNew", "&New", "", 0, &W::actNewExecute, nullptr},
+    {"actOpen", "&Open...", "", 0, &W::actOpenExecute, nullptr},
+    {"actSave", "&Save", "", 0, &W::actSaveExecute, nullptr},
+    {"actSaveAs", "Save &As...", "", 0, &W::actSaveAsExecute, nullptr},
+    {"actSaveAll", "Save A&ll", "", 0, &W::actSaveAllExecute, nullptr},
+    {"actClose", "Close", "", 0, &W::actCloseExecute, nullptr},
+    {"actCloseNoSave", "actCloseNoSave", "", 0, &W::actCloseNoSaveExecute, nullptr},
+    {"actFileExit", "Quit Zorbix", "", 0, &W::actFileExitExecute, nullptr},
+    {"actUndo", "&Undo", "", -1, nullptr, &W::actUndoRedoExecute},
+    {"actRedo", "&Redo", "", 1, nullptr, &W::actUndoRedoExecute},
+    {"actCut", "Cu&t", "", 0, &W::actCutExecute, nullptr},
+    {"actCopy", "&Copy", "", 0, &W::actCopyExecute, nullptr},
+    {"actCopyImage", "Co&py as Image", "", 0, &W::actCopyImageExecute, nullptr},
+    {"actPaste", "&Paste", "", 0, &W::actPasteExecute, nullptr},
+    {"actPasteNew", "Paste as &New Image", "", 0, &W::actPasteNewExecute, nullptr},
+    {"actSelectDelete", "&Delete", "", 0, &W::actSelectDeleteExecute, nullptr},
+    {"actSelectAll", "Select &All", "", 0, &W::actSelectAllExecute, nullptr},
+    {"actFind", "Find Element...", "", 0, &W::actFindExecute, nullptr},
+    {"actGroupObjects", "Group", "", 0, &W::actGroupObjectsExecute, nullptr},
+    {"actUngroupObjects", "Ungroup", "", 0, &W::actUngroupObjectsExecute, nullptr},
+    {"actFlipHorz", "Horizontally", "", 1, nullptr, &W::actFlipHorzExecute},
+    {"actFlipVert", "Vertically", "", 2, nullptr, &W::actFlipHorzExecute},
+    {"actMoveObjectFront", "Bring to Front", "", 2, nullptr, &W::actMoveObjectFrontExecute},
+    {"actMoveObjectForwards", "Bring Forward", "", 1, nullptr, &W::actMoveObjectFrontExecute},
+    {"actMoveObjectBackwards", "Move Backward", "", -1, nullptr, &W::actMoveObjectFrontExecute},
+    {"actMoveObjectBack", "Move to Back", "", -2, nullptr, &W::actMoveObjectFrontExecute},
+    {"actCenterObjects", "Center Selection on Parent", "", 0, &W::actCenterObjectsExecute, nullptr},
+    {"actAlignTop", "Align Top Borders", "", 1, nullptr, &W::actAlignClick},
+    {"actAlignLeft", "Align Left Borders", "", 2, nullptr, &W::actAlignClick},
+    {"actAlignRight", "Align Right Borders", "", 3, nullptr, &W::actAlignClick},
+    {"actAlignBottom", "Align Bottom Borders", "", 4, nullptr, &W::actAlignClick},
+    {"actAlignCenterHorz", "Align Horizontally Centered", "", 5, nullptr, &W::actAlignClick},
+    {"actAlignCenterVert", "Align Vertically Centered", "", 6, nullptr, &W::actAlignClick},
+    {"actAlignSeqHorz", "Horizontal Sequence (No Spaces)", "", 7, nullptr, &W::actAlignClick},
+    // The form's caption misspelt "Vertical" here; the other sequence command shows the right word.
+    {"actAlignSeqVert", "Vertical Sequence (No Spaces)", "", 8, nullptr, &W::actAlignClick},
+    {"actAlignSeqHorzSpace", "Horizontal Sequence (Space Equally)", "", 10, nullptr, &W::actAlignClick},
+    {"actAlignSeqVertSpace", "Vertical Sequence (Space Equally)", "", 11, nullptr, &W::actAlignClick},
+    {"actPositionSize", "Position, Size and Name...", "", 0, &W::actPositionSizeExecute, nullptr},
+    {"actShapesCombine", "Combine Shapes", "", 0, &W::actShapesCombineExecute, nullptr},
+    {"actShapesCombineUnion", "Add Shapes", "", 1, nullptr, &W::mnuEditCombineClick},
+    {"actShapesCombineXOR", "XOR Combine", "", 3, nullptr, &W::mnuEditCombineClick},
+    {"actImageModFile", "Replace Image from File...", "", 0, nullptr, &W::actImageModExecute},
+    {"actImageModClipboard", "Replace Image from Clipboard", "", 1, nullptr, &W::actImageModExecute},
+    {"actImageModSize", "Physically Resize Image...", "", 2, nullptr, &W::actImageModExecute},
+    {"actAutosize", "Autosize", "Autosize picture", 0, &W::actAutosizeExecute, nullptr},
+    {"actAnimate", "", "Manage Animations", 0, &W::actAnimateExecute, nullptr},
+    {"actAddToFavorites", "Add to Favorites", "", 0, nullptr, &W::actAddToFavoritesExecute},
+    {"actSetAsDefault", "Set Format as Default", "", 0, nullptr, &W::actAddToFavoritesExecute},
+    {"actFormatPainter", "", "Format Painter", 0, &W::btnFormatPainterClick, nullptr},
+    {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
+    {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
+    {"actFormatTextUnderline", "", "", 3, nullptr, &W::actFormatTextExecute},
+    {"actZoomIn", "Zoom &In", "", 1, nullptr, &W::ZoomToClick},
+    {"actZoomOut", "Zoom &Out", "", -1, nullptr, &W::ZoomToClick},
+    {"actZoom100", "&Actual Size (100%)", "", 100, nullptr, &W::ZoomToClick},
+    {"actZoomFit", "Fit in Window", "", 0, nullptr, &W::ZoomToClick},
+    {"actHelp", "Zorbix &Help", "", 0, nullptr, &W::actHelpExecute},
+};
+
+// Which rows carry a tag (the table's tag column); the others have none.
+bool HasTag(const TCommandRow& row) {
+  static const char* const kTagged[] = {
+      "actUndo", "actRedo", "actFlipHorz", "actFlipVert", "actMoveObjectFront", "actMoveObjectForwards",
+      "actMoveObjectBackwards", "actMoveObjectBack", "actAlignTop", "actAlignLeft", "actAlignRight",
+      "actAlignBottom", "actAlignCenterHorz", "actAlignCenterVert", "actAlignSeqHorz", "actAlignSeqVert",
+      "actAlignSeqHorzSpace", "actAlignSeqVertSpace", "actShapesCombineUnion", "actShapesCombineXOR",
+      "actImageModFile", "actImageModClipboard", "actImageModSize", "actFormatTextBold", "actFormatTextItalic",
+      "actFormatTextUnderline", "actZoomIn", "actZoomOut", "actZoom100", "actZoomFit"};
+  for (const char* name : kTagged)
+    if (qstrcmp(name, row.Name) == 0) return true;
+  return false;
+}
+
+// The shortcuts, in the order the constructor assigns them; the capture hotkey is registered between
+// Quit and Help.
+struct TShortcutRow {
+  const char* Action;
+  std::vector<QKeySequence> Keys;
+};
+
+const std::vector<TShortcutRow>& FileShortcuts() {
+  static const std::vector<TShortcutRow> rows = {
+      {"actNew", {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+      {"actOpen", {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+      {"actSave", {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+      {"actSaveAs", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)}},
+      {"actClose", {QKeySequence(Qt::CTRL | Qt::Key_W)}},
+      {"actCloseNoSave", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W)}},
+      {"actFileExit", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X)}},
+  };
+  return rows;
+}
+
+const std::vector<TShortcutRow>& CommandShortcuts() {
+  static const std::vector<TShortcutRow> rows = {
+      {"actHelp", {QKeySequence(Qt::Key_F1)}},
+      {"actCopy", {QKeySequence(Qt::CTRL | Qt::Key_C)}},
+      {"actCopyImage", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}},
+      {"actCut", {QKeySequence(Qt::CTRL | Qt::Key_X)}},
+      {"actPaste", {QKeySequence(Qt::CTRL | Qt::Key_V)}},
+      {"actPasteNew", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}},
+      {"actSelectAll", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
+      {"actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+      {"actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+      {"actAutosize", {QKeySequence(Qt::CTRL | Qt::Key_R)}},
+      {"actFind", {QKeySequence(Qt::CTRL | Qt::Key_F)}},
+      {"actFormatTextBold", {QKeySequence(Qt::CTRL | Qt::Key_B)}},
+      {"actFormatTextItalic", {QKeySequence(Qt::CTRL | Qt::Key_I)}},
+      {"actFormatTextUnderline", {QKeySequence(Qt::CTRL | Qt::Key_U)}},
+      {"actGroupObjects", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G)}},
+      {"actUngroupObjects", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U)}},
+      {"actMoveObjectFront", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)}},
+      {"actMoveObjectBack", {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B)}},
+      // The key right of the 0 on the main keyboard gives "=" and, shifted, "+"; the numeric pad's
+      // plus and minus are kept from these (see the window's event filter).
+      {"actZoomIn", {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)}},
+      {"actZoomOut", {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+      {"actZoom100", {QKeySequence(Qt::CTRL | Qt::Key_0)}},
+      {"actZoomFit", {QKeySequence(Qt::CTRL | Qt::Key_1)}},
+  };
+  return rows;
+}
+
+QIcon ToolbarIcon(const QString& file);
+
+QToolButton* ToolButton(QWidget* group, const QString& name, const QString& caption, intptr_t tag,
+                        const QString& icon) {
+  auto* button = new QToolButton(group);
+  button->setObjectName(name);
+  button->setText(caption);
+  button->setIcon(ToolbarIcon(icon));
+  button->setIconSize(QSize(24, 24));
+  button->setToolTip(caption);
+  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  button->setAutoRaise(true);
+  SetWidgetTag(button, tag);
+  group->layout()->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+// The toolbar's pictures are compiled into this library: its initializer must be referenced to be linked
+// (and declared outside any namespace).
+static void EnsureIcons() {
+  static const bool once = [] {
+    Q_INIT_RESOURCE(icons);
+    return true;
+  }();
+  (void)once;
+}
+
+namespace {
+QIcon ToolbarIcon(const QString& file) {
+  EnsureIcons();
+  return QIcon(QStringLiteral(":/icons/") + file + QStringLiteral(".svg"));
+}
+}  // namespace
+
+QAction* TfrmMAIN::Action(const QString& name) const {
+  for (QAction* a : findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
+    if (a->property("zbCommand").toBool()) return a;
+  return nullptr;
+}
+
+void TfrmMAIN::BuildActions() {
+  for (const TCommandRow& row : kCommands) {
+    auto* action = new QAction(this);
+    action->setObjectName(QString::fromLatin1(row.Name));
+    action->setProperty("zbCommand", true);
+    action->setText(Tr(row.Caption));
+    if (*row.Hint) action->setToolTip(Tr(row.Hint));
+    if (HasTag(row)) SetWidgetTag(action, row.Tag);
+    // Shortcuts reach the window whichever of its children has the focus.
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    const auto plain = row.Plain;
+    const auto withSender = row.WithSender;
+    connect(action, &QAction::triggered, this, [this, action, plain, withSender] {
+      Guarded([&] {
+        if (plain) (this->*plain)();
+        else (this->*withSender)(action);
+      });
+    });
+  }
+}
+
+QAction* TfrmMAIN::MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
+                            void (TfrmMAIN::*handler)(QObject*)) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  SetWidgetTag(item, tag);
+  if (handler)
+    connect(item, &QAction::triggered, this, [this, item, handler] { Guarded([&] { (this->*handler)(item); }); });
+  return item;
+}
+
+QAction* TfrmMAIN::MenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  // The command's shortcut is shown, not bound a second time (two bindings would cancel each other).
+  auto follow = [item, action, caption] {
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    item->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
+    item->setEnabled(action->isEnabled());
+    item->setVisible(action->isVisible());
+  };
+  follow();
+  connect(action, &QAction::changed, item, follow);
+  connect(item, &QAction::triggered, action, &QAction::trigger);
+  return item;
+}
+
+void TfrmMAIN::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu"));
+  auto submenu = [](QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* m = parent->addMenu(caption);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+  };
+  auto plain = [this](QMenu* menu, const QString& name, const QString& caption, void (TfrmMAIN::*handler)()) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    return item;
+  };
+
+  mnuFile = bar->addMenu(Tr("&File"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  mnuFile->addAction(Action(QStringLiteral("actNew")));
+  plain(mnuFile, QStringLiteral("mnuFileCapture"), Tr("New Screen &Capture..."), &TfrmMAIN::StartCaptureTool);
+  mnuFile->addAction(Action(QStringLiteral("actOpen")));
+  mnuFileRecent = submenu(mnuFile, QStringLiteral("mnuFileRecent"), Tr("Open &Recent"));
+  mnuFileRecentSeparator = mnuFileRecent->addSeparator();
+  plain(mnuFileRecent, QStringLiteral("mnuFileRecentClear"), Tr("Clear Menu"), &TfrmMAIN::mnuFileRecentClearClick);
+  MenuProxy(mnuFile, Action(QStringLiteral("actClose")), Tr("C&lose"), QStringLiteral("mnuFileClose"));
+  mnuFile->addAction(Action(QStringLiteral("actSave")));
+  mnuFile->addAction(Action(QStringLiteral("actSaveAs")));
+  mnuFile->addSeparator();
+  plain(mnuFile, QStringLiteral("mnuFileFavorites"), Tr("Manage Favorites and Defaults"),
+        &TfrmMAIN::mnuFileFavoritesClick);
+  plain(mnuFile, QStringLiteral("mnuFilePreferences"), Tr("&Preferences..."), &TfrmMAIN::mnuFilePreferencesClick);
+  mnuFile->addSeparator();
+  MenuProxy(mnuFile, Action(QStringLiteral("actFileExit")), Tr("&Quit Zorbix"), QStringLiteral("mnuFileExit"));
+
+  mnuEdit = bar->addMenu(Tr("&Edit"));
+  mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+  for (const char* name : {"actUndo", "actRedo"}) mnuEdit->addAction(Action(QString::fromLatin1(name)));
+  mnuEdit->addSeparator();
+  for (const char* name : {"actCut", "actCopy", "actCopyImage", "actPaste", "actPasteNew", "actSelectDelete"})
+    mnuEdit->addAction(Action(QString::fromLatin1(name)));
+  mnuEdit->addSeparator();
+  mnuEdit->addAction(Action(QStringLiteral("actSelectAll")));
+  MenuProxy(mnuEdit, Action(QStringLiteral("actFind")), Tr("&Find Element..."), QStringLiteral("mnuEditFind"));
+  mnuEdit->addSeparator();
+  QMenu* arrange = submenu(mnuEdit, QStringLiteral("mnuEditArrange"), Tr("Arrange"));
+  for (const char* name : {"actMoveObjectFront", "actMoveObjectForwards", "actMoveObjectBackwards", "actMoveObjectBack"})
+    arrange->addAction(Action(QString::fromLatin1(name)));
+  arrange->addSeparator();
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillClient"), Tr("Fill Picture Frame"), 9,
+           &TfrmMAIN::mnuEditArrangeClick);
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitMove"), Tr("Keep within Frame Borders"), 0,
+           &TfrmMAIN::mnuEditArrangeClick);
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillTop"), Tr("Align with Frame (Top)"), 1,
+           &TfrmMAIN::mnuEditArrangeClick);
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillLeft"), Tr("Align with Frame (Left)"), 2,
+           &TfrmMAIN::mnuEditArrangeClick);
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillRight"), Tr("Align with Frame (Right)"), 3,
+           &TfrmMAIN::mnuEditArrangeClick);
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillBottom"), Tr("Align with Frame (Bottom)"), 4,
+           &TfrmMAIN::mnuEditArrangeClick);
+  arrange->addSeparator();
+  arrange->addAction(Action(QStringLiteral("actCenterObjects")));
+  for (const char* name : {"actAlignTop", "actAlignLeft", "actAlignRight", "actAlignBottom", "actAlignCenterHorz",
+                           "actAlignCenterVert"})
+    arrange->addAction(Action(QString::fromLatin1(name)));
+  QMenu* sequence = submenu(arrange, QStringLiteral("mnuEditArrangeSequence"), Tr("Sequence"));
+  for (const char* name : {"actAlignSeqHorz", "actAlignSeqVert", "actAlignSeqHorzSpace", "actAlignSeqVertSpace"})
+    sequence->addAction(Action(QString::fromLatin1(name)));
+  QMenu* image = submenu(mnuEdit, QStringLiteral("mnuEditImage"), Tr("Change Image"));
+  for (const char* name : {"actImageModFile", "actImageModClipboard", "actImageModSize"})
+    image->addAction(Action(QString::fromLatin1(name)));
+  mnuEdit->addAction(Action(QStringLiteral("actPositionSize")));
+  mnuEdit->addSeparator();
+  MenuProxy(mnuEdit, Action(QStringLiteral("actGroupObjects")), Tr("&Group"), QStringLiteral("mnuEditGroup"));
+  MenuProxy(mnuEdit, Action(QStringLiteral("actUngroupObjects")), Tr("U&ngroup"), QStringLiteral("mnuEditUngroup"));
+  QMenu* flip = submenu(mnuEdit, QStringLiteral("mnuEditFlip"), Tr("Flip"));
+  flip->addAction(Action(QStringLiteral("actFlipHorz")));
+  flip->addAction(Action(QStringLiteral("actFlipVert")));
+  QMenu* combine = submenu(mnuEdit, QStringLiteral("mnuEditCombine"), Tr("Combine Shapes"));
+  combine->addAction(Action(QStringLiteral("actShapesCombineUnion")));
+  MenuItem(combine, QStringLiteral("mnuEditCombineDifference"), Tr("Subtract Shapes"), 2, &TfrmMAIN::mnuEditCombineClick);
+  MenuItem(combine, QStringLiteral("mnuEditCombineIntersect"), Tr("Intersect Shapes"), 0, &TfrmMAIN::mnuEditCombineClick);
+  combine->addAction(Action(QStringLiteral("actShapesCombineXOR")));
+  mnuEdit->addSeparator();
+  MenuProxy(mnuEdit, Action(QStringLiteral("actAddToFavorites")), Tr("Add to Fa&vorites"),
+            QStringLiteral("mnuEditAddToFavorites"));
+  MenuProxy(mnuEdit, Action(QStringLiteral("actSetAsDefault")), Tr("Set Format as &Default"),
+            QStringLiteral("mnuEditSetAsDefault"));
+
+  mnuView = bar->addMenu(Tr("&View"));
+  mnuView->setObjectName(QStringLiteral("mnuView"));
+  for (const char* name : {"actZoomIn", "actZoomOut", "actZoom100"}) mnuView->addAction(Action(QString::fromLatin1(name)));
+  MenuProxy(mnuView, Action(QStringLiteral("actZoomFit")), Tr("&Fit in Window"), QStringLiteral("mnuViewZoomFit"));
+  mnuView->addSeparator();
+  QMenu* ui = submenu(mnuView, QStringLiteral("mnuViewUI"), Tr("User Interface"));
+  auto* themes = new QActionGroup(ui);
+  int themeTag = 0;
+  for (const auto& [name, caption] : {std::pair{"mnuViewUIAuto", "&Automatic Colors"},
+                                      std::pair{"mnuViewUILight", "&Light Colors"},
+                                      std::pair{"mnuViewUIDark", "&Dark Colors"}}) {
+    QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), themeTag++, &TfrmMAIN::mnuViewUIAutoClick);
+    item->setCheckable(true);
+    themes->addAction(item);
+  }
+  ui->addSeparator();
+  QAction* icons = plain(ui, QStringLiteral("mnuViewToolbarIcon"), Tr("Show &Toolbar Icons and Text"),
+                         &TfrmMAIN::mnuViewToolbarIconClick);
+  icons->setCheckable(true);
+  ui->addSeparator();
+  auto* languages = new QActionGroup(ui);
+  int languageTag = 0;
+  for (const auto& [name, caption] : {std::pair{"mnuViewUILangEN", "&English"}, std::pair{"mnuViewUILangDE", "&German"},
+                                      std::pair{"mnuViewUILangFR", "&French"}}) {
+    QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), languageTag++, &TfrmMAIN::mnuViewUILangClick);
+    item->setCheckable(true);
+    languages->addAction(item);
+  }
+
+  mnuHelp = bar->addMenu(Tr("&Help"));
+  mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+  mnuHelp->addAction(Action(QStringLiteral("actHelp")));
+  mnuHelp->addSeparator();
+  plain(mnuHelp, QStringLiteral("mnuHelpZorbixWeb"), Tr("H&ome Page"), &TfrmMAIN::mnuHelpZorbixWebClick);
+  MenuItem(mnuHelp, QStringLiteral("mnuHelpLike"), Tr("Give us a &Like..."), 1, &TfrmMAIN::mnuHelpAboutClick);
+  mnuHelp->addSeparator();
+  MenuItem(mnuHelp, QStringLiteral("mnuHelpAbout"), Tr("&About..."), 0, &TfrmMAIN::mnuHelpAboutClick);
+
+  connect(mnuFile, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuFileClick(); }); });
+  connect(mnuEdit, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuEditClick(); }); });
+  connect(mnuView, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuViewClick(); }); });
+  connect(mnuHelp, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuHelpClick(); }); });
+}
+
+void TfrmMAIN::CloneMenuInto(QMenu* source, QMenu* target) {
+  for (QAction* item : source->actions()) {
+    if (item->isSeparator()) {
+      target->addSeparator();
+    } else if (QMenu* sub = item->menu()) {
+      QMenu* copy = target->addMenu(sub->title());
+      copy->setObjectName(sub->objectName() + QStringLiteral("_popView"));
+      CloneMenuInto(sub, copy);
+    } else {
+      // The same command, so that its state and shortcut follow the menu's.
+      target->addAction(item);
+    }
+  }
+}
+
+void TfrmMAIN::BuildPopups() {
+  auto popup = [this](const QString& name) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    return menu;
+  };
+  popView = popup(QStringLiteral("popView"));
+  popViewImage = popup(QStringLiteral("popViewImage"));
+  popViewText = popup(QStringLiteral("popViewText"));
+  popCloseView = popup(QStringLiteral("popCloseView"));
+  popInsertText = popup(QStringLiteral("popInsertText"));
+  popInsertMore = popup(QStringLiteral("popInsertMore"));
+
+  popZoom = popup(QStringLiteral("popZoom"));
+  popZoom->addAction(Action(QStringLiteral("actZoomIn")));
+  popZoom->addAction(Action(QStringLiteral("actZoomOut")));
+  popZoom->addSeparator();
+  QAction* fit = MenuProxy(popZoom, Action(QStringLiteral("actZoomFit")), Tr("Fit in Window"),
+                           QStringLiteral("popZoomFit"));
+  fit->setCheckable(true);
+  popZoom->addSeparator()->setEnabled(false);
+  MenuItem(popZoom, QStringLiteral("popZoom400"), Tr("400%"), 400, &TfrmMAIN::ZoomToClick);
+  MenuItem(popZoom, QStringLiteral("popZoom200"), Tr("200%"), 200, &TfrmMAIN::ZoomToClick);
+  popZoom->addAction(Action(QStringLiteral("actZoom100")));
+  MenuItem(popZoom, QStringLiteral("popZoom50"), Tr("50%"), 50, &TfrmMAIN::ZoomToClick);
+  MenuItem(popZoom, QStringLiteral("popZoom33"), Tr("33%"), 33, &TfrmMAIN::ZoomToClick);
+
+  popTray = popup(QStringLiteral("popTray"));
+  QAction* show = popTray->addAction(Tr("Show Window"));
+  show->setObjectName(QStringLiteral("popTrayShow"));
+  connect(show, &QAction::triggered, this, [this] { Guarded([&] { popTrayShowClick(); }); });
+  QAction* capture = popTray->addAction(Tr("Screen Capture..."));
+  capture->setObjectName(QStringLiteral("popTrayCapture"));
+  connect(capture, &QAction::triggered, this, [this] { Guarded([&] { StartCaptureTool(); }); });
+  popTray->addSeparator();
+  MenuProxy(popTray, Action(QStringLiteral("actFileExit")), Tr("Quit Zorbix"), QStringLiteral("popTrayExit"));
+}
+
+void TfrmMAIN::BuildToolbar() {
+  pnlToolbar = new QWidget(this);
+  pnlToolbar->setObjectName(QStringLiteral("pnlToolbar"));
+  auto* bar = new QHBoxLayout(pnlToolbar);
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(0);
+  tbFile = new QWidget(pnlToolbar);
+  tbFile->setObjectName(QStringLiteral("tbFile"));
+  (new QHBoxLayout(tbFile))->setContentsMargins(0, 0, 0, 0);
+  tbInsert = new QWidget(pnlToolbar);
+  tbInsert->setObjectName(QStringLiteral("tbInsert"));
+  (new QHBoxLayout(tbInsert))->setContentsMargins(0, 0, 0, 0);
+  bar->addWidget(tbFile);
+  bar->addWidget(tbInsert);
+  bar->addStretch(1);
+
+  auto runs = [this](QToolButton* button, QAction* action) {
+    button->setToolTip(action->toolTip());
+    connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+  };
+  runs(ToolButton(tbFile, QStringLiteral("btnNew"), Tr("New"), 0, QStringLiteral("new")), Action(QStringLiteral("actNew")));
+  runs(ToolButton(tbFile, QStringLiteral("btnOpen"), Tr("Open"), 0, QStringLiteral("open")), Action(QStringLiteral("actOpen")));
+  runs(ToolButton(tbFile, QStringLiteral("btnSave"), Tr("Save"), 0, QStringLiteral("save")), Action(QStringLiteral("actSave")));
+  QToolButton* capture = ToolButton(tbFile, QStringLiteral("btnCapture"), Tr("Capture"), 0, QStringLiteral("capture"));
+  connect(capture, &QToolButton::clicked, this, [this] { Guarded([&] { StartCaptureTool(); }); });
+
+  // Undo and Redo run the shared handler directly, told apart by the buttons' own tags.
+  for (auto [name, caption, tag, icon] :
+       {std::tuple{"btnUndo", "Undo", -1, "undo"}, std::tuple{"btnRedo", "Redo", 1, "redo"}}) {
+    QToolButton* b = ToolButton(tbInsert, QString::fromLatin1(name), Tr(caption), tag, QString::fromLatin1(icon));
+    connect(b, &QToolButton::clicked, this, [this, b] { Guarded([&] { actUndoRedoExecute(b); }); });
+  }
+  for (auto [name, caption, icon] :
+       {std::tuple{"btnSelect", "Select", "select"}, std::tuple{"btnInsertFav", "Favorites", "favorites"},
+        std::tuple{"btnInsertShape", "Shape", "shape"}, std::tuple{"btnInsertText", "Text", "text"},
+        std::tuple{"btnInsertImage", "Image", "image"}, std::tuple{"btnInsertMore", "More", "more"}})
+    ToolButton(tbInsert, QString::fromLatin1(name), Tr(caption), 0, QString::fromLatin1(icon));
+  runs(ToolButton(tbInsert, QStringLiteral("btnAnimate"), Tr("Animate"), 0, QStringLiteral("animate")), Action(QStringLiteral("actAnimate")));
+  runs(ToolButton(tbInsert, QStringLiteral("btnFormatPainter"), Tr("Format"), 0, QStringLiteral("format_painter")),
+       Action(QStringLiteral("actFormatPainter")));
+  ToolButton(tbInsert, QStringLiteral("btnShare"), Tr("Share"), 0, QStringLiteral("share"));
+}
+
+void TfrmMAIN::BuildWorkArea() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("pnlClient"));
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(pnlToolbar);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  column->addLayout(row, 1);
+
+  tabWorkarea = new QTabWidget(central);
+  tabWorkarea->setObjectName(QStringLiteral("tabWorkarea"));
+  tabWorkarea->setDocumentMode(true);
+  row->addWidget(tabWorkarea, 1);
+  // The status line lies over the work area's lower edge.
+  lbStatus = new QLabel(tabWorkarea);
+  lbStatus->setObjectName(QStringLiteral("lbStatus"));
+  lbStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  pnlTools = new QWidget(central);
+  pnlTools->setObjectName(QStringLiteral("pnlTools"));
+  pnlTools->setMinimumWidth(0);
+  pnlTools->resize(205, pnlTools->height());
+  auto* tools = new QVBoxLayout(pnlTools);
+  tools->setContentsMargins(0, 0, 0, 0);
+  splitTools = new QSplitter(Qt::Vertical, pnlTools);
+  splitTools->setObjectName(QStringLiteral("splitTools"));
+  tools->addWidget(splitTools, 1);
+  auto* zoom = new QHBoxLayout;
+  trackZoom = new QSlider(Qt::Horizontal, pnlTools);
+  trackZoom->setObjectName(QStringLiteral("trackZoom"));
+  trackZoom->setRange(-100, 100);
+  trackZoom->setValue(0);
+  btnZoom = new QToolButton(pnlTools);
+  btnZoom->setObjectName(QStringLiteral("btnZoom"));
+  btnZoom->setText(QStringLiteral("100% \u25BC"));
+  zoom->addWidget(trackZoom, 1);
+  zoom->addWidget(btnZoom);
+  tools->addLayout(zoom);
+  row->addWidget(pnlTools);
+  setCentralWidget(central);
+}
+
+void TfrmMAIN::BuildForm() {
+  setObjectName(QStringLiteral("frmMAIN"));
+  setWindowTitle(SAppTitle());
+  BuildActions();
+  BuildToolbar();
+  BuildMenus();
+  BuildPopups();
+  BuildWorkArea();
+  Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
+  resize(1100, 720);
+}
+
+void TfrmMAIN::AssignShortcuts() {
+  auto assign = [this](const std::vector<TShortcutRow>& rows) {
+    for (const TShortcutRow& row : rows) Action(QString::fromLatin1(row.Action))->setShortcuts(QList<QKeySequence>(row.Keys.begin(), row.Keys.end()));
+  };
+  assign(FileShortcuts());
+  if (Userdata->CaptureHotkey != 0) RegisterCaptureHotkey(uint16_t(Userdata->CaptureHotkey));
+  assign(CommandShortcuts());
+  Action(QStringLiteral("actFormatPainter"))->setToolTip(SFormatPainterHint());
+  Action(QStringLiteral("actAnimate"))->setToolTip(SAnimateHint());
+}
