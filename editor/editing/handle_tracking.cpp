@@ -192,6 +192,11 @@ void TVEKSelection::TrackHandle(TSelectionPoint* Handle, Single& X, Single& Y) {
 
   for (TControl* c : fHandles)
     if (auto* h = dynamic_cast<TVEKSelectionPoint*>(c)) PlaceHandle(h, h->Pos());
+  // A resize from the left or top moves the frame: the guide goes with the handle.
+  if (fHelperLineV && fHelperLineV->Visible())
+    fHelperLineV->SetBounds(handle->Position().X, -500, 1, Height() + 1000);
+  if (fHelperLineH && fHelperLineH->Visible())
+    fHelperLineH->SetBounds(-500, handle->Position().Y, Width() + 1000, 1);
   if (fBase) fBase->DoDrawingChanged(this);
   X = handle->Position().X;
   Y = handle->Position().Y;

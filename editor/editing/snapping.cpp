@@ -152,22 +152,35 @@ TPointF TVEKSelection::SnapHandlePosition(THandlePos Pos, Single X, Single Y) {
   }
   if (snappedX && snappedY) return TPointF(X, Y);
 
-  // Frame edges: the frame's own rectangle in canvas coordinates.
+  // Frame edges: the frame's own rectangle in canvas coordinates. The point moves on the canvas, so that
+  // it lands on the edge also when the selection is turned.
   const TVEKObject* frame = EnclosingFrame(fObjectList.first());
   if ((fBase->SnapOptions() & kSnapFrameEdges) && frame) {
     const TRectF edges = fBase->AbsoluteToLocal(frame->LocalToAbsolute(frame->LocalRect()));
-    const TPointF now = toCanvas(TPointF(X, Y));
+    TPointF now = toCanvas(TPointF(X, Y));
+    bool moved = false;
     if (!snappedX) {
-      if ((OnLeftEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.X - edges.Left) < kFrameTolerance)
-        X = fromCanvas(TPointF(edges.Left, now.Y)).X;
-      else if ((OnRightEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.X - edges.Right) < kFrameTolerance)
-        X = fromCanvas(TPointF(edges.Right, now.Y)).X;
+      if ((OnLeftEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.X - edges.Left) < kFrameTolerance) {
+        now.X = edges.Left;
+        moved = true;
+      } else if ((OnRightEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.X - edges.Right) < kFrameTolerance) {
+        now.X = edges.Right;
+        moved = true;
+      }
     }
     if (!snappedY) {
-      if ((OnTopEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.Y - edges.Top) < kFrameTolerance)
-        Y = fromCanvas(TPointF(now.X, edges.Top)).Y;
-      else if ((OnBottomEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.Y - edges.Bottom) < kFrameTolerance)
-        Y = fromCanvas(TPointF(now.X, edges.Bottom)).Y;
+      if ((OnTopEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.Y - edges.Top) < kFrameTolerance) {
+        now.Y = edges.Top;
+        moved = true;
+      } else if ((OnBottomEdge(Pos) || IsLineEnd(Pos)) && std::abs(now.Y - edges.Bottom) < kFrameTolerance) {
+        now.Y = edges.Bottom;
+        moved = true;
+      }
+    }
+    if (moved) {
+      const TPointF local = fromCanvas(now);
+      if (!snappedX) X = local.X;
+      if (!snappedY) Y = local.Y;
     }
   }
 
