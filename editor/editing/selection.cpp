@@ -52,6 +52,7 @@ bool ContainsObject(const QList<TVEKObject*>& List, const TVEKObject* AObject) {
 }  // namespace
 
 TVEKSelection::TVEKSelection(TComponent* AOwner, TVEKCanvas* ABase) : TLayout(AOwner), fBase(ABase) {
+  OnCreateHandles = &TVEKSelection::CreateHandles;
   SetVisible(false);
   SetAutoCapture(false);
   SetClipParent(true);

@@ -7,6 +7,7 @@
 // written before the change and one after it.
 
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/layout.h"
 #include "platform/types.h"
 
@@ -17,6 +18,8 @@
 #include <memory>
 
 class TButtonImage;
+class TLine;
+class TSelectionPoint;
 class TVEKBase;
 class TVEKCanvas;
 class TVEKObject;
@@ -97,7 +100,8 @@ class TVEKSelection : public TLayout {
   bool MovingSelection() const { return fMovingSelection; }
   void SetMovingSelection(bool Value) { fMovingSelection = Value; }
   bool SelectionModStarted() const { return fSelectionModStarted; }
-  void SetSelectionModStarted(bool Value) { fSelectionModStarted = Value; }
+  // Turning it on writes the undo half of the drag's move step.
+  void SetSelectionModStarted(bool Value);
   bool IsEditing() const { return fIsEditing; }
   // The selection's turn plus its parent's.
   Single AbsoluteRotationAngle() const;
@@ -176,6 +180,53 @@ class TVEKSelection : public TLayout {
   // The selection becomes AList, sorted in tree order, with the derived state recomputed.
   void ReplaceObjects(const QList<TVEKObject*>& AList);
 
+  // ---- Handles, dragging, snapping and arrow keys (selection_point.cpp, handle_tracking.cpp, snapping.cpp,
+  // selection_keys.cpp). ----
+  // The handle kinds, by stored value.
+  enum class THandlePos : uint8_t {
+    hpTopLeft, hpTop, hpTopRight, hpRight, hpBottomRight, hpBottom, hpBottomLeft, hpLeft, hpRotate,
+    hpXRadius, hpYRadius, hpStartPoint, hpMiddlePoint, hpEndPoint, hpAddPointer,
+    hpPointerPoint0, hpPointerPoint1, hpPointerPoint2, hpPointerPoint3, hpPointerPoint4,
+    hpPointerPoint5, hpPointerPoint6, hpPointerPoint7, hpPointerPoint8, hpPointerPoint9,
+    hpSpotlightCenter, hpSpotlightSize
+  };
+  // The handle factory the selection uses unless its host installs another.
+  static void CreateHandles(TVEKSelection& Selection, bool AllResizable);
+  // Gives the handle its kind, its place in the selection's coordinates and its cursor.
+  void PlaceHandle(TSelectionPoint* Handle, THandlePos Pos);
+  // The handle of that kind, or nullptr.
+  TSelectionPoint* FindHandle(THandlePos Pos) const;
+  // The modifier keys of the last pointer move over a handle: snapping and proportions follow them.
+  TShiftState HandleShift() const { return fHandleShift; }
+  void HandleMouseMove(TSelectionPoint* Sender, TShiftState Shift);
+  // A drag step of a handle; X and Y (the selection's coordinates) come back as the handle's new place.
+  void HandleTrack(TSelectionPoint* Sender, Single& X, Single& Y);
+  // The end of a handle drag: the redo half and action 21; then the canvas's own mouse-up handler.
+  void HandleMouseUp(TControl* Sender, TMouseButton Button, TShiftState Shift, Single X, Single Y);
+  void TrackHandle(TSelectionPoint* Handle, Single& X, Single& Y);
+  // Moves the objects by (NewX, NewY) - MovePosStart, in canvas units.
+  void MoveSelection(Single NewX, Single NewY);
+  TPointF MovePosStart() const { return fMovePosStart; }
+  void SetMovePosStart(const TPointF& Value) { fMovePosStart = Value; }
+  // Fits the objects into NewRect (the selection parent's coordinates); their new box there.
+  TRectF ResizeSelection(const TRectF& NewRect, THandlePos HandlePos);
+  // Turns the objects so that the selection's angle becomes NewAngle.
+  void RotateSelection(Single NewAngle);
+  void MoveLinePoint(THandlePos HandlePos, Single NewX, Single NewY);
+  void MoveExtraPoint(THandlePos HandlePos, Single NewX, Single NewY);
+  // The edges other objects offer for snapping, in canvas coordinates.
+  void BuildHelperPoints();
+  TPointF HelperPoint(Integer Index) const { return fHelperPoints.value(Index); }
+  Integer HelperPointCount() const { return Integer(fHelperPoints.size()); }
+  // The proposed handle position pulled onto object edges, frame edges or the grid while Shift is held.
+  TPointF SnapHandlePosition(THandlePos Pos, Single X, Single Y);
+  // The red guide lines of an object-edge snap (made on first use, hidden until then).
+  TLine* HelperLineV();
+  TLine* HelperLineH();
+  void HideHelperLines();
+  // The arrow keys nudge, resize and turn; Handled is set only when the key was used.
+  void HandleKey(Word& Key, TShiftState Shift, bool& Handled);
+
   TOnSelectionChanged OnSelectionChanged;
   TOnSelectionAction OnSelectionAction;
   TOnDrawingChanged OnDrawingChanged;
@@ -214,4 +265,15 @@ class TVEKSelection : public TLayout {
   bool fSelectionIncludesFrame = false;
   bool fMagnetic = false;
   bool fIsEditing = false;
+  // Handles, dragging, snapping and arrow keys.
+  TLine* MakeHelperLine(bool Vertical);
+  TShiftState fHandleShift;
+  TPointF fMovePosStart;
+  QList<TPointF> fHelperPoints;
+  TLine* fHelperLineV = nullptr;
+  TLine* fHelperLineH = nullptr;
+  Word fLastKey = 0;
+  TShiftState fLastShift;
+  // The undo records there were after the last arrow step: any other step written since ends the run.
+  Integer fLastKeyRecords = -1;
 };
