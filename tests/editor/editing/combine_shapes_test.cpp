@@ -391,9 +391,10 @@ TEST(CombineSelection, OneUndoRestoresEverything_AndRedoTheResult) {
     if (nested) TurnedGroup(e, b);
     else b = Shape(e, "B", TRectF(60, 40, 760, 100));
     e.Select({a, b});
+    const QString gone = b->Name();
     const auto before = Snapshot(*e.Canvas);
     e.Selection->CombineSelection(nested ? kSubtract : kAdd);
-    ASSERT_EQ(e.Find(b->Name()), nullptr);
+    ASSERT_EQ(e.Find(gone), nullptr);
     // A dissolved group waits in the deferred-free queue.
     TComponent::FlushReleased();
     const auto after = Snapshot(*e.Canvas);
