@@ -168,6 +168,13 @@ class TVEKSelection : public TLayout {
   // Mirrors the selected objects; several objects also trade places inside the selection box.
   void FlipSelection(bool Horz, bool Vert);
 
+  // ---- Combining shapes (combine_shapes.cpp). ----
+  // At least two objects: the first a shape or a picture, the others shapes, no callouts among them.
+  bool CanCombineSelection() const;
+  // ClipMode's low byte: 0 intersection, 1 union, 2 difference, 3 exclusive-or. The first object takes the
+  // result and the others are deleted, in one undo step; nothing happens when the result is empty.
+  void CombineSelection(Word ClipMode);
+
   // ---- Undo. ----
   // Brackets the steps written until GroupUndo(0) into one undo step; brackets nest (see TVEKUndoStack).
   void GroupUndo(Integer ASteps);
