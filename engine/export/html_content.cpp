@@ -131,6 +131,11 @@ QString THtmlObjectMarkup::ShapeMarkup(TVEKCustomShape& AShape) {
                  .arg(filter, fFill, stroke, path ? PathText(*path) : QString());
     }
     svg += QStringLiteral("</svg>");
+  } else if (dynamic_cast<TVEKShape*>(&AShape)) {
+    // Without a geometry the canvas paints the shape's rectangle: the page draws the same.
+    svg = SvgOpening() + fDefinitions;
+    svg += QStringLiteral("<rect class=\"mvlsvgpath\"%1 %2 fill-rule=\"evenodd\" %3 x=\"%4\" y=\"%4\" width=\"%5\" height=\"%6\"></rect></svg>")
+               .arg(filter, fFill, stroke, F2(B / 2), I(Wi - B), I(Hi - B));
   }
   QString element = Tag(position + TransformPiece() + OpacityPiece()) + svg;
   if (auto* text = dynamic_cast<TVEKTextShape*>(&AShape); text && !dynamic_cast<TVEKCurvedText*>(text)) {

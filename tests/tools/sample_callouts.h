@@ -64,8 +64,8 @@ inline TVEKStepCallout* AddStep(TVEKCanvas* canvas, TFmxObject* parent, float x,
   return s;
 }
 
-// About 820 x 560 units from (x, y).
-inline void AddCalloutSamples(TVEKCanvas* canvas, TFmxObject* parent, float x, float y) {
+// A row of three tables, about 800 x 110 units from (x, y).
+inline void AddTableSamples(TVEKCanvas* canvas, TFmxObject* parent, float x, float y) {
   using F = TVEKCustomShape::TFillType;
   TVEKTable* plain = AddTable(canvas, parent, x, y, 250, 4, 3, QStringLiteral("font-size:14px"));
   TVEKOutlineBrush border(TBrushKind::Solid, 0xFF707070);
@@ -96,8 +96,11 @@ inline void AddCalloutSamples(TVEKCanvas* canvas, TFmxObject* parent, float x, f
   grown->SetRowCount(3);
   grown->SetColCount(3);
   grown->SetVAlign(TVEKTextShape::TVerticalAlign::vaBottom);
+}
 
-  const float row2 = y + 200;
+// Callouts over step callouts, about 820 x 330 units from (x, y).
+inline void AddCalloutSamples(TVEKCanvas* canvas, TFmxObject* parent, float x, float y) {
+  const float row2 = y - 20;
   TVEKCalloutShape* box = AddCallout(canvas, parent, x + 10, row2 + 20, 130, 70, nullptr, QStringLiteral("No body"),
                                      0xFFFFF3B0);
   box->SetPointerPoint(0, TPointF(170, 110));
@@ -124,7 +127,7 @@ inline void AddCalloutSamples(TVEKCanvas* canvas, TFmxObject* parent, float x, f
   ellipse->SetPointerPoint(0, TPointF(60, 150));
   ellipse->SetPointerPoint(1, TPointF(200, 120));
 
-  const float row3 = y + 380;
+  const float row3 = y + 160;
   auto* cloud = new TPath();
   cloud->Data().SetData(QStringLiteral(
       "M30,60 C0,60 0,20 30,22 C35,0 70,0 80,15 C95,0 130,5 128,30 C155,35 150,75 120,72 C110,95 70,95 60,80 "

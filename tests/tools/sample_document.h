@@ -1,7 +1,7 @@
 #pragma once
 
-// The sample document: every object class the engine draws so far, in frames, groups and on the canvas,
-// with animation steps, a hidden object and a selected parent. The sample renderer draws it; the tests
+// The sample document: every object class the engine draws so far, in frames and groups, with links,
+// animation steps, a hidden object and a selected parent. The sample renderer draws it; the tests
 // that must hold for every object class (renders leave the canvas as they found it) run over it. A new
 // object class adds itself here.
 
@@ -44,47 +44,59 @@ inline T* Add(TVEKCanvas* canvas, TFmxObject* parent, float x, float y, float w,
   return o;
 }
 
-// Frames and links, a group of links, entry and exit steps, a hidden object and a selected parent.
+template <typename T = TVEKObject>
+inline T* Child(TControl* parent, int index) {
+  return dynamic_cast<T*>(parent->Controls(index));
+}
+
+// A tutorial in four frames of one size, one for each family of objects: shapes (with links and entry and
+// exit steps), lines (with a group), text and tables (with a hidden object and a hover), media and
+// callouts. Every object lies in a frame, so each frame shows its part of the drawing; the frames have the
+// proportions of the canvas, so that pictures of whole frames show no neighbour.
 inline void BuildSampleDocument(TVEKCanvas* canvas) {
-  TVEKFrame* intro = AddFrame(canvas);
-  TVEKFrame* details = AddFrame(canvas);
-  TVEKFrame* summary = AddFrame(canvas);
-  TVEKFrame* end = AddFrame(canvas);
-  end->SetEnabled(false);
+  const auto frame = [canvas](const char* title) {
+    TVEKFrame* f = AddFrame(canvas);
+    f->SetSize(900, 660);
+    f->SetFrameTitle(QString::fromUtf8(title));
+    return f;
+  };
+  TVEKFrame* shapes = frame("Shapes and fills");
+  TVEKFrame* lines = frame("Lines and markers");
+  TVEKFrame* text = frame("Text and tables");
+  TVEKFrame* media = frame("Pictures, media and callouts");
 
-  auto* button = Add<TVEKLink>(canvas, intro, 30, 40, 160, 60);
-  button->SetHref(QStringLiteral("#") + details->Name());
-  Animate(button, TAnimationScope::FrameIn, TAnimationKind::FadeIn, 0);
-  auto* round = Add<TVEKLink>(canvas, intro, 230, 40, 120, 120);
+  // The outline circle fades in, the star grows with it, the sweep comes in from the right; the picture
+  // fades out when the frame is left. The green square leads to the text, the radial circle is a round link.
+  AddShapeSamples(canvas, shapes, 100, 200);
+  Animate(Child(shapes, 0), TAnimationScope::FrameIn, TAnimationKind::FadeIn, 0);
+  Animate(Child(shapes, 2), TAnimationScope::FrameIn, TAnimationKind::Scale, 1, true);
+  Animate(Child(shapes, 3), TAnimationScope::FrameIn, TAnimationKind::MoveLeft, 2);
+  Animate(Child(shapes, 5), TAnimationScope::FrameOut, TAnimationKind::FadeOut, 0);
+  auto* button = Add<TVEKLink>(canvas, shapes, 220, 200, 100, 100);
+  button->SetHref(QStringLiteral("#") + text->Name());
+  auto* round = Add<TVEKLink>(canvas, shapes, 580, 200, 100, 100);
   round->SetLinkShape(TVEKLink::TLinkShape::lsEllipse);
-  Animate(round, TAnimationScope::FrameIn, TAnimationKind::Scale, 1, true);
-  auto* leaving = Add<TVEKLink>(canvas, intro, 30, 150, 160, 60);
-  Animate(leaving, TAnimationScope::FrameOut, TAnimationKind::FadeOut, 0);
 
-  auto* a = Add<TVEKLink>(canvas, details, 40, 60, 120, 50);
-  auto* b = Add<TVEKLink>(canvas, details, 190, 120, 140, 70);
-  b->SetRotationAngle(12);
-  QList<TVEKObject*> members{a, b};
-  canvas->GroupObjects(members);
-  Animate(members[0], TAnimationScope::FrameIn, TAnimationKind::MoveLeft, 0);
-  members[0]->SetSelectedParent(true);
+  // The straight row of lines is one group that comes in from the right.
+  AddLineSamples(canvas, lines, 70, 20);
+  QList<TVEKObject*> row{Child(lines, 0), Child(lines, 1), Child(lines, 2)};
+  canvas->GroupObjects(row);
+  Animate(row[0], TAnimationScope::FrameIn, TAnimationKind::MoveLeft, 0);
+  row[0]->SetSelectedParent(true);
 
-  auto* hidden = Add<TVEKLink>(canvas, summary, 120, 50, 160, 150);
+  // The shape with its text at the bottom appears with the frame; the ellipse answers the pointer.
+  AddTextSamples(canvas, text, 70, 40);
+  auto* hidden = Child(text, 2);
   hidden->SetDisplay(false);
   Animate(hidden, TAnimationScope::FrameIn, TAnimationKind::Show, 0);
-  Animate(hidden, TAnimationScope::Hover, TAnimationKind::Opacity, 0);
+  Animate(Child(text, 1), TAnimationScope::Hover, TAnimationKind::Opacity, 0);
+  AddTableSamples(canvas, text, 70, 500);
 
-  TVEKFrame* drawing = AddFrame(canvas);
-  drawing->SetSize(800, 620);
-  AddLineSamples(canvas, drawing, 20, 0);
+  AddMediaSamples(canvas, media, 20, 20);
+  AddCalloutSamples(canvas, media, 20, 380);
 
-  intro->ReorderFrameAnimations();
+  for (TVEKFrame* f : {shapes, lines, text}) f->ReorderFrameAnimations();
   canvas->DoFrameAlign(TVEKFrameAlign::fmGrid);
-  const TRectF frames = canvas->DoAutosize(false);
-  AddShapeSamples(canvas, canvas, frames.Left, frames.Bottom + 40);
-  AddTextSamples(canvas, canvas, frames.Left, frames.Bottom + 340);
-  AddMediaSamples(canvas, canvas, frames.Left, frames.Bottom + 800);
-  AddCalloutSamples(canvas, canvas, frames.Left, frames.Bottom + 1300);
   // The content starts at the origin, with a margin around it.
   const TRectF content = canvas->DoAutosize(true);
   constexpr float margin = 20;

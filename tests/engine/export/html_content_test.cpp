@@ -60,6 +60,17 @@ TEST_F(THtmlContent, EllipsesAndPaths_Should_TakeTheirOwnElements) {
   EXPECT_TRUE(Markup(p).contains(QRegularExpression(QStringLiteral("<path class=\"mvlsvgpath\"[^>]* d=\"M[^\"]+Z \"></path></svg>"))));
 }
 
+TEST_F(THtmlContent, AShapeWithoutGeometry_Should_DrawTheRectangleTheCanvasPaints) {
+  auto* s = Add<TVEKShape>(nullptr, 0, 0, 30, 120);
+  s->SetFillType(TVEKCustomShape::TFillType::Color);
+  s->SetFillColor(0xFFD03030);
+  Border(s, 4);
+  const QString line = Markup(s);
+  EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral(
+      "<rect class=\"mvlsvgpath\" fill=\"#D03030\" fill-rule=\"evenodd\" [^>]*x=\"2\" y=\"2\" width=\"26\" height=\"116\"></rect></svg>"))))
+      << line.toStdString();
+}
+
 TEST_F(THtmlContent, ACalloutWithoutShape_Should_DrawItsOutlineUnfilledAndAFullRectangle) {
   auto* c = Add<TVEKCalloutShape>(nullptr, 0, 0, 120, 60);
   c->SetFillType(TVEKCustomShape::TFillType::Color);

@@ -325,7 +325,7 @@ struct TRenderStateFixture : ::testing::Test {
     frames[1]->SetRotationAngle(15);
     frames[2]->SetFramePosition(TVEKObject::TVEKFramePosition::FitMargin);
     frames[0]->Controls(0)->SetEnabled(false);
-    for (TControl* c : frames[4]->Controls())
+    for (TControl* c : frames[1]->Controls())
       if (auto* o = dynamic_cast<TVEKObject*>(c); o && o->Index() % 5 == 0) o->SetShadow(true);
     canvas->SetBackgroundColor(0xFFF0F0F0);
   }
@@ -334,11 +334,11 @@ struct TRenderStateFixture : ::testing::Test {
 
 TEST_F(TRenderStateFixture, EveryRender_Should_LeaveTheCanvasAsItFoundIt) {
   const QList<TVEKObject*>& frames = canvas->Frames();
-  ASSERT_GE(frames.size(), 5);
-  TVEKObject* drawing = frames[4];
+  ASSERT_GE(frames.size(), 4);
+  TVEKObject* drawing = frames[1];
   const QList<TVEKObject*> chosen{drawing->Controls(0) ? dynamic_cast<TVEKObject*>(drawing->Controls(0)) : nullptr,
                                   dynamic_cast<TVEKObject*>(drawing->Controls(3)),
-                                  dynamic_cast<TVEKObject*>(frames[1]->Controls(0))};
+                                  dynamic_cast<TVEKObject*>(frames[2]->Controls(0))};
   for (TVEKObject* o : chosen) ASSERT_NE(o, nullptr);
 
   struct Case {

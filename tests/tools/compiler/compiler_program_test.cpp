@@ -450,8 +450,8 @@ TEST_P(CompilerSample, ShippedSample_Should_CompileToAGifOfEveryFrame) {
   if (line.contains(QLatin1String("%1"))) line = line.arg(W(QLatin1String(c.source)), W(output));
   EXPECT_EQ(lines, QStringList{line});
   const TDecodedGif gif = DecodeGif(W(output));
-  EXPECT_EQ(gif.Images, 5);
-  EXPECT_EQ(gif.Delays, std::vector<int>(5, c.delay));
+  EXPECT_EQ(gif.Images, 4);
+  EXPECT_EQ(gif.Delays, std::vector<int>(4, c.delay));
 }
 
 INSTANTIATE_TEST_SUITE_P(
