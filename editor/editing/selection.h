@@ -6,6 +6,7 @@
 // three events and numbered actions. Every change to the drawing goes through WriteUndo, with one half
 // written before the change and one after it.
 
+#include "platform/component.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/layout.h"
@@ -20,6 +21,8 @@
 class TButtonImage;
 class TLine;
 class TSelectionPoint;
+class TVEKAnimationItem;
+class TVEKPreviewAnimation;
 class TVEKBase;
 class TVEKCanvas;
 class TVEKObject;
@@ -175,6 +178,27 @@ class TVEKSelection : public TLayout {
   // result and the others are deleted, in one undo step; nothing happens when the result is empty.
   void CombineSelection(Word ClipMode);
 
+  // ---- Animation preview (selection_animation.cpp). ----
+  // What a preview plays: an object's first entry or exit item, or one item on its Target.
+  struct TPreviewEntry {
+    TVEKObject* Object = nullptr;
+    TVEKAnimationItem* Item = nullptr;
+  };
+  // Plays the entries' items on one timeline, the selection frame hidden; true when one started. During a
+  // preview it stops the preview instead and returns false.
+  bool AnimateSelection(const QList<TPreviewEntry>& AList);
+  // Ends every preview that still runs; the last end restores the objects and sends action 26.
+  void StopAnimations();
+  // Each preview's last act when it ends.
+  void AnimationFinished(TVEKPreviewAnimation* Sender);
+  // By the items' scope, then their index; a stable sort keeps the list's order among equals.
+  static bool ComparePreviewOrder(const TVEKPreviewAnimation* A, const TVEKPreviewAnimation* B);
+  bool IsAnimating() const { return fIsAnimating; }
+  // The end of the timeline in seconds.
+  Single TotalAnimationPlayTime() const { return fTotalAnimationPlayTime; }
+  // The previews of the running preview, in play order.
+  QList<TVEKPreviewAnimation*> AnimationList() const;
+
   // ---- Undo. ----
   // Brackets the steps written until GroupUndo(0) into one undo step; brackets nest (see TVEKUndoStack).
   void GroupUndo(Integer ASteps);
@@ -283,4 +307,9 @@ class TVEKSelection : public TLayout {
   TShiftState fLastShift;
   // The undo records there were after the last arrow step: any other step written since ends the run.
   Integer fLastKeyRecords = -1;
+
+  // Animation preview state.
+  QList<TGuardedPtr<TVEKPreviewAnimation>> fAnimationList;
+  bool fIsAnimating = false;
+  Single fTotalAnimationPlayTime = 0;
 };
