@@ -22,7 +22,6 @@
 #include "platform/path_data.h"
 #include "platform/stream.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -109,10 +108,12 @@ QString PictureFileInFolder(const QString& ADocument, const QString& AReference)
   const QStringList parts = QString(AReference).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
   for (const QString& p : parts)
     if (p == QLatin1String("..") || p.isEmpty()) return QString();
-  const QString folder = QFileInfo(ADocument).absolutePath();
   const QString path = ResolveRelativePath(ADocument, parts.join(QLatin1Char('/')));
-  if (!QDir::cleanPath(path).startsWith(QDir::cleanPath(folder) + QLatin1Char('/'))) return QString();
-  return path;
+  // Links inside the folder may point anywhere: the file itself must lie below the folder.
+  const QString folder = QFileInfo(QFileInfo(ADocument).absolutePath()).canonicalFilePath();
+  const QString file = QFileInfo(path).canonicalFilePath();
+  if (folder.isEmpty() || file.isEmpty() || !file.startsWith(folder + QLatin1Char('/'))) return QString();
+  return file;
 }
 
 }  // namespace
@@ -273,7 +274,7 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
     // A picture placed at no size, or not at all, has no crop to compute.
     if (placedW == 0 || placedH == 0 || scale.X == 0 || scale.Y == 0 || W <= 0 || H <= 0) return;
     // The writer moves the picture by half the border less the crop's origin.
-    if (SvgTransformValue(transform, QStringLiteral("translate"), TPointF(NAN, NAN)).X == translate.X) {
+    if (transform.contains(QLatin1String("translate("), Qt::CaseInsensitive)) {
       const Single half = AImage.BorderWidth() / 2;
       offset = TPointF(offset.X - half, offset.Y - half);
     }

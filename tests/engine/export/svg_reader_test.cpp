@@ -456,10 +456,13 @@ TEST(SvgReader, PictureFiles_Should_LoadOnlyBesideTheDocument) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(PngBytes(8, 4));
   }
+  QFile::remove(folder + QStringLiteral("/link.png"));
+  ASSERT_TRUE(QFile::link(zbtest::TempDir() + QStringLiteral("/outside.png"), folder + QStringLiteral("/link.png")));
   const struct {
     QByteArray Reference;
     bool Loads;
   } cases[] = {{"pic.png", true},
+               {"link.png", false},  // a link out of the folder
                {"sub/pic.png", true},
                {"../outside.png", false},
                {(zbtest::TempDir() + QStringLiteral("/outside.png")).toUtf8(), false},
