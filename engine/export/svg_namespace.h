@@ -5,3 +5,8 @@
 
 inline constexpr char kMvlNamespacePrefix[] = "mvl";
 inline constexpr char kMvlNamespaceUri[] = "urn:x-zorbix:mvl";
+
+// The comment line the writer puts into the style element between the canvas CSS and the rules it makes
+// (animations, play buttons, the style sheet of rich text). The re-import takes the lines before it as
+// the canvas CSS, so that saving and opening again never adds the rules a second time.
+inline constexpr char kSvgGeneratedStylesMarker[] = "/* mvl: generated rules */";

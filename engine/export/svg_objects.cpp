@@ -105,7 +105,9 @@ QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AC
         onclick = QStringLiteral("window.location.href='%1';").arg(ScriptArg(href));
       }
     } else {
-      onclick = XmlEscape(href.mid(11)) + QLatin1Char(';');
+      // The re-import keeps the ";" in the link: it is added once, not at every save.
+      const QString code = href.mid(11);
+      onclick = XmlEscape(code) + (code.trimmed().endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";"));
     }
     actions = Attr("role", QStringLiteral("link")) +
               Attr("tabindex", QString::number(AObject.ComponentIndex())) + Attr("onclick", onclick);

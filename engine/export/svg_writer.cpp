@@ -91,6 +91,7 @@ void TVEKSvgWriter::WriteDocument(TStream& AStream, Integer FrameIndex, bool Wri
   BuildToggleTable(frame);
   if (!fToggles.isEmpty()) fScripts.append(SvgToggleScript());
   fStyles = canvas.CSS()->ToStringList();
+  const qsizetype cssLines = fStyles.size();
 
   TMemoryStream body;
   WriteObjectSvg(body, frame);
@@ -127,6 +128,8 @@ void TVEKSvgWriter::WriteDocument(TStream& AStream, Integer FrameIndex, bool Wri
     fExporter.DecXMLIndent();
     Line(AStream, QStringLiteral("</defs>"));
   }
+  // The rules made here follow a marker, so that a re-import keeps only the canvas CSS before it.
+  if (fStyles.size() > cssLines) fStyles.insert(cssLines, QLatin1String(kSvgGeneratedStylesMarker));
   if (!fStyles.isEmpty()) {
     // In a character-data section, so that CSS holding "<" or "&" keeps the document well-formed.
     Line(AStream, QStringLiteral("<style><![CDATA["));

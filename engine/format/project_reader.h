@@ -21,6 +21,9 @@
 #include <QString>
 
 class TStream;
+namespace pugi {
+class xml_document;
+}
 class TVEKBase;
 class TVEKCanvas;
 class TVEKObject;
@@ -57,6 +60,18 @@ class TVEKReader : public TComponent {
   // (named after AFileName when that makes a name) at the document's size, in a new frame; ReadDrops
   // gains ForeignSVG. Bytes that are no SVG give false and change nothing but the drop.
   bool ImportSVG(TStream& AStream, const QString& AFileName);
+
+  // ---- Standalone SVG files (defined with the SVG import in engine/export: callers link engine_export).
+  // A file: our own SVG rebuilds the canvas, any other becomes one SVG picture (ImportSVG). False when the
+  // file cannot be opened or read, or on any failure of the read.
+  bool LoadFromSVG(const QString& AFileName);
+  // Bytes from the stream's position, as the file form; a document that is not well-formed raises
+  // EXmlError before anything changes, and errors of the model pass.
+  bool LoadFromSVG(TStream& AStream, const QString& AFileName);
+  // Text: only our own SVG is read; any other text, or text that does not parse, gives false.
+  bool LoadFromSVG(const QString& ASvgData, const QString& AFileName);
+  // A parsed document of ours. AFileName resolves the picture files it names.
+  bool LoadFromSVG(const pugi::xml_document& XML, const QString& AFileName);
 
   // A new object of the class an element names ("line": TVEKLine), owned by the canvas; nullptr for a
   // name that is no storable class.
