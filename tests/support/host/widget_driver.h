@@ -27,10 +27,13 @@ class TWidgetDriver {
   TWidgetDriver& operator=(const TWidgetDriver&) = delete;
 
   // The descendant of root (or root itself) with that object name; fails the test when there is none.
+  // Our widget classes carry no Q_OBJECT, so the type is checked with dynamic_cast.
   template <typename T = QWidget>
   static T* Find(QObject* root, const QString& name) {
-    T* found = root->objectName() == name ? qobject_cast<T*>(root) : nullptr;
-    if (!found) found = root->findChild<T*>(name);
+    T* found = root->objectName() == name ? dynamic_cast<T*>(root) : nullptr;
+    if (!found)
+      for (QObject* o : root->findChildren<QObject*>(name))
+        if ((found = dynamic_cast<T*>(o))) break;
     EXPECT_NE(found, nullptr) << "no " << name.toStdString() << " below " << root->objectName().toStdString();
     return found;
   }
