@@ -1,0 +1,13 @@
+#include "editor/dialogs/drop_down_button.h"
+
+#include <QMenu>
+
+TDropDownButton::TDropDownButton(QWidget* parent) : QToolButton(parent) {
+  connect(this, &QToolButton::clicked, this, [this] { OpenMenu(); });
+}
+
+QPoint TDropDownButton::MenuPoint() const { return mapToGlobal(QPoint(0, height())); }
+
+void TDropDownButton::OpenMenu() {
+  if (FMenu) FMenu->popup(MenuPoint());
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// The guards every panel and dialog wraps its changes in: an updating flag that no exception leaves set,
+// an undo step whose redo half is written on every way out of the change, and an undo group that is
+// always closed. The sender memory decides RepeatLast: the same control sending again joins its step.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+
+class TVEKObject;
+class TVEKSelection;
+enum class TUndoStepType : uint8_t;
+
+// Sets the flag for its lifetime and restores what it was, also when the scope is left by an exception.
+class TUpdatingGuard {
+ public:
+  explicit TUpdatingGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+  ~TUpdatingGuard() { FFlag = FWas; }
+  TUpdatingGuard(const TUpdatingGuard&) = delete;
+  TUpdatingGuard& operator=(const TUpdatingGuard&) = delete;
+
+ private:
+  bool& FFlag;
+  bool FWas;
+};
+
+// Remembers which control sent the last change, so that a dragged slider or typing joins one undo step.
+class TChangeSender {
+ public:
+  // Whether sender also sent the previous change; sender becomes the last one.
+  bool Repeats(QObject* sender);
+  void Forget() { FLast.clear(); }
+
+ private:
+  QPointer<QObject> FLast;
+};
+
+// Writes the undo half about the objects on entry and the redo half on leaving, whether the change in
+// between returned or threw. Nothing is written without a selection.
+class TUndoStep {
+ public:
+  TUndoStep(TVEKSelection* selection, TUndoStepType kind, const QList<TVEKObject*>& objects, bool repeatLast);
+  ~TUndoStep();
+  TUndoStep(const TUndoStep&) = delete;
+  TUndoStep& operator=(const TUndoStep&) = delete;
+
+ private:
+  TVEKSelection* FSelection;
+  TUndoStepType FKind;
+  QList<TVEKObject*> FObjects;
+  bool FRepeatLast;
+};
+
+// GroupUndo(steps) on entry and GroupUndo(0) on every way out: the steps inside undo as one.
+class TUndoGroup {
+ public:
+  TUndoGroup(TVEKSelection* selection, int steps);
+  ~TUndoGroup();
+  TUndoGroup(const TUndoGroup&) = delete;
+  TUndoGroup& operator=(const TUndoGroup&) = delete;
+
+ private:
+  TVEKSelection* FSelection;
+};
