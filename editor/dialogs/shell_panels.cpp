@@ -2,15 +2,6 @@
 
 #include <QVBoxLayout>
 
-TFMXColorSelection::TFMXColorSelection(QObject* owner) : QObject(owner) {
-  setObjectName(QStringLiteral("ColorSelection"));
-}
-
-void TFMXColorSelection::SetCustomColors(const std::vector<TAlphaColor>& colors) {
-  FCustomColors = colors;
-  if (OnCustomColorsChanged) OnCustomColorsChanged(this);
-}
-
 TFrmPopup::TFrmPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { setObjectName(QStringLiteral("FrmPopup")); }
 
 void TFrmPopup::LoadResources(bool dark) {

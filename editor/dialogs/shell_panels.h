@@ -1,6 +1,6 @@
 #pragma once
 
-// Minimal forms of the colour picker, the insert gallery and the four format panels: only what the main
+// Minimal forms of the insert gallery and the four format panels: only what the main
 // window touches, so that the window can be built and tested before the panels themselves. The full forms
 // replace these behind the same members.
 
@@ -15,22 +15,6 @@
 #include <vector>
 
 class TVEKCanvas;
-
-// The colour picker shared by every panel (minimal form: its custom colours and their change event).
-class TFMXColorSelection : public QObject {
- public:
-  explicit TFMXColorSelection(QObject* owner = nullptr);
-
-  const std::vector<TAlphaColor>& CustomColors() const { return FCustomColors; }
-  // Replaces the custom colours and reports the change.
-  void SetCustomColors(const std::vector<TAlphaColor>& colors);
-
-  // Sender: the picker whose colours changed.
-  std::function<void(TFMXColorSelection* sender)> OnCustomColorsChanged;
-
- private:
-  std::vector<TAlphaColor> FCustomColors;
-};
 
 // The insert gallery (minimal form): created once, it lives until the program ends.
 class TFrmPopup : public QWidget {

@@ -2,6 +2,7 @@
 
 #include "tools/editor/main_window.h"
 
+#include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/shell_panels.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
@@ -121,11 +122,8 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     for (Integer i = Userdata->MRU.Count() - 1; i >= 0; --i) AddRecentFile(Userdata->MRU[i]);
 
     FColorSelection = new TFMXColorSelection(this);
-    if (!Userdata->CustomColors.empty()) FColorSelection->SetCustomColors(Userdata->CustomColors);
-    FColorSelection->OnCustomColorsChanged = [this](TFMXColorSelection* sender) {
-      Userdata->CustomColors = sender->CustomColors();
-      if (sender != FColorSelection) FColorSelection->SetCustomColors(sender->CustomColors());
-    };
+    LoadCustomColors(*FColorSelection, *Userdata);
+    KeepCustomColorsInSettings(*FColorSelection, *Userdata, FColorSelection);
     new TFrmPopup(this);
 
     AssignShortcuts();
@@ -245,7 +243,7 @@ bool TfrmMAIN::CloseQuery() {
   }
   if (FFormatAniFrame) Userdata->AniDetailsHeight = Integer(std::lround(FFormatAniFrame->DetailsHeight()));
   Userdata->ToolsPanelWidth = pnlTools->width();
-  if (FColorSelection) Userdata->CustomColors = FColorSelection->CustomColors();
+  if (FColorSelection) Userdata->CustomColors = FColorSelection->GetCustomColors();
   try {
     Userdata->Save();
   } catch (const Exception& e) {

@@ -1,5 +1,6 @@
 #include "tools/editor/main_window.h"
 
+#include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/shell_panels.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
@@ -431,8 +432,8 @@ TEST_F(MainWindowTest, CloseQueryStoresTheWindowAndPanelsAndSurvivesAFailedSave)
   w.show();
   QApplication::processEvents();
   w.ColorSelection()->SetCustomColors({0xFF112233, 0xFF445566});
-  EXPECT_EQ(Userdata->CustomColors.size(), 2u);
   EXPECT_TRUE(w.CloseQuery());
+  EXPECT_EQ(Userdata->CustomColors, (std::vector<TAlphaColor>{0xFF112233, 0xFF445566}));
   const QByteArray saved = [&] {
     QFile f(Home.DefaultConfigFile());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
