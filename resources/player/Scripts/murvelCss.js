@@ -78,7 +78,7 @@
     style.transform = untouched ? st.base.transform : transformText(st);
     style.opacity = same(st.o, st.opacity) ? st.base.opacity : fmt(Math.max(0, Math.min(1, st.o)));
     // A step that showed the element overrides a markup that hides it.
-    style.visibility = st.hidden ? "hidden" : st.shown ? "visible" : st.base.visibility;
+    style.visibility = st.hidden ? "hidden" : st.shown && st.base.visibility === "hidden" ? "visible" : st.base.visibility;
     style.display = st.display === null ? st.base.display : st.display;
   }
 
