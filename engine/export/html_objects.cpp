@@ -256,7 +256,8 @@ QString THtmlObjectMarkup::BorderPiece() const {
     case TStrokeDash::Dot: dash = QStringLiteral("dotted"); break;
     default: break;
   }
-  return QStringLiteral(";border:%1px %2 %3").arg(F2(B), dash, Colour(stroke->Color()));
+  // Inside the box, as the canvas draws it: a border outside would make the object larger by twice its width.
+  return QStringLiteral(";border:%1px %2 %3;box-sizing:border-box").arg(F2(B), dash, Colour(stroke->Color()));
 }
 
 QString THtmlObjectMarkup::TransformPiece() const {
@@ -269,8 +270,11 @@ QString THtmlObjectMarkup::TransformPiece() const {
 }
 
 QString THtmlObjectMarkup::OpacityPiece() const {
-  if (fObject.Opacity() == 1) return QString();
-  return QStringLiteral(";opacity:%1").arg(F2(fObject.Opacity()));
+  QString text;
+  if (fObject.Opacity() != 1) text = QStringLiteral(";opacity:%1").arg(F2(fObject.Opacity()));
+  // A hidden object stays hidden, as on the canvas and in the SVG, until a step shows it.
+  if (!fObject.Display()) text += QStringLiteral(";visibility:hidden");
+  return text;
 }
 
 TPointF THtmlObjectMarkup::ShadowOffset() const {

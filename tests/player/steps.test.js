@@ -174,3 +174,27 @@ test("objects hidden offline show when the page is served", async () => {
     page.close();
   }
 });
+
+test("a hidden object's markup keeps it hidden until a step shows it", async () => {
+  // The writer hides objects whose display is off in their style; Show1 has a show step, Still1 none.
+  const still = '<div class="mvlitem shape" id="Still1" data-scale="1" data-rotate="0" style="position:absolute;' +
+    'left:0;top:0;width:10px;height:10px;visibility:hidden"></div>';
+  const edit = (html) => html
+    .replace('id="Show1" data-scale="1" data-rotate="0" data-framein="0,show,0,0,0,1,,false" style="position:absolute;left:20px;top:20px;width:60px;height:40px',
+      'id="Show1" data-scale="1" data-rotate="0" data-framein="0,show,0,0,0,1,,false" style="position:absolute;left:20px;top:20px;width:60px;height:40px;visibility:hidden')
+    .replace('<div class="mvlitem shape" id="Show1"', still + '\n<div class="mvlitem shape" id="Show1"');
+  const page = await openPage("steps", { edit });
+  assert.match(page.el("Show1").getAttribute("style"), /visibility:hidden/);
+  page.clock.seconds(0.5);
+  assert.ok(hidden(page.el("Show1")), "until its step");
+  page.clock.seconds(0.6);
+  assert.equal(page.el("Show1").style.visibility, "visible");
+  assert.ok(hidden(page.el("Still1")), "no step shows it");
+  // Back on the frame, the markup hides it again until the step.
+  page.murvel.goto(1, false);
+  page.clock.seconds(1);
+  page.murvel.goto(0, false);
+  page.clock.seconds(0.1);
+  assert.ok(hidden(page.el("Show1")), "hidden again");
+  page.close();
+});

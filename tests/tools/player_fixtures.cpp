@@ -1,11 +1,15 @@
-// player_fixtures OUT SAMPLE: writes what the player's browser tests compare: for the shipped
-// sample project SAMPLE, the canvas's own render of every frame (OUT/sample/frame-N.png, each at its
-// frame's size) and a list of the frames (OUT/sample/frames.json). The compiled page of the sample goes
-// beside them (a separate test runs the compiler into OUT/sample).
+// player_fixtures OUT SAMPLE RESOURCES: writes what the player's browser tests compare. For each small
+// fixture canvas made here, its page (OUT/NAME/NAME.html, written by the exporter with the player
+// resources of RESOURCES), the canvas's own render of every frame (OUT/NAME/frame-N.png, each at its
+// frame's size) and a list of the frames (OUT/NAME/frames.json); OUT/fixtures.json names the fixtures.
+// For the shipped sample project SAMPLE the renders and the list go to OUT/sample; its page comes from
+// the console compiler (a separate test).
 
+#include "engine/export/exporter.h"
 #include "engine/format/project_reader.h"
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
+#include "sample_document.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
@@ -42,11 +46,147 @@ void WriteFrameRenders(TVEKCanvas& canvas, const QString& folder) {
     if (!canvas.FetchFramesImages(i, i, w, h, &items, png, false, QStringLiteral("frame.png")))
       throw Exception(QStringLiteral("Cannot render frame %1.").arg(i));
     WriteFile(QDir(folder).filePath(QStringLiteral("frame-%1.png").arg(i)), png.Bytes());
-    frames.append(QJsonObject{{QStringLiteral("name"), f->Name()}, {QStringLiteral("width"), w},
-                              {QStringLiteral("height"), h}, {QStringLiteral("rotation"), double(f->RotationAngle())}});
+    const auto position = f->FramePosition();
+    const QString fit = position == TVEKObject::TVEKFramePosition::FitMargin    ? QStringLiteral("margin")
+                        : position == TVEKObject::TVEKFramePosition::FillWindow ? QStringLiteral("fill")
+                                                                                : QStringLiteral("fit");
+    frames.append(QJsonObject{{QStringLiteral("name"), f->Name()},
+                              {QStringLiteral("width"), w},
+                              {QStringLiteral("height"), h},
+                              {QStringLiteral("rotation"), double(f->RotationAngle())},
+                              {QStringLiteral("position"), fit}});
   }
   WriteFile(QDir(folder).filePath(QStringLiteral("frames.json")),
             QJsonDocument(QJsonObject{{QStringLiteral("frames"), frames}}).toJson());
+}
+
+// ---- The fixture canvases ----
+
+TVEKShape* Box(TVEKCanvas* canvas, TFmxObject* parent, TShape* geometry, float x, float y, float w, float h,
+               TAlphaColor fill) {
+  TVEKShape* s = sample::AddPathShape(canvas, parent, geometry, x, y, w, h);
+  s->SetFillColor(fill);
+  s->SetFillType(TVEKCustomShape::TFillType::Color);
+  return s;
+}
+
+TVEKFrame* Frame(TVEKCanvas* canvas, float x, float y, float w, float h) {
+  TVEKFrame* f = sample::AddFrame(canvas);
+  f->SetBounds(x, y, w, h);
+  return f;
+}
+
+// Geometry and colour: plain, turned, scaled and half-transparent shapes; a group turned with its members;
+// a turned frame, a frame shown with a margin, and a frame whose first object fades in and whose last one
+// fades out on leaving.
+void BuildShapes(TVEKCanvas* canvas) {
+  TVEKFrame* f0 = Frame(canvas, 0, 0, 400, 300);
+  Box(canvas, f0, new TRectangle(), 20, 20, 120, 80, 0xFFE04040);
+  Box(canvas, f0, new TEllipse(), 180, 30, 100, 100, 0xFF40C040);
+  Box(canvas, f0, new TRectangle(), 60, 170, 120, 60, 0xFF3050D0)->SetRotationAngle(30);
+  Box(canvas, f0, new TRectangle(), 230, 150, 140, 120, 0xFF606060);
+  Box(canvas, f0, sample::Star(), 250, 160, 100, 100, 0xFFE8A317)->SetOpacity(0.5f);
+  Box(canvas, f0, sample::Rounded(8), 320, 40, 40, 40, 0xFF7A1FA2)->SetScale(TPointF(1.5f, 1.5f));
+
+  TVEKFrame* f1 = Frame(canvas, 520, 40, 320, 240);
+  f1->SetRotationAngle(20);
+  Box(canvas, f1, new TRectangle(), 20, 20, 140, 90, 0xFFF0D000);
+  Box(canvas, f1, new TEllipse(), 180, 100, 110, 110, 0xFF20A0A0);
+  TVEKShape* a = Box(canvas, f1, new TRectangle(), 40, 150, 60, 60, 0xFFD03030);
+  TVEKShape* b = Box(canvas, f1, new TEllipse(), 100, 150, 50, 50, 0xFF3050D0);
+  QList<TVEKObject*> group{a, b};
+  canvas->GroupObjects(group);
+  group[0]->SetRotationAngle(15);
+
+  TVEKFrame* f2 = Frame(canvas, 60, 420, 300, 200);
+  f2->SetFramePosition(TVEKObject::TVEKFramePosition::FitMargin);
+  Box(canvas, f2, new TRectangle(), 0, 0, 300, 200, 0xFFDDEEFF);
+  Box(canvas, f2, new TEllipse(), 100, 50, 100, 100, 0xFFE04040);
+
+  TVEKFrame* f3 = Frame(canvas, 520, 420, 400, 300);
+  TVEKShape* fading = Box(canvas, f3, new TRectangle(), 40, 40, 140, 100, 0xFF1E83FF);
+  sample::Animate(fading, TAnimationScope::FrameIn, TAnimationKind::FadeIn, 0);
+  TVEKShape* leaving = Box(canvas, f3, new TEllipse(), 220, 120, 140, 140, 0xFFD03030);
+  sample::Animate(leaving, TAnimationScope::FrameOut, TAnimationKind::FadeOut, 0);
+  Box(canvas, f3, new TRectangle(), 240, 20, 120, 60, 0xFF30A040)->SetDisplay(false);
+  TVEKShape* shown = Box(canvas, f3, new TRectangle(), 40, 180, 120, 80, 0xFFE8A317);
+  shown->SetDisplay(false);
+  sample::Animate(shown, TAnimationScope::FrameIn, TAnimationKind::Show, 1);
+  canvas->SetSize(1000, 800);
+}
+
+// Lines of every style and cap, a spotlight and bars. The markers go: the page leaves them out.
+void BuildLines(TVEKCanvas* canvas) {
+  TVEKFrame* f = Frame(canvas, 0, 0, 800, 620);
+  sample::AddLineSamples(canvas, f, 20, 0);
+  for (int i = f->ControlsCount() - 1; i >= 0; --i)
+    if (dynamic_cast<TVEKMarker*>(f->Controls(i))) delete f->Controls(i);
+  canvas->SetSize(800, 620);
+}
+
+// Pictures: plain, cropped with a border, clipped to an ellipse and skewed, turned; an SVG picture.
+void BuildPictures(TVEKCanvas* canvas) {
+  TVEKFrame* f = Frame(canvas, 0, 0, 600, 400);
+  const QByteArray photo = sample::SamplePhoto();
+  const QString name = QStringLiteral("photo.png");
+  sample::AddPicture<TVEKImage>(canvas, f, photo, name, 20, 20, 160, 100);
+  auto* cropped = sample::AddPicture<TVEKImage>(canvas, f, photo, name, 220, 20, 100, 100);
+  cropped->SetImageCliprect(TRectF(200, 0, 320, 120));
+  cropped->Stroke()->SetKind(TBrushKind::Solid);
+  cropped->Stroke()->SetColor(0xFF202020);
+  cropped->Stroke()->SetThickness(3);
+  cropped->RebuildBitmap();
+  auto* skewed = sample::AddPicture<TVEKImage>(canvas, f, photo, name, 360, 20, 200, 125);
+  TPathData oval;
+  oval.AddEllipse(TRectF(0, 0, 100, 100));
+  skewed->SetImageClipShape(&oval);
+  skewed->SetSkewPoint(0, TPointF(20, 0));
+  skewed->RebuildBitmap();
+  sample::AddPicture<TVEKImage>(canvas, f, photo, name, 60, 200, 200, 125)->SetRotationAngle(-12);
+  auto* svg = new TVEKSvgImage(canvas);
+  svg->SetParent(f);
+  svg->SetBounds(340, 200, 200, 150);
+  TMemoryStream svgText(QByteArray(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"120\" viewBox=\"0 0 160 120\">"
+      "<rect x=\"4\" y=\"4\" width=\"152\" height=\"112\" rx=\"16\" fill=\"#E52D27\"/>"
+      "<circle cx=\"55\" cy=\"60\" r=\"30\" fill=\"#FFFFFF\"/><path d=\"M95,30 L140,60 L95,90 Z\" fill=\"#2050A0\"/></svg>"));
+  svg->LoadFromStream(svgText, QStringLiteral("badge.svg"));
+  canvas->SetSize(600, 400);
+}
+
+// Text in shapes, text boxes and curved text; the browser's letters are not the canvas's, so the tests
+// leave the text out of the comparison.
+void BuildText(TVEKCanvas* canvas) {
+  TVEKFrame* f = Frame(canvas, 0, 0, 880, 460);
+  sample::AddTextSamples(canvas, f, 40, 20);
+  canvas->SetSize(880, 460);
+}
+
+struct TFixture {
+  const char* name;
+  void (*build)(TVEKCanvas*);
+};
+
+const TFixture kFixtures[] = {
+    {"shapes", BuildShapes}, {"lines", BuildLines}, {"pictures", BuildPictures}, {"text", BuildText}};
+
+void WriteFixture(const QString& out, const QString& resources, const TFixture& fixture) {
+  const QString name = QString::fromUtf8(fixture.name);
+  const QString folder = QDir(out).filePath(name);
+  if (!QDir(folder).removeRecursively() || !QDir().mkpath(folder))
+    throw Exception(QStringLiteral("Cannot make %1.").arg(folder));
+  // The canvas on a form that is never shown, as the programs hold it.
+  TControl form(nullptr);
+  auto* canvas = new TVEKCanvas(&form);
+  canvas->SetParent(&form);
+  canvas->SetBackgroundColor(0xFFFFFFFF);
+  fixture.build(canvas);
+  WriteFrameRenders(*canvas, folder);
+  TVEKExporter exporter(canvas);
+  exporter.ResourceFolder = resources;
+  exporter.PlayerSkin = QDir(resources).filePath(QStringLiteral("Skins/default.xml"));
+  if (!exporter.SaveToFile(QDir(folder).filePath(name + QStringLiteral(".html"))))
+    throw Exception(QStringLiteral("Cannot write the page of %1: %2").arg(name, exporter.Notifications().Text()));
 }
 
 void WriteSample(const QString& out, const QString& project) {
@@ -62,8 +202,8 @@ void WriteSample(const QString& out, const QString& project) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: player_fixtures OUT SAMPLE\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: player_fixtures OUT SAMPLE RESOURCES\n");
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -72,6 +212,12 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   try {
     WriteSample(out, QString::fromLocal8Bit(argv[2]));
+    QJsonArray names;
+    for (const TFixture& f : kFixtures) {
+      WriteFixture(out, QString::fromLocal8Bit(argv[3]), f);
+      names.append(QString::fromUtf8(f.name));
+    }
+    WriteFile(QDir(out).filePath(QStringLiteral("fixtures.json")), QJsonDocument(names).toJson());
   } catch (const Exception& e) {
     std::fprintf(stderr, "player_fixtures: %s\n", qPrintable(e.Message()));
     return 1;

@@ -57,6 +57,7 @@
     st.r = st.rotate;
     st.o = st.opacity;
     st.hidden = false;
+    st.shown = false;
     st.display = null;
   }
 
@@ -76,7 +77,8 @@
       same(st.sy, st.scale) && same(st.r, st.rotate);
     style.transform = untouched ? st.base.transform : transformText(st);
     style.opacity = same(st.o, st.opacity) ? st.base.opacity : fmt(Math.max(0, Math.min(1, st.o)));
-    style.visibility = st.hidden ? "hidden" : st.base.visibility;
+    // A step that showed the element overrides a markup that hides it.
+    style.visibility = st.hidden ? "hidden" : st.shown && st.base.visibility === "hidden" ? "visible" : st.base.visibility;
     style.display = st.display === null ? st.base.display : st.display;
   }
 

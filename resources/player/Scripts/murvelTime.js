@@ -313,6 +313,7 @@
   function showMark(item) {
     item.st.display = "block";
     item.st.hidden = false;
+    item.st.shown = true;
   }
 
   function hideMark(item) {
@@ -489,7 +490,10 @@
       if (local < step.start) { open = true; continue; }
       if (!item.begun) {
         item.begun = true;
-        if (shows(item)) item.st.hidden = false;
+        if (shows(item)) {
+          item.st.hidden = false;
+          item.st.shown = true;
+        }
         if (item.kind.begin) item.kind.begin(item);
       }
       var p = step.duration > 0 ? Math.min(1, (local - step.start) / step.duration) : 1;

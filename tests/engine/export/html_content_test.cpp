@@ -110,6 +110,17 @@ TEST_F(THtmlContent, TextShapes_Should_WriteTheirHtmlOnlyWhenTheyHoldText) {
   }
 }
 
+TEST_F(THtmlContent, ABorderedTextBox_Should_KeepItsBorderInsideItsBox) {
+  auto* text = Add<TVEKText>(nullptr, 40, 170, 260, 120);
+  text->SetHTML(QStringLiteral("<p>Boxed</p>"));
+  Border(text, 2);
+  text->Stroke()->SetColor(0xFF30A040);
+  const QString m = Markup(text);
+  EXPECT_TRUE(m.contains(QStringLiteral("width:260px;height:120px")) &&
+              m.contains(QStringLiteral(";border:2px solid #30A040;box-sizing:border-box")))
+      << m.toStdString();
+}
+
 TEST_F(THtmlContent, Lines_Should_DrawTheirPathAndTheirCaps) {
   auto* line = Add<TVEKLine>(nullptr, 0, 0, 200, 2);
   line->Stroke()->SetThickness(3);
