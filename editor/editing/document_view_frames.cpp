@@ -14,6 +14,7 @@
 #include "platform/shapes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +25,30 @@ constexpr TAlphaColor kDarkA = 0xFF969696, kDarkB = 0xFF8D8D8D;
 // The largest background tile made at full size; a larger one is made smaller and drawn stretched.
 constexpr Int64 kMaxTilePixels = Int64(64) * 1024 * 1024;
 constexpr float kFrameDimmedOpacity = 0.2f;
+// The largest side of a bitmap the drawing back end makes.
+constexpr Int64 kMaxBitmapSide = 16384;
+
+Int64 TileSide(double length) { return std::clamp<Int64>(Round(length), 1, kMaxBitmapSide); }
+
+// The tile the canvas would make (the picture repeated from the top-left corner), made smaller as a whole
+// by one factor so that it keeps within kMaxTilePixels; drawn stretched to full size it looks the same.
+std::unique_ptr<TBitmap> MakeReducedTile(const TBitmap& picture, Int64 fullW, Int64 fullH) {
+  const double k = std::sqrt(double(kMaxTilePixels) / double(fullW * fullH));
+  const int w = int(std::max<Int64>(1, Trunc(double(fullW) * k)));
+  const int h = int(std::max<Int64>(1, Trunc(double(fullH) * k)));
+  auto tile = std::make_unique<TBitmap>(w, h);
+  tile->Clear(0x00000000);
+  TSceneScope scene(tile->Canvas());
+  if (!scene) return tile;
+  const double pw = picture.Width() * k, ph = picture.Height() * k;
+  for (Int64 row = 0; double(row) * ph < h; ++row)
+    for (Int64 col = 0; double(col) * pw < w; ++col) {
+      const TRectF at(float(double(col) * pw), float(double(row) * ph), float(double(col + 1) * pw),
+                      float(double(row + 1) * ph));
+      tile->Canvas().DrawBitmap(picture, picture.BoundsF(), at, 1.0f, false);
+    }
+  return tile;
+}
 
 }  // namespace
 
@@ -62,7 +87,8 @@ void TfrmVIEW::EnableFrames(TVEKBase* Base) {
     auto* frame = dynamic_cast<TVEKFrame*>(child);
     if (!frame && !(Base == CNV && object && object->IsFrame())) continue;
     child->BeginUpdate();
-    const bool dim = FFrameIndex >= 0 && child != shown && !(object && object->Selected());
+    const bool selected = object && (object->Selected() || Selector->Objects().contains(object));
+    const bool dim = FFrameIndex >= 0 && child != shown && !selected;
     if (dim) {
       child->SetDisabledOpacity(kFrameDimmedOpacity);
       child->SetEnabled(false);
@@ -154,22 +180,22 @@ void TfrmVIEW::UpdateBackgroundSize() {
   const bool haveTile = FReducedTile || CNV->TileBackgroundImage();
   if (!(key == FBackgroundKey) || !haveTile) {
     dropTile();
-    std::unique_ptr<TBitmap> tile = CNV->MakeTileBackgroundImage(kMaxTilePixels);
-    if (!tile) {
-      CNVBackground->SetSize(0, 0);
-      return;
-    }
-    const Int64 fullW = std::clamp<Int64>(Round(CNV->Width() * CNV->BackgroundSize()), 1, 16384);
-    const Int64 fullH = std::clamp<Int64>(Round(CNV->Height() * CNV->BackgroundSize()), 1, 16384);
-    if (tile->Width() == fullW && tile->Height() == fullH)
+    const Int64 fullW = TileSide(CNV->Width() * CNV->BackgroundSize());
+    const Int64 fullH = TileSide(CNV->Height() * CNV->BackgroundSize());
+    if (fullW * fullH <= kMaxTilePixels) {
+      std::unique_ptr<TBitmap> tile = CNV->MakeTileBackgroundImage();
+      if (!tile) {
+        CNVBackground->SetSize(0, 0);
+        return;
+      }
       CNV->SetTileBackgroundImage(tile.release());
-    else
-      FReducedTile = std::move(tile);
+    } else {
+      FReducedTile = MakeReducedTile(*picture, fullW, fullH);
+    }
     FBackgroundKey = key;
   }
-  const float w = float(std::clamp<Int64>(Round(CNV->Width() * CNV->BackgroundSize()), 1, 16384));
-  const float h = float(std::clamp<Int64>(Round(CNV->Height() * CNV->BackgroundSize()), 1, 16384));
-  CNVBackground->SetSize(w, h);
+  CNVBackground->SetSize(float(TileSide(CNV->Width() * CNV->BackgroundSize())),
+                         float(TileSide(CNV->Height() * CNV->BackgroundSize())));
 }
 
 void TfrmVIEW::CanvasPaintBackground(TControl* Sender, TCanvas* Canvas, const TRectF& ARect) {

@@ -155,8 +155,6 @@ class TVEKCanvas : public TVEKBase {
   // The picture tile mode shows: the background picture repeated over the canvas size times
   // BackgroundSize; nullptr without a background picture.
   std::unique_ptr<TBitmap> MakeTileBackgroundImage() const;
-  // As above within MaxPixels: a larger tile is made smaller as a whole, to be drawn stretched.
-  std::unique_ptr<TBitmap> MakeTileBackgroundImage(Int64 MaxPixels) const;
 
   // Document data.
   Integer ScreenDPI() const { return FScreenDPI; }

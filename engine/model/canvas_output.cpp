@@ -131,38 +131,19 @@ void TVEKCanvas::CalcBackground(const TPointF& ViewportSize, const TPointF& Canv
 }
 
 std::unique_ptr<TBitmap> TVEKCanvas::MakeTileBackgroundImage() const {
-  return MakeTileBackgroundImage(Int64(kMaxTileSide) * kMaxTileSide);
-}
-
-std::unique_ptr<TBitmap> TVEKCanvas::MakeTileBackgroundImage(Int64 MaxPixels) const {
   const TBitmap* picture = BackgroundImage();
   if (!picture || picture->IsEmpty()) return nullptr;
-  const Int64 fullW = std::clamp<Int64>(Round(Width() * FBackgroundSize), 1, kMaxTileSide);
-  const Int64 fullH = std::clamp<Int64>(Round(Height() * FBackgroundSize), 1, kMaxTileSide);
-  // Over the limit, the whole tile is made smaller by one factor, pictures included, so that drawn
-  // stretched to its full size it looks the same.
-  double k = 1;
-  if (MaxPixels > 0 && fullW * fullH > MaxPixels) k = std::sqrt(double(MaxPixels) / double(fullW * fullH));
-  const int w = int(std::max<Int64>(1, Trunc(double(fullW) * k)));
-  const int h = int(std::max<Int64>(1, Trunc(double(fullH) * k)));
+  const int w = int(std::clamp<Int64>(Round(Width() * FBackgroundSize), 1, kMaxTileSide));
+  const int h = int(std::clamp<Int64>(Round(Height() * FBackgroundSize), 1, kMaxTileSide));
   auto tile = std::make_unique<TBitmap>(w, h);
   tile->Clear(0x00000000);
   TCanvas& c = tile->Canvas();
   TSceneScope scene(c);
   if (!scene) return tile;
-  if (k == 1) {
-    for (int y = 0; y < h; y += picture->Height())
-      for (int x = 0; x < w; x += picture->Width()) {
-        const TRectF at(float(x), float(y), float(x + picture->Width()), float(y + picture->Height()));
-        c.DrawBitmap(*picture, picture->BoundsF(), at, 1.0f, true);
-      }
-    return tile;
-  }
-  const double pw = picture->Width() * k, ph = picture->Height() * k;
-  for (Int64 row = 0; double(row) * ph < h; ++row)
-    for (Int64 col = 0; double(col) * pw < w; ++col) {
-      const TRectF at(float(col * pw), float(row * ph), float((col + 1) * pw), float((row + 1) * ph));
-      c.DrawBitmap(*picture, picture->BoundsF(), at, 1.0f, false);
+  for (int y = 0; y < h; y += picture->Height())
+    for (int x = 0; x < w; x += picture->Width()) {
+      const TRectF at(float(x), float(y), float(x + picture->Width()), float(y + picture->Height()));
+      c.DrawBitmap(*picture, picture->BoundsF(), at, 1.0f, true);
     }
   return tile;
 }
