@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 
 #include <memory>
 
@@ -76,9 +77,11 @@ TWork& Work() {
   return *work;
 }
 
+// One full repaint through the host widget's own paint event (the offscreen platform shows no window, so
+// the widget renders into a picture of the screen's format).
 void RepaintView() {
-  TfrmVIEW& view = *Work().View;
-  view.repaint();
+  static QImage screen(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  Work().View->render(&screen);
 }
 
 // The canvas painted as the view shows it, into a picture, without the host widget.
