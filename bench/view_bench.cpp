@@ -1,0 +1,124 @@
+// Redrawing a canvas of 1,000 objects in a document view of 1920 x 1080, one full repaint a frame, beside
+// painting the same canvas into a picture of that size without the view. Both report frames per second
+// (the counter "fps"), and the run ends with the ratio of the two.
+//
+//   build/bench/view_bench
+
+#include "editor/editing/document_view.h"
+#include "engine/model/canvas.h"
+#include "engine/model/custom_shape.h"
+#include "engine/model/frame.h"
+#include "engine/model/line.h"
+#include "engine/model/spotlight.h"
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+#include "platform/shapes.h"
+#include "reference_ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include <memory>
+
+namespace {
+
+constexpr int kObjects = 1000;
+constexpr int kFrames = 5;
+constexpr int kWidth = 1920, kHeight = 1080;
+
+// Five frames side by side, each with lines and filled shapes.
+void BuildCanvas(TVEKCanvas* canvas) {
+  canvas->SetSize(kFrames * 900, 600);
+  for (int f = 0; f < kFrames; ++f) {
+    auto* frame = new TVEKFrame(canvas);
+    frame->SetParent(canvas);
+    frame->SetBounds(float(f * 900), 0, 800, 600);
+    frame->SetIsFrame(true);
+    for (int i = 0; i < kObjects / kFrames; ++i) {
+      const float x = float((i * 37) % 700), y = float((i * 53) % 500);
+      if (i % 3 == 0) {
+        auto* line = new TVEKLine(canvas);
+        line->SetParent(frame);
+        line->SetBounds(x, y, 120, 2);
+        line->SetEndCap(TVEKLine::TLineCap::lcArrow);
+        line->Stroke()->SetKind(TBrushKind::Solid);
+        line->Stroke()->SetThickness(3);
+        line->Changed(line);
+        continue;
+      }
+      auto* shape = new TVEKSpotlight(canvas);
+      shape->SetParent(frame);
+      shape->SetBounds(x, y, 90, 60);
+      shape->SetShape(new TRectangle());
+      shape->SetFillType(TVEKCustomShape::TFillType::Color);
+      shape->SetFillColor(0xFF336699 + TAlphaColor(i));
+    }
+  }
+}
+
+struct TWork {
+  std::unique_ptr<TfrmVIEW> View{TfrmVIEW::CreateSize(nullptr, 800, 600, 96, QString())};
+  TBitmap Picture{kWidth, kHeight};
+  TWork() {
+    BuildCanvas(View->CNV);
+    View->resize(kWidth, kHeight);
+    View->SetBounds(0, 0, kWidth, kHeight);
+    View->SetCheckeredBackground(1);
+    View->UpdateBackground();
+    View->IntoView(nullptr, true, true, true, false);
+    View->show();
+  }
+};
+
+TWork& Work() {
+  static TWork* work = new TWork;
+  return *work;
+}
+
+// One full repaint through the host widget's own paint event (the offscreen platform shows no window, so
+// the widget renders into a picture of the screen's format).
+void RepaintView() {
+  static QImage screen(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  Work().View->render(&screen);
+}
+
+// The canvas painted as the view shows it, into a picture, without the host widget.
+void PaintPicture() {
+  TWork& w = Work();
+  TCanvas& c = w.Picture.Canvas();
+  TSceneScope scene(c);
+  if (!scene) return;
+  c.Clear(0xFFF3F3F3);
+  const TRectF area(0, 0, float(kWidth), float(kHeight));
+  TControl* root = w.View->Root();
+  root->PaintTo(&c, area);
+}
+
+void BM_ViewRepaintVsPicture(benchmark::State& state) {
+  zbbench::TimeAgainstReference(state, [] {}, RepaintView, PaintPicture);
+}
+
+void BM_ViewRepaint(benchmark::State& state) {
+  for (auto _ : state) RepaintView();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_PictureWithoutView(benchmark::State& state) {
+  for (auto _ : state) PaintPicture();
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_ViewRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PictureWithoutView)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ViewRepaintVsPicture)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  (void)Work();  // made before any timing
+  return zbbench::RunWithRatios(argc, argv);
+}
