@@ -1,0 +1,86 @@
+#include "tools/capture/capture_session.h"
+
+#include "platform/os/capture_channel.h"
+#include "platform/resource_strings.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+bool WriteAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+TCaptureSession::TCaptureSession() = default;
+
+TCaptureSession::~TCaptureSession() {
+  FListener.reset();
+  if (FClaimed) capture::ReleaseSlot(FFolder, capture::TSlot::Tool, capture::CurrentProcessId());
+}
+
+TCaptureSession::TStartResult TCaptureSession::Start(QString* error) {
+  QString why;
+  FFolder = capture::PrivateFolder(&why);
+  if (FFolder.isEmpty()) {
+    if (error) *error = why;
+    return TStartResult::Unavailable;
+  }
+  const int64_t pid = capture::CurrentProcessId();
+  switch (capture::ClaimSlot(FFolder, capture::TSlot::Tool, pid, FEditor)) {
+    case capture::TClaimResult::Taken:
+      if (error) *error = ZB_RESSTR("Morravel", "Another screen capture is running.");
+      return TStartResult::SlotTaken;
+    case capture::TClaimResult::Unavailable:
+      if (error) *error = ZB_RESSTR("Morravel", "The control map in \"%1\" is not available.").arg(FFolder);
+      return TStartResult::Unavailable;
+    case capture::TClaimResult::Claimed:
+      break;
+  }
+  FClaimed = true;
+  FListener = std::make_unique<capture::TMessageListener>(FFolder, capture::TSlot::Editor, [this](capture::TMessage& m) {
+    if (m.WParam != capture::MessageStop) return;
+    m.Answer();
+    if (OnStop) OnStop();
+  });
+  // The editor gives its slot up as it says "stop" without waiting: it is heard all the same.
+  FListener->SetKnownPeer(FEditor);
+  FListener->Listen();
+  if (FEditor != 0) capture::SendMessage(FFolder, FEditor, capture::MessageStarted, pid, AnswerTimeoutMs);
+  return TStartResult::Started;
+}
+
+bool TCaptureSession::Finish(const QImage& picture, const TPoint& mouse, bool mouseDown, const TRect& captureRect,
+                             int32_t dpi, uint8_t mode, const TRect& selection, QString* error) {
+  if (FFinished) return false;
+  capture::TFrameRecord frame;
+  QBuffer buffer(&frame.Picture1);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = !picture.isNull() && picture.save(&buffer, "PNG");
+  frame.MousePos1 = mouse;
+  frame.MouseDown = mouseDown;
+  frame.CaptureRect = captureRect;
+  frame.DPI = dpi;
+  const QString framePath = FFolder + QStringLiteral("/frames-") + QString::number(capture::CurrentProcessId());
+  const QByteArray map = capture::EncodeDataMap(mode, 0, selection, framePath, 1);
+  if (!encoded || !WriteAtomically(framePath, capture::EncodeFrame(frame)) ||
+      !WriteAtomically(capture::DataMapPath(FFolder), map)) {
+    if (error) *error = ZB_RESSTR("Morravel", "The capture cannot be written to \"%1\".").arg(FFolder);
+    QFile::remove(framePath);
+    Cancel();
+    return false;
+  }
+  FFinished = true;
+  if (FEditor != 0) capture::SendMessage(FFolder, FEditor, capture::MessageFinished, map.size(), AnswerTimeoutMs);
+  return true;
+}
+
+void TCaptureSession::Cancel() {
+  if (FFinished) return;
+  FFinished = true;
+  if (FEditor != 0) capture::SendMessage(FFolder, FEditor, capture::MessageFinished, 0, AnswerTimeoutMs);
+}
