@@ -6,7 +6,9 @@
 // three events and numbered actions. Every change to the drawing goes through WriteUndo, with one half
 // written before the change and one after it.
 
+#include "platform/component.h"
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/layout.h"
 #include "platform/types.h"
 
@@ -18,6 +20,7 @@
 
 class TButtonImage;
 class TVEKBase;
+class TVEKCustomInplaceEditor;
 class TVEKCanvas;
 class TVEKObject;
 class TVEKUndoStack;
@@ -133,7 +136,7 @@ class TVEKSelection : public TLayout {
   TButtonImage* LockIndicator() const { return fLockButton; }
   TButtonImage* EditButton() const { return fEditButton; }
   // Whether the single selected object can be edited in place; false until an editor is wired.
-  bool CanEdit() const { return OnCanEdit ? OnCanEdit(*this) : false; }
+  bool CanEdit() const { return OnCanEdit ? OnCanEdit(*this) : CanEditSelected(); }
 
   // ---- Events. ----
   // Fires OnSelectionChanged unless the selection is updating (the end of the update reports instead).
@@ -214,4 +217,42 @@ class TVEKSelection : public TLayout {
   bool fSelectionIncludesFrame = false;
   bool fMagnetic = false;
   bool fIsEditing = false;
+
+ public:
+  // ---- In-place editing, format painting and insertion. ----
+  enum class TEditMode : uint8_t { Default };
+  // Exactly one object is selected and it is a text shape, a picture or a web frame.
+  bool CanEditSelected() const;
+  // Opens the editor that fits the selected object; (X, Y) is the absolute point of the click that asked
+  // for it, (0, 0) for a key or command.
+  void StartEdit(Single X, Single Y, TEditMode EditMode);
+  // Closes the open editor, applying its changes with Accept; the editor is released, never used again.
+  void EndEdit(bool Accept);
+  TVEKCustomInplaceEditor* Editor() const { return fEditor.Get(); }
+  bool IsEditingHTML() const { return fIsEditingHTML; }
+  bool IsEditingShape() const { return fIsEditingShape; }
+  void SetIsEditingShape(bool Value) { fIsEditingShape = Value; }
+  // The object being inserted or the format painter's source; nullptr once it is freed.
+  TVEKObject* ObjectToInsert() const { return fObjectToInsert.Get(); }
+  // An insertion waits for its drag (and its object still exists).
+  bool IsInserting() const { return fIsInserting && fObjectToInsert; }
+  void StartInsert(TVEKObject* AObject);
+  void EndInsert(bool Inserted);
+  // Format painting is on (sticky: only the multiple kind), and its source still exists.
+  bool IsFormatPainting(bool IsStickyFormat) const;
+  void StartFormatPaint(TVEKObject* ASource, bool Multiple);
+  void EndFormatPaint();
+  // While an editor is open every key goes to it (its failures dropped); F2 opens the editor. Whether the
+  // key was taken here (the arrow keys and the rest are the caller's otherwise).
+  bool HandleEditKey(Word& Key, TShiftState Shift, bool& Handled);
+  // Replaces the image data of every selected cropped or clipped picture by what shows, in one step.
+  void SelectionCropImagePermanent();
+
+ private:
+  TGuardedPtr<TVEKCustomInplaceEditor> fEditor;
+  bool fIsEditingHTML = false;
+  bool fIsEditingShape = false;
+  bool fIsInserting = false;
+  TGuardedPtr<TVEKObject> fObjectToInsert;
+  Integer fIsFormatPainting = -1;
 };

@@ -1,0 +1,3 @@
+#include "editor/editing/inplace_editor.h"
+
+TInplaceEditorFactory BuiltInInplaceEditorFactory(TInplaceEditorKind) { return nullptr; }
