@@ -81,6 +81,7 @@ void TVEKCustomInplaceEditor::Detach() {
     if (fWasSelected) object->SetSelected(true);
     object->SetEditing(false);
   }
+  DoClosed();
 }
 
 void TVEKCustomInplaceEditor::SetSelectedObject(TVEKObject* Value) { fObject = Value; }

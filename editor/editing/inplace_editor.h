@@ -82,6 +82,8 @@ class TVEKCustomInplaceEditor : public TLayout {
   explicit TVEKCustomInplaceEditor(TVEKSelection* AOwner);
   bool ApplyNewSize(bool newPlatformDefault, float& newWidth, float& newHeight, float& lastWidth,
                     float& lastHeight) override;
+  // Run by Detach once the editor is out of the tree, for the concrete editors' own restoring.
+  virtual void DoClosed() {}
   // The buttons' mouse-up: only the left button closes, through EndEdit (Apply accepts).
   void ButtonMouseUp(TControl* Sender, TMouseButton Button);
 
