@@ -24,6 +24,7 @@ class TVEKCustomInplaceEditor;
 class TVEKCanvas;
 class TVEKObject;
 class TVEKUndoStack;
+struct TVEKTextFormat;
 enum class TUndoStepType : uint8_t;
 
 enum class TVEKSelectionChangedScope : uint8_t { selMoved, selChanged, selTextChanged };
@@ -247,6 +248,13 @@ class TVEKSelection : public TLayout {
   bool HandleEditKey(Word& Key, TShiftState Shift, bool& Handled);
   // Replaces the image data of every selected cropped or clipped picture by what shows, in one step.
   void SelectionCropImagePermanent();
+  // The text format of the selected text shapes merged (-1, empty or "*" where they differ); no undo.
+  void GetTextFormat(TVEKTextFormat& AFormat) const;
+  // No rich-text editor is open, or all of its text is selected.
+  bool GetIsAllSelected() const;
+  // Applies the format to AObject, or to every selected text shape; an open editor is applied and opened
+  // again with all selected. No undo (the caller writes the step).
+  void SetTextFormat(const TVEKTextFormat& AFormat, TVEKObject* AObject = nullptr);
 
  private:
   TGuardedPtr<TVEKCustomInplaceEditor> fEditor;
