@@ -294,8 +294,9 @@ TEST(Insert, MinimumSizes_LineKeepsItsHeight) {
     EXPECT_EQ(e.Selection->ObjectToInsert(), nullptr);
     // One step: undo takes the object away again.
     ASSERT_TRUE(e.Stack().CanUndo());
-    e.Stack().Undo();
-    EXPECT_EQ(e.Find(o->Name()), nullptr);
+    const QString name = o->Name();
+    e.Stack().Undo();  // frees the object
+    EXPECT_EQ(e.Find(name), nullptr);
   }
 }
 
