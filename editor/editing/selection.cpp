@@ -61,7 +61,10 @@ TVEKSelection::TVEKSelection(TComponent* AOwner, TVEKCanvas* ABase) : TLayout(AO
   fEditButton = CreateButton(
       this, TButtonKind::Edit, 0, 0, SEditHint(),
       [this](TControl*) {
-        if (OnEditClick) OnEditClick(*this);
+        if (OnEditClick)
+          OnEditClick(*this);
+        else
+          StartEdit(0, 0, TEditMode::Default);
       },
       nullptr);
   fLockButton->SetVisible(false);

@@ -24,9 +24,11 @@ class TSelectionPoint;
 class TVEKAnimationItem;
 class TVEKPreviewAnimation;
 class TVEKBase;
+class TVEKCustomInplaceEditor;
 class TVEKCanvas;
 class TVEKObject;
 class TVEKUndoStack;
+struct TVEKTextFormat;
 enum class TUndoStepType : uint8_t;
 
 enum class TVEKSelectionChangedScope : uint8_t { selMoved, selChanged, selTextChanged };
@@ -140,7 +142,7 @@ class TVEKSelection : public TLayout {
   TButtonImage* LockIndicator() const { return fLockButton; }
   TButtonImage* EditButton() const { return fEditButton; }
   // Whether the single selected object can be edited in place; false until an editor is wired.
-  bool CanEdit() const { return OnCanEdit ? OnCanEdit(*this) : false; }
+  bool CanEdit() const { return OnCanEdit ? OnCanEdit(*this) : CanEditSelected(); }
 
   // ---- Events. ----
   // Fires OnSelectionChanged unless the selection is updating (the end of the update reports instead).
@@ -312,4 +314,49 @@ class TVEKSelection : public TLayout {
   QList<TGuardedPtr<TVEKPreviewAnimation>> fAnimationList;
   bool fIsAnimating = false;
   Single fTotalAnimationPlayTime = 0;
+
+ public:
+  // ---- In-place editing, format painting and insertion. ----
+  enum class TEditMode : uint8_t { Default };
+  // Exactly one object is selected and it is a text shape, a picture or a web frame.
+  bool CanEditSelected() const;
+  // Opens the editor that fits the selected object; (X, Y) is the absolute point of the click that asked
+  // for it, (0, 0) for a key or command.
+  void StartEdit(Single X, Single Y, TEditMode EditMode);
+  // Closes the open editor, applying its changes with Accept; the editor is released, never used again.
+  void EndEdit(bool Accept);
+  TVEKCustomInplaceEditor* Editor() const { return fEditor.Get(); }
+  bool IsEditingHTML() const { return fIsEditingHTML; }
+  bool IsEditingShape() const { return fIsEditingShape; }
+  void SetIsEditingShape(bool Value) { fIsEditingShape = Value; }
+  // The object being inserted or the format painter's source; nullptr once it is freed.
+  TVEKObject* ObjectToInsert() const { return fObjectToInsert.Get(); }
+  // An insertion waits for its drag (and its object still exists).
+  bool IsInserting() const { return fIsInserting && fObjectToInsert; }
+  void StartInsert(TVEKObject* AObject);
+  void EndInsert(bool Inserted);
+  // Format painting is on (sticky: only the multiple kind), and its source still exists.
+  bool IsFormatPainting(bool IsStickyFormat) const;
+  void StartFormatPaint(TVEKObject* ASource, bool Multiple);
+  void EndFormatPaint();
+  // While an editor is open every key goes to it (its failures dropped); F2 opens the editor. Whether the
+  // key was taken here (the arrow keys and the rest are the caller's otherwise).
+  bool HandleEditKey(Word& Key, TShiftState Shift, bool& Handled);
+  // Replaces the image data of every selected cropped or clipped picture by what shows, in one step.
+  void SelectionCropImagePermanent();
+  // The text format of the selected text shapes merged (-1, empty or "*" where they differ); no undo.
+  void GetTextFormat(TVEKTextFormat& AFormat) const;
+  // No rich-text editor is open, or all of its text is selected.
+  bool GetIsAllSelected() const;
+  // Applies the format to AObject, or to every selected text shape; an open editor is applied and opened
+  // again with all selected. No undo (the caller writes the step).
+  void SetTextFormat(const TVEKTextFormat& AFormat, TVEKObject* AObject = nullptr);
+
+ private:
+  TGuardedPtr<TVEKCustomInplaceEditor> fEditor;
+  bool fIsEditingHTML = false;
+  bool fIsEditingShape = false;
+  bool fIsInserting = false;
+  TGuardedPtr<TVEKObject> fObjectToInsert;
+  Integer fIsFormatPainting = -1;
 };

@@ -10,7 +10,8 @@
 #include <exception>
 
 void TVEKSelection::HandleKey(Word& Key, TShiftState Shift, bool& Handled) {
-  // An open in-place editor takes the keys itself; the selection leaves them alone meanwhile.
+  // F2 opens the editor; an open in-place editor takes every key itself.
+  if (HandleEditKey(Key, Shift, Handled)) return;
   if (fIsEditing) return;
   if (Key < vk::Left || Key > vk::Down) return;
   if (fObjectList.isEmpty() || fSelectionLocked) return;

@@ -317,6 +317,54 @@ void TVEKCustomImage::ReplaceDecodedPicture(const TBitmap& Picture) {
   Changed(this);
 }
 
+// ---- Permanent crop ----
+
+void TVEKCustomImage::CropPermanently() {
+  const TRectF r = fImageCliprect;
+  const bool clipped = !fImageClipShape.IsEmpty();
+  if (r.IsEmpty() && !clipped) return;
+  if (!fImageData || fImageData->Size() == 0) throw EInvalidOperation(QStringLiteral("The picture has no data"));
+  // Made aside, from the original pixels: the working bitmap carries effects and skew that must not be
+  // baked in (they are applied again on the cropped data).
+  TBitmap picture;
+  fImageData->SetPosition(0);
+  try {
+    picture.LoadFromStream(*fImageData);
+  } catch (...) {
+    fImageData->SetPosition(0);
+    throw;
+  }
+  fImageData->SetPosition(0);
+  {
+    TBitmap working;
+    working.Assign(*fBitmap);
+    fBitmap->Assign(picture);
+    ApplyCrop();
+    ApplyClipShape();
+    picture.Assign(*fBitmap);
+    fBitmap->Assign(working);
+  }
+  const QString name = clipped ? WithExtension(fImageName, QStringLiteral(".png")) : fImageName;
+  TMemoryStream encoded;
+  SaveBitmapToStream(picture, encoded, EncodingName(name));
+
+  UnregisterData();
+  fImageData->SetBytes(encoded.Bytes());
+  fImageData->SetPosition(0);
+  fImageName = name;
+  RegisterData();
+  fOrgBitmapRect = TRect(0, 0, picture.Width(), picture.Height());
+  fImageClipShape.Clear();
+  fImageCliprect = TRectF(0, 0, 0, 0);
+  if (r.Left != 0 || r.Top != 0)
+    for (TVEKImageEffect* e : fImageEffects) {
+      TRect& b = e->EffectBounds;
+      b = TRect(ClampCoordinate(double(b.Left) - r.Left), ClampCoordinate(double(b.Top) - r.Top),
+                ClampCoordinate(double(b.Right) - r.Left), ClampCoordinate(double(b.Bottom) - r.Top));
+    }
+  RebuildBitmap();
+}
+
 // ---- Effects, crop, clip and skew ----
 
 void TVEKCustomImage::AddImageEffect(TVEKImageEffect* Effect) {

@@ -68,6 +68,14 @@ class TVEKCustomImage : public TVEKGraphicObject {
   // working bitmap is rebuilt. An encoding error reaches the caller and changes nothing.
   void ReplaceDecodedPicture(const TBitmap& Picture);
 
+  // ---- Permanent crop. ----
+  // The image data becomes the decoded picture cut to the crop rectangle and the clip outline, without
+  // effects or skew, encoded by the image name's extension (a clip outline makes it PNG and the name
+  // ".png"); the crop and the outline go, the effect regions move with the crop's corner, and the working
+  // bitmap is rebuilt once through the whole pipeline. An error (undecodable data, no encoder) reaches the
+  // caller and leaves the picture as it was.
+  void CropPermanently();
+
   // ---- Image effects (owned with their items, applied in list order). ----
   const QList<TVEKImageEffect*>& ImageEffects() const { return fImageEffects; }
   // Appends the item; the picture takes ownership. Does not rebuild the bitmap.

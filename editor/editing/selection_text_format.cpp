@@ -1,0 +1,131 @@
+// The text format of the selection: the formats of the selected text shapes merged field by field, and
+// a format applied to them.
+#include "editor/editing/inplace_editor.h"
+#include "editor/editing/selection.h"
+#include "engine/model/text_forms.h"
+#include "engine/model/text_shape.h"
+#include "platform/html/html_document.h"
+#include "platform/html/html_panel.h"
+#include "platform/html/html_style.h"
+
+#include <QStringList>
+
+namespace {
+
+// Working markers of a field found to differ within one shape.
+constexpr Integer kMixed = 99;
+constexpr Integer kMixedSize = 0;
+constexpr Int64 kMixedColor = -99;
+
+bool IsBlockTag(const QString& tag) {
+  static const QString blocks = QStringLiteral("|p|h1|h2|h3|pre|li|");
+  return !tag.isEmpty() && blocks.contains(QLatin1Char('|') + tag.toLower() + QLatin1Char('|'));
+}
+
+// The Align value of an alignment; -1 for one that leaves the field alone.
+Integer AlignOf(THAlign a) {
+  switch (a) {
+    case THAlign::thInherit: case THAlign::thStart: case THAlign::thLeft: return 0;
+    case THAlign::thCenter: return 1;
+    case THAlign::thRight: return 2;
+    case THAlign::thJustify: return 3;
+    default: return -1;
+  }
+}
+
+// The tags from the document root down to the element, joined by "/".
+QString PathOf(const TElement* e) {
+  QStringList tags;
+  for (; e; e = e->Parent())
+    if (e->Kind() == THtNodeKind::Element && !e->Tag().isEmpty()) tags.prepend(e->Tag().toLower());
+  return tags.join(QLatin1Char('/'));
+}
+
+void TakeInteger(Integer& field, Integer value, Integer mixed) {
+  if (field == -1) field = value;
+  else if (field != mixed && field != value) field = mixed;
+}
+
+void MergeShape(const TElement* e, TVEKTextFormat& f) {
+  if (e->IsText()) {
+    const TBaseElementStyle& s = e->Style();
+    const QString font = FirstFontName(s.FontFamily());
+    if (f.FontName.isEmpty()) f.FontName = font;
+    else if (f.FontName != QLatin1String("*") && f.FontName.compare(font, Qt::CaseInsensitive) != 0)
+      f.FontName = QStringLiteral("*");
+    TakeInteger(f.FontSize, s.FontSizePx(), kMixedSize);
+    TakeInteger(f.bold, (s.TextStyle() & THtTextStyle::Bold) ? 1 : 0, kMixed);
+    TakeInteger(f.italic, (s.TextStyle() & THtTextStyle::Italic) ? 1 : 0, kMixed);
+    TakeInteger(f.underline, (s.TextStyle() & THtTextStyle::Underline) ? 1 : 0, kMixed);
+    const Int64 color = Int64(s.TextColor());
+    if (f.Color == -1) f.Color = color;
+    else if (f.Color != kMixedColor && f.Color != color) f.Color = kMixedColor;
+    return;
+  }
+  if (e->Kind() == THtNodeKind::Element && IsBlockTag(e->Tag())) {
+    const QString path = PathOf(e);
+    if (f.LineStyle.isEmpty()) f.LineStyle = path;
+    else if (f.LineStyle != path) f.LineStyle = QStringLiteral("*");
+    if (const Integer a = AlignOf(e->Style().TextAlign()); a >= 0) TakeInteger(f.Align, a, kMixed);
+  }
+  for (int i = 0; i < e->ChildCount(); ++i) MergeShape(e->Child(i), f);
+}
+
+// A field found mixed in one shape stays mixed for the whole selection: the working markers become a
+// sticky state here, so that a later shape cannot take the field afresh.
+struct TMixedFields {
+  bool Align = false, Size = false, Bold = false, Italic = false, Underline = false, Color = false;
+};
+
+}  // namespace
+
+bool TVEKSelection::GetIsAllSelected() const {
+  // Only the rich-text editor reads and formats a part of its text; every other case is the whole shape.
+  return true;
+}
+
+void TVEKSelection::GetTextFormat(TVEKTextFormat& AFormat) const {
+  AFormat.LineStyle.clear();
+  AFormat.FontName.clear();
+  AFormat.FontSize = AFormat.Align = AFormat.bold = AFormat.italic = AFormat.underline = -1;
+  AFormat.Color = -1;
+  TMixedFields mixed;
+  for (const TVEKObject* o : fSelectedObjectList) {
+    const auto* shape = dynamic_cast<const TVEKTextShape*>(o);
+    if (!shape || !shape->HtPanel()) continue;
+    const TElement* root = shape->HtPanel()->Doc().Root();
+    if (!root) continue;
+    for (int i = 0; i < root->ChildCount(); ++i) MergeShape(root->Child(i), AFormat);
+    const auto settle = [](Integer& field, Integer marker, bool& was) {
+      if (field == marker || was) {
+        field = -1;
+        was = true;
+      }
+    };
+    settle(AFormat.Align, kMixed, mixed.Align);
+    settle(AFormat.FontSize, kMixedSize, mixed.Size);
+    settle(AFormat.bold, kMixed, mixed.Bold);
+    settle(AFormat.italic, kMixed, mixed.Italic);
+    settle(AFormat.underline, kMixed, mixed.Underline);
+    if (AFormat.Color == kMixedColor || mixed.Color) {
+      AFormat.Color = -1;
+      mixed.Color = true;
+    }
+  }
+}
+
+void TVEKSelection::SetTextFormat(const TVEKTextFormat& AFormat, TVEKObject* AObject) {
+  const bool wasEditing = fIsEditing;
+  if (fIsEditing) EndEdit(true);
+  if (auto* shape = dynamic_cast<TVEKTextShape*>(AObject)) {
+    shape->SetTextFormat(AFormat);
+  } else if (!AObject) {
+    for (TVEKObject* o : fSelectedObjectList)
+      if (auto* s = dynamic_cast<TVEKTextShape*>(o)) s->SetTextFormat(AFormat);
+  }
+  DisplaySelection(TVEKSelectionChangedScope::selTextChanged, true);
+  if (wasEditing) {
+    StartEdit(0, 0, TEditMode::Default);
+    if (TVEKCustomInplaceEditor* editor = fEditor.Get()) editor->Command(TVEKEditorCommand::editSelectAll, 0);
+  }
+}
