@@ -21,13 +21,6 @@ namespace {
 
 QString AttrText(const pugi::xml_node& AElement, const char* AName) { return XmlAttrText(AElement, AName); }
 
-// A direct child element of that name, letter case ignored.
-pugi::xml_node DirectChild(const pugi::xml_node& AElement, const char* AName) {
-  for (pugi::xml_node c = AElement.first_child(); c; c = c.next_sibling())
-    if (XmlNameIs(c, AName)) return c;
-  return pugi::xml_node();
-}
-
 // Whether the root marks the document as one of ours.
 bool IsOwnDocument(const pugi::xml_node& ARoot) {
   const QString name = QStringLiteral("xmlns:") + QLatin1String(kMvlNamespacePrefix);
@@ -113,7 +106,7 @@ TVEKSvgImport::TVEKSvgImport(TVEKReader& AReader, const pugi::xml_node& ARoot, c
     : fReader(AReader), fRoot(ARoot), fFileName(AFileName) {}
 
 pugi::xml_node TVEKSvgImport::FindDefsNode(const char* AName, const QString& AId) const {
-  const pugi::xml_node defs = DirectChild(fRoot, "defs");
+  const pugi::xml_node defs = XmlDirectChild(fRoot, "defs");
   if (!defs) return pugi::xml_node();
   const bool any = qstrcmp(AName, "*") == 0;
   const QByteArray id = AId.toUtf8();
@@ -139,9 +132,9 @@ bool TVEKSvgImport::ReadDocument() {
     canvas.SetBackgroundColor(0x00FFFFFF);
     config.AutosizeOnSave = false;
   }
-  if (const pugi::xml_node css = DirectChild(fRoot, "style")) canvas.CSS()->SetText(SvgCanvasCss(XmlText(css)));
-  config.MetaTitle = XmlText(DirectChild(fRoot, "title"));
-  config.MetaDescription = XmlText(DirectChild(fRoot, "desc"));
+  if (const pugi::xml_node css = XmlDirectChild(fRoot, "style")) canvas.CSS()->SetText(SvgCanvasCss(XmlText(css)));
+  config.MetaTitle = XmlText(XmlDirectChild(fRoot, "title"));
+  config.MetaDescription = XmlText(XmlDirectChild(fRoot, "desc"));
 
   auto* frame = new TVEKFrame(&canvas);
   frame->SetParent(&canvas);

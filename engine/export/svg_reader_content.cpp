@@ -31,12 +31,6 @@ namespace {
 
 QString AttrText(const pugi::xml_node& AElement, const char* AName) { return XmlAttrText(AElement, AName); }
 
-pugi::xml_node DirectChild(const pugi::xml_node& AElement, const char* AName) {
-  for (pugi::xml_node c = AElement.first_child(); c; c = c.next_sibling())
-    if (XmlNameIs(c, AName)) return c;
-  return pugi::xml_node();
-}
-
 pugi::xml_node FirstChildElement(const pugi::xml_node& AElement) {
   for (pugi::xml_node c = AElement.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) return c;
@@ -305,9 +299,9 @@ void TVEKSvgImport::ReadSvgDocument(const pugi::xml_node& ASvg, TVEKSvgImage& AI
 // ---- Text ----
 
 void TVEKSvgImport::ReadText(const pugi::xml_node& E, TVEKTextShape& AShape) const {
-  pugi::xml_node F = DirectChild(E, "foreignObject");
-  const pugi::xml_node sw = DirectChild(E, "switch");
-  if (!F && sw) F = DirectChild(sw, "foreignObject");
+  pugi::xml_node F = XmlDirectChild(E, "foreignObject");
+  const pugi::xml_node sw = XmlDirectChild(E, "switch");
+  if (!F && sw) F = XmlDirectChild(sw, "foreignObject");
   auto marginsOf = [](const QString& AStyle, TRectF& AMargins) {
     const QStringList pieces = SvgStyleValue(AStyle, QStringLiteral("--mvl-margins")).split(QLatin1Char(','));
     if (pieces.size() != 4) return false;
@@ -321,7 +315,7 @@ void TVEKSvgImport::ReadText(const pugi::xml_node& E, TVEKTextShape& AShape) con
     const Single left = std::max<Single>(0, XmlAttrSingle(F, "x", 0) - border);
     TRectF margins(left, 0, AShape.Width() - left - XmlAttrSingle(F, "width", 0) - 2 * border, 0);
     // The text lines beside the foreignObject carry all four margins as written.
-    if (const pugi::xml_node lines = sw ? DirectChild(sw, "g") : pugi::xml_node()) marginsOf(AttrText(lines, "style"), margins);
+    if (const pugi::xml_node lines = sw ? XmlDirectChild(sw, "g") : pugi::xml_node()) marginsOf(AttrText(lines, "style"), margins);
     AShape.SetMargins(margins);
     const pugi::xml_node body = FirstChildElement(F);
     if (XmlNameIs(body, "body")) {
@@ -331,8 +325,8 @@ void TVEKSvgImport::ReadText(const pugi::xml_node& E, TVEKTextShape& AShape) con
       AShape.SetHTML(QString::fromUtf8(html));
     }
   } else {
-    pugi::xml_node T = DirectChild(E, "g");
-    if (!T) T = DirectChild(E, "text");
+    pugi::xml_node T = XmlDirectChild(E, "g");
+    if (!T) T = XmlDirectChild(E, "text");
     if (T) {
       const QString style = AttrText(T, "style");
       TRectF margins;

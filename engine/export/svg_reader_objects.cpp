@@ -30,12 +30,6 @@ namespace {
 
 QString AttrText(const pugi::xml_node& AElement, const char* AName) { return XmlAttrText(AElement, AName); }
 
-pugi::xml_node DirectChild(const pugi::xml_node& AElement, const char* AName) {
-  for (pugi::xml_node c = AElement.first_child(); c; c = c.next_sibling())
-    if (XmlNameIs(c, AName)) return c;
-  return pugi::xml_node();
-}
-
 bool IsObjectGroup(const pugi::xml_node& AElement) {
   return XmlNameIs(AElement, "g") && QString::fromUtf8(AElement.attribute("class").value())
                                          .startsWith(QLatin1String("mvlitem "), Qt::CaseInsensitive);
@@ -263,7 +257,7 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   }
   ReadSvgOnclick(*obj, AttrText(E, "onclick"));
   // The writer puts an object's own title first; a nested object's title is its own.
-  if (const pugi::xml_node title = DirectChild(E, "title")) obj->SetHrefTitle(XmlText(title));
+  if (const pugi::xml_node title = XmlDirectChild(E, "title")) obj->SetHrefTitle(XmlText(title));
   obj->SetHrefCursor(CursorOf(SvgStyleValue(S, QStringLiteral("cursor")), obj->HrefCursor(), !obj->Href().isEmpty()));
 
   obj->SetStrokeDefault(false);
@@ -288,13 +282,13 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
     line->SetStartCapSize(NameToEnum<TVEKLine::TLineCapSize>(value("--mvl-startcapsize"), G::LineCapSize));
     line->SetEndCapSize(NameToEnum<TVEKLine::TLineCapSize>(value("--mvl-endcapsize"), G::LineCapSize));
     line->SetMiddleOffset(number("--mvl-offset", 0));
-    if (const pugi::xml_node path = DirectChild(E, "path")) ReadStroke(path, *line);
+    if (const pugi::xml_node path = XmlDirectChild(E, "path")) ReadStroke(path, *line);
     line->UpdatePath();
   }
   if (auto* marker = dynamic_cast<TVEKMarker*>(obj)) {
-    pugi::xml_node shape = DirectChild(E, "path");
-    if (!shape) shape = DirectChild(E, "rect");
-    if (!shape) shape = DirectChild(E, "ellipse");
+    pugi::xml_node shape = XmlDirectChild(E, "path");
+    if (!shape) shape = XmlDirectChild(E, "rect");
+    if (!shape) shape = XmlDirectChild(E, "ellipse");
     if (shape) {
       ReadStroke(shape, *marker);
       ReadShapeGeometry(shape, *marker);
@@ -370,7 +364,7 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
     if (fReader.ReadProps().Contains(TReadProp::AllObjectsPlainText)) text->SetIsHTML(false);
   }
   if (auto* svg = dynamic_cast<TVEKSvgImage*>(obj)) {
-    if (const pugi::xml_node rect = DirectChild(E, "rect")) ReadStroke(rect, *svg);
+    if (const pugi::xml_node rect = XmlDirectChild(E, "rect")) ReadStroke(rect, *svg);
     if (const pugi::xml_node doc = XmlFindElement(E, "svg")) {
       ReadSvgDocument(doc, *svg);
       // Loading fits the picture to the document's proportions; the group says the size it has.

@@ -100,6 +100,12 @@ bool XmlNameIs(const pugi::xml_node& node, const char* name) {
   return node.type() == pugi::node_element && SameNameNoCase(node.name(), name);
 }
 
+pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name) {
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (XmlNameIs(c, name)) return c;
+  return pugi::xml_node();
+}
+
 pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
     if (SameNameNoCase(a.name(), name)) return a;

@@ -35,6 +35,8 @@ void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options
 
 // Whether the node is an element named `name`, letter case ignored.
 bool XmlNameIs(const pugi::xml_node& node, const char* name);
+// The first direct child element named `name`, letter case ignored; a null node when there is none.
+pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name);
 
 // ---- attributes
 

@@ -1,5 +1,7 @@
 #include "platform/os/capture_channel.h"
 
+#include "platform/os/posix_socket.h"
+
 #include "platform/os/one_instance.h"
 
 #include <QCoreApplication>
@@ -50,38 +52,9 @@ void AppendRect(QByteArray& out, const TRect& r) {
   AppendInt32(out, r.Bottom);
 }
 
-struct TFd {
-  int fd = -1;
-  explicit TFd(int f = -1) : fd(f) {}
-  ~TFd() {
-    if (fd >= 0) ::close(fd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  int release() {
-    const int f = fd;
-    fd = -1;
-    return f;
-  }
-};
-
-bool FillAddress(const QString& path, sockaddr_un& addr) {
-  const QByteArray native = QFile::encodeName(path);
-  if (native.size() >= int(sizeof addr.sun_path)) return false;
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
-  return true;
-}
-
-bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
-  for (;;) {
-    pollfd p{fd, events, 0};
-    const int r = ::poll(&p, 1, int(std::max<qint64>(0, deadline.remainingTime())));
-    if (r > 0) return true;
-    if (r == 0 || errno != EINTR) return false;
-  }
-}
+using posix::FillAddress;
+using posix::TFd;
+using posix::WaitFor;
 
 // The control map opened and locked for one read-modify-write.
 class TLockedMap {

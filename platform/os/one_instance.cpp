@@ -1,5 +1,7 @@
 #include "platform/os/one_instance.h"
 
+#include "platform/os/posix_socket.h"
+
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/resource_strings.h"
@@ -49,29 +51,9 @@ uint32_t GetUInt32(const char* p) {
   return v;
 }
 
-bool FillAddress(const QString& path, sockaddr_un& addr) {
-  const QByteArray native = QFile::encodeName(path);
-  if (native.size() >= int(sizeof addr.sun_path)) return false;
-  std::memset(&addr, 0, sizeof addr);
-  addr.sun_family = AF_UNIX;
-  std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
-  return true;
-}
-
-int Remaining(const QDeadlineTimer& deadline) {
-  return int(std::max<qint64>(0, deadline.remainingTime()));
-}
-
-// Waits for events on fd until the deadline; false when it passed.
-bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
-  for (;;) {
-    pollfd p{fd, events, 0};
-    const int r = ::poll(&p, 1, Remaining(deadline));
-    if (r > 0) return true;
-    if (r == 0) return false;
-    if (errno != EINTR) return false;
-  }
-}
+using posix::FillAddress;
+using posix::Remaining;
+using posix::WaitFor;
 
 bool WriteAll(int fd, const QByteArray& data, const QDeadlineTimer& deadline) {
   qsizetype done = 0;
@@ -90,16 +72,7 @@ bool WriteAll(int fd, const QByteArray& data, const QDeadlineTimer& deadline) {
   return true;
 }
 
-struct TFd {
-  int fd = -1;
-  TFd() = default;
-  explicit TFd(int f) : fd(f) {}
-  ~TFd() {
-    if (fd >= 0) ::close(fd);
-  }
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-};
+using posix::TFd;
 
 bool IsSwitch(const QString& p) { return p.startsWith(QLatin1Char('-')); }
 // "scheme://…": an address, not a file name.

@@ -1,0 +1,39 @@
+#include "platform/os/posix_socket.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace posix {
+
+TFd::~TFd() {
+  if (fd >= 0) ::close(fd);
+}
+
+bool FillAddress(const QString& path, sockaddr_un& addr) {
+  const QByteArray native = QFile::encodeName(path);
+  if (native.size() >= int(sizeof addr.sun_path)) return false;
+  std::memset(&addr, 0, sizeof addr);
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+  return true;
+}
+
+int Remaining(const QDeadlineTimer& deadline) { return int(std::max<qint64>(0, deadline.remainingTime())); }
+
+bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int r = ::poll(&p, 1, Remaining(deadline));
+    if (r > 0) return true;
+    if (r == 0 || errno != EINTR) return false;
+  }
+}
+
+}  // namespace posix
