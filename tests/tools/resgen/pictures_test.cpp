@@ -53,6 +53,7 @@ const TList kLists[] = {
     {"IMGCONTENTLOGO_%1", 4, 128},
     {"IMGCOMMONSIZE_%1", 6, 16},
     {"IMGABOUT_LOGO", 1, 64},
+    {"APPICON", 1, 32},
     {"IMGABOUT_SITE_%1", 2, 24},
     {"VEKCURROTATE", 1, 32},
     {"VEKCURHANDPAN", 1, 32},
