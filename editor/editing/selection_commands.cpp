@@ -159,40 +159,33 @@ void MoveInZOrder(const TVEKSelection& s, const QList<TVEKObject*>& list, bool f
   }
 }
 
-}  // namespace
-
-void TVEKSelection::MoveForwards(bool ToTop) {
-  if (!CanMoveForwards()) return;
-  WriteUndo(TUndoStepType::uMove, fObjectList, true, false);
+// One step of the stacking order for the whole selection, between its two undo halves. A failure part way
+// still writes the redo half and reports the change, then goes on to the caller.
+void MoveSelectionInZOrder(TVEKSelection& s, bool forwards, bool toEnd) {
+  const QList<TVEKObject*> objects = s.Objects();
+  s.WriteUndo(TUndoStepType::uMove, objects, true, false);
   std::exception_ptr failure;
   try {
-    MoveInZOrder(*this, fObjectList, true, ToTop);
+    MoveInZOrder(s, objects, forwards, toEnd);
   } catch (...) {
     failure = std::current_exception();
   }
-  WriteUndo(TUndoStepType::uMove, fObjectList, false, false);
-  if (fBase && !fBase->IsUpdating()) fBase->Repaint();
-  DoSelectionAction(TSelectionAction::FramesChanged, TPoint(0, 0));
-  DoSelectionAction(TSelectionAction::DrawingChanged, TPoint(0, 0));
-  DoSelectionChanged(TVEKSelectionChangedScope::selMoved);
+  s.WriteUndo(TUndoStepType::uMove, objects, false, false);
+  if (s.Base() && !s.Base()->IsUpdating()) s.Base()->Repaint();
+  s.DoSelectionAction(TSelectionAction::FramesChanged, TPoint(0, 0));
+  s.DoSelectionAction(TSelectionAction::DrawingChanged, TPoint(0, 0));
+  s.DoSelectionChanged(TVEKSelectionChangedScope::selMoved);
   if (failure) std::rethrow_exception(failure);
 }
 
+}  // namespace
+
+void TVEKSelection::MoveForwards(bool ToTop) {
+  if (CanMoveForwards()) MoveSelectionInZOrder(*this, true, ToTop);
+}
+
 void TVEKSelection::MoveBackwards(bool ToBottom) {
-  if (!CanMoveBackwards()) return;
-  WriteUndo(TUndoStepType::uMove, fObjectList, true, false);
-  std::exception_ptr failure;
-  try {
-    MoveInZOrder(*this, fObjectList, false, ToBottom);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  WriteUndo(TUndoStepType::uMove, fObjectList, false, false);
-  if (fBase && !fBase->IsUpdating()) fBase->Repaint();
-  DoSelectionAction(TSelectionAction::FramesChanged, TPoint(0, 0));
-  DoSelectionAction(TSelectionAction::DrawingChanged, TPoint(0, 0));
-  DoSelectionChanged(TVEKSelectionChangedScope::selMoved);
-  if (failure) std::rethrow_exception(failure);
+  if (CanMoveBackwards()) MoveSelectionInZOrder(*this, false, ToBottom);
 }
 
 void TVEKSelection::FlipSelection(bool Horz, bool Vert) {

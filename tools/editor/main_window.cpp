@@ -271,11 +271,6 @@ void TfrmMAIN::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (action == TCloseAction::Minimize) {
-    event->ignore();
-    showMinimized();
-    return;
-  }
   event->accept();
   if (action == TCloseAction::Free) {
     if (OnProgramEnd) OnProgramEnd();

@@ -50,7 +50,7 @@ struct TMainWindowOptions {
 };
 
 // What a close does with the window.
-enum class TCloseAction : uint8_t { None, Hide, Free, Minimize };
+enum class TCloseAction : uint8_t { None, Hide, Free };
 
 // The selection-changed scope the command states are computed for.
 enum class TCommandScope : uint8_t { Moved, Changed, TextChanged };
@@ -178,7 +178,6 @@ class TfrmMAIN : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct TCommand;
   void BuildForm();
   void BuildActions();
   void BuildMenus();
