@@ -70,7 +70,9 @@ TFrmPopup::TFrmPopup(QWidget* owner) : QWidget(owner, Qt::Window) {
   BuildFavoritesPanel();
 
   FResCanvas = std::make_unique<TVEKCanvas>(nullptr);
-  LoadResources(Userdata && Userdata->CurrentThemeDarkmode());
+  // The gallery is read when it is first needed: reading and drawing 215 objects would hold up the start.
+  FResourcesDark = Userdata && Userdata->CurrentThemeDarkmode();
+  LayoutPanel(PnlShapes, 12);
   FFavCanvas = std::make_unique<TVEKCanvas>(nullptr);
   LoadFavorites();
 }
@@ -221,8 +223,20 @@ void TFrmPopup::ListBoxItemPaint(const TListBoxItem* Item, QPainter& Canvas, con
   TThumbnailGrid::PaintThumbnail(Item, Canvas, ARect);
 }
 
+QImage TFrmPopup::Thumbnail(TListBoxItem* Item) {
+  if (Item->Bitmap().isNull() && Item->TagObject) {
+    auto* list = static_cast<TThumbnailGrid*>(Item->ListBox());
+    Item->SetBitmap(RenderThumbnail(*static_cast<TVEKObject*>(Item->TagObject), int(std::lround(2.0 * list->CellHeight()))));
+  }
+  return Item->Bitmap();
+}
+
 void TFrmPopup::SetupItem(TThumbnailGrid* List, TListBoxItem* Item) {
-  Item->OnPaint = [](TListBoxItem* it, QPainter& p, const QRectF& r) { ListBoxItemPaint(it, p, r); };
+  // Thumbnails are drawn when they are first shown.
+  Item->OnPaint = [](TListBoxItem* it, QPainter& p, const QRectF& r) {
+    Thumbnail(it);
+    ListBoxItemPaint(it, p, r);
+  };
   Item->OnClick = [this](TListBoxItem* it) {
     if (OnInsertObjectClick) OnInsertObjectClick(static_cast<TVEKObject*>(it->TagObject));
   };
@@ -236,7 +250,12 @@ void TFrmPopup::SetupItem(TThumbnailGrid* List, TListBoxItem* Item) {
   }
 }
 
+void TFrmPopup::EnsureGallery() {
+  if (!FGalleryBuilt) LoadResources(FResourcesDark);
+}
+
 void TFrmPopup::LoadResources(bool DarkMode) {
+  FGalleryBuilt = true;
   FResourcesDark = DarkMode;
   if (FResCanvas->Frames().isEmpty()) {
     ++FArchiveReads;
@@ -248,7 +267,6 @@ void TFrmPopup::LoadResources(bool DarkMode) {
       ReportCurrentException();
     }
   }
-  const int thumbSize = int(std::lround(2.0 * lbShapeBasic->CellWidth()));
   QList<TVEKObject*> objects;
   if (!FResCanvas->Frames().isEmpty())
     for (TVEKObject* o : ChildObjects(*FResCanvas->Frames().front())) objects << o;
@@ -279,7 +297,6 @@ void TFrmPopup::LoadResources(bool DarkMode) {
       } else if (auto* spot = dynamic_cast<TVEKSpotlight*>(o)) {
         spot->SetFillColor(ink);
       }
-      bitmap = RenderThumbnail(*o, thumbSize);
     }
     TListBoxItem* item = list->AddThumbnail(bitmap, o);
     SetupItem(list, item);
@@ -398,12 +415,11 @@ void TFrmPopup::LoadFavorites() {
 void TFrmPopup::UpdateFavorites() {
   lbFavorites->BeginUpdate();
   lbFavorites->Clear();
-  const int thumbSize = int(std::lround(2.0 * lbFavorites->CellHeight()));
   FFavCount = FFavCanvas->ControlsCount();
   for (int i = FFavCount - 1; i >= 0; --i) {
     auto* o = dynamic_cast<TVEKObject*>(FFavCanvas->Controls(i));
     if (!o || o->Name().startsWith(kDefaultStylePrefix, Qt::CaseInsensitive)) continue;
-    TListBoxItem* item = lbFavorites->AddThumbnail(RenderThumbnail(*o, thumbSize), o, o->Name());
+    TListBoxItem* item = lbFavorites->AddThumbnail(QImage(), o, o->Name());
     SetupItem(lbFavorites, item);
   }
   lbFavorites->EndUpdate();
@@ -457,6 +473,7 @@ std::vector<TThumbnailGrid*> TFrmPopup::PanelLists(const QWidget* Panel) const {
 
 void TFrmPopup::ShowPopup(QWidget* Sender, QWidget* AContentPanel, TPlacement APlacement, bool ClearSelection) {
   if (!AContentPanel) return;
+  if (AContentPanel == PnlShapes) EnsureGallery();
   if (PopupControl->IsOpen()) PopupControl->ClosePopup();
   FOpenPanel = AContentPanel;
   // The keyboard drives the popup while the focus stays in the window that opened it.

@@ -45,6 +45,10 @@ class TFrmPopup : public QWidget {
 
   // (Re)builds the gallery lists for the light or the dark theme; the archive is read only once.
   void LoadResources(bool DarkMode);
+  // The gallery lists fill when they are first needed (opening PnlShapes, or this call): reading the
+  // archive and building the lists takes a noticeable moment, which the program's start should not wait for.
+  void EnsureGallery();
+  bool GalleryBuilt() const { return FGalleryBuilt; }
   bool ResourcesDark() const { return FResourcesDark; }
   // How often the archive has been read.
   int ArchiveReads() const { return FArchiveReads; }
@@ -69,11 +73,13 @@ class TFrmPopup : public QWidget {
   static void ListBoxItemPaint(const TListBoxItem* Item, QPainter& Canvas, const QRectF& ARect);
   // The thumbnail of an object: its painted rectangle, effects included, fitted into a square.
   static QImage RenderThumbnail(TVEKObject& Obj, int Size);
+  // An item's thumbnail (twice its list's cell size), drawn on first need.
+  static QImage Thumbnail(TListBoxItem* Item);
 
   // The popup's key handler: true when the key was taken.
   bool PopupKeyDown(int Key, Qt::KeyboardModifiers Shift);
 
-  // The gallery's lists in the panel's order, and the list of curved texts (in no panel).
+  // The gallery's lists in the panel's order (filled or not).
   const std::vector<TThumbnailGrid*>& ShapeLists() const { return FShapeLists; }
   TSectionHeading* HeadingOf(const TThumbnailGrid* List) const;
 
@@ -124,6 +130,7 @@ class TFrmPopup : public QWidget {
   bool FFavReadIncomplete = false;
   bool FFavRefusalTold = false;
   bool FResourcesDark = false;
+  bool FGalleryBuilt = false;
   int FArchiveReads = 0;
 
   std::vector<TThumbnailGrid*> FShapeLists;

@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/internal_drag.h"
 #include "editor/dialogs/sections.h"
+#include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "engine/format/project_reader.h"
 #include "engine/format/project_writer.h"
@@ -22,12 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -117,6 +120,7 @@ QPoint ItemCentre(const TListBoxItem* item) { return item->BoundsRect().center()
 TEST(InsertGallery, TheListsHoldTheBuiltInObjects_InNameOrder) {
   TSettingsFolder settings(QStringLiteral("gallery-lists"));
   TFrmPopup popup;
+  popup.EnsureGallery();
   struct TCase {
     TThumbnailGrid* List;
     int Count;
@@ -158,8 +162,9 @@ TEST(InsertGallery, TheListsHoldTheBuiltInObjects_InNameOrder) {
 TEST(InsertGallery, Thumbnails_AreSquare_56InTheGallery_128InTheFavourites) {
   TSettingsFolder settings(QStringLiteral("gallery-thumbs"));
   TFrmPopup popup;
+  popup.EnsureGallery();
   for (TThumbnailGrid* list : {popup.lbShapeBasic, popup.lbLines, popup.lbFlowchart}) {
-    const QImage& bitmap = list->ListItems(0)->Bitmap();
+    const QImage bitmap = TFrmPopup::Thumbnail(list->ListItems(0));
     EXPECT_EQ(bitmap.size(), QSize(56, 56));
     EXPECT_GT(InkBrightness(bitmap), -1) << "nothing painted in " << list->objectName().toStdString();
   }
@@ -171,7 +176,7 @@ TEST(InsertGallery, Thumbnails_AreSquare_56InTheGallery_128InTheFavourites) {
   AddShape(*popup.FavCanvas(), QStringLiteral("Wide"), 300, 100);
   popup.UpdateFavorites();
   ASSERT_EQ(popup.lbFavorites->Count(), 1);
-  const QImage thumb = popup.lbFavorites->ListItems(0)->Bitmap();
+  const QImage thumb = TFrmPopup::Thumbnail(popup.lbFavorites->ListItems(0));
   ASSERT_EQ(thumb.size(), QSize(128, 128));
   // Aspect kept and centred: a band across the middle, empty above and below.
   EXPECT_GT(qAlpha(thumb.pixel(64, 64)), 200);
@@ -182,9 +187,13 @@ TEST(InsertGallery, Thumbnails_AreSquare_56InTheGallery_128InTheFavourites) {
 TEST(InsertGallery, DarkMode_MakesLinesAndSpotlightsWhite_WithoutReadingTheArchiveAgain) {
   TSettingsFolder settings(QStringLiteral("gallery-dark"));
   TFrmPopup popup;
+  // Read when first needed, not at the start.
+  EXPECT_EQ(popup.ArchiveReads(), 0);
+  EXPECT_EQ(popup.lbLines->Count(), 0);
+  popup.EnsureGallery();
   ASSERT_EQ(popup.ArchiveReads(), 1);
   auto spotlights = [&popup] {
-    QList<const TListBoxItem*> items;
+    QList<TListBoxItem*> items;
     for (int i = 0; i < popup.lbMarkers->Count(); ++i)
       if (dynamic_cast<TVEKSpotlight*>(static_cast<TVEKObject*>(popup.lbMarkers->ListItems(i)->TagObject)))
         items << popup.lbMarkers->ListItems(i);
@@ -199,14 +208,14 @@ TEST(InsertGallery, DarkMode_MakesLinesAndSpotlightsWhite_WithoutReadingTheArchi
     for (int i = 0; i < popup.lbLines->Count(); ++i) {
       auto* line = static_cast<TVEKLine*>(popup.lbLines->ListItems(i)->TagObject);
       EXPECT_EQ(line->Stroke()->Color(), dark ? 0xFFFFFFFFu : 0xFF000000u);
-      const double ink = InkBrightness(popup.lbLines->ListItems(i)->Bitmap());
+      const double ink = InkBrightness(TFrmPopup::Thumbnail(popup.lbLines->ListItems(i)));
       if (dark) EXPECT_GT(ink, 200);
       else EXPECT_LT(ink, 60);
     }
-    for (const TListBoxItem* item : spotlights()) {
+    for (TListBoxItem* item : spotlights()) {
       EXPECT_EQ(static_cast<TVEKSpotlight*>(item->TagObject)->FillColor(), dark ? 0xFFFFFFFFu : 0xFF000000u);
       // The see-through veil is faint: every painted pixel counts.
-      const double ink = InkBrightness(item->Bitmap(), 8);
+      const double ink = InkBrightness(TFrmPopup::Thumbnail(item), 8);
       if (dark) EXPECT_GT(ink, 160);
       else EXPECT_LT(ink, 90);
     }
@@ -402,4 +411,213 @@ TEST(InsertGallery, Keys_MoveThroughTheListsByTheTable) {
   EXPECT_FALSE(popup.IsPopupOpen());
   EXPECT_EQ(lines->ItemIndex(), 11);  // the item stays
   qApp->removeEventFilter(&probe);
+}
+
+// ---- Favourites ----
+
+namespace {
+
+// Writes a favourites file whose canvas holds shapes of these names, the first oldest.
+void WriteFavorites(const QString& path, const QStringList& names) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  TVEKCanvas canvas(nullptr);
+  int i = 0;
+  for (const QString& name : names) {
+    AddShape(canvas, name, 60 + 10 * i, 40, 0xFF000000 | (0x203040u * (i + 1)));
+    ++i;
+  }
+  TVEKWriter writer(&canvas);
+  ASSERT_TRUE(writer.SaveToFile(path));
+}
+
+QStringList Hints(const TThumbnailGrid* list) {
+  QStringList hints;
+  for (int i = 0; i < list->Count(); ++i) hints << list->ListItems(i)->Hint();
+  return hints;
+}
+
+QStringList ChildNames(const TVEKCanvas& canvas) {
+  QStringList names;
+  for (int i = 0; i < canvas.ControlsCount(); ++i) names << canvas.Controls(i)->Name();
+  return names;
+}
+
+// The archive with image.xml changed by edit and a picture "p.png" added; every other entry as it was.
+QByteArray EditDocument(const QByteArray& archive, const std::function<void(QByteArray&)>& edit) {
+  TMemoryStream in(archive);
+  TWXZipFile source;
+  source.Open(in, TZipMode::zmRead);
+  TMemoryStream out;
+  TWXZipFile target;
+  target.Open(out, TZipMode::zmWrite);
+  for (const QString& name : source.FileNames()) {
+    TMemoryStream entry;
+    source.ExtractToStream(name, entry);
+    QByteArray bytes = entry.Bytes();
+    if (name == QLatin1String("image.xml")) edit(bytes);
+    TMemoryStream data(bytes);
+    target.AddFromStream(name, data, true);
+  }
+  QImage picture(8, 8, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  TMemoryStream pictureData(png);
+  target.AddFromStream(QStringLiteral("images/p.png"), pictureData, false);
+  target.Close();
+  source.Close();
+  return out.Bytes();
+}
+
+}  // namespace
+
+TEST(InsertGallery, NoFavouritesFile_GivesAnEmptyList_AndIsReadOnlyOnceItExists) {
+  TSettingsFolder settings(QStringLiteral("fav-missing"));
+  TErrorSinkCapture reports;
+  TFrmPopup popup;
+  EXPECT_EQ(popup.FavFile(), settings.FavoritesFile());
+  EXPECT_EQ(popup.FavFileAge(), -1);
+  EXPECT_EQ(popup.lbFavorites->Count(), 0);
+  EXPECT_FALSE(popup.lbNoFavoritesInfo->isHidden());
+  EXPECT_EQ(popup.lbNoFavoritesInfo->text(),
+            QStringLiteral("No favorites in this list. To add a favorite, select an element on the canvas, then click "
+                           "\"Edit > Add to Favorites\". Click this label for additional help."));
+  EXPECT_EQ(HelpContext(popup.lbNoFavoritesInfo), 90);
+  EXPECT_EQ(popup.btnManageFavorites->text(), QStringLiteral("Manage Favorites and Defaults"));
+  // Until the file exists, loading again changes nothing (what is in the canvas stays).
+  AddShape(*popup.FavCanvas(), QStringLiteral("Unsaved"));
+  popup.LoadFavorites();
+  EXPECT_EQ(ChildNames(*popup.FavCanvas()), QStringList{QStringLiteral("Unsaved")});
+  EXPECT_EQ(popup.FavFileAge(), -1);
+
+  WriteFavorites(settings.FavoritesFile(), {QStringLiteral("Star"), QStringLiteral("Arrow")});
+  popup.LoadFavorites();
+  EXPECT_GE(popup.FavFileAge(), 0);
+  EXPECT_EQ(ChildNames(*popup.FavCanvas()), (QStringList{QStringLiteral("Star"), QStringLiteral("Arrow")}));
+  // The newest first, named in its hint.
+  EXPECT_EQ(Hints(popup.lbFavorites), (QStringList{QStringLiteral("Arrow"), QStringLiteral("Star")}));
+  EXPECT_TRUE(popup.lbNoFavoritesInfo->isHidden());
+  EXPECT_TRUE(reports.Messages().isEmpty());
+}
+
+TEST(InsertGallery, DefaultFormatsAreCounted_ButNotListed) {
+  TSettingsFolder settings(QStringLiteral("fav-defaults"));
+  QDir().mkpath(QFileInfo(settings.FavoritesFile()).absolutePath());
+  WriteFavorites(settings.FavoritesFile(),
+                 {QStringLiteral("DEFAULTSTYLE_ZORBIX_SHAPE"), QStringLiteral("DEFAULTSTYLE_ZORBIX_STEPCALLOUT3")});
+  TFrmPopup popup;
+  EXPECT_EQ(popup.FavCount(), 2);
+  EXPECT_EQ(popup.lbFavorites->Count(), 0);
+  EXPECT_FALSE(popup.lbNoFavoritesInfo->isHidden());
+}
+
+TEST(InsertGallery, FavouritesLieInRowsOfTheirCount_AtLeastThreeAndAtMostEight) {
+  TSettingsFolder settings(QStringLiteral("fav-rows"));
+  TForm t;
+  TFrmPopup popup(&t.form);
+  struct TCase {
+    int Count, Columns, Rows;
+  };
+  for (const TCase c : {TCase{4, 4, 1}, TCase{2, 3, 1}, TCase{20, 8, 3}, TCase{8, 8, 1}, TCase{9, 8, 2}}) {
+    SCOPED_TRACE(c.Count);
+    popup.FavCanvas()->Clear();
+    for (int i = 0; i < c.Count; ++i) AddShape(*popup.FavCanvas(), QStringLiteral("Fav%1").arg(i));
+    popup.UpdateFavorites();
+    popup.ShowPopup(t.button, popup.PnlFavorites);
+    QApplication::processEvents();
+    EXPECT_EQ(popup.lbFavorites->width(), 64 * c.Columns + 8);
+    EXPECT_EQ(popup.lbFavorites->height(), 64 * c.Rows + 4);
+    EXPECT_EQ(popup.lbFavorites->Columns(), c.Columns);
+    const TListBoxItem* last = popup.lbFavorites->ListItems(c.Count - 1);
+    EXPECT_EQ(last->BoundsRect().topLeft(), QPointF(64 * ((c.Count - 1) % c.Columns), 64 * ((c.Count - 1) / c.Columns)));
+    popup.HidePopup();
+  }
+}
+
+TEST(InsertGallery, AReorderByDragAndDrop_IsSavedAndReadBackInTheNewOrder) {
+  TSettingsFolder settings(QStringLiteral("fav-reorder"));
+  QDir().mkpath(QFileInfo(settings.FavoritesFile()).absolutePath());
+  WriteFavorites(settings.FavoritesFile(), {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+  TForm t;
+  TFrmPopup popup(&t.form);
+  ASSERT_EQ(Hints(popup.lbFavorites), (QStringList{"C", "B", "A"}));
+  std::unique_ptr<QMimeData> data;
+  TDragStarter previous = SetDragStarter([&data](QWidget*, QMimeData* d, const QImage&) { data.reset(d); });
+  popup.ShowPopup(t.button, popup.PnlFavorites);
+  QApplication::processEvents();
+  // The item under the mouse is the current one.
+  QWidget* viewport = popup.lbFavorites->viewport();
+  t.driver.Move(viewport, ItemCentre(popup.lbFavorites->ListItems(1)));
+  EXPECT_EQ(popup.lbFavorites->ItemIndex(), 1);
+  // C dragged onto A: A takes C's place, in the list and in the file.
+  const QPoint from = ItemCentre(popup.lbFavorites->ListItems(0));
+  t.driver.Drag(viewport, from, from + QPoint(8, 0), 2);
+  SetDragStarter(previous);
+  ASSERT_NE(data, nullptr);
+  EXPECT_NE(t.driver.Drop(viewport, ItemCentre(popup.lbFavorites->ListItems(2)), *data), Qt::IgnoreAction);
+  EndInternalDrag();
+  EXPECT_EQ(Hints(popup.lbFavorites), (QStringList{"A", "C", "B"}));
+  EXPECT_EQ(ChildNames(*popup.FavCanvas()), (QStringList{"B", "C", "A"}));
+  // Saved without taking the file's new age: the next load reads it again.
+  popup.LoadFavorites();
+  EXPECT_EQ(Hints(popup.lbFavorites), (QStringList{"A", "C", "B"}));
+  TFrmPopup again;
+  EXPECT_EQ(Hints(again.lbFavorites), (QStringList{"A", "C", "B"}));
+}
+
+TEST(InsertGallery, ADamagedFavouritesFile_ShowsWhatWasRead_AndIsNeverOverwritten) {
+  TSettingsFolder settings(QStringLiteral("fav-damaged"));
+  const QString file = settings.FavoritesFile();
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  WriteFavorites(file, {QStringLiteral("First"), QStringLiteral("Second")});
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray damaged = EditDocument(in.readAll(), [](QByteArray& xml) {
+    const qsizetype at = xml.indexOf("<objects>");
+    ASSERT_GE(at, 0);
+    xml.insert(at + 9, R"x(<image id="Broken" src="p.png" cliprect="rect(0,0,8,8)" clipshape="M 0,0 Q oops"/>)x");
+  });
+  in.close();
+  SaveBytesToFile(file, damaged);
+  {
+    // The file is damaged indeed: a plain read reports the object that fails.
+    TErrorSinkCapture plain;
+    TVEKCanvas probe(nullptr);
+    TVEKReader reader(&probe);
+    reader.LoadFromFile(file, true);
+    ASSERT_EQ(plain.Messages().size(), 1);
+  }
+  TErrorSinkCapture reports;
+  TFrmPopup popup;
+  EXPECT_TRUE(Hints(popup.lbFavorites).contains(QStringLiteral("First")));
+  EXPECT_TRUE(Hints(popup.lbFavorites).contains(QStringLiteral("Second")));
+  EXPECT_TRUE(reports.Messages().isEmpty());
+  // Adding a favourite would write only what was read: the file stays, and the user is told once.
+  AddShape(*popup.FavCanvas(), QStringLiteral("Added"));
+  EXPECT_FALSE(popup.SaveFavorites());
+  EXPECT_FALSE(popup.SaveFavorites());
+  EXPECT_EQ(zbtest::ReadFileBytes(file), damaged);
+  ASSERT_EQ(reports.Messages().size(), 1);
+  EXPECT_TRUE(reports.Messages().first().contains(file));
+}
+
+TEST(InsertGallery, AFailedSave_LeavesWhatWasThere_AndIsTold) {
+  TSettingsFolder settings(QStringLiteral("fav-failsave"));
+  const QString file = settings.FavoritesFile();
+  TFrmPopup popup;
+  AddShape(*popup.FavCanvas(), QStringLiteral("One"));
+  // A first save creates the folder and the file.
+  TErrorSinkCapture reports;
+  ASSERT_TRUE(popup.SaveFavorites());
+  const QByteArray saved = zbtest::ReadFileBytes(file);
+  ASSERT_FALSE(saved.isEmpty());
+  // The file's place taken by a folder: the save fails and says so, once for each attempt.
+  ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".kept")));
+  ASSERT_TRUE(QDir().mkpath(file + QStringLiteral("/inside")));
+  EXPECT_FALSE(popup.SaveFavorites());
+  EXPECT_EQ(reports.Messages().size(), 1);
+  EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inside")).isDir());
+  EXPECT_EQ(zbtest::ReadFileBytes(file + QStringLiteral(".kept")), saved);
 }
