@@ -2,20 +2,6 @@
 
 #include <QVBoxLayout>
 
-TFrmPopup::TFrmPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { setObjectName(QStringLiteral("FrmPopup")); }
-
-void TFrmPopup::LoadResources(bool dark) {
-  FResourcesDark = dark;
-  ++FResourceLoads;
-}
-
-void TFrmPopup::ShowPopup(QWidget* button) {
-  if (button) move(button->mapToGlobal(QPoint(0, button->height())));
-  show();
-}
-
-void TFrmPopup::HidePopup() { hide(); }
-
 TFormatPanelStandIn::TFormatPanelStandIn(const QString& objectName, const QString& caption, QWidget* parent)
     : QWidget(parent) {
   setObjectName(objectName);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Minimal forms of the insert gallery and the four format panels: only what the main
+// Minimal forms of the four format panels: only what the main
 // window touches, so that the window can be built and tested before the panels themselves. The full forms
 // replace these behind the same members.
 
@@ -15,28 +15,6 @@
 #include <vector>
 
 class TVEKCanvas;
-
-// The insert gallery (minimal form): created once, it lives until the program ends.
-class TFrmPopup : public QWidget {
- public:
-  explicit TFrmPopup(QWidget* parent = nullptr);
-
-  // The canvas that holds the favourites; none in the minimal form.
-  TVEKCanvas* FavCanvas() const { return nullptr; }
-  // Loads the built-in shapes for the light or dark theme.
-  void LoadResources(bool dark);
-  bool ResourcesDark() const { return FResourcesDark; }
-  int ResourceLoads() const { return FResourceLoads; }
-  void LoadFavorites() {}
-  void ShowPopup(QWidget* button);
-  void HidePopup();
-
-  std::function<void(QObject* sender)> OnInsertObjectClick;
-
- private:
-  bool FResourcesDark = false;
-  int FResourceLoads = 0;
-};
 
 // Base of the four format panels of the tools panel (minimal form: a labelled placeholder).
 class TFormatPanelStandIn : public QWidget {

@@ -3,6 +3,7 @@
 #include "tools/editor/main_window.h"
 
 #include "editor/dialogs/color_selection.h"
+#include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
