@@ -14,9 +14,6 @@ TFormatPanelStandIn::TFormatPanelStandIn(const QString& objectName, const QStrin
 TfrmFormatFrame::TfrmFormatFrame(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatFrame"), QObject::tr("Picture"), parent) {}
 
-TfrmFormatObject::TfrmFormatObject(QWidget* parent)
-    : TFormatPanelStandIn(QStringLiteral("frmFormatObject"), QObject::tr("Format"), parent) {}
-
 TFrmFormatImage::TFrmFormatImage(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatImage"), QObject::tr("Image"), parent) {}
 

@@ -29,26 +29,6 @@ class TfrmFormatFrame : public TFormatPanelStandIn {
   explicit TfrmFormatFrame(QWidget* parent = nullptr);
 };
 
-// The object panel: its quick-format area and palette.
-class TfrmFormatObject : public TFormatPanelStandIn {
- public:
-  explicit TfrmFormatObject(QWidget* parent = nullptr);
-
-  // Height of the quick-format area in pixels.
-  double QuickFormatHeight() const { return FQuickFormatHeight; }
-  void SetQuickFormatHeight(double h) { FQuickFormatHeight = h; }
-  // The current quick-format palette as its palette text.
-  QString PaletteText() const { return FPaletteText; }
-  void SetPaletteText(const QString& text) { FPaletteText = text; }
-  void BuildPaletteList() { ++FPaletteBuilds; }
-  int PaletteBuilds() const { return FPaletteBuilds; }
-
- private:
-  double FQuickFormatHeight = 0;
-  QString FPaletteText;
-  int FPaletteBuilds = 0;
-};
-
 // The image panel.
 class TFrmFormatImage : public TFormatPanelStandIn {
  public:

@@ -3,6 +3,7 @@
 #include "tools/editor/main_window.h"
 
 #include "editor/dialogs/color_selection.h"
+#include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
 #include "editor/shell/dialog_seams.h"
@@ -419,7 +420,11 @@ void TfrmMAIN::CreateFormatPanels() {
                          static_cast<QWidget*>(FFormatImageFrame), static_cast<QWidget*>(FFormatAniFrame)})
     splitTools->addWidget(panel);
   FFormatFrame->Init();
-  FFormatObjectFrame->Init();
+  // The object panel shares the picker and takes its quick-format height and palette from the settings.
+  FFormatObjectFrame->FColorSelection = FColorSelection;
+  if (Userdata && Userdata->QuickFormatHeight > 0) FFormatObjectFrame->SetQuickFormatHeight(Userdata->QuickFormatHeight);
+  if (Userdata && !Userdata->ColorTheme.isEmpty()) FFormatObjectFrame->RebuildQuickformat(Userdata->ColorTheme);
+  FFormatObjectFrame->Init(nullptr);
   FFormatImageFrame->Init();
   FFormatAniFrame->Init();
 }
