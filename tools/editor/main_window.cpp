@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/shell_panels.h"
+#include "editor/editing/image_editor.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -157,6 +158,8 @@ TfrmMAIN::~TfrmMAIN() {
   if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
     for (const QString& format : {kObjectFormat, kFileNameFormat})
       if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
+    // The picture editor's format of copied effect regions.
+    UnregisterImageEffectsClipboardFormat();
   }
   if (FCurrentCaptureHotkey != 0) RegisterCaptureHotkey(0);
   FViewList.clear();
@@ -186,6 +189,8 @@ void TfrmMAIN::RegisterClipboardFormats() {
   if (!clipboard) return;
   for (const QString& format : {kObjectFormat, kFileNameFormat, kHtmlFormat, kSvgFormat}) clipboard->RegisterFormat(format);
   clipboard->RegisterFormat(kPngFormat);
+  // The picture editor's format of copied effect regions.
+  RegisterImageEffectsClipboardFormat();
   // Formats are known by name here; the number only tells that PNG is registered.
   FClipboardFormatPNG = 1;
   FClipboardFormatsRegistered = true;
