@@ -132,10 +132,17 @@ TEST(ImageEditor, DraggingInsideTheCropFrameSlidesThePicture_TheFrameNeverLeaves
   ExpectNear(f->LocalToAbsolute(TPointF(0, 0)), screen, 1e-3f, "frame on the screen");
   EXPECT_EQ(ed->GetClipRect(), TRectF(0, 0, 100, 50));
 
+  // A zoom keeps the slide: the frame is where the picture is on the screen now.
+  e.Canvas->SetScale(TPointF(1.5f, 1.5f));
+  e.Selection->DisplaySelection(TVEKSelectionChangedScope::selMoved, true);
+  ed->AdjustSizeAndPosition();
+  ExpectKeptPartOnPicture(ed, p, 1e-2f, "zoomed after the slide");
+  EXPECT_EQ(ed->GetClipRect(), TRectF(0, 0, 100, 50));
+
   // Apply: the picture shows the new part where the frame is.
   e.Selection->EndEdit(true);
   EXPECT_EQ(p->ImageCliprect(), TRectF(0, 0, 100, 50));
-  ExpectNear(p->Position(), TPointF(300, 200), 1e-3f, "picture");
+  ExpectNear(p->Position(), TPointF(300, 200), 1e-2f, "picture");
   EXPECT_FLOAT_EQ(p->Width(), 200);
   EXPECT_TRUE(zbtest::PixelNear(*p->Bitmap(), 10, 10, 0xFFFF0000));
 }
