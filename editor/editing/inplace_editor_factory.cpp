@@ -1,12 +1,34 @@
 #include "editor/editing/inplace_editor.h"
 
+#include "editor/editing/image_editor.h"
 #include "editor/editing/plain_text_editor.h"
+#include "platform/exception.h"
+
+#include <cmath>
 
 TInplaceEditorFactory BuiltInInplaceEditorFactory(TInplaceEditorKind Kind) {
   switch (Kind) {
     case TInplaceEditorKind::PlainText:
       return [](TVEKSelection& Selection, const TInplaceEditRequest&) -> TVEKCustomInplaceEditor* {
         return new TVEKPlainTextEditor(&Selection);
+      };
+    case TInplaceEditorKind::Image:
+      return [](TVEKSelection& Selection, const TInplaceEditRequest& Request) -> TVEKCustomInplaceEditor* {
+        TVEKImageEditor* editor = nullptr;
+        try {
+          editor = new TVEKImageEditor(&Selection);
+        } catch (const EInvalidOperation&) {
+          return nullptr;  // a picture whose data does not decode has nothing to edit
+        }
+        if (Request.ImageStart == TImageEditStart::Skew) {
+          editor->SetImageEditMode(TVEKImageEditor::TImageEditMode::Skew);
+        } else if (Request.ImageStart == TImageEditStart::Effect) {
+          editor->SetImageEditMode(TVEKImageEditor::TImageEditMode::Effect);
+          // The click in pixels of the uncropped picture the editor shows, also for a cropped picture.
+          const TPointF p = editor->AbsoluteToLocal(Request.Click);
+          editor->SelectEffectAtPos(TPointF(std::nearbyint(p.X / editor->ScaleX()), std::nearbyint(p.Y / editor->ScaleY())));
+        }
+        return editor;
       };
     default: return nullptr;
   }

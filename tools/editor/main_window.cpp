@@ -6,6 +6,7 @@
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
+#include "editor/editing/image_editor.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -160,6 +161,8 @@ TfrmMAIN::~TfrmMAIN() {
   if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
     for (const QString& format : {kObjectFormat, kFileNameFormat})
       if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
+    // The picture editor's format of copied effect regions.
+    UnregisterImageEffectsClipboardFormat();
   }
   if (FCurrentCaptureHotkey != 0) RegisterCaptureHotkey(0);
   FreeViews();
@@ -189,6 +192,8 @@ void TfrmMAIN::RegisterClipboardFormats() {
   if (!clipboard) return;
   for (const QString& format : {kObjectFormat, kFileNameFormat, kHtmlFormat, kSvgFormat}) clipboard->RegisterFormat(format);
   clipboard->RegisterFormat(kPngFormat);
+  // The picture editor's format of copied effect regions.
+  RegisterImageEffectsClipboardFormat();
   // Formats are known by name here; the number only tells that PNG is registered.
   FClipboardFormatPNG = 1;
   FClipboardFormatsRegistered = true;
