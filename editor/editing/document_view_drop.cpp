@@ -13,6 +13,8 @@
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/messages.h"
+#include "platform/svg/svg_document.h"
+#include "platform/svg/svg_image.h"
 
 #include <QFileInfo>
 
@@ -36,6 +38,21 @@ QString ExtensionOf(const QString& file) {
 
 bool InList(const QString& extension, const QString& list) {
   return !extension.isEmpty() && list.contains(extension + QLatin1Char('.'));
+}
+
+// Whether the document states its size (a view box, or an absolute width and height); without one its
+// bounds are only the object's own size.
+bool HasOwnSize(const TVEKSvgImage& svg) {
+  TSVGDocument* doc = svg.SVGImage() ? svg.SVGImage()->SVGRoot() : nullptr;
+  if (!doc) return false;
+  const TSVGElement root = doc->OuterSvg();
+  if (!root) return false;
+  if (root.ViewBox().Defined) return true;
+  const auto absolute = [](const TSVGDimension& d) {
+    return d.Unit != TSVGUnit::Undefined && d.Unit != TSVGUnit::Percent && d.Unit != TSVGUnit::Vw &&
+           d.Unit != TSVGUnit::Vh;
+  };
+  return absolute(root.Width()) && absolute(root.Height());
 }
 
 }  // namespace
@@ -100,7 +117,7 @@ void TfrmVIEW::CanvasDragDrop(TControl* Sender, const TDragObject& Data, const T
         svg->LoadFromFile(file);
         if (!svg->Source() || svg->Source()->Size() == 0) throw Exception(SBitmapLoadingFailed() + QLatin1Char(' ') + file);
         const TRectF bounds = svg->SVGDocBounds();
-        if (bounds.Width() < 1)
+        if (!HasOwnSize(*svg) || bounds.Width() < 1)
           svg->SetBounds(at.X, at.Y, kSvgDefaultSize, kSvgDefaultSize);
         else
           svg->SetBounds(at.X, at.Y, bounds.Width(), bounds.Height());
