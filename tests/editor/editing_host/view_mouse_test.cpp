@@ -347,3 +347,36 @@ TEST(ViewMouse, TheFormatPainterCopiesTheLookInOneStep_SingleEnds_StickyStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Hover cursors and the right button ----
+
+TEST(ViewMouse, TheHoverCursorTellsWhatAPressWouldDo) {
+  TViewSession s;
+  auto* a = s.Box("A", TRectF(100, 100, 200, 200));
+  auto* locked = s.Box("Locked", TRectF(300, 100, 400, 200));
+  locked->SetLocked(true);
+  s.Driver.Move(s.View.get(), s.At(150, 150));
+  EXPECT_EQ(s.View->CurrentCursor(), 1004);
+  s.Driver.Move(s.View.get(), s.At(350, 150));
+  EXPECT_EQ(s.View->CurrentCursor(), 0);
+  s.Driver.Move(s.View.get(), s.At(500, 500));
+  EXPECT_EQ(s.View->CurrentCursor(), 0);
+  s.Selection().StartFormatPaint(a, false);
+  s.Driver.Move(s.View.get(), s.At(150, 150));
+  EXPECT_EQ(s.View->CurrentCursor(), 1005);
+  s.Selection().EndFormatPaint();
+  s.Selection().StartInsert(s.Box("New", TRectF(0, 0, 10, 10)));
+  s.Driver.Move(s.View.get(), s.At(500, 500));
+  EXPECT_EQ(s.View->CurrentCursor(), -3);
+}
+
+TEST(ViewMouse, ARightClickAsksForTheMenuWhereItWasReleased) {
+  TViewSession s;
+  s.Box("A", TRectF(100, 100, 200, 200));
+  s.Driver.Click(s.View.get(), QPoint(250, 240), Qt::RightButton);
+  EXPECT_EQ(s.Actions, QStringList{"1 250 240"});
+}
+
+}  // namespace
