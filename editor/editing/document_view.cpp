@@ -309,13 +309,3 @@ void TfrmVIEW::ViewSetCursor(TCursor ACursor) {
   CNV->SetCursor(ACursor);
   FCurrentCursor = ACursor;
 }
-
-// ---- Mouse, keys and drops: the canvas's input handling fills these ----
-
-void TfrmVIEW::CanvasMouseDown(TControl*, TMouseButton, TShiftState, float, float) {}
-void TfrmVIEW::CanvasMouseMove(TControl*, TShiftState, float, float) {}
-void TfrmVIEW::CanvasMouseUp(TControl*, TMouseButton, TShiftState, float, float) {}
-void TfrmVIEW::CanvasDragOver(TControl*, const TDragObject&, const TPointF&, TDragOperation&) {}
-void TfrmVIEW::CanvasDragDrop(TControl*, const TDragObject&, const TPointF&) {}
-void TfrmVIEW::FormKeyDown(TComponent*, Word&, QChar&, TShiftState) {}
-void TfrmVIEW::FormKeyUp(TComponent*, Word&, QChar&, TShiftState) {}

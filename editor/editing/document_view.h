@@ -218,6 +218,26 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   // The shown frame, nullptr for the whole canvas.
   TVEKObject* ShownFrame() const;
 
+  // ---- Mouse, keys and drops on the canvas (document_view_mouse.cpp, document_view_drop.cpp). ----
+ public:
+  // The frontmost visible, unlocked drawing object under the form point P among AParent's descendants.
+  TVEKObject* FindObject(TControl* AParent, const TPointF& P) const;
+  // The selection-move target Q (canvas units) pulled onto object corners, the grid or frame edges:
+  // Options holds the canvas's snap bits, or -1 for whole canvas units.
+  TPointF SnapMovePosition(const TPointF& Q, Integer Options);
+
+ private:
+  TVEKObject* PressedObject(const TPointF& P, bool DoubleClick);
+  void PressObject(TVEKObject* H, TShiftState Shift, const TPointF& CanvasPoint);
+  void PaintFormat(TVEKObject* Source);
+  void StartDashRect(const TPointF& CanvasPoint, bool MoveObject);
+  void TrackDashRect(TShiftState Shift, const TPointF& CanvasPoint);
+  void EndDashRect();
+  void BandSelect(TControl* AParent, const TRectF& Band);
+  void ShowFrame(Integer Index);
+  // The band's corners in form coordinates, as the user drew them.
+  TPointF fBandFrom, fBandTo;
+
   // The root of the control tree: the form's client area.
   TLayout* FForm = nullptr;
   QString FFilename;

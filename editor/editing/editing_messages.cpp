@@ -19,3 +19,6 @@ QString SUndoRecordDamaged(const QString& reason) {
 }
 QString SSelectionLocked() { return ZB_RESSTR("Editor", "Selection is locked"); }
 QString SEditHint() { return ZB_RESSTR("Editor", "Edit"); }
+
+// The document view's drops.
+QString SPictureResizedToFit() { return ZB_RESSTR("Editor", "Picture has been physically resized to fit."); }

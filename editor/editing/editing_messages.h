@@ -13,3 +13,6 @@ QString SUndoNotRecorded(const QString& reason);      // The change could not be
 QString SUndoRecordDamaged(const QString& reason);    // The undo record could not be read: %1
 QString SSelectionLocked();                           // Selection is locked
 QString SEditHint();                                  // Edit
+
+// The document view's drops.
+QString SPictureResizedToFit();  // Picture has been physically resized to fit.

@@ -95,6 +95,18 @@ void TWidgetDriver::Click(QWidget* w, QPoint p, Qt::MouseButton button, Qt::Keyb
   Release(w, p, button, modifiers);
 }
 
+void TWidgetDriver::DoubleClick(QWidget* w, QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  QPointer<QWidget> guard(w);
+  Click(w, p, button, modifiers);
+  if (!guard) return;
+  QWidget* target = TargetAt(w, p);
+  FButtons |= button;
+  FGrab = target;
+  SendMouse(target, QEvent::MouseButtonDblClick, w->mapToGlobal(p), button, modifiers);
+  if (!guard) return;
+  Release(w, p, button, modifiers);
+}
+
 void TWidgetDriver::Drag(QWidget* w, QPoint from, QPoint to, int steps) {
   Press(w, from);
   steps = std::max(1, steps);

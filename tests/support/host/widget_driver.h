@@ -48,6 +48,8 @@ class TWidgetDriver {
   void Click(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
   // At the centre of w.
   void Click(QWidget* w) { Click(w, w->rect().center()); }
+  // Press, release, the double click's press, release: as Qt delivers a double click.
+  void DoubleClick(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
   // Press at from, moves in steps to to, release there.
   void Drag(QWidget* w, QPoint from, QPoint to, int steps = 4);
   // The pointer leaves whatever it was over.
