@@ -105,8 +105,10 @@ struct TPanelFixture {
     if (box->currentIndex() < 0 || box->currentIndex() > index) Driver.Key(Qt::Key_Home, {}, QString(), box);
     while (box->currentIndex() < index) Driver.Key(Qt::Key_Down, {}, QString(), box);
   }
+  // Replaces the edit's text by typing.
   void TypeInto(QLineEdit* edit, const QString& text) {
     Driver.Click(edit);
+    Driver.Key(Qt::Key_A, Qt::ControlModifier);
     Driver.Type(text);
   }
   // How many steps undo can go back.
