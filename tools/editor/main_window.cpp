@@ -128,7 +128,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     FColorSelection = new TFMXColorSelection(this);
     LoadCustomColors(*FColorSelection, *Userdata);
     KeepCustomColorsInSettings(*FColorSelection, *Userdata, FColorSelection);
-    new TFrmPopup(this);
+    FFrmPopup = new TFrmPopup(this);
 
     AssignShortcuts();
     RegisterClipboardFormats();

@@ -78,6 +78,7 @@ class TfrmMAIN : public QMainWindow {
   uint16_t CurrentCaptureHotkey() const { return FCurrentCaptureHotkey; }
   TFMXTrayIcon* TrayIcon() const { return FTrayIcon; }
   TFMXColorSelection* ColorSelection() const { return FColorSelection; }
+  TFrmPopup* FrmPopup() const { return FFrmPopup; }
   TOneInstance* OneInstance() const { return FOneInstance.get(); }
   // The parameters handed to OpenParam, in order (the tabs open them).
   const QStringList& OpenedParams() const { return FOpenedParams; }
@@ -280,6 +281,7 @@ class TfrmMAIN : public QMainWindow {
 
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;
+  TFrmPopup* FFrmPopup = nullptr;  // the insert gallery, owned by the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;

@@ -6,7 +6,11 @@
 #include "editor/dialogs/internal_drag.h"
 #include "editor/dialogs/track_bar.h"
 #include "editor/dialogs/value_box.h"
+#include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
+#include "engine/model/canvas.h"
+#include "engine/model/text_shape.h"
+#include "platform/shapes.h"
 #include "support/host/widget_driver.h"
 #include "support/test_support.h"
 
@@ -342,23 +346,35 @@ TEST(ColorSelection, TheEyedropper_ReadsThePixelUnderTheRelease_Opaque) {
 
 TEST(ColorSelection, AColourButtonOpensThePicker_TypedHexAndAPaletteCell_ThenOK) {
   TPicker t;
-  TAlphaColor applied = 0;
+  // The button stands for the fill of a shape on a small canvas, as a format panel's does.
+  TVEKCanvas canvas(nullptr);
+  auto* shape = new TVEKShape(&canvas);
+  shape->SetParent(&canvas);
+  shape->SetBounds(10, 10, 80, 40);
+  shape->SetShape(new TRectangle());
+  shape->SetFillDefault(false);
+  shape->SetFillType(TVEKCustomShape::TFillType::Color);
+  shape->SetFillColor(t.button->Color());
   t.button->OnColorClick = [&](TColorButton* b) {
     t.picker->ColorDropdown(b, b->Color(), false, [&, b](TAlphaColor c) {
       b->SetColor(c);
-      applied = c;
+      shape->SetFillColor(c);
     });
   };
   t.driver.Click(t.button);
   ASSERT_TRUE(t.picker->IsOpen());
+  EXPECT_EQ(shape->FillColor(), 0xFF00FF00u);  // opening changes nothing
   t.TypeHex(QStringLiteral("#336699"));
   EXPECT_EQ(t.button->Color(), 0xFF336699u);
+  EXPECT_EQ(shape->FillColor(), 0xFF336699u);
   EXPECT_EQ(t.button->toolTip(), QStringLiteral("#336699"));
   t.driver.Click(t.picker->PaletteGrid(), t.picker->PaletteGrid()->CellRect(7, 4).center());
+  EXPECT_EQ(t.Find<TColorRectangle>("rectSelectedColor")->FillColor(), PaletteColor(7, 4));
   t.driver.Click(t.Find<QPushButton>("btnColorOK"));
   EXPECT_FALSE(t.picker->IsOpen());
   EXPECT_EQ(t.button->Color(), PaletteColor(7, 4));
-  EXPECT_EQ(applied, PaletteColor(7, 4));
+  EXPECT_EQ(shape->FillColor(), PaletteColor(7, 4));
+  EXPECT_EQ(shape->FillType(), TVEKCustomShape::TFillType::Color);
   EXPECT_EQ(t.button->toolTip(), QStringLiteral("#F86402"));
 }
 

@@ -182,6 +182,16 @@ TEST(InsertGallery, Thumbnails_AreSquare_56InTheGallery_128InTheFavourites) {
   EXPECT_GT(qAlpha(thumb.pixel(64, 64)), 200);
   EXPECT_EQ(qAlpha(thumb.pixel(64, 10)), 0);
   EXPECT_EQ(qAlpha(thumb.pixel(64, 118)), 0);
+
+  // A turned object is drawn turned: the wide bar stands upright.
+  popup.FavCanvas()->Clear();
+  AddShape(*popup.FavCanvas(), QStringLiteral("Turned"), 300, 60)->SetRotationAngle(90);
+  popup.UpdateFavorites();
+  const QImage turned = TFrmPopup::Thumbnail(popup.lbFavorites->ListItems(0));
+  EXPECT_GT(qAlpha(turned.pixel(64, 10)), 200);
+  EXPECT_GT(qAlpha(turned.pixel(64, 118)), 200);
+  EXPECT_EQ(qAlpha(turned.pixel(10, 64)), 0);
+  EXPECT_EQ(qAlpha(turned.pixel(118, 64)), 0);
 }
 
 TEST(InsertGallery, DarkMode_MakesLinesAndSpotlightsWhite_WithoutReadingTheArchiveAgain) {

@@ -1,6 +1,7 @@
 #include "tools/editor/main_window.h"
 
 #include "editor/dialogs/color_selection.h"
+#include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
@@ -310,6 +311,19 @@ TEST_F(MainWindowTest, StartUpSetsTheEditorTextDefaultsMenusAndRecentFiles) {
   EXPECT_FALSE(clipboard->IsRegistered(QStringLiteral("quadrel.vyrelo.object")));
   EXPECT_FALSE(clipboard->IsRegistered(QStringLiteral("FileNameW")));
   EXPECT_TRUE(clipboard->IsRegistered(QStringLiteral("HTML Format")));
+}
+
+TEST_F(MainWindowTest, TheGalleryIsMadeAtStart_NeverShown_WithTheFavouritesBesideTheSettings) {
+  TfrmMAIN& w = Make();
+  TFrmPopup* gallery = w.FrmPopup();
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_EQ(gallery->parentWidget(), &w);
+  EXPECT_FALSE(gallery->isVisible());
+  EXPECT_FALSE(gallery->IsPopupOpen());
+  const QFileInfo favorites(gallery->FavFile());
+  EXPECT_EQ(favorites.fileName(), QStringLiteral("Favorites.zorbx"));
+  EXPECT_EQ(favorites.absolutePath(), QFileInfo(Userdata->GetConfigFile()).absolutePath());
+  EXPECT_EQ(gallery->FavFileAge(), -1);
 }
 
 TEST_F(MainWindowTest, FirstShowingOpensEachParameterOnce) {
