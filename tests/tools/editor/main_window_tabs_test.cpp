@@ -21,6 +21,7 @@
 #include "platform/string_list.h"
 #include "support/failing_stream.h"
 #include "tools/project_dump.h"
+#include "tools/sample_document.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,10 @@
 #include <QUrl>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -812,6 +817,53 @@ TEST_F(MainWindowTabsTest, DroppedFiles_Should_OpenTheAcceptedOnesInOrder) {
   QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Tabs(), &refused);
   EXPECT_FALSE(refused.isAccepted());
+}
+
+// Under a real X server: three tabs and the close question, as screenshots to look at.
+class MainWindowTabsX11 : public MainWindowTabsTest {};
+
+// Runs the event loop until the widget's window is on the screen (or the time is up), then a little more.
+bool WaitExposed(QWidget& widget, int settleMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 5000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const qint64 until = timer.elapsed() + settleMs;
+  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return widget.windowHandle() && widget.windowHandle()->isExposed();
+}
+
+TEST_F(MainWindowTabsX11, ThreeTabsAndTheCloseQuestion) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/tabs_screenshots")
+                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
+  QDir().mkpath(out);
+  {
+    TVEKCanvas sampleCanvas(nullptr);
+    sample::BuildSampleDocument(&sampleCanvas);
+    TVEKWriter writer(&sampleCanvas);
+    ASSERT_TRUE(writer.SaveToFile(Path(QStringLiteral("sample.zorbx"))));
+  }
+  TfrmMAIN& w = Make();
+  w.resize(1100, 720);
+  w.show();
+  ASSERT_TRUE(WaitExposed(w, 0));
+  ASSERT_TRUE(w.CreateViewFromFile(Path(QStringLiteral("sample.zorbx"))));
+  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("shot.png"), 320, 200)));
+  w.CurrentView()->SetAnyChanges(true);
+  w.actNewExecute();
+  ASSERT_EQ(w.ViewCount(), 3);
+  Tabs()->setCurrentIndex(0);
+  WaitExposed(w, 300);
+  const QPixmap window = w.screen()->grabWindow(w.winId());
+  EXPECT_TRUE(window.save(out + QStringLiteral("/three_tabs.png")));
+
+  TFrmConfirmClose dialog;
+  dialog.Init(w.ViewAt(1), true);
+  dialog.show();
+  ASSERT_TRUE(WaitExposed(dialog, 200));
+  EXPECT_TRUE(dialog.screen()->grabWindow(dialog.winId()).save(out + QStringLiteral("/confirm_close.png")));
+  dialog.hide();
 }
 
 }  // namespace
