@@ -500,7 +500,11 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
         }
         if (readOnly) view->SetFileReadonly(true);
         TVEKReader reader(canvas);
-        reader.SetReadProps(kind == TDocKind::Project ? TReadProps{TReadProp::Animations} : TReadProps{});
+        // The editor's own project is read whole: without its other slides and its background picture the
+        // next save would write the loss over the file.
+        reader.SetReadProps(kind == TDocKind::Project
+                                ? TReadProps{TReadProp::AllFrames, TReadProp::Animations, TReadProp::Background}
+                                : TReadProps{});
         try {
           loaded = reader.LoadFromFile(fileName, readOnly);
         } catch (const Exception&) {

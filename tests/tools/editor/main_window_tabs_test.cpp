@@ -7,6 +7,9 @@
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/tray_icon.h"
 #include "editor/shell/userdata.h"
+#include "engine/format/project_reader.h"
+#include "engine/format/project_writer.h"
+#include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "engine/model/image.h"
@@ -16,12 +19,27 @@
 #include "platform/component.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/failing_stream.h"
+#include "tools/project_dump.h"
+#include "tools/sample_document.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,6 +74,11 @@ QByteArray PngBytes(int w, int h, QColor color = Qt::red) {
   return bytes;
 }
 
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 class MainWindowTabsTest : public ::testing::Test {
  protected:
   MainWindowTabsTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
@@ -85,6 +108,66 @@ class MainWindowTabsTest : public ::testing::Test {
   }
 
   QTabWidget* Tabs() const { return Window->findChild<QTabWidget*>(QStringLiteral("tabWorkarea")); }
+
+  QString Path(const QString& name) const { return Dir.path() + QLatin1Char('/') + name; }
+
+  // A project of one or more frames with a picture in the first; with an animation on it when asked.
+  QString WriteProject(const QString& name, int frames = 1, bool animated = false) {
+    TVEKCanvas canvas(nullptr);
+    canvas.SetSize(300, 200);
+    TVEKFrame* first = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 300, 200);
+    for (int i = 1; i < frames; ++i) TfrmMAIN::AddFrame(&canvas, -1, 400.0f * float(i), 0, 300, 200);
+    TMemoryStream png(PngBytes(300, 200, Qt::blue));
+    TVEKImage* image = TfrmMAIN::AddFrameImage(first, QStringLiteral("Photo"), QStringLiteral("*"), &png, 0, false, {});
+    if (animated) {
+      auto* item = new TVEKAnimationItem();
+      item->Kind = TVEKAnimationItem::TAnimationKind::FadeIn;
+      item->Duration = 1;
+      image->AddAnimationItem(item);
+    }
+    TVEKWriter writer(&canvas);
+    EXPECT_TRUE(writer.SaveToFile(Path(name)));
+    return Path(name);
+  }
+  QString WritePng(const QString& name, int w = 64, int h = 48) {
+    EXPECT_TRUE(WriteBytes(Path(name), PngBytes(w, h)));
+    return Path(name);
+  }
+  // The save-as dialog's answer: the file chosen, or a cancel.
+  void AnswerSaveAs(const QString& file, QStringList* shownNames = nullptr) {
+    Responder.AnswerModal([file, shownNames](QDialog* d) {
+      auto* dialog = dynamic_cast<TFrmSaveAs*>(d);
+      if (!dialog) return int(mr::Abort);
+      if (shownNames) shownNames->append(dialog->GetFilename());
+      if (file.isEmpty()) return int(mr::Cancel);
+      dialog->edFolder->setText(QFileInfo(file).absolutePath());
+      dialog->edFilename->setText(QFileInfo(file).fileName());
+      return int(mr::Ok);
+    });
+  }
+  // The confirm-close answer, with "Apply to all tabs" ticked when asked.
+  void AnswerClose(int result, bool all = false, QStringList* titles = nullptr) {
+    Responder.AnswerModal([result, all, titles](QDialog* d) {
+      auto* dialog = dynamic_cast<TFrmConfirmClose*>(d);
+      if (!dialog) return int(mr::Abort);
+      if (titles) titles->append(dialog->windowTitle());
+      if (all) dialog->cbAllViewsSaveChoice->setChecked(true);
+      return result;
+    });
+  }
+  QStringList MessageTexts() const {
+    QStringList texts;
+    for (const auto& m : Responder.Messages) texts << m.Text;
+    return texts;
+  }
+  QStringList RecentMenu() const {
+    QStringList names;
+    for (QAction* a : Window->findChild<QMenu*>(QStringLiteral("mnuFileRecent"))->actions())
+      if (a->objectName() == QLatin1String("mnuFileRecentItem")) names << a->toolTip();
+    return names;
+  }
+
+  QTemporaryDir Dir;
 
   TSettingsHome Home;
   std::unique_ptr<TfrmMAIN> Window;
@@ -257,6 +340,530 @@ TEST_F(MainWindowTabsTest, AddFrameImage_Should_FitOrFillTheFrame) {
   TVEKImage* filled = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QString(), nullptr, 0, true, QString());
   EXPECT_EQ(filled->Name(), QStringLiteral("Image2"));
   EXPECT_EQ(filled->BoundsRect(), TRectF(0, 0, 200, 100));
+}
+
+TEST_F(MainWindowTabsTest, AcceptFileName_Should_KnowTheDocumentKinds) {
+  for (const char* name : {"a.svg", "b.ZORBX", "c.murvel", "d.png", "e.Gif", "f.jpg", "g.jpeg", "h.bmp", "i.tif",
+                           "j.tiff", "k.pvq", "/x/y.z/l.png"})
+    EXPECT_TRUE(TfrmMAIN::AcceptFileName(QString::fromLatin1(name))) << name;
+  // Linux passes whole names: a short alias is refused like any unknown extension.
+  for (const char* name : {"a.txt", "noext", "/x/y.png/z", "PHOTOS~1.ZOR", "a.webp", "a.svgz"})
+    EXPECT_FALSE(TfrmMAIN::AcceptFileName(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(MainWindowTabsTest, OpenedFile_Should_ReplaceAnUntouchedNewPictureAndBeARecentFile) {
+  TfrmMAIN& w = Make();
+  w.actNewExecute();
+  const QString png = WritePng(QStringLiteral("shot.png"), 64, 48);
+  ASSERT_TRUE(w.CreateViewFromFile(png));
+  ASSERT_EQ(w.ViewCount(), 1);
+  TfrmVIEW* view = w.ViewAt(0);
+  EXPECT_EQ(view->Filename(), png);
+  EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("shot.png"));
+  EXPECT_EQ(Tabs()->tabToolTip(0), png);
+  EXPECT_FALSE(view->AnyChanges());
+  auto* image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
+  ASSERT_NE(image, nullptr);
+  EXPECT_FLOAT_EQ(image->Width(), 64);
+  EXPECT_EQ(Userdata->MRU.Count(), 1);
+  EXPECT_EQ(Userdata->MRU[0], png);
+  EXPECT_EQ(Userdata->LastOpenFolder, Dir.path());
+  EXPECT_EQ(RecentMenu(), QStringList{png});
+  EXPECT_TRUE(Responder.Messages.empty());
+}
+
+TEST_F(MainWindowTabsTest, OpenParam_Should_SelectAnOpenFileWhileTheOpenDialogOpensItAgain) {
+  TfrmMAIN& w = Make();
+  const QString a = WritePng(QStringLiteral("a.png"));
+  const QString b = WritePng(QStringLiteral("b.png"));
+  w.OpenParam(a);
+  w.OpenParam(b);
+  ASSERT_EQ(w.ViewCount(), 2);
+  EXPECT_EQ(Tabs()->currentIndex(), 1);
+  w.OpenParam(a.toUpper() == a ? a : Dir.path() + QStringLiteral("/a.png"));
+  EXPECT_EQ(w.ViewCount(), 2);
+  EXPECT_EQ(Tabs()->currentIndex(), 0);
+  // Skipped: the start switch, unknown kinds and missing files.
+  w.OpenParam(QStringLiteral("/MINIMIZED"));
+  w.OpenParam(Path(QStringLiteral("missing.png")));
+  w.OpenParam(Path(QStringLiteral("a.txt")));
+  EXPECT_EQ(w.ViewCount(), 2);
+
+  Responder.AnswerOpen({true, a, 3});
+  w.actOpenExecute();
+  EXPECT_EQ(w.ViewCount(), 3);
+  EXPECT_EQ(w.ViewAt(2)->Filename(), a);
+  ASSERT_EQ(Responder.OpenRequests.size(), 1u);
+  EXPECT_EQ(Responder.OpenRequests[0].FilterIndex, 1);
+  // The filter ignores case: "*.zorbX" finds "a.zorbx".
+  EXPECT_TRUE(FilterMatches(Responder.OpenRequests[0].Filter, 1, QStringLiteral("a.zorbx")));
+  EXPECT_TRUE(FilterMatches(Responder.OpenRequests[0].Filter, 1, QStringLiteral("B.PVQ")));
+  EXPECT_FALSE(FilterMatches(Responder.OpenRequests[0].Filter, 1, QStringLiteral("a.murvel")));
+  EXPECT_TRUE(FilterMatches(Responder.OpenRequests[0].Filter, 6, QStringLiteral("a.murvel")));
+  // The chosen filter is remembered for the next open.
+  Responder.AnswerOpen({false, {}, 1});
+  w.actOpenExecute();
+  EXPECT_EQ(Responder.OpenRequests[1].FilterIndex, 3);
+  EXPECT_EQ(w.ViewCount(), 3);
+}
+
+TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCannotBeWritten) {
+  TfrmMAIN& w = Make();
+  const QString project = WriteProject(QStringLiteral("p.zorbx"), 2, true);
+  ASSERT_TRUE(w.CreateViewFromFile(project));
+  TfrmVIEW* view = w.ViewAt(0);
+  EXPECT_EQ(view->CNV->Frames().size(), 2);
+  EXPECT_EQ(view->CNV->Frames().first()->Position(), TPointF(0, 0));
+  EXPECT_FALSE(view->FileReadonly());
+  EXPECT_FALSE(view->AnyChanges());
+  EXPECT_EQ(view->FrameIndex(), 0);
+  EXPECT_TRUE(Responder.Messages.empty());
+
+  QStringList asked;
+  w.CanWriteFile = [&](const QString& f) {
+    asked << f;
+    return false;
+  };
+  ASSERT_TRUE(w.CreateViewFromFile(project));
+  TfrmVIEW* readOnly = w.ViewAt(1);
+  EXPECT_EQ(asked, QStringList{project});
+  EXPECT_TRUE(readOnly->FileReadonly());
+  EXPECT_EQ(readOnly->CNV->Frames().size(), 2);
+  // Its save goes through the dialog, to another file.
+  const QByteArray before = ReadBytes(project);
+  QStringList shown;
+  AnswerSaveAs(project, &shown);
+  AnswerSaveAs(Path(QStringLiteral("copy.zorbx")), &shown);
+  EXPECT_TRUE(w.SaveView(readOnly, false));
+  EXPECT_EQ(shown, (QStringList{project, project}));
+  EXPECT_EQ(ReadBytes(project), before);
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("copy.zorbx"))));
+  EXPECT_EQ(readOnly->Filename(), Path(QStringLiteral("copy.zorbx")));
+  EXPECT_FALSE(readOnly->FileReadonly());
+}
+
+TEST_F(MainWindowTabsTest, ProjectStyleSheet_Should_BeKept) {
+  TVEKCanvas canvas(nullptr);
+  TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 100, 100);
+  canvas.CSS()->SetText(QStringLiteral("p { color:red }"));
+  TVEKWriter writer(&canvas);
+  ASSERT_TRUE(writer.SaveToFile(Path(QStringLiteral("css.zorbx"))));
+  TfrmMAIN& w = Make();
+  ASSERT_TRUE(w.CreateViewFromFile(Path(QStringLiteral("css.zorbx"))));
+  EXPECT_TRUE(w.ViewAt(0)->CNV->CSS()->Text().contains(QStringLiteral("p { color:red }")));
+  EXPECT_FALSE(w.ViewAt(0)->CNV->CSS()->Text().contains(QStringLiteral("a { color:#0070C0 }")));
+}
+
+TEST_F(MainWindowTabsTest, SiblingProject_Should_KeepItsNameUnlessFeaturesWereDropped) {
+  TfrmMAIN& w = Make();
+  const QString plain = WriteProject(QStringLiteral("one.murvel"));
+  ASSERT_TRUE(w.CreateViewFromFile(plain));
+  EXPECT_EQ(w.ViewAt(0)->Filename(), plain);
+  EXPECT_FALSE(w.ViewAt(0)->AnyChanges());
+  EXPECT_TRUE(Responder.Messages.empty());
+
+  Responder.AnswerMessage(mr::Ok);
+  const QString rich = WriteProject(QStringLiteral("two.murvel"), 2, true);
+  ASSERT_TRUE(w.CreateViewFromFile(rich));
+  TfrmVIEW* view = w.ViewAt(1);
+  EXPECT_EQ(view->Filename(), Path(QStringLiteral("two.zorbx")));
+  EXPECT_EQ(Tabs()->tabText(1), QStringLiteral("two.zorbx"));
+  EXPECT_TRUE(view->AnyChanges());
+  EXPECT_EQ(view->CNV->Frames().size(), 1);
+  ASSERT_EQ(Responder.Messages.size(), 1u);
+  EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Warning);
+  EXPECT_EQ(Responder.Messages[0].Text,
+            QStringLiteral("Important: This file contains features not supported in Zorbix. The following features "
+                           "have been dropped:\r\n\r\n"
+                           "\u2022 Only the first slide was imported\r\n"
+                           "\u2022 Object animations were ignored\r\n"
+                           "To prevent accidental damage of the original file, the file name has been changed from "
+                           "\"two.murvel\" to \"two.zorbx\"."));
+  // The recent files name the file that was read.
+  EXPECT_EQ(Userdata->MRU[0], rich);
+}
+
+TEST_F(MainWindowTabsTest, ForeignSvg_Should_ShowItsNoteAndStayUnchanged) {
+  TfrmMAIN& w = Make();
+  ASSERT_TRUE(WriteBytes(Path(QStringLiteral("f.svg")),
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\">"
+                         "<rect width=\"120\" height=\"80\" fill=\"green\"/></svg>"));
+  Responder.AnswerMessage(mr::Ok);
+  ASSERT_TRUE(w.CreateViewFromFile(Path(QStringLiteral("f.svg"))));
+  EXPECT_FALSE(w.ViewAt(0)->AnyChanges());
+  EXPECT_EQ(w.ViewAt(0)->Filename(), Path(QStringLiteral("f.svg")));
+  ASSERT_EQ(Responder.Messages.size(), 1u);
+  EXPECT_EQ(Responder.Messages[0].Text,
+            QStringLiteral("This SVG image was not created with Zorbix!\r\n\r\nThe image has been loaded, but you "
+                           "cannot edit individual elements of this image. However, you can add elements to it."));
+}
+
+TEST_F(MainWindowTabsTest, DamagedFile_Should_SayItAndLeaveNoTargetToOverwrite) {
+  TfrmMAIN& w = Make();
+  struct TCase {
+    const char* Name;
+    QByteArray Bytes;
+  };
+  const TCase cases[] = {{"broken.zorbx", "PK\x03\x04 truncated"}, {"broken.png", "\x89PNG nothing"}};
+  int tab = 0;
+  for (const TCase& c : cases) {
+    const QString file = Path(QString::fromLatin1(c.Name));
+    ASSERT_TRUE(WriteBytes(file, c.Bytes));
+    Responder.Messages.clear();
+    EXPECT_FALSE(w.CreateViewFromFile(file));
+    ASSERT_EQ(Responder.Messages.size(), 1u) << c.Name;
+    EXPECT_EQ(Responder.Messages[0].Text, QStringLiteral("Could not open image file ") + file);
+    EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Information);
+    // The tab stays; its next save asks for a place and the damaged file stays as it was.
+    ASSERT_EQ(w.ViewCount(), tab + 1);
+    TfrmVIEW* view = w.ViewAt(tab++);
+    EXPECT_EQ(view->Filename(), QString::fromLatin1(c.Name));
+    QStringList shown;
+    AnswerSaveAs(QString(), &shown);
+    EXPECT_FALSE(w.SaveView(view, false));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(ReadBytes(file), c.Bytes);
+    EXPECT_TRUE(Userdata->MRU.Count() == 0);
+  }
+  // A file that is not there at all.
+  Responder.Messages.clear();
+  EXPECT_FALSE(w.CreateViewFromFile(Path(QStringLiteral("gone.zorbx"))));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not open image file ") + Path(QStringLiteral("gone.zorbx"))});
+}
+
+TEST_F(MainWindowTabsTest, SaveOfANewPicture_Should_AskForAPlaceAndWriteTheKindOfItsName) {
+  TfrmMAIN& w = Make();
+  w.actNewExecute();
+  TfrmVIEW* view = w.ViewAt(0);
+  view->SetAnyChanges(true);
+  QStringList shown;
+  AnswerSaveAs(QString(), &shown);
+  w.actSaveExecute();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].endsWith(QStringLiteral("/Untitled.svg")));
+  EXPECT_TRUE(view->AnyChanges());
+
+  struct TCase {
+    const char* Name;
+    const char* Magic;
+  };
+  const TCase cases[] = {{"out.png", "\x89PNG"}, {"out.svg", ""}, {"out.zorbx", "PK"}, {"out.jpg", "\xFF\xD8\xFF"}};
+  for (const TCase& c : cases) {
+    const QString target = Path(QString::fromLatin1(c.Name));
+    AnswerSaveAs(target);
+    view->SetAnyChanges(true);
+    ASSERT_TRUE(w.SaveView(view, true)) << c.Name;
+    const QByteArray bytes = ReadBytes(target);
+    EXPECT_TRUE(bytes.startsWith(c.Magic)) << c.Name;
+    EXPECT_EQ(view->Filename(), target);
+    EXPECT_EQ(Tabs()->tabText(0), QString::fromLatin1(c.Name));
+    EXPECT_FALSE(view->AnyChanges());
+    EXPECT_EQ(Userdata->MRU[0], target);
+    EXPECT_EQ(Userdata->LastSaveFolder, Dir.path());
+  }
+  QImage png(Path(QStringLiteral("out.png")));
+  EXPECT_EQ(png.size(), QSize(800, 600));
+  EXPECT_TRUE(ReadBytes(Path(QStringLiteral("out.svg"))).contains("<svg"));
+  // The project reads back to the same document.
+  TVEKCanvas reread(nullptr);
+  {
+    TVEKReader reader(&reread);
+    ASSERT_TRUE(reader.LoadFromFile(Path(QStringLiteral("out.zorbx")), true));
+  }
+  EXPECT_EQ(projectdump::DumpCanvas(reread).section(QLatin1Char('\n'), 1),
+            projectdump::DumpCanvas(*view->CNV).section(QLatin1Char('\n'), 1));
+  // The last target is the view's own: Ctrl+S writes it without a question.
+  const int modals = int(Responder.Modals.size());
+  view->SetAnyChanges(true);
+  w.actSaveExecute();
+  EXPECT_EQ(int(Responder.Modals.size()), modals);
+  EXPECT_FALSE(view->AnyChanges());
+}
+
+TEST_F(MainWindowTabsTest, SaveOverAnotherFile_Should_AskAndShowTheDialogAgainOnNo) {
+  TfrmMAIN& w = Make();
+  w.actNewExecute();
+  TfrmVIEW* view = w.ViewAt(0);
+  const QString other = WritePng(QStringLiteral("other.png"));
+  const QByteArray before = ReadBytes(other);
+  QStringList shown;
+  AnswerSaveAs(other, &shown);
+  Responder.AnswerMessage(mr::No);
+  AnswerSaveAs(other, &shown);
+  Responder.AnswerMessage(mr::Yes);
+  ASSERT_TRUE(w.SaveView(view, false));
+  EXPECT_EQ(shown.size(), 2);
+  EXPECT_EQ(MessageTexts(), (QStringList{QStringLiteral("File \"%1\" already exists. Do you want to overwrite it?").arg(other),
+                                         QStringLiteral("File \"%1\" already exists. Do you want to overwrite it?").arg(other)}));
+  EXPECT_NE(ReadBytes(other), before);
+  // A name without folder asks too.
+  view->SetFilename(QStringLiteral("loose.png"));
+  AnswerSaveAs(QString(), &shown);
+  EXPECT_FALSE(w.SaveView(view, false));
+  EXPECT_EQ(shown.size(), 3);
+}
+
+TEST_F(MainWindowTabsTest, FailedSave_Should_KeepTheOldFileTheNameAndTheChanges) {
+  TfrmMAIN& w = Make();
+  for (const char* name : {"keep.zorbx", "keep.png", "keep.svg"}) {
+    const QString target = Path(QString::fromLatin1(name));
+    QByteArray old(100, 'o');
+    ASSERT_TRUE(WriteBytes(target, old));
+    w.actNewExecute();
+    TfrmVIEW* view = w.CurrentView();
+    view->SetFilename(target);
+    view->SetAnyChanges(true);
+    Responder.Messages.clear();
+    {
+      zbtest::TFileSizeLimit limit(64);
+      EXPECT_FALSE(w.SaveView(view, false)) << name;
+    }
+    EXPECT_EQ(ReadBytes(target), old) << name;
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not save \"%1\".").arg(target)});
+    EXPECT_EQ(view->Filename(), target);
+    EXPECT_TRUE(view->AnyChanges());
+    w.CloseViewNoSave(w.TabOfView(view));
+  }
+}
+
+TEST_F(MainWindowTabsTest, RecentFiles_Should_KeepTwentyAndSayWhenOneIsMissing) {
+  TfrmMAIN& w = Make();
+  QStringList names;
+  for (int i = 1; i <= 21; ++i) names << Path(QStringLiteral("f%1.png").arg(i));
+  for (const QString& n : names) w.AddRecentFile(n, true);
+  EXPECT_EQ(Userdata->MRU.Count(), 20);
+  EXPECT_EQ(Userdata->MRU[0], names[20]);
+  EXPECT_EQ(Userdata->MRU[19], names[1]);
+  const QStringList menu = RecentMenu();
+  ASSERT_EQ(menu.size(), 20);
+  EXPECT_EQ(menu.first(), names[20]);
+  EXPECT_FALSE(menu.contains(names[0]));
+  // Adding a known name again moves it to the top, whatever its case.
+  w.AddRecentFile(names[5].toUpper(), true);
+  EXPECT_EQ(Userdata->MRU.Count(), 20);
+  EXPECT_EQ(RecentMenu().size(), 20);
+  EXPECT_EQ(RecentMenu().first(), names[5].toUpper());
+  EXPECT_FALSE(RecentMenu().contains(names[5]));
+
+  // A missing file says so; an existing one opens.
+  QAction* top = nullptr;
+  for (QAction* a : Window->findChild<QMenu*>(QStringLiteral("mnuFileRecent"))->actions())
+    if (a->objectName() == QLatin1String("mnuFileRecentItem")) {
+      top = a;
+      break;
+    }
+  ASSERT_NE(top, nullptr);
+  top->trigger();
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("File \"%1\" not found!").arg(names[5].toUpper())});
+  EXPECT_EQ(w.ViewCount(), 0);
+  WritePng(QStringLiteral("f21.png"));
+  for (QAction* a : Window->findChild<QMenu*>(QStringLiteral("mnuFileRecent"))->actions())
+    if (a->toolTip() == names[20]) a->trigger();
+  EXPECT_EQ(w.ViewCount(), 1);
+
+  w.mnuFileRecentClearClick();
+  EXPECT_TRUE(RecentMenu().isEmpty());
+  EXPECT_EQ(Userdata->MRU.Count(), 0);
+  EXPECT_FALSE(Window->findChild<QMenu*>(QStringLiteral("mnuFileRecent"))->isEnabled());
+}
+
+TEST_F(MainWindowTabsTest, LegacyImage_Should_OpenThroughTheConverterAndLoseItsProjectOnClose) {
+  TfrmMAIN& w = Make();
+  const QString project = WriteProject(QStringLiteral("converted.zorbx"));
+  const QString legacy = Path(QStringLiteral("old picture.pvq"));
+  ASSERT_TRUE(WriteBytes(legacy, "legacy"));
+  // A stand-in converter: it records its arguments and copies the project to the output.
+  const QString converter = Path(QStringLiteral("pvq2zorb"));
+  ASSERT_TRUE(WriteBytes(converter, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\ncp '%2' \"$2\"\n")
+                                        .arg(Path(QStringLiteral("args.txt")), project)
+                                        .toLocal8Bit()));
+  QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  w.ConverterPath = converter;
+  ASSERT_TRUE(w.CreateViewFromFile(legacy));
+  TfrmVIEW* view = w.ViewAt(0);
+  EXPECT_EQ(view->Filename(), QStringLiteral("old picture.zorbx"));
+  EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("old picture.zorbx"));
+  const QStringList args = QString::fromLocal8Bit(ReadBytes(Path(QStringLiteral("args.txt")))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(args.size(), 2);
+  EXPECT_EQ(args[0], legacy);
+  const QString output = args[1];
+  EXPECT_TRUE(output.endsWith(QStringLiteral(".zorbx")));
+  EXPECT_TRUE(QFileInfo::exists(output));
+  EXPECT_EQ(view->TemporaryFiles().Count(), 1);
+  EXPECT_EQ(Userdata->MRU[0], legacy);
+  EXPECT_EQ(view->CNV->Frames().size(), 1);
+  // Its first save asks for a place.
+  QStringList shown;
+  AnswerSaveAs(QString(), &shown);
+  EXPECT_FALSE(w.SaveView(view, false));
+  EXPECT_EQ(shown.size(), 1);
+  ASSERT_TRUE(w.CloseView(0));
+  EXPECT_FALSE(QFileInfo::exists(output));
+}
+
+TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFails) {
+  TfrmMAIN& w = Make();
+  const QString legacy = Path(QStringLiteral("x.pvq"));
+  ASSERT_TRUE(WriteBytes(legacy, "legacy"));
+  w.ConverterPath = Path(QStringLiteral("nowhere/pvq2zorb"));
+  EXPECT_FALSE(w.CreateViewFromFile(legacy));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1\" not found.").arg(w.ConverterPath)});
+  EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Error);
+  EXPECT_EQ(w.ViewCount(), 0);
+
+  // Beside the editor by default.
+  w.ConverterPath.clear();
+  Responder.Messages.clear();
+  EXPECT_FALSE(w.CreateViewFromFile(legacy));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1/pvq2zorb\" not found.")
+                                            .arg(QFileInfo(Home.ProgramPath()).absolutePath())});
+
+  const QString failing = Path(QStringLiteral("failing"));
+  ASSERT_TRUE(WriteBytes(failing, "#!/bin/sh\necho partial > \"$2\"\nexit 3\n"));
+  QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  w.ConverterPath = failing;
+  Responder.Messages.clear();
+  EXPECT_FALSE(w.CreateViewFromFile(legacy));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not open image file ") + legacy});
+  EXPECT_EQ(w.ViewCount(), 0);
+}
+
+TEST_F(MainWindowTabsTest, Quit_Should_AskAboutTheLastChangedTabFirstAndCancelKeepsAll) {
+  TfrmMAIN& w = Make();
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    ASSERT_TRUE(w.CreateViewFromFile(WritePng(QString::fromLatin1(name))));
+    w.CurrentView()->SetAnyChanges(true);
+  }
+  QStringList titles;
+  AnswerClose(mr::No, false, &titles);
+  AnswerClose(mr::Cancel, false, &titles);
+  EXPECT_FALSE(w.close());
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Close c.png"), QStringLiteral("Close b.png")}));
+  EXPECT_EQ(w.ViewCount(), 2);
+  EXPECT_EQ(w.ViewAt(0)->Filename(), Path(QStringLiteral("a.png")));
+}
+
+TEST_F(MainWindowTabsTest, ApplyToAllTabs_Should_CloseTheRestUnasked) {
+  TfrmMAIN& w = Make();
+  for (const char* name : {"a.png", "b.png", "c.png"}) {
+    ASSERT_TRUE(w.CreateViewFromFile(WritePng(QString::fromLatin1(name))));
+    w.CurrentView()->SetAnyChanges(true);
+  }
+  const QByteArray a = ReadBytes(Path(QStringLiteral("a.png")));
+  AnswerClose(mr::No, true);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(Responder.Modals.size(), 1u);
+  EXPECT_EQ(w.ViewCount(), 0);
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("a.png"))), a);
+}
+
+TEST_F(MainWindowTabsTest, ConfirmClose_Should_SaveOrKeepTheTab) {
+  TfrmMAIN& w = Make();
+  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("a.png"), 30, 20)));
+  TfrmVIEW* view = w.CurrentView();
+  view->SetAnyChanges(true);
+  // Alone, "Apply to all tabs" is off even while all close.
+  Responder.AnswerModal([](QDialog* d) {
+    auto* dialog = dynamic_cast<TFrmConfirmClose*>(d);
+    EXPECT_FALSE(dialog->cbAllViewsSaveChoice->isEnabled());
+    return int(mr::Cancel);
+  });
+  w.actCloseExecute();
+  EXPECT_EQ(w.ViewCount(), 1);
+  AnswerClose(mr::Yes);
+  w.actCloseExecute();
+  EXPECT_EQ(w.ViewCount(), 0);
+  EXPECT_EQ(QImage(Path(QStringLiteral("a.png"))).size(), QSize(30, 20));
+  EXPECT_EQ(Responder.Unanswered, 0);
+}
+
+TEST_F(MainWindowTabsTest, TabMenu_Should_NameTheTabAndCloseIt) {
+  TfrmMAIN& w = Make();
+  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("a.png"))));
+  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("b.png"))));
+  w.ViewAt(0)->SetAnyChanges(true);
+  w.popCloseViewPopup(0);
+  auto* menu = Window->findChild<QMenu*>(QStringLiteral("popCloseView"));
+  QAction* close = menu->findChild<QAction*>(QStringLiteral("mnuCloseView"));
+  QAction* quick = menu->findChild<QAction*>(QStringLiteral("mnuCloseViewNoSave"));
+  EXPECT_EQ(close->text(), QStringLiteral("Close \"%1\"\tCtrl+W").arg(Path(QStringLiteral("a.png"))));
+  EXPECT_EQ(quick->text(), QStringLiteral("Quick close tab without saving\tCtrl+Shift+W"));
+  w.popCloseViewPopup(0);
+  EXPECT_EQ(quick->text(), QStringLiteral("Quick close tab without saving\tCtrl+Shift+W"));
+  quick->trigger();
+  EXPECT_TRUE(Responder.Modals.empty());
+  ASSERT_EQ(w.ViewCount(), 1);
+  EXPECT_EQ(w.ViewAt(0)->Filename(), Path(QStringLiteral("b.png")));
+}
+
+TEST_F(MainWindowTabsTest, DroppedFiles_Should_OpenTheAcceptedOnesInOrder) {
+  TfrmMAIN& w = Make();
+  const QString a = WritePng(QStringLiteral("a.png"));
+  const QString b = WriteProject(QStringLiteral("b.zorbx"));
+  ASSERT_TRUE(WriteBytes(Path(QStringLiteral("c.txt")), "text"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(Path(QStringLiteral("c.txt"))), QUrl::fromLocalFile(b)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Tabs(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Tabs(), &drop);
+  ASSERT_EQ(w.ViewCount(), 2);
+  EXPECT_EQ(w.ViewAt(0)->Filename(), a);
+  EXPECT_EQ(w.ViewAt(1)->Filename(), b);
+
+  QMimeData text;
+  text.setUrls({QUrl::fromLocalFile(Path(QStringLiteral("c.txt")))});
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Tabs(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+}
+
+// Under a real X server: three tabs and the close question, as screenshots to look at.
+class MainWindowTabsX11 : public MainWindowTabsTest {};
+
+// Runs the event loop until the widget's window is on the screen (or the time is up), then a little more.
+bool WaitExposed(QWidget& widget, int settleMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 5000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const qint64 until = timer.elapsed() + settleMs;
+  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return widget.windowHandle() && widget.windowHandle()->isExposed();
+}
+
+TEST_F(MainWindowTabsX11, ThreeTabsAndTheCloseQuestion) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/tabs_screenshots")
+                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
+  QDir().mkpath(out);
+  {
+    TVEKCanvas sampleCanvas(nullptr);
+    sample::BuildSampleDocument(&sampleCanvas);
+    TVEKWriter writer(&sampleCanvas);
+    ASSERT_TRUE(writer.SaveToFile(Path(QStringLiteral("sample.zorbx"))));
+  }
+  TfrmMAIN& w = Make();
+  w.resize(1100, 720);
+  w.show();
+  ASSERT_TRUE(WaitExposed(w, 0));
+  ASSERT_TRUE(w.CreateViewFromFile(Path(QStringLiteral("sample.zorbx"))));
+  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("shot.png"), 320, 200)));
+  w.CurrentView()->SetAnyChanges(true);
+  w.actNewExecute();
+  ASSERT_EQ(w.ViewCount(), 3);
+  Tabs()->setCurrentIndex(0);
+  WaitExposed(w, 300);
+  const QPixmap window = w.screen()->grabWindow(w.winId());
+  EXPECT_TRUE(window.save(out + QStringLiteral("/three_tabs.png")));
+
+  TFrmConfirmClose dialog;
+  dialog.Init(w.ViewAt(1), true);
+  dialog.show();
+  ASSERT_TRUE(WaitExposed(dialog, 200));
+  EXPECT_TRUE(dialog.screen()->grabWindow(dialog.winId()).save(out + QStringLiteral("/confirm_close.png")));
+  dialog.hide();
 }
 
 }  // namespace
