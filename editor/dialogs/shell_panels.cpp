@@ -1,5 +1,10 @@
 #include "editor/dialogs/shell_panels.h"
 
+#include "editor/shell/userdata.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QVBoxLayout>
 
 TFrmPopup::TFrmPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { setObjectName(QStringLiteral("FrmPopup")); }
@@ -7,6 +12,11 @@ TFrmPopup::TFrmPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { setObjectNa
 void TFrmPopup::LoadResources(bool dark) {
   FResourcesDark = dark;
   ++FResourceLoads;
+}
+
+void TFrmPopup::LoadFavorites() {
+  if (Userdata)
+    FFavFile = QDir(QFileInfo(Userdata->GetConfigFile()).absolutePath()).filePath(QStringLiteral("Favorites.zorbx"));
 }
 
 void TFrmPopup::ShowPopup(QWidget* button) {
@@ -29,7 +39,10 @@ TfrmFormatFrame::TfrmFormatFrame(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatFrame"), QObject::tr("Picture"), parent) {}
 
 TfrmFormatObject::TfrmFormatObject(QWidget* parent)
-    : TFormatPanelStandIn(QStringLiteral("frmFormatObject"), QObject::tr("Format"), parent) {}
+    : TFormatPanelStandIn(QStringLiteral("frmFormatObject"), QObject::tr("Format"), parent) {
+  // The table actions' menu, empty in this form.
+  (new QMenu(this))->setObjectName(QStringLiteral("popTableActions"));
+}
 
 TFrmFormatImage::TFrmFormatImage(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatImage"), QObject::tr("Image"), parent) {}

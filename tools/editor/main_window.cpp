@@ -94,6 +94,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   SetIsUpdatingControls(true);
   try {
     CloneMenuInto(mnuEdit, popView);
+    BuildViewPopups();
     FShowMinimizedMessage = true;
     FForceExit = false;
 
@@ -426,7 +427,6 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatAniFrame->Init();
 }
 
-void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope) {}
 void TfrmMAIN::ApplyTheme() {}
 void TfrmMAIN::UpdateToolbarLayout() {}
 
@@ -439,7 +439,6 @@ void TfrmMAIN::AddRecentFile(const QString& fileName) {
   mnuFileRecent->setEnabled(true);
 }
 
-void TfrmMAIN::StopAnimating() {}
 void TfrmMAIN::CloseFind() {}
 void TfrmMAIN::StartCaptureTool() {}
 // The view takes the turn once documents open in tabs.
@@ -477,7 +476,6 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::actFormatTextExecute(QObject*) {}
 void TfrmMAIN::ZoomToClick(QObject*) {}
-void TfrmMAIN::actHelpExecute(QObject*) {}
 void TfrmMAIN::mnuEditArrangeClick(QObject*) {}
 void TfrmMAIN::mnuFileRecentClearClick() {}
 void TfrmMAIN::mnuFilePreferencesClick() {}
