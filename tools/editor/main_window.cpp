@@ -58,6 +58,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();
   // 1. The form.
   BuildForm();
+  WireTabs();
   FTerminating = false;
   FFirstShowing = true;
   FRestoreMainWindow = false;
@@ -160,7 +161,7 @@ TfrmMAIN::~TfrmMAIN() {
       if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
   }
   if (FCurrentCaptureHotkey != 0) RegisterCaptureHotkey(0);
-  FViewList.clear();
+  FreeViews();
 }
 
 void TfrmMAIN::SetIsUpdatingControls(bool value) {
@@ -408,10 +409,6 @@ bool TfrmMAIN::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Members the tabs, command states, menus and capture parts fill ---------------------------------------
 
-void TfrmMAIN::OpenParam(const QString& param) { FOpenedParams.append(param); }
-
-bool TfrmMAIN::CloseView(TfrmVIEW*, bool) { return true; }
-
 void TfrmMAIN::CreateFormatPanels() {
   if (FFormatFrame) return;
   FFormatFrame = new TfrmFormatFrame(splitTools);
@@ -430,27 +427,11 @@ void TfrmMAIN::CreateFormatPanels() {
 void TfrmMAIN::ApplyTheme() {}
 void TfrmMAIN::UpdateToolbarLayout() {}
 
-void TfrmMAIN::AddRecentFile(const QString& fileName) {
-  auto* item = new QAction(fileName, mnuFileRecent);
-  item->setObjectName(QStringLiteral("mnuFileRecentItem"));
-  QList<QAction*> items = mnuFileRecent->actions();
-  mnuFileRecent->insertAction(items.isEmpty() ? nullptr : items.first(), item);
-  connect(item, &QAction::triggered, this, [this, fileName] { Guarded([&] { OpenParam(fileName); }); });
-  mnuFileRecent->setEnabled(true);
-}
-
 void TfrmMAIN::CloseFind() {}
 void TfrmMAIN::StartCaptureTool() {}
 // The view takes the turn once documents open in tabs.
 bool TfrmMAIN::HorizontalWheel(int, Qt::KeyboardModifiers) { return false; }
 
-void TfrmMAIN::actNewExecute() {}
-void TfrmMAIN::actOpenExecute() {}
-void TfrmMAIN::actSaveExecute() {}
-void TfrmMAIN::actSaveAsExecute() {}
-void TfrmMAIN::actSaveAllExecute() {}
-void TfrmMAIN::actCloseExecute() {}
-void TfrmMAIN::actCloseNoSaveExecute() {}
 void TfrmMAIN::actUndoRedoExecute(QObject*) {}
 void TfrmMAIN::actCutExecute() {}
 void TfrmMAIN::actCopyExecute() {}
@@ -477,7 +458,6 @@ void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::actFormatTextExecute(QObject*) {}
 void TfrmMAIN::ZoomToClick(QObject*) {}
 void TfrmMAIN::mnuEditArrangeClick(QObject*) {}
-void TfrmMAIN::mnuFileRecentClearClick() {}
 void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
 void TfrmMAIN::mnuViewUIAutoClick(QObject*) {}

@@ -103,12 +103,6 @@ class TAnimationCurtain : public QWidget {
 // The display form of a position or size: one decimal, "px" after it.
 QString PxText(Single value) { return FloatToPxText(value, 1); }
 
-QString DefaultDocumentNameText() {
-  QString name = QStringLiteral("Untitled.svg");
-  if (Userdata && !Userdata->DefaultSaveExt.isEmpty()) name = QStringLiteral("Untitled") + Userdata->DefaultSaveExt;
-  return name;
-}
-
 bool ModifiersAre(TShiftState shift, TShiftState keys) { return shift.Keys() == keys; }
 
 }  // namespace
@@ -135,7 +129,7 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
     TVEKUndoStack* undo = sel ? sel->UndoStack() : nullptr;
     enable("actUndo", V && undo && undo->CanUndo());
     enable("actRedo", V && undo && undo->CanRedo());
-    enable("actSave", V && (view->AnyChanges() || view->Filename() != DefaultDocumentNameText()));
+    enable("actSave", V && (view->AnyChanges() || view->Filename() != DefaultDocumentName()));
     for (const char* name : {"actSaveAs", "actSaveAll", "actAutosize", "actZoom100", "actZoomFit", "actZoomIn",
                              "actZoomOut"})
       enable(name, V);
@@ -264,9 +258,7 @@ void TfrmMAIN::UpdateStatusLine(TfrmVIEW* view) {
     }
   }
   lbStatus->setText(text);
-  lbStatus->adjustSize();
-  lbStatus->move(4, std::max(0, tabWorkarea->height() - lbStatus->height() - 2));
-  lbStatus->raise();
+  tabWorkareaResized();
 }
 
 void TfrmMAIN::UpdateTabCaption(TfrmVIEW* view) {
@@ -278,7 +270,7 @@ void TfrmMAIN::UpdateTabCaption(TfrmVIEW* view) {
   if (view->AnyChanges() == marked) return;
   const QString changed = view->AnyChanges() ? caption + QLatin1Char('*') : caption.left(caption.size() - 1);
   tabWorkarea->setTabText(index, changed);
-  setWindowTitle(changed + QStringLiteral(" - ") + SAppTitle());
+  UpdateCaption();
 }
 
 // --- Format panels ---------------------------------------------------------------------------------------

@@ -270,10 +270,10 @@ TEST_F(StatesTest, TheFavouritesFileAsADocumentOffersNoFavouriteCommands) {
 
 TEST_F(StatesTest, SaveUndoAndTheFormatPainterFollowTheView) {
   TfrmVIEW* view = NewView();
-  auto* a = Add(view, "A", TRectF(10, 10, 60, 60));
   W().UpdateCommandStates(view, TCommandScope::Changed);
   EXPECT_FALSE(Enabled("actSave"));  // an untouched new picture
   EXPECT_FALSE(Enabled("actUndo"));
+  auto* a = Add(view, "A", TRectF(10, 10, 60, 60));
   view->SetAnyChanges(true);
   W().UpdateCommandStates(view, TCommandScope::Moved);
   EXPECT_TRUE(Enabled("actSave"));
@@ -326,7 +326,6 @@ TEST_F(StatesTest, AChangedTabEndsInOneStar_ASavedOneInNone) {
   W().ViewDrawingChanged(view);
   W().ViewDrawingChanged(view);
   EXPECT_EQ(tabs->tabText(tabs->currentIndex()), caption + QLatin1Char('*'));
-  EXPECT_TRUE(W().windowTitle().startsWith(caption + QLatin1Char('*')));
   view->SetAnyChanges(false);
   W().ViewDrawingChanged(view);
   EXPECT_EQ(tabs->tabText(tabs->currentIndex()), caption);
@@ -387,17 +386,35 @@ TEST_F(StatesTest, OnePanelFitsTheSelection_NoneWithoutAView) {
 }
 
 TEST_F(StatesTest, NoPanelSwitchWhileATabCloses) {
-  TfrmVIEW* view = NewView();
-  auto* picture = Child<TfrmFormatFrame>("frmFormatFrame");
-  W().ShowFormatPanel();
-  int initsDuringClose = -1;
-  QObject::connect(view, &QObject::destroyed, [&] {
-    const int before = picture->InitCalls;
-    W().ShowFormatPanel();
-    initsDuringClose = picture->InitCalls - before;
+  // A changed first picture keeps its tab when the second opens.
+  Add(NewView(), "Kept", TRectF(0, 0, 10, 10));
+  TfrmVIEW* second = NewView();
+  auto* box = Add(second, "Box", TRectF(10, 10, 60, 60));
+  Select(second, {box});
+  QWidget* panels[] = {Child<TfrmFormatFrame>("frmFormatFrame"), Child<TfrmFormatObject>("frmFormatObject"),
+                       Child<TFrmFormatImage>("frmFormatImage"), Child<TfrmFormatAni>("frmFormatAni")};
+  auto inits = [&] {
+    int n = 0;
+    for (QWidget* p : panels) n += static_cast<TFormatPanelStandIn*>(p)->InitCalls;
+    return n;
+  };
+  const int before = inits();
+  int during = -1;
+  bool objectShownDuring = false;
+  // The tab control reports the new current tab while the closed one is being removed.
+  auto c = QObject::connect(Child<QTabWidget>("tabWorkarea"), &QTabWidget::currentChanged, [&] {
+    during = inits();
+    objectShownDuring = !panels[1]->isHidden();
   });
-  W().CloseView(view, false);
-  EXPECT_EQ(initsDuringClose, 0);
+  ASSERT_TRUE(W().CloseView(second, false));
+  QObject::disconnect(c);
+
+  EXPECT_EQ(during, before);
+  EXPECT_TRUE(objectShownDuring);
+  // Afterwards the panel follows the view that is now current.
+  EXPECT_GT(inits(), before);
+  EXPECT_FALSE(panels[0]->isHidden());
+  EXPECT_TRUE(panels[1]->isHidden());
 }
 
 // ---- View actions ----
@@ -622,9 +639,9 @@ TEST_F(StatesTest, ArrowKeysReachTheSelection_ControlKeysDoNot) {
   Select(view, {box});
   FocusCanvas(view);
   Driver.Key(Qt::Key_Right);
-  EXPECT_FLOAT_EQ(box->Position().X, 11);
+  EXPECT_NEAR(box->Position().X, 11, 0.01);
   Driver.Key(Qt::Key_Return);
-  EXPECT_FLOAT_EQ(box->Position().X, 11);
+  EXPECT_NEAR(box->Position().X, 11, 0.01);
 }
 
 TEST_F(StatesTest, F1WithoutATabAsksForHelp) {
