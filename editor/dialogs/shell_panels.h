@@ -14,13 +14,26 @@
 #include <functional>
 #include <vector>
 
+class TComponent;
+class TStringList;
 class TVEKCanvas;
+class TVEKSelection;
+class TfrmVIEW;
 
 // Base of the four format panels of the tools panel (minimal form: a labelled placeholder).
 class TFormatPanelStandIn : public QWidget {
  public:
   TFormatPanelStandIn(const QString& objectName, const QString& caption, QWidget* parent);
-  virtual void Init() {}
+  // Loads the panel from the view (nullptr: none); counted here, done by the full panels.
+  void Init(TfrmVIEW* Source = nullptr) {
+    ++InitCalls;
+    AView = Source;
+  }
+  void UpdateControls(TComponent* = nullptr) { ++UpdateControlsCalls; }
+
+  TfrmVIEW* AView = nullptr;
+  int InitCalls = 0;
+  int UpdateControlsCalls = 0;
 };
 
 // The picture panel.
@@ -33,12 +46,23 @@ class TfrmFormatFrame : public TFormatPanelStandIn {
 class TFrmFormatImage : public TFormatPanelStandIn {
  public:
   explicit TFrmFormatImage(QWidget* parent = nullptr);
+  // Reloads the effect list from the selection's image editor.
+  void InitEffects(TComponent* = nullptr) { ++InitEffectsCalls; }
+  int InitEffectsCalls = 0;
 };
 
 // The animations panel: its details area.
 class TfrmFormatAni : public TFormatPanelStandIn {
  public:
   explicit TfrmFormatAni(QWidget* parent = nullptr);
+
+  // Rebuilds the list for the view; the names in ANewSelection are selected.
+  void Init(TfrmVIEW* Source = nullptr, bool SelectionChanged = false, TStringList* ANewSelection = nullptr) {
+    TFormatPanelStandIn::Init(Source);
+    LastSelectionChanged = SelectionChanged;
+    (void)ANewSelection;
+  }
+  bool LastSelectionChanged = false;
 
   double DetailsHeight() const { return FDetailsHeight; }
   void SetDetailsHeight(double h) { FDetailsHeight = h; }

@@ -98,6 +98,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   SetIsUpdatingControls(true);
   try {
     CloneMenuInto(mnuEdit, popView);
+    BuildViewPopups();
     FShowMinimizedMessage = true;
     FForceExit = false;
 
@@ -434,11 +435,9 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatAniFrame->Init();
 }
 
-void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope) {}
 void TfrmMAIN::ApplyTheme() {}
 void TfrmMAIN::UpdateToolbarLayout() {}
 
-void TfrmMAIN::StopAnimating() {}
 void TfrmMAIN::CloseFind() {}
 void TfrmMAIN::StartCaptureTool() {}
 // The view takes the turn once documents open in tabs.
@@ -469,7 +468,6 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::actFormatTextExecute(QObject*) {}
 void TfrmMAIN::ZoomToClick(QObject*) {}
-void TfrmMAIN::actHelpExecute(QObject*) {}
 void TfrmMAIN::mnuEditArrangeClick(QObject*) {}
 void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}

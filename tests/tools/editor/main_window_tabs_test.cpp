@@ -467,7 +467,8 @@ TEST_F(MainWindowTabsTest, SiblingProject_Should_KeepItsNameUnlessFeaturesWereDr
   ASSERT_TRUE(w.CreateViewFromFile(rich));
   TfrmVIEW* view = w.ViewAt(1);
   EXPECT_EQ(view->Filename(), Path(QStringLiteral("two.zorbx")));
-  EXPECT_EQ(Tabs()->tabText(1), QStringLiteral("two.zorbx"));
+  // The changed mark follows AnyChanges.
+  EXPECT_EQ(Tabs()->tabText(1), QStringLiteral("two.zorbx*"));
   EXPECT_TRUE(view->AnyChanges());
   EXPECT_EQ(view->CNV->Frames().size(), 1);
   ASSERT_EQ(Responder.Messages.size(), 1u);
