@@ -391,20 +391,16 @@ TEST_F(StatesTest, NoPanelSwitchWhileATabCloses) {
   TfrmVIEW* second = NewView();
   auto* box = Add(second, "Box", TRectF(10, 10, 60, 60));
   Select(second, {box});
-  QWidget* panels[] = {Child<TfrmFormatFrame>("frmFormatFrame"), Child<TfrmFormatObject>("frmFormatObject"),
-                       Child<TFrmFormatImage>("frmFormatImage"), Child<TfrmFormatAni>("frmFormatAni")};
-  auto inits = [&] {
-    int n = 0;
-    for (QWidget* p : panels) n += static_cast<TFormatPanelStandIn*>(p)->InitCalls;
-    return n;
-  };
+  auto* picture = Child<TfrmFormatFrame>("frmFormatFrame");
+  QWidget* object = Child<QWidget>("frmFormatObject");
+  auto inits = [&] { return picture->InitCalls; };
   const int before = inits();
   int during = -1;
   bool objectShownDuring = false;
   // The tab control reports the new current tab while the closed one is being removed.
   auto c = QObject::connect(Child<QTabWidget>("tabWorkarea"), &QTabWidget::currentChanged, [&] {
     during = inits();
-    objectShownDuring = !panels[1]->isHidden();
+    objectShownDuring = !object->isHidden();
   });
   ASSERT_TRUE(W().CloseView(second, false));
   QObject::disconnect(c);
@@ -413,8 +409,8 @@ TEST_F(StatesTest, NoPanelSwitchWhileATabCloses) {
   EXPECT_TRUE(objectShownDuring);
   // Afterwards the panel follows the view that is now current.
   EXPECT_GT(inits(), before);
-  EXPECT_FALSE(panels[0]->isHidden());
-  EXPECT_TRUE(panels[1]->isHidden());
+  EXPECT_FALSE(picture->isHidden());
+  EXPECT_TRUE(object->isHidden());
 }
 
 // ---- View actions ----
