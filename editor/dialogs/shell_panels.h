@@ -100,7 +100,7 @@ class TFrmFormatImage : public TFormatPanelStandIn {
  public:
   explicit TFrmFormatImage(QWidget* parent = nullptr);
   // Reloads the effect list from the selection's image editor.
-  void InitEffects(QObject* = nullptr) { ++InitEffectsCalls; }
+  void InitEffects(TVEKSelection* = nullptr) { ++InitEffectsCalls; }
   int InitEffectsCalls = 0;
 };
 
