@@ -326,7 +326,7 @@ void TfrmMAIN::RefreshImagePanel(TComponent* Sender) {
   if (!editor) return;
   switch (editor->ImageEditMode()) {
     case TVEKImageEditor::TImageEditMode::Crop:
-      FFormatImageFrame->UpdateControls(sel);
+      FFormatImageFrame->UpdateControls();
       break;
     case TVEKImageEditor::TImageEditMode::Effect:
       FFormatImageFrame->InitEffects(sel);

@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabWidget>
@@ -393,20 +394,16 @@ TEST_F(StatesTest, NoPanelSwitchWhileATabCloses) {
   TfrmVIEW* second = NewView();
   auto* box = Add(second, "Box", TRectF(10, 10, 60, 60));
   Select(second, {box});
-  QWidget* panels[] = {Child<TfrmFormatFrame>("frmFormatFrame"), Child<TfrmFormatObject>("frmFormatObject"),
-                       Child<TFrmFormatImage>("frmFormatImage"), Child<TfrmFormatAni>("frmFormatAni")};
-  auto inits = [&] {
-    int n = 0;
-    for (QWidget* p : panels) n += static_cast<TFormatPanelStandIn*>(p)->InitCalls;
-    return n;
-  };
+  auto* picture = Child<TfrmFormatFrame>("frmFormatFrame");
+  QWidget* object = Child<QWidget>("frmFormatObject");
+  auto inits = [&] { return picture->InitCalls; };
   const int before = inits();
   int during = -1;
   bool objectShownDuring = false;
   // The tab control reports the new current tab while the closed one is being removed.
   auto c = QObject::connect(Child<QTabWidget>("tabWorkarea"), &QTabWidget::currentChanged, [&] {
     during = inits();
-    objectShownDuring = !panels[1]->isHidden();
+    objectShownDuring = !object->isHidden();
   });
   ASSERT_TRUE(W().CloseView(second, false));
   QObject::disconnect(c);
@@ -415,8 +412,8 @@ TEST_F(StatesTest, NoPanelSwitchWhileATabCloses) {
   EXPECT_TRUE(objectShownDuring);
   // Afterwards the panel follows the view that is now current.
   EXPECT_GT(inits(), before);
-  EXPECT_FALSE(panels[0]->isHidden());
-  EXPECT_TRUE(panels[1]->isHidden());
+  EXPECT_FALSE(picture->isHidden());
+  EXPECT_TRUE(object->isHidden());
 }
 
 // ---- View actions ----
@@ -487,12 +484,19 @@ TEST_F(StatesTest, ThePreviewRunsUnderACurtainWithItsProgress) {
   EXPECT_EQ(values.back(), 100);
   EXPECT_EQ(W().AnimationCurtain(), nullptr);
   EXPECT_FALSE(sel->IsAnimating());
+
   QApplication::processEvents();
   TComponent::FlushReleased();
 }
 
 TEST_F(StatesTest, APressAKeyOrAMenuEndsThePreview) {
   TfrmVIEW* view = NewView();
+  // A preview without length is at its end at once.
+  W().DoViewAction(view->Selector, TSelectionAction::PreviewScheduled, TPoint(0, 0));
+  ASSERT_FLOAT_EQ(view->Selector->TotalAnimationPlayTime(), 0);
+  W().DoViewAction(view->Selector, TSelectionAction::PreviewTime, TPoint(10, 0));
+  EXPECT_EQ(W().AnimationProgress(), 100);
+  W().StopAnimating();
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
     W().DoViewAction(view->Selector, TSelectionAction::PreviewScheduled, TPoint(0, 0));
@@ -569,6 +573,27 @@ TEST_F(StatesTest, EscapeWhileMovingClearsTheSelection) {
   Driver.Key(Qt::Key_Escape);
   EXPECT_TRUE(view->Selector->Objects().isEmpty());
   view->Selector->SetMovingSelection(false);
+}
+
+TEST_F(StatesTest, KeysTypedIntoAnEditBoxNeverReachTheDrawing) {
+  TfrmVIEW* view = NewView();
+  auto* box = Add(view, "Box", TRectF(10, 10, 60, 60));
+  Select(view, {box});
+  FocusCanvas(view);
+  auto* edit = new QLineEdit(Child<QWidget>("pnlTools"));
+  edit->show();
+  TWidgetDriver::Focus(edit);
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  int deletes = 0;
+  QObject::connect(A("actSelectDelete"), &QAction::triggered, [&] { ++deletes; });
+  view->Selector->SetMovingSelection(true);
+  for (int key : {Qt::Key_Escape, Qt::Key_Delete, Qt::Key_F2, Qt::Key_Right}) Driver.Key(key);
+  EXPECT_EQ(view->Selector->Objects().size(), 1);
+  EXPECT_EQ(deletes, 0);
+  EXPECT_FALSE(view->Selector->IsEditing());
+  EXPECT_NEAR(box->Position().X, 10, 0.01);
+  view->Selector->SetMovingSelection(false);
+  delete edit;
 }
 
 TEST_F(StatesTest, EscapeInATextEditorClosesItAndDropsTheChanges_F2OpensIt) {
