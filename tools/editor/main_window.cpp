@@ -236,7 +236,7 @@ void TfrmMAIN::FormShow() {
 }
 
 bool TfrmMAIN::CloseQuery() {
-  // (A running screen capture is stopped here once the capture bridge exists.)
+  StopRunningCapture();
   Userdata->StoreWindow(this);
   if (FFormatObjectFrame) {
     Userdata->QuickFormatHeight = Integer(std::lround(FFormatObjectFrame->QuickFormatHeight()));
@@ -360,7 +360,7 @@ void TfrmMAIN::changeEvent(QEvent* event) {
 }
 
 void TfrmMAIN::popTrayShowClick() {
-  // (A running screen capture is stopped here once the capture bridge exists.)
+  StopRunningCapture();
   RestoreFromTray();
 }
 
@@ -429,9 +429,6 @@ void TfrmMAIN::UpdateToolbarLayout() {}
 
 void TfrmMAIN::StopAnimating() {}
 void TfrmMAIN::CloseFind() {}
-void TfrmMAIN::StartCaptureTool() {}
-// The view takes the turn once documents open in tabs.
-bool TfrmMAIN::HorizontalWheel(int, Qt::KeyboardModifiers) { return false; }
 
 void TfrmMAIN::actUndoRedoExecute(QObject*) {}
 void TfrmMAIN::actCutExecute() {}
