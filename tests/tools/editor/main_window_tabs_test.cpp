@@ -994,6 +994,18 @@ TEST_F(MainWindowCaptureTest, CloseRequest_Should_StopARunningCapture) {
   EXPECT_FALSE(w.InTray());
 }
 
+TEST_F(MainWindowTabsTest, HandedOverParameters_Should_OpenInTabsInOrder) {
+  TfrmMAIN& w = Make();
+  const QString a = WritePng(QStringLiteral("a.png"));
+  const QString b = WritePng(QStringLiteral("b.png"));
+  w.InstanceStarted(nullptr, {QStringLiteral("/minimized"), a, Path(QStringLiteral("none.png")), b, a});
+  ASSERT_EQ(w.ViewCount(), 2);
+  EXPECT_EQ(w.ViewAt(0)->Filename(), a);
+  EXPECT_EQ(w.ViewAt(1)->Filename(), b);
+  // The file already open came to the front.
+  EXPECT_EQ(Tabs()->currentIndex(), 0);
+}
+
 // Under a real X server: three tabs and the close question, as screenshots to look at.
 class MainWindowTabsX11 : public MainWindowTabsTest {};
 
