@@ -309,26 +309,31 @@ TEST_F(MainWindowTabsTest, AddFrame_Should_AppendOrInsertAfterAndFollowTheFrameB
 
 TEST_F(MainWindowTabsTest, AddFrameImage_Should_FitOrFillTheFrame) {
   struct TCase {
+    int W, H;
     int FitMode;
     bool Fill;
     TRectF Bounds;
     TRectF Clip;
   };
-  // A 400 x 100 picture in a 200 x 200 frame.
+  // Pictures in a 200 x 200 frame.
   const TCase cases[] = {
-      {0, false, TRectF(0, 0, 400, 100), TRectF()},
-      {1, false, TRectF(0, 75, 200, 125), TRectF()},
-      {2, false, TRectF(0, 0, 200, 50), TRectF()},
-      {4, false, TRectF(0, 0, 200, 50), TRectF()},
-      {0, true, TRectF(0, 0, 200, 200), TRectF(150, 0, 250, 100)},
+      {400, 100, 0, false, TRectF(0, 0, 400, 100), TRectF()},
+      {400, 100, 1, false, TRectF(0, 75, 200, 125), TRectF()},
+      {400, 100, 2, false, TRectF(0, 0, 200, 50), TRectF()},
+      {400, 100, 0, true, TRectF(0, 0, 200, 200), TRectF(150, 0, 250, 100)},
+      {100, 400, 1, false, TRectF(75, 0, 125, 200), TRectF()},
+      {100, 400, 3, false, TRectF(0, 0, 50, 200), TRectF()},
+      {100, 400, 4, false, TRectF(150, 0, 200, 200), TRectF()},
+      {100, 400, 0, true, TRectF(0, 0, 200, 200), TRectF(0, 150, 100, 250)},
+      {300, 300, 0, true, TRectF(0, 0, 200, 200), TRectF()},
   };
   for (const TCase& c : cases) {
     TVEKCanvas canvas(nullptr);
     TVEKFrame* frame = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 200, 200);
-    TMemoryStream png(PngBytes(400, 100));
+    TMemoryStream png(PngBytes(c.W, c.H));
     TVEKImage* image = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QStringLiteral("*"), &png, c.FitMode,
                                                c.Fill, QString());
-    SCOPED_TRACE(c.FitMode);
+    SCOPED_TRACE(QStringLiteral("%1 x %2, mode %3").arg(c.W).arg(c.H).arg(c.FitMode).toStdString());
     EXPECT_EQ(image->Name(), QStringLiteral("Image1"));
     EXPECT_EQ(image->ImageName(), QStringLiteral("Image1.png"));
     EXPECT_EQ(image->ObjectType(), QStringLiteral("clipart"));
