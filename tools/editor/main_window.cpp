@@ -244,7 +244,7 @@ void TfrmMAIN::FormShow() {
 }
 
 bool TfrmMAIN::CloseQuery() {
-  // (A running screen capture is stopped here once the capture bridge exists.)
+  StopRunningCapture();
   Userdata->StoreWindow(this);
   if (FFormatObjectFrame) {
     Userdata->QuickFormatHeight = Integer(std::lround(FFormatObjectFrame->QuickFormatHeight()));
@@ -368,7 +368,7 @@ void TfrmMAIN::changeEvent(QEvent* event) {
 }
 
 void TfrmMAIN::popTrayShowClick() {
-  // (A running screen capture is stopped here once the capture bridge exists.)
+  StopRunningCapture();
   RestoreFromTray();
 }
 
@@ -439,9 +439,6 @@ void TfrmMAIN::ApplyTheme() {}
 void TfrmMAIN::UpdateToolbarLayout() {}
 
 void TfrmMAIN::CloseFind() {}
-void TfrmMAIN::StartCaptureTool() {}
-// The view takes the turn once documents open in tabs.
-bool TfrmMAIN::HorizontalWheel(int, Qt::KeyboardModifiers) { return false; }
 
 void TfrmMAIN::actUndoRedoExecute(QObject*) {}
 void TfrmMAIN::actCutExecute() {}

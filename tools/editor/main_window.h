@@ -219,6 +219,12 @@ class TfrmMAIN : public QMainWindow {
   std::function<bool(const QString& fileName)> CanWriteFile;
   // The open dialog's filter index, remembered for the run.
   int OpenFilterIndex() const { return FOpenFilterIndex; }
+  // The capture: the bridge's callback, the stop on close and "Show Window", the tool (beside the editor
+  // unless set).
+  void CaptureFinished(class TQDCapture* sender, bool CaptureDone);
+  void StopRunningCapture();
+  TQDCapture* Capture() const { return FCapture; }
+  QString CaptureToolPath;
 
  private:
   void WireTabs();
@@ -230,6 +236,7 @@ class TfrmMAIN : public QMainWindow {
   bool ViewHasName(const TfrmVIEW* view, const QString& name) const;
   int FOpenFilterIndex = 1;
   QString FQuickCloseCaption;
+  TQDCapture* FCapture = nullptr;  // owned while a capture runs
 
  public:
   // --- states ---

@@ -6,6 +6,7 @@
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_file.h"
+#include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -245,6 +246,16 @@ void TfrmMAIN::UpdateCaption() {
   if (index >= 0 && index < int(FViewList.size()))
     caption = NameOnly(FViewList[size_t(index)]->Filename()) + QStringLiteral(" - ") + SAppTitle();
   setWindowTitle(caption);
+}
+
+// A sideways wheel turn scrolls the current view as the wheel does with Shift. delta is positive for a tilt
+// to the right, which shows more of the right; with Ctrl the turn is left to the control under the pointer.
+bool TfrmMAIN::HorizontalWheel(int delta, Qt::KeyboardModifiers modifiers) {
+  TfrmVIEW* view = CurrentView();
+  if (!view || delta == 0 || (modifiers & Qt::ControlModifier)) return false;
+  bool handled = false;
+  view->CanvasMouseWheel(view->CNV, TShiftState(TShiftState::ssShift), -delta, handled);
+  return handled;
 }
 
 // --- Views ----------------------------------------------------------------------------------------------
@@ -893,7 +904,10 @@ void TfrmMAIN::mnuCloseViewClick(QObject* sender) {
   else CloseView(index);
 }
 
+// The window's end: a running capture is told to stop (without waiting), then the views go.
 void TfrmMAIN::FreeViews() {
+  delete FCapture;
+  FCapture = nullptr;
   std::vector<TfrmVIEW*> views = std::move(FViewList);
   FViewList.clear();
   for (TfrmVIEW* view : views) {

@@ -49,3 +49,7 @@ QString SRecentFileNotFound(const QString& file) { return Tr("File \"%1\" not fo
 QString SCloseTab(const QString& name) { return Tr("Close \"%1\"").arg(name); }
 
 QString SQuickCloseTab() { return Tr("Quick close tab without saving"); }
+
+QString SReplaceWithCapture() {
+  return Tr("Replace selected image with the captured image? Select \"No\" to create a new picture");
+}

@@ -19,3 +19,4 @@ QString SCouldNotSave(const QString& file);                     // Could not sav
 QString SRecentFileNotFound(const QString& file);               // File "%s" not found!
 QString SCloseTab(const QString& name);                         // Close "%s"
 QString SQuickCloseTab();                                       // Quick close tab without saving
+QString SReplaceWithCapture();                                  // Replace selected image with the captured image? ...

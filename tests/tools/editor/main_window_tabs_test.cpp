@@ -3,6 +3,8 @@
 #include "editor/dialogs/shell_dialogs.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
+#include "editor/editing/undo_stack.h"
+#include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/tray_icon.h"
@@ -11,6 +13,7 @@
 #include "engine/format/project_writer.h"
 #include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
+#include "engine/model/text_shape.h"
 #include "engine/model/frame.h"
 #include "engine/model/image.h"
 #include "platform/animation.h"
@@ -34,6 +37,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -47,6 +51,8 @@
 #include <QTabWidget>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -303,26 +309,31 @@ TEST_F(MainWindowTabsTest, AddFrame_Should_AppendOrInsertAfterAndFollowTheFrameB
 
 TEST_F(MainWindowTabsTest, AddFrameImage_Should_FitOrFillTheFrame) {
   struct TCase {
+    int W, H;
     int FitMode;
     bool Fill;
     TRectF Bounds;
     TRectF Clip;
   };
-  // A 400 x 100 picture in a 200 x 200 frame.
+  // Pictures in a 200 x 200 frame.
   const TCase cases[] = {
-      {0, false, TRectF(0, 0, 400, 100), TRectF()},
-      {1, false, TRectF(0, 75, 200, 125), TRectF()},
-      {2, false, TRectF(0, 0, 200, 50), TRectF()},
-      {4, false, TRectF(0, 0, 200, 50), TRectF()},
-      {0, true, TRectF(0, 0, 200, 200), TRectF(150, 0, 250, 100)},
+      {400, 100, 0, false, TRectF(0, 0, 400, 100), TRectF()},
+      {400, 100, 1, false, TRectF(0, 75, 200, 125), TRectF()},
+      {400, 100, 2, false, TRectF(0, 0, 200, 50), TRectF()},
+      {400, 100, 0, true, TRectF(0, 0, 200, 200), TRectF(150, 0, 250, 100)},
+      {100, 400, 1, false, TRectF(75, 0, 125, 200), TRectF()},
+      {100, 400, 3, false, TRectF(0, 0, 50, 200), TRectF()},
+      {100, 400, 4, false, TRectF(150, 0, 200, 200), TRectF()},
+      {100, 400, 0, true, TRectF(0, 0, 200, 200), TRectF(0, 150, 100, 250)},
+      {300, 300, 0, true, TRectF(0, 0, 200, 200), TRectF()},
   };
   for (const TCase& c : cases) {
     TVEKCanvas canvas(nullptr);
     TVEKFrame* frame = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 200, 200);
-    TMemoryStream png(PngBytes(400, 100));
+    TMemoryStream png(PngBytes(c.W, c.H));
     TVEKImage* image = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QStringLiteral("*"), &png, c.FitMode,
                                                c.Fill, QString());
-    SCOPED_TRACE(c.FitMode);
+    SCOPED_TRACE(QStringLiteral("%1 x %2, mode %3").arg(c.W).arg(c.H).arg(c.FitMode).toStdString());
     EXPECT_EQ(image->Name(), QStringLiteral("Image1"));
     EXPECT_EQ(image->ImageName(), QStringLiteral("Image1.png"));
     EXPECT_EQ(image->ObjectType(), QStringLiteral("clipart"));
@@ -818,6 +829,187 @@ TEST_F(MainWindowTabsTest, DroppedFiles_Should_OpenTheAcceptedOnesInOrder) {
   QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Tabs(), &refused);
   EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(MainWindowTabsTest, SidewaysWheel_Should_ScrollTheCurrentViewUnlessCtrlIsHeld) {
+  TfrmMAIN& w = Make();
+  w.resize(900, 700);
+  w.actNewExecute();
+  TfrmVIEW* view = w.CurrentView();
+  view->SetZoom(4, 0);
+  const float start = view->GetCenter().X;
+  auto tilt = [&](int x, Qt::KeyboardModifiers modifiers) {
+    // Qt reports a tilt to the right as a negative horizontal angle.
+    QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(x, 0), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(view, &wheel);
+  };
+  tilt(-120, Qt::NoModifier);
+  const float right = view->GetCenter().X;
+  EXPECT_GT(right, start);
+  // With Ctrl the window leaves the turn to the view under the pointer.
+  EXPECT_FALSE(w.HorizontalWheel(120, Qt::ControlModifier));
+  EXPECT_FLOAT_EQ(view->GetCenter().X, right);
+  tilt(120, Qt::NoModifier);
+  EXPECT_LT(view->GetCenter().X, right);
+  // Without a view the turn is not taken.
+  w.CloseViewNoSave(0);
+  EXPECT_FALSE(w.HorizontalWheel(120, Qt::NoModifier));
+}
+
+// The capture commands with a stand-in tool; each test has a private runtime folder of its own.
+class MainWindowCaptureTest : public MainWindowTabsTest {
+ protected:
+  MainWindowCaptureTest()
+      : FRun(MakeRun(Dir.path())), FRuntime2("XDG_RUNTIME_DIR", FRun.toLocal8Bit()), FTool("ZB_FAKE_TOOL", QByteArray()) {}
+  static QString MakeRun(const QString& root) {
+    const QString run = root + QStringLiteral("/run");
+    QDir().mkpath(run);
+    ::chmod(QFile::encodeName(run).constData(), 0700);
+    return run;
+  }
+  TfrmMAIN& MakeCapturing() {
+    TMainWindowOptions options;
+    options.AppExeName = Home.ProgramPath();
+    options.InstanceTimeoutMs = 2000;
+    options.RegisterHotkey = [this](uint16_t shortcut) {
+      Hotkeys.push_back(shortcut);
+      return true;
+    };
+    Window = std::make_unique<TfrmMAIN>(options);
+    Window->OnProgramEnd = [] {};
+    Window->CaptureToolPath = QStringLiteral(ZB_CAPTURE_FAKE_TOOL);
+    return *Window;
+  }
+  static bool WaitUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  }
+  std::vector<uint16_t> Hotkeys;
+
+ private:
+  QString FRun;
+  TEnvGuard FRuntime2;
+  TEnvGuard FTool;
+};
+
+TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeTheToolsShortcut) {
+  TEnvGuard tool("ZB_FAKE_TOOL", "wait");
+  TfrmMAIN& w = MakeCapturing();
+  w.actNewExecute();
+  w.StartCaptureTool();
+  ASSERT_NE(w.Capture(), nullptr);
+  EXPECT_TRUE(w.InTray());
+  ASSERT_TRUE(WaitUntil([&] { return w.Capture()->PeerProcess() != 0; }));
+  // A second command while one runs does nothing.
+  TQDCapture* running = w.Capture();
+  w.StartCaptureTool();
+  EXPECT_EQ(w.Capture(), running);
+  // The tool keeps its start shortcut in the settings file meanwhile.
+  Userdata->Save();
+  QFile config(Userdata->GetConfigFile());
+  ASSERT_TRUE(config.open(QIODevice::Append));
+  config.write("[Capture]\r\nShortcutStart=16449\r\n");
+  config.close();
+  w.popTrayShowClick();
+  EXPECT_EQ(w.Capture(), nullptr);
+  EXPECT_FALSE(w.InTray());
+  EXPECT_EQ(w.ViewCount(), 1);
+  EXPECT_FALSE(w.ViewAt(0)->AnyChanges());
+  EXPECT_EQ(Userdata->CaptureHotkey, 16449);
+  ASSERT_FALSE(Hotkeys.empty());
+  EXPECT_EQ(Hotkeys.back(), 16449);
+}
+
+TEST_F(MainWindowCaptureTest, NewCapture_Should_OpenATabWithThePictureAndTheCursor) {
+  TEnvGuard tool("ZB_FAKE_TOOL", "frames=3");
+  TfrmMAIN& w = MakeCapturing();
+  w.StartCaptureTool();
+  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  ASSERT_EQ(w.ViewCount(), 1);
+  TVEKCanvas* canvas = w.ViewAt(0)->CNV;
+  auto* image = dynamic_cast<TVEKImage*>(canvas->FindComponent(QStringLiteral("Image1")));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Bitmap()->Width(), 8);
+  EXPECT_EQ(image->Bitmap()->Pixel(2, 2), 0xFF204060u);
+  auto* cursor = dynamic_cast<TVEKShape*>(canvas->FindComponent(QStringLiteral("Cursor1")));
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->ParentControl(), canvas->Frames().first());
+  EXPECT_EQ(cursor->Position(), TPointF(10, 20));
+  // The arrow's bounds (about 23 x 33 units) at the frame's 144 DPI.
+  EXPECT_FLOAT_EQ(cursor->Width(), 35);
+  EXPECT_FLOAT_EQ(cursor->Height(), 51);
+  EXPECT_EQ(cursor->FillColor(), 0xFFFFFFFFu);
+  EXPECT_TRUE(cursor->GetShadow());
+  EXPECT_TRUE(w.ViewAt(0)->AnyChanges());
+  EXPECT_FALSE(w.InTray());
+}
+
+TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_TakeTheSelectedPictureInOneUndoStep) {
+  TEnvGuard tool("ZB_FAKE_TOOL", "frames=1");
+  TfrmMAIN& w = MakeCapturing();
+  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("shot.png"), 640, 480)));
+  TfrmVIEW* view = w.CurrentView();
+  auto* image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
+  ASSERT_NE(image, nullptr);
+  view->Selector->AddOrRemoveObject(image, false);
+  ASSERT_EQ(view->Selector->Objects().size(), 1);
+  const QString argsFile = Path(QStringLiteral("args.txt"));
+  TEnvGuard args("ZB_FAKE_TOOL_ARGS", argsFile.toLocal8Bit());
+  Responder.AnswerMessage(mr::Yes);
+  w.StartCaptureTool();
+  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  EXPECT_TRUE(ReadBytes(argsFile).contains("size=31457920"));
+  ASSERT_EQ(Responder.Messages.size(), 1u);
+  EXPECT_EQ(Responder.Messages[0].Text, QStringLiteral("Replace selected image with the captured image? Select \"No\" "
+                                                       "to create a new picture"));
+  EXPECT_EQ(w.ViewCount(), 1);
+  EXPECT_EQ(image->Bitmap()->Width(), 8);
+  EXPECT_FLOAT_EQ(image->Width(), 640);
+  EXPECT_FLOAT_EQ(image->Height(), 480);
+  EXPECT_TRUE(view->AnyChanges());
+  view->Selector->UndoStack()->Undo();
+  image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Bitmap()->Width(), 640);
+}
+
+TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain) {
+  TfrmMAIN& w = MakeCapturing();
+  Userdata->CaptureHotkey = 16450;
+  w.CaptureToolPath = Path(QStringLiteral("nowhere/Morravel"));
+  w.StartCaptureTool();
+  EXPECT_EQ(w.Capture(), nullptr);
+  EXPECT_EQ(MessageTexts(), QStringList{SCannotStartCaptureTool()});
+  EXPECT_FALSE(w.InTray());
+  ASSERT_GE(Hotkeys.size(), 2u);
+  EXPECT_EQ(Hotkeys[Hotkeys.size() - 2], 0);
+  EXPECT_EQ(Hotkeys.back(), 16450);
+}
+
+TEST_F(MainWindowCaptureTest, CloseRequest_Should_StopARunningCapture) {
+  TEnvGuard tool("ZB_FAKE_TOOL", "wait");
+  TfrmMAIN& w = MakeCapturing();
+  w.StartCaptureTool();
+  ASSERT_NE(w.Capture(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return w.Capture()->PeerProcess() != 0; }));
+  EXPECT_TRUE(w.CloseQuery());
+  EXPECT_EQ(w.Capture(), nullptr);
+  EXPECT_FALSE(w.InTray());
+}
+
+TEST_F(MainWindowTabsTest, HandedOverParameters_Should_OpenInTabsInOrder) {
+  TfrmMAIN& w = Make();
+  const QString a = WritePng(QStringLiteral("a.png"));
+  const QString b = WritePng(QStringLiteral("b.png"));
+  w.InstanceStarted(nullptr, {QStringLiteral("/minimized"), a, Path(QStringLiteral("none.png")), b, a});
+  ASSERT_EQ(w.ViewCount(), 2);
+  EXPECT_EQ(w.ViewAt(0)->Filename(), a);
+  EXPECT_EQ(w.ViewAt(1)->Filename(), b);
+  // The file already open came to the front.
+  EXPECT_EQ(Tabs()->currentIndex(), 0);
 }
 
 // Under a real X server: three tabs and the close question, as screenshots to look at.
