@@ -536,6 +536,18 @@ TEST_F(StatesTest, ContextMenusOpenAtThePoint) {
   popText->close();
 }
 
+// The whole path: a real right-button click on the canvas reaches the window's menu at that point.
+TEST_F(StatesTest, ARightClickOnTheCanvasOpensTheViewMenuThere) {
+  TfrmVIEW* view = NewView();
+  auto* popView = W().findChild<QMenu*>(QStringLiteral("popView"));
+  const QPoint at(40, 30);
+  Driver.Click(view, at, Qt::RightButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(popView->isVisible());
+  EXPECT_LE((popView->pos() - view->mapToGlobal(at)).manhattanLength(), 2);
+  popView->close();
+}
+
 TEST_F(StatesTest, TheImageMenuAsksTheOpenEditorWhichWayItsRegionsMove) {
   TfrmVIEW* view = NewView();
   TVEKImage* pic = Picture(view, "Pic", TRectF(100, 100, 200, 200), 32, 32);
