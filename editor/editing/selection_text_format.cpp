@@ -79,10 +79,14 @@ struct TMixedFields {
   bool Align = false, Size = false, Bold = false, Italic = false, Underline = false, Color = false;
 };
 
-// The paragraph the caret stands in: its nearest block-tag ancestor; without a caret the document's
-// first child.
+// Where the editor's text format is read and set: the start of the selection, else the caret.
+TElement* CaretNode(const TVEKHtmlEditor& editor) {
+  return editor.HasSelection() ? editor.SelStart().Element : editor.Current();
+}
+
+// The paragraph of that node: its nearest block-tag ancestor; without a node the document's first child.
 TElement* CaretBlock(const TVEKHtmlEditor& editor) {
-  if (TElement* current = editor.Current()) {
+  if (TElement* current = CaretNode(editor)) {
     for (TElement* e = current->Parent(); e; e = e->Parent())
       if (e->Kind() == THtNodeKind::Element && IsBlockTag(e->Tag())) return e;
     return nullptr;
@@ -109,7 +113,7 @@ void FormatInEditor(TVEKHtmlEditor& html, const TVEKTextFormat& f) {
   const QString tag = LineStyleTagOf(f.LineStyle);
   TElement* block = CaretBlock(html);
   // A table cell keeps its paragraphs: the line style is not applied inside one.
-  const bool inCell = TVEKHtmlEditor::TableGetCell(html.Current()) != nullptr;
+  const bool inCell = TVEKHtmlEditor::TableGetCell(CaretNode(html)) != nullptr;
   if (!tag.isEmpty() && tag != QLatin1String("*") && block && block->Kind() == THtNodeKind::Element && !inCell &&
       tag != QLatin1String("table") && tag != QLatin1String("td") && tag != QLatin1String("th")) {
     if (tag == QLatin1String("ol") || tag == QLatin1String("ul")) html.SetList(tag);
