@@ -1,12 +1,14 @@
 // The text format of the selection: the formats of the selected text shapes merged field by field, and
 // a format applied to them.
 #include "editor/editing/inplace_editor.h"
+#include "editor/editing/rich_text_editor.h"
 #include "editor/editing/selection.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_panel.h"
 #include "platform/html/html_style.h"
+#include "platform/numeric.h"
 
 #include <QStringList>
 
@@ -77,11 +79,62 @@ struct TMixedFields {
   bool Align = false, Size = false, Bold = false, Italic = false, Underline = false, Color = false;
 };
 
+// Where the editor's text format is read and set: the start of the selection, else the caret.
+TElement* CaretNode(const TVEKHtmlEditor& editor) {
+  return editor.HasSelection() ? editor.SelStart().Element : editor.Current();
+}
+
+// The paragraph of that node: its nearest block-tag ancestor; without a node the document's first child.
+TElement* CaretBlock(const TVEKHtmlEditor& editor) {
+  if (TElement* current = CaretNode(editor)) {
+    for (TElement* e = current->Parent(); e; e = e->Parent())
+      if (e->Kind() == THtNodeKind::Element && IsBlockTag(e->Tag())) return e;
+    return nullptr;
+  }
+  return editor.Doc().Root() ? editor.Doc().Root()->FirstChild() : nullptr;
+}
+
+THAlign HAlignOf(Integer align) {
+  switch (align) {
+    case 1: return THAlign::thCenter;
+    case 2: return THAlign::thRight;
+    case 3: return THAlign::thJustify;
+    default: return THAlign::thLeft;
+  }
+}
+
+// The tag a line style names: the last step of a path ("html/body/h2"), lower case.
+QString LineStyleTagOf(const QString& lineStyle) {
+  return lineStyle.section(QLatin1Char('/'), -1).trimmed().toLower();
+}
+
+// The format applied to the text selected in the editor: fields not set stay as they are.
+void FormatInEditor(TVEKHtmlEditor& html, const TVEKTextFormat& f) {
+  const QString tag = LineStyleTagOf(f.LineStyle);
+  TElement* block = CaretBlock(html);
+  // A table cell keeps its paragraphs: the line style is not applied inside one.
+  const bool inCell = TVEKHtmlEditor::TableGetCell(CaretNode(html)) != nullptr;
+  if (!tag.isEmpty() && tag != QLatin1String("*") && block && block->Kind() == THtNodeKind::Element && !inCell &&
+      tag != QLatin1String("table") && tag != QLatin1String("td") && tag != QLatin1String("th")) {
+    if (tag == QLatin1String("ol") || tag == QLatin1String("ul")) html.SetList(tag);
+    else html.SetBlockTag(tag);
+  }
+  if (f.Align >= 0 && f.Align <= 3) html.SetAlignment(HAlignOf(f.Align));
+  if (!f.FontName.isEmpty() && f.FontName != QLatin1String("*")) html.SetFontName(FirstFontName(f.FontName));
+  if (f.FontSize != -1) html.SetFontSize(Single(f.FontSize));
+  if (f.bold != -1) html.SetBold(f.bold == 1);
+  if (f.italic != -1) html.SetItalic(f.italic == 1);
+  if (f.underline != -1) html.SetUnderline(f.underline == 1);
+  if (f.Color != -1) html.SetTextColor(TAlphaColor(f.Color & 0xFFFFFFFF));
+}
+
 }  // namespace
 
 bool TVEKSelection::GetIsAllSelected() const {
   // Only the rich-text editor reads and formats a part of its text; every other case is the whole shape.
-  return true;
+  const auto* editor = dynamic_cast<const TVEKTextEditor*>(fEditor.Get());
+  if (!fIsEditing || !editor || !editor->HtmlEditor()) return true;
+  return editor->HtmlEditor()->AllSelected();
 }
 
 void TVEKSelection::GetTextFormat(TVEKTextFormat& AFormat) const {
@@ -89,6 +142,22 @@ void TVEKSelection::GetTextFormat(TVEKTextFormat& AFormat) const {
   AFormat.FontName.clear();
   AFormat.FontSize = AFormat.Align = AFormat.bold = AFormat.italic = AFormat.underline = -1;
   AFormat.Color = -1;
+  if (!GetIsAllSelected()) {
+    // The format at the caret (the start of the selection) of the text being edited.
+    const TVEKHtmlEditor& html = *static_cast<const TVEKTextEditor*>(fEditor.Get())->HtmlEditor();
+    if (const TElement* block = CaretBlock(html)) {
+      AFormat.LineStyle = PathOf(block);
+      AFormat.Align = AlignOf(block->Style().TextAlign());
+    }
+    const THtmlEditor::TTextStyle style = html.CurrentStyle();
+    AFormat.FontName = FirstFontName(style.FontName);
+    AFormat.FontSize = Integer(Round(style.FontSize));
+    AFormat.bold = style.Bold ? 1 : 0;
+    AFormat.italic = style.Italic ? 1 : 0;
+    AFormat.underline = style.Underline ? 1 : 0;
+    AFormat.Color = Int64(style.Color);
+    return;
+  }
   TMixedFields mixed;
   for (const TVEKObject* o : fSelectedObjectList) {
     const auto* shape = dynamic_cast<const TVEKTextShape*>(o);
@@ -116,6 +185,20 @@ void TVEKSelection::GetTextFormat(TVEKTextFormat& AFormat) const {
 
 void TVEKSelection::SetTextFormat(const TVEKTextFormat& AFormat, TVEKObject* AObject) {
   const bool wasEditing = fIsEditing;
+  auto* first = fSelectedObjectList.isEmpty() ? nullptr : dynamic_cast<TVEKTextShape*>(fSelectedObjectList.first());
+  if (fIsEditing && !GetIsAllSelected() && first && first->IsHTML()) {
+    auto* editor = static_cast<TVEKTextEditor*>(fEditor.Get());
+    TVEKHtmlEditor& html = *editor->HtmlEditor();
+    if (html.CellMode()) {
+      html.RewriteSelectedCells([&](const TTableCell* cell) { return first->SetTextFormatAll(cell, AFormat); });
+      TRectF bounds;
+      editor->CalcContentBounds(bounds);
+      DisplaySelection(TVEKSelectionChangedScope::selTextChanged, true);
+    } else {
+      FormatInEditor(html, AFormat);
+    }
+    return;
+  }
   if (fIsEditing) EndEdit(true);
   if (auto* shape = dynamic_cast<TVEKTextShape*>(AObject)) {
     shape->SetTextFormat(AFormat);

@@ -187,16 +187,16 @@ void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
 
 // ---- HTML ----
 
-QString TVEKTextShape::GetHTML() const { return fHtPanel->HTML().Text(); }
+QString TVEKTextShape::GetHTML() const { return HtPanel()->HTML().Text(); }
 
 void TVEKTextShape::SetHTML(const QString& Value) {
-  fHtPanel->HTML().SetText(Value.isEmpty() ? DefaultHTML(QString()) : Value);
+  HtPanel()->HTML().SetText(Value.isEmpty() ? DefaultHTML(QString()) : Value);
   fPlainText = GetPlainText(50);
   Changed(this);
 }
 
 QString TVEKTextShape::GetBodyHTML() const {
-  const THtDocument& doc = fHtPanel->Doc();
+  const THtDocument& doc = HtPanel()->Doc();
   if (TElement* body = doc.Root()->FindNode(QStringLiteral("body"))) return body->InnerHTML();
   return doc.InnerHTML();
 }
@@ -205,11 +205,11 @@ QString TVEKTextShape::DefaultHTML(const QString& DefaultText) const {
   return QStringLiteral("<body>") + DefaultParagraph(fAutoSize, DefaultText) + QStringLiteral("</body>");
 }
 
-void TVEKTextShape::Clear() { fHtPanel->HTML().Clear(); }
+void TVEKTextShape::Clear() { HtPanel()->HTML().Clear(); }
 
 void TVEKTextShape::CommitDocument() {
-  fHtPanel->Recalc();
-  fHtPanel->HTML().SetText(fHtPanel->Doc().InnerHTML());
+  HtPanel()->Recalc();
+  HtPanel()->HTML().SetText(HtPanel()->Doc().InnerHTML());
 }
 
 // ---- Plain text ----
@@ -218,7 +218,7 @@ QString TVEKTextShape::GetPlainTextRaw(Integer maxlen, bool RawText) const {
   const QString separator = RawText ? QStringLiteral("\r\n") : QStringLiteral(" ");
   QString result;
   bool separatorDue = false;
-  for (const TElement* e = fHtPanel->Doc().BodyElement(); e; e = e->NextElement()) {
+  for (const TElement* e = HtPanel()->Doc().BodyElement(); e; e = e->NextElement()) {
     if (e->HasFlag(TElementFlag::efLineBreak)) {
       result += separator;
       separatorDue = false;
@@ -246,7 +246,7 @@ QString TVEKTextShape::GetPlainTextRaw(Integer maxlen, bool RawText) const {
 }
 
 void TVEKTextShape::SetPlainText(const QString& Value) {
-  THtDocument& doc = fHtPanel->Doc();
+  THtDocument& doc = HtPanel()->Doc();
   const QString text = Value.isEmpty() ? QString(QChar(0x00A0)) : Value;
   try {
     if (doc.BodyElement() == nullptr) doc.SetInnerHTML(DefaultHTML(QString()));
@@ -285,7 +285,7 @@ void TVEKTextShape::PlainTextChanged() {
 
 void TVEKTextShape::GetPlainTextFormat(TVEKTextFormat& AFormat, const TElement* ABodyElement) const {
   ClearTextFormat(AFormat);
-  const THtDocument& doc = fHtPanel->Doc();
+  const THtDocument& doc = HtPanel()->Doc();
   const TTextElement* text = FirstShownText(ABodyElement ? ABodyElement : doc.BodyElement());
   if (!text) {
     AFormat.FontSize = 32;
@@ -333,7 +333,7 @@ void TVEKTextShape::GetTextFormat(TVEKTextFormat& AFormat) const {
     }
     for (int i = 0; i < e->ChildCount(); ++i) visit(e->Child(i));
   };
-  if (const TElement* body = fHtPanel->Doc().BodyElement()) visit(body);
+  if (const TElement* body = HtPanel()->Doc().BodyElement()) visit(body);
 }
 
 QString TVEKTextShape::SetTextFormatAll(const TElement* Node, const TVEKTextFormat& AFormat) const {
@@ -418,12 +418,12 @@ void TVEKTextShape::SetTextFormat(const TVEKTextFormat& AFormat) {
     SetPlainTextFormat(AFormat);
     return;
   }
-  const TElement* body = fHtPanel->Doc().BodyElement();
+  const TElement* body = HtPanel()->Doc().BodyElement();
   QString text = SetTextFormatAll(body, AFormat);
   // Text, never markup: the body's text may hold markup characters.
   if (IsBlank(text)) text = THtmlEncoder::Encode(body ? body->InnerText() : QString());
   const QString lineStyle = LineStyleTag(AFormat.LineStyle);
-  fHtPanel->HTML().Clear();
+  HtPanel()->HTML().Clear();
   if (IsListTag(lineStyle))
     SetHTML(QStringLiteral("<body><%1>%2</%1></body>").arg(lineStyle, text));
   else

@@ -104,8 +104,8 @@ class TVEKTextShape : public TVEKCustomShape {
   void SetPlainTextFormat(const TVEKTextFormat& AFormat);
 
   // ---- Properties. ----
-  THtPanel* HtPanel() { return fHtPanel.get(); }
-  const THtPanel* HtPanel() const { return fHtPanel.get(); }
+  THtPanel* HtPanel() { return fStandInPanel ? fStandInPanel : fHtPanel.get(); }
+  const THtPanel* HtPanel() const { return fStandInPanel ? fStandInPanel : fHtPanel.get(); }
   TTextKind TextKind() const { return fTextKind; }
   void SetTextKind(TTextKind Value) { fTextKind = Value; }
   // Inner margins (left, top, right, bottom); only left and right take part in the layout.
@@ -117,6 +117,13 @@ class TVEKTextShape : public TVEKCustomShape {
   // False: plain-text mode, one paragraph in one format.
   bool IsHTML() const { return fIsHTML; }
   void SetIsHTML(bool Value) { fIsHTML = Value; }
+
+  // ---- The panel of an open in-place text editor. ----
+  // While set, HtPanel() and the text operations (HTML, plain text, text format, a table's cells) work on
+  // that panel, the document being edited; layout, painting and hit testing keep the shape's own panel.
+  // nullptr gives the own panel back. The editor clears it before its panel goes.
+  void SetHtPanel(THtPanel* Value) { fStandInPanel = Value; }
+  THtPanel* OwnHtPanel() { return fHtPanel.get(); }
 
   // ---- Hit testing. ----
   // The path shape's own test alone (the panel left out).
@@ -164,6 +171,7 @@ class TVEKTextShape : public TVEKCustomShape {
 
  private:
   std::unique_ptr<THtPanel> fHtPanel;
+  THtPanel* fStandInPanel = nullptr;
   TTextKind fTextKind = TTextKind::tkText;
   bool fIsHTML = true;
   QString fPlainText;
