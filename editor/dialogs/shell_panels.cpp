@@ -1,5 +1,9 @@
 #include "editor/dialogs/shell_panels.h"
 
+#include "editor/shell/shell_routines.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 TFrmPopup::TFrmPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { setObjectName(QStringLiteral("FrmPopup")); }
@@ -29,7 +33,26 @@ TfrmFormatFrame::TfrmFormatFrame(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatFrame"), QObject::tr("Picture"), parent) {}
 
 TfrmFormatObject::TfrmFormatObject(QWidget* parent)
-    : TFormatPanelStandIn(QStringLiteral("frmFormatObject"), QObject::tr("Format"), parent) {}
+    : TFormatPanelStandIn(QStringLiteral("frmFormatObject"), QObject::tr("Format"), parent) {
+  pnlTextFormat = new QWidget(this);
+  pnlTextFormat->setObjectName(QStringLiteral("pnlTextFormat"));
+  auto* row = new QHBoxLayout(pnlTextFormat);
+  auto toggle = [this, row](QToolButton*& button, const char* name, const QString& caption, const QString& hint,
+                            int tag) {
+    button = new QToolButton(pnlTextFormat);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setCheckable(true);
+    SetWidgetTag(button, tag);
+    row->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, tag] { FTextStyleClicks.push_back(tag); });
+  };
+  toggle(btnTextBold, "btnTextBold", QStringLiteral("B"), QObject::tr("Bold"), 1);
+  toggle(btnTextItalic, "btnTextItalic", QStringLiteral("I"), QObject::tr("Italic"), 2);
+  toggle(btnTextUnderline, "btnTextUnderline", QStringLiteral("U"), QObject::tr("Underline"), 4);
+  layout()->addWidget(pnlTextFormat);
+}
 
 TFrmFormatImage::TFrmFormatImage(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatImage"), QObject::tr("Image"), parent) {}

@@ -4,6 +4,7 @@
 // window touches, so that the window can be built and tested before the panels themselves. The full forms
 // replace these behind the same members.
 
+#include "platform/geometry.h"
 #include "platform/types.h"
 
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+class QToolButton;
 class TVEKCanvas;
 
 // The insert gallery (minimal form): created once, it lives until the program ends.
@@ -49,6 +51,9 @@ class TFormatPanelStandIn : public QWidget {
 class TfrmFormatFrame : public TFormatPanelStandIn {
  public:
   explicit TfrmFormatFrame(QWidget* parent = nullptr);
+
+  // A new picture size (0, 0, width, height) typed into the panel.
+  std::function<void(QObject* Sender, TRectF& NewRect)> OnSizeChanged;
 };
 
 // The object panel: its quick-format area and palette.
@@ -65,7 +70,16 @@ class TfrmFormatObject : public TFormatPanelStandIn {
   void BuildPaletteList() { ++FPaletteBuilds; }
   int PaletteBuilds() const { return FPaletteBuilds; }
 
+  // The text-format area; its bold, italic and underline toggles carry the tags 1, 2 and 4.
+  QWidget* pnlTextFormat = nullptr;
+  QToolButton* btnTextBold = nullptr;
+  QToolButton* btnTextItalic = nullptr;
+  QToolButton* btnTextUnderline = nullptr;
+  // The tags of the text-style toggles clicked, in order (the minimal form applies nothing).
+  const std::vector<int>& TextStyleClicks() const { return FTextStyleClicks; }
+
  private:
+  std::vector<int> FTextStyleClicks;
   double FQuickFormatHeight = 0;
   QString FPaletteText;
   int FPaletteBuilds = 0;

@@ -536,6 +536,7 @@ void TfrmMAIN::BuildForm() {
   BuildMenus();
   BuildPopups();
   BuildWorkArea();
+  BuildArrangeParts();
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
 }
