@@ -175,6 +175,7 @@ class TfrmMAIN : public QMainWindow {
   // The editor's default style sheet for every canvas it creates or opens.
   static QString EditorDocumentCSS();
 
+ public:
   // --- arrange ---
   // The canvas and its first frame take the painted extent of the frame's objects, which move with the
   // frame's origin, in one undo step.

@@ -96,6 +96,10 @@ class ArrangeTest : public ::testing::Test {
     ASSERT_NE(View, nullptr);
     if (View->FrameIndex() == -1) View->SetFrameIndex(0);
     ASSERT_FALSE(View->CNV->Frames().isEmpty());
+    // The picture starts empty: its placeholder picture goes.
+    QList<TVEKObject*> placeholders;
+    for (TVEKObject* o : ChildObjects(*Frame())) placeholders.append(o);
+    qDeleteAll(placeholders);
   }
   void TearDown() override {
     W.reset();
@@ -317,14 +321,19 @@ TEST_F(ArrangeTest, CombineInEachModeWritesOneStepAndRefreshesTheFindWindow) {
     b->SetShape(new TRectangle());
     Select({a, b});
     ASSERT_TRUE(S().CanCombineSelection());
-    const Integer records = Stack().RecordCount();
+    const auto before = Snapshot(Canvas());
+    const Integer index = Stack().Index();
     const int finds = W->FindWindowUpdates();
     View->SetAnyChanges(false);
     Run(QString::fromLatin1(item));
-    EXPECT_EQ(Stack().RecordCount(), records + 2);
     EXPECT_EQ(Stack().GroupDepth(), 0);
     EXPECT_TRUE(View->AnyChanges());
     EXPECT_EQ(W->FindWindowUpdates(), finds + 1);
+    // One undo goes back to the two shapes.
+    Stack().Undo();
+    TComponent::FlushReleased();
+    EXPECT_EQ(Stack().Index(), index);
+    EXPECT_EQ(Snapshot(Canvas()), before);
     S().ClearSelection(true);
     QList<TVEKObject*> left;
     for (TVEKObject* o : ChildObjects(*Frame())) left.append(o);
@@ -339,7 +348,8 @@ TEST_F(ArrangeTest, FlipStackingGroupAndUngroupMarkTheViewAndRefreshTheFindWindo
   for (const char* name : {"actFlipHorz", "actFlipVert", "actMoveObjectFront", "actMoveObjectBack",
                            "actMoveObjectForwards", "actMoveObjectBackwards", "actGroupObjects", "actUngroupObjects"}) {
     SCOPED_TRACE(name);
-    if (S().Objects().size() != 2) Select({a, b});
+    // Ungroup takes the group the command before made.
+    if (qstrcmp(name, "actUngroupObjects") != 0) Select({a, b});
     View->SetAnyChanges(false);
     const int finds = W->FindWindowUpdates();
     const Integer records = Stack().RecordCount();
@@ -430,16 +440,17 @@ TEST_F(ArrangeTest, AFailureHalfWayLeavesAClosedStepThatUndoesToWhatWasBefore) {
     Select({a, failing, c});
     const auto before = Snapshot(Canvas());
     const TSizeF canvasBefore(Canvas().Width(), Canvas().Height());
-    const Integer records = Stack().RecordCount();
+    const Integer index = Stack().Index();
     Errors.clear();
     failing->Armed = true;
     Run(QString::fromLatin1(action));
     failing->Armed = false;
     EXPECT_EQ(Errors.size(), 1);
     EXPECT_EQ(Stack().GroupDepth(), 0);
-    ASSERT_EQ(Stack().RecordCount(), records + 2);
-    EXPECT_EQ(Stack().Index(), records + 1);
+    ASSERT_EQ(Stack().Index(), index + 2);
+    EXPECT_FALSE(Stack().CanRedo());
     Stack().Undo();
+    EXPECT_EQ(Stack().Index(), index);
     TComponent::FlushReleased();
     EXPECT_EQ(Snapshot(Canvas()), before);
     EXPECT_EQ(Canvas().Width(), canvasBefore.Width);
@@ -608,7 +619,7 @@ TEST_F(ArrangeTest, TheStatusLineHasABackdropInTheThemesOpposite) {
     const bool dark = theme == TSystemThemeKind::Dark;
     QImage image(label->size(), QImage::Format_ARGB32);
     image.fill(QColor(128, 128, 128));
-    label->render(&image);
+    label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     // Half-opaque backdrop over grey at the left, nothing beyond the text.
     const QColor back = image.pixelColor(1, 10);
     EXPECT_NEAR(back.red(), dark ? 64 : 191, 8);
@@ -622,7 +633,7 @@ TEST_F(ArrangeTest, TheStatusLineHasABackdropInTheThemesOpposite) {
   label->clear();
   QImage empty(label->size(), QImage::Format_ARGB32);
   empty.fill(QColor(128, 128, 128));
-  label->render(&empty);
+  label->render(&empty, QPoint(), QRegion(), QWidget::DrawChildren);
   EXPECT_EQ(empty.pixelColor(1, 10), QColor(128, 128, 128));
 }
 
