@@ -106,14 +106,6 @@ void TfrmMAIN::BuildArrangeParts() {
     AddGlow(painter, QStringLiteral("btnFormatPainterHighlight"));
   Action(QStringLiteral("actAnimate"))->setCheckable(true);
   lbStatus->installEventFilter(new TStatusPainter(this, lbStatus));
-
-  // The image editor's own stacking order, shown while a picture is edited.
-  for (auto [name, caption, tag] : {std::tuple{"popImageEditorMoveFront", "Bring to Front", 2},
-                                    std::tuple{"popImageEditorMoveForwards", "Bring Forward", 1},
-                                    std::tuple{"popImageEditorMoveBackwards", "Send Backwards", -1},
-                                    std::tuple{"popImageEditorMoveBack", "Send to Back", -2}})
-    MenuItem(popViewImage, QString::fromLatin1(name), QCoreApplication::translate("TfrmMAIN", caption), tag,
-             &TfrmMAIN::popImageEditorMoveClick);
 }
 
 void TfrmMAIN::UpdateFindWindow() { ++FFindWindowUpdates; }

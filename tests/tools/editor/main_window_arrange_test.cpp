@@ -12,6 +12,7 @@
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/launcher.h"
+#include "editor/shell/shell_routines.h"
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/tray_icon.h"
 #include "editor/shell/userdata.h"
@@ -403,7 +404,10 @@ TEST_F(ArrangeTest, SelectAllTakesTheShownFrameAndAnOpenEditorTakesItInstead) {
   Run("actSelectAll");
   Run("actSelectDelete");
   Run("actMoveObjectFront");
-  EXPECT_EQ(editors.Log->Calls, (QStringList{"command 4 0", "command 3 0", "command 7 2"}));
+  QAction toBack;
+  SetWidgetTag(&toBack, -2);
+  W->popImageEditorMoveClick(&toBack);
+  EXPECT_EQ(editors.Log->Calls, (QStringList{"command 4 0", "command 3 0", "command 7 2", "command 7 -2"}));
   EXPECT_EQ(S().Objects(), (QList<TVEKObject*>{text}));
   S().EndEdit(false);
 }
