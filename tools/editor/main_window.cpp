@@ -58,6 +58,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();
   // 1. The form.
   BuildForm();
+  WireTabs();
   FTerminating = false;
   FFirstShowing = true;
   FRestoreMainWindow = false;
@@ -159,7 +160,7 @@ TfrmMAIN::~TfrmMAIN() {
       if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
   }
   if (FCurrentCaptureHotkey != 0) RegisterCaptureHotkey(0);
-  FViewList.clear();
+  FreeViews();
 }
 
 void TfrmMAIN::SetIsUpdatingControls(bool value) {
@@ -407,10 +408,6 @@ bool TfrmMAIN::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Members the tabs, command states, menus and capture parts fill ---------------------------------------
 
-void TfrmMAIN::OpenParam(const QString& param) { FOpenedParams.append(param); }
-
-bool TfrmMAIN::CloseView(TfrmVIEW*, bool) { return true; }
-
 void TfrmMAIN::CreateFormatPanels() {
   if (FFormatFrame) return;
   FFormatFrame = new TfrmFormatFrame(splitTools);
@@ -431,28 +428,12 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope) {}
 void TfrmMAIN::ApplyTheme() {}
 void TfrmMAIN::UpdateToolbarLayout() {}
 
-void TfrmMAIN::AddRecentFile(const QString& fileName) {
-  auto* item = new QAction(fileName, mnuFileRecent);
-  item->setObjectName(QStringLiteral("mnuFileRecentItem"));
-  QList<QAction*> items = mnuFileRecent->actions();
-  mnuFileRecent->insertAction(items.isEmpty() ? nullptr : items.first(), item);
-  connect(item, &QAction::triggered, this, [this, fileName] { Guarded([&] { OpenParam(fileName); }); });
-  mnuFileRecent->setEnabled(true);
-}
-
 void TfrmMAIN::StopAnimating() {}
 void TfrmMAIN::CloseFind() {}
 void TfrmMAIN::StartCaptureTool() {}
 // The view takes the turn once documents open in tabs.
 bool TfrmMAIN::HorizontalWheel(int, Qt::KeyboardModifiers) { return false; }
 
-void TfrmMAIN::actNewExecute() {}
-void TfrmMAIN::actOpenExecute() {}
-void TfrmMAIN::actSaveExecute() {}
-void TfrmMAIN::actSaveAsExecute() {}
-void TfrmMAIN::actSaveAllExecute() {}
-void TfrmMAIN::actCloseExecute() {}
-void TfrmMAIN::actCloseNoSaveExecute() {}
 void TfrmMAIN::actUndoRedoExecute(QObject*) {}
 void TfrmMAIN::actCutExecute() {}
 void TfrmMAIN::actCopyExecute() {}
@@ -467,7 +448,6 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::ZoomToClick(QObject*) {}
 void TfrmMAIN::actHelpExecute(QObject*) {}
-void TfrmMAIN::mnuFileRecentClearClick() {}
 void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
 void TfrmMAIN::mnuViewUIAutoClick(QObject*) {}

@@ -175,6 +175,62 @@ class TfrmMAIN : public QMainWindow {
   // The editor's default style sheet for every canvas it creates or opens.
   static QString EditorDocumentCSS();
 
+  // --- tabs ---
+  // The view of tab index; nullptr when out of range.
+  TfrmVIEW* ViewAt(int index) const;
+  // The tab index that shows the view; -1 when none.
+  int TabOfView(const TfrmVIEW* view) const;
+  int ViewCount() const { return int(FViewList.size()); }
+  // A new view, not yet in a tab, its events connected to the window.
+  // ABackground is the canvas colour as ARGB.
+  TfrmVIEW* CreateView(const QString& AFilename, int AWidth, int AHeight, uint32_t ABackground);
+  // Opens a file in a new tab, or makes a new picture when AFilename is empty or AStream is given (the
+  // picture from the stream, named after APlaceholderName, sized for ADPI). True when the load succeeded.
+  bool CreateViewFromFile(const QString& AFilename, class TStream* AStream = nullptr, const QString& APlaceholderName = {},
+                          bool AddToMRU = true, int ADPI = 96);
+  void OpenFile(QObject* sender, const QString& AFilename);
+  // The converted project's path in the private temporary folder; empty when there is none.
+  QString ConvertLegacyImage(const QString& AFilename);
+  // False when cancelled or failed; the view then keeps its name and changes.
+  bool SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename = {});
+  // True when the tab may close.
+  bool AskSaveView(TfrmVIEW* AView);
+  bool CloseView(int index);
+  void CloseViewNoSave(int index);
+  void AddRecentFile(const QString& AFileName, bool AddToList);
+  void OpenRecentClick(QObject* sender);
+  void popCloseViewPopup(int tabIndex);
+  void mnuCloseViewClick(QObject* sender);
+  void tabWorkareaChange();
+  void tabWorkareaResized();
+  // Copy when at least one of the dragged files is accepted; the drop opens those, in order.
+  bool tabWorkareaDragOver(const QStringList& files) const;
+  void tabWorkareaDragDrop(const QStringList& files);
+  void UpdateCaption();
+  static bool AcceptFileName(const QString& AFilename);
+  static QString DefaultDocumentName();
+  static class TVEKFrame* AddFrame(class TVEKCanvas* ACanvas, int AInsertAfter, float X, float Y, float AWidth,
+                                  float AHeight);
+  static class TVEKImage* AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, const QString& AImageFileName,
+                                        TStream* AStream, int AFitMode, bool AFillFrame, const QString& AObjectType);
+  // The converter program beside the editor; tests point it elsewhere.
+  QString ConverterPath;
+  // Whether a file may be opened for writing; tests make it refuse (the tests run with every right).
+  std::function<bool(const QString& fileName)> CanWriteFile;
+  // The open dialog's filter index, remembered for the run.
+  int OpenFilterIndex() const { return FOpenFilterIndex; }
+
+ private:
+  void WireTabs();
+  void ConnectViewEvents(TfrmVIEW* view);
+  void DisconnectViewEvents(TfrmVIEW* view);
+  void ViewActivated(TfrmVIEW* view);
+  void FreeViews();
+  void SetTabCaption(int index, const QString& fileName);
+  bool ViewHasName(const TfrmVIEW* view, const QString& name) const;
+  int FOpenFilterIndex = 1;
+  QString FQuickCloseCaption;
+
  public:
   // --- arrange ---
   // The canvas and its first frame take the painted extent of the frame's objects, which move with the

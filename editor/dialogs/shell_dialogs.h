@@ -1,0 +1,51 @@
+#pragma once
+
+// Minimal forms of the save-as and confirm-close dialogs: what the document tabs use of them, so that
+// saving and closing work before the full dialogs. The full forms replace these behind the same members.
+
+#include "editor/dialogs/kit_dialog.h"
+
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class TfrmVIEW;
+
+// The save-as dialog (minimal form): a folder and a file name; "Save" gives OK, "Cancel" cancels.
+class TFrmSaveAs : public TKitDialog {
+ public:
+  explicit TFrmSaveAs(QWidget* parent = nullptr);
+
+  // The folder is AFilename's, else the last save folder, else the home folder; the name is its name part.
+  void Init(const QString& AFilename, bool HasImageMod, bool HasLinks, int AWidth, int AHeight);
+  // The folder, "/" and the file name.
+  QString GetFilename() const;
+
+  QLineEdit* edFolder = nullptr;
+  QLineEdit* edFilename = nullptr;
+  bool HasImageMod() const { return FHasImageMod; }
+  bool HasLinks() const { return FHasLinks; }
+  int ImageWidth() const { return FImageWidth; }
+  int ImageHeight() const { return FImageHeight; }
+
+ private:
+  bool FHasImageMod = false;
+  bool FHasLinks = false;
+  int FImageWidth = 0;
+  int FImageHeight = 0;
+};
+
+// The question before a changed tab closes (minimal form): "Save" (Yes), "Don't Save" (No), "Cancel".
+class TFrmConfirmClose : public TKitDialog {
+ public:
+  explicit TFrmConfirmClose(QWidget* parent = nullptr);
+
+  // "Apply to all tabs" is enabled only while all tabs close.
+  void Init(TfrmVIEW* AView, bool AllViewsClosing);
+  // The box is ticked and enabled.
+  bool ApplyToAll() const;
+
+  QLabel* lbQuestion = nullptr;
+  QCheckBox* cbAllViewsSaveChoice = nullptr;
+};

@@ -1,0 +1,948 @@
+// The document tabs: views made, opened, saved and closed, the recent files and the tab control.
+
+#include "tools/editor/main_window.h"
+
+#include "editor/dialogs/shell_dialogs.h"
+#include "editor/editing/document_view.h"
+#include "editor/editing/selection.h"
+#include "editor/editing/undo_file.h"
+#include "editor/shell/dialog_seams.h"
+#include "editor/shell/shell_routines.h"
+#include "editor/shell/userdata.h"
+#include "engine/export/exporter.h"
+#include "engine/format/format_messages.h"
+#include "engine/format/project_reader.h"
+#include "engine/format/project_writer.h"
+#include "engine/model/canvas.h"
+#include "engine/model/canvas_config.h"
+#include "engine/model/frame.h"
+#include "engine/model/image.h"
+#include "engine/model/link.h"
+#include "platform/exception.h"
+#include "platform/input.h"
+#include "platform/stream.h"
+#include "platform/string_list.h"
+#include "tools/editor/editor_messages.h"
+#include "tools/editor/tabs_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+// How long the legacy converter may take before it is stopped.
+constexpr int kConverterTimeoutMs = 60000;
+constexpr int kMaxRecentFiles = 20;
+
+QString Ext(const QString& fileName) {
+  const QString name = QFileInfo(fileName).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+QString NameOnly(const QString& fileName) { return QFileInfo(fileName).fileName(); }
+
+QString WithExt(const QString& fileName, const QString& ext) {
+  const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  return (dot > slash ? fileName.left(dot) : fileName) + ext;
+}
+
+bool HasFolder(const QString& fileName) { return fileName.contains(QLatin1Char('/')); }
+
+// Menu captions take "&" as the access-key mark.
+QString MenuText(const QString& text) {
+  QString t = text;
+  return t.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+enum class TDocKind : uint8_t { NewPicture, Project, SiblingProject, Svg, Bitmap };
+
+// The canvas tree's objects, depth first.
+template <typename F>
+void ForEachObject(const TFmxObject* parent, const F& f) {
+  for (TFmxObject* child : parent->ChildrenList()) {
+    if (auto* obj = dynamic_cast<TVEKObject*>(child)) f(obj);
+    ForEachObject(child, f);
+  }
+}
+
+// The drags and drops on the tab control itself (the views take their own).
+class TTabDropFilter : public QObject {
+ public:
+  TTabDropFilter(QObject* parent, std::function<bool(const QStringList&)> over,
+                 std::function<void(const QStringList&)> drop)
+      : QObject(parent), FOver(std::move(over)), FDrop(std::move(drop)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* e = static_cast<QDropEvent*>(event);
+        if (FOver(DragObjectFromMime(e->mimeData()).Files)) {
+          e->setDropAction(Qt::CopyAction);
+          e->accept();
+        } else {
+          e->ignore();
+        }
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* e = static_cast<QDropEvent*>(event);
+        const QStringList files = DragObjectFromMime(e->mimeData()).Files;
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        FDrop(files);
+        return true;
+      }
+      default:
+        return QObject::eventFilter(watched, event);
+    }
+  }
+
+ private:
+  std::function<bool(const QStringList&)> FOver;
+  std::function<void(const QStringList&)> FDrop;
+};
+
+// Runs a handler after each resize of the watched widget.
+class TResizeWatch : public QObject {
+ public:
+  TResizeWatch(QObject* parent, std::function<void()> resized) : QObject(parent), FResized(std::move(resized)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) FResized();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> FResized;
+};
+
+}  // namespace
+
+// --- Names and kinds -------------------------------------------------------------------------------------
+
+bool TfrmMAIN::AcceptFileName(const QString& AFilename) {
+  const QString ext = Ext(AFilename);
+  if (ext.isEmpty()) return false;
+  static const QString kAccepted = QStringLiteral(".svg.zorbx.murvel.png.gif.jpg.jpeg.bmp.tif.tiff.pvq.");
+  return kAccepted.contains(ext + QLatin1Char('.'));
+}
+
+QString TfrmMAIN::DefaultDocumentName() {
+  const QString name = SUntitledDocument();
+  if (!Userdata || Userdata->DefaultSaveExt.isEmpty()) return name;
+  return WithExt(name, Userdata->DefaultSaveExt);
+}
+
+TfrmVIEW* TfrmMAIN::ViewAt(int index) const {
+  if (index < 0 || index >= int(FViewList.size())) return nullptr;
+  return FViewList[size_t(index)];
+}
+
+int TfrmMAIN::TabOfView(const TfrmVIEW* view) const {
+  for (size_t i = 0; i < FViewList.size(); ++i)
+    if (FViewList[i] == view) return int(i);
+  return -1;
+}
+
+bool TfrmMAIN::ViewHasName(const TfrmVIEW* view, const QString& name) const {
+  return view && view->Filename().compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// --- The tab control ----------------------------------------------------------------------------------------
+
+void TfrmMAIN::WireTabs() {
+  QTabBar* bar = tabWorkarea->tabBar();
+  QFont font = bar->font();
+  font.setPixelSize(13);
+  font.setBold(true);
+  bar->setFont(font);
+  connect(tabWorkarea, &QTabWidget::currentChanged, this, [this] { Guarded([&] { tabWorkareaChange(); }); });
+  bar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(bar, &QTabBar::customContextMenuRequested, this, [this, bar](const QPoint& pos) {
+    Guarded([&] {
+      const int index = bar->tabAt(pos);
+      if (index < 0) return;
+      popCloseViewPopup(index);
+      popCloseView->popup(bar->mapToGlobal(pos));
+    });
+  });
+  QAction* close = popCloseView->addAction(QString());
+  close->setObjectName(QStringLiteral("mnuCloseView"));
+  QAction* quick = popCloseView->addAction(SQuickCloseTab());
+  quick->setObjectName(QStringLiteral("mnuCloseViewNoSave"));
+  FQuickCloseCaption = SQuickCloseTab();
+  for (QAction* item : {close, quick})
+    connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { mnuCloseViewClick(item); }); });
+
+  tabWorkarea->setAcceptDrops(true);
+  auto* filter = new TTabDropFilter(
+      this, [this](const QStringList& files) { return tabWorkareaDragOver(files); },
+      [this](const QStringList& files) { Guarded([&] { tabWorkareaDragDrop(files); }); });
+  tabWorkarea->installEventFilter(filter);
+  bar->setAcceptDrops(true);
+  bar->installEventFilter(filter);
+  // The status line keeps its place over the work area's lower edge.
+  auto* resize = new TResizeWatch(this, [this] { Guarded([&] { tabWorkareaResized(); }); });
+  tabWorkarea->installEventFilter(resize);
+}
+
+void TfrmMAIN::SetTabCaption(int index, const QString& fileName) {
+  tabWorkarea->setTabText(index, MenuText(NameOnly(fileName)));
+  tabWorkarea->setTabToolTip(index, fileName);
+}
+
+void TfrmMAIN::tabWorkareaChange() {
+  UpdateCommandStates(CurrentView(), TCommandScope::Changed);
+  UpdateCaption();
+}
+
+void TfrmMAIN::tabWorkareaResized() {
+  if (IsUpdatingControls() || !lbStatus) return;
+  // The tab widget sizes its pages itself; the status line lies at the bottom-left of the work area, above
+  // the views' horizontal scroll bar unless the canvas pans without scroll bars.
+  const QMargins margins = lbStatus->contentsMargins();
+  int y = tabWorkarea->height() - lbStatus->height() - margins.bottom();
+  if (!Userdata->SlippyCanvas()) y -= 18;
+  lbStatus->setGeometry(margins.left(), y, tabWorkarea->width(), lbStatus->height());
+  lbStatus->raise();
+}
+
+bool TfrmMAIN::tabWorkareaDragOver(const QStringList& files) const {
+  for (const QString& f : files)
+    if (AcceptFileName(f)) return true;
+  return false;
+}
+
+void TfrmMAIN::tabWorkareaDragDrop(const QStringList& files) {
+  for (const QString& f : files)
+    if (AcceptFileName(f)) OpenFile(nullptr, f);
+}
+
+void TfrmMAIN::UpdateCaption() {
+  QString caption = SAppTitle();
+  const int index = tabWorkarea->currentIndex();
+  if (index >= 0 && index < int(FViewList.size()))
+    caption = NameOnly(FViewList[size_t(index)]->Filename()) + QStringLiteral(" - ") + SAppTitle();
+  setWindowTitle(caption);
+}
+
+// --- Views ----------------------------------------------------------------------------------------------
+
+void TfrmMAIN::ViewActivated(TfrmVIEW* view) {
+  if (view && view->CNV) view->CNV->SetFocus();
+}
+
+void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
+  view->OnActivate = [this, view](TSceneHost*) { Guarded([&] { ViewActivated(view); }); };
+  view->OnCanvasMessage = [](TComponent*, const QString&) {};
+  // Drawing changes reach the command states; the view actions, the zoom display and the global keys
+  // join here with their handlers.
+  view->OnDrawingChanged = [this, view](TComponent*) {
+    Guarded([&] { UpdateCommandStates(view, TCommandScope::Changed); });
+  };
+  view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
+    Guarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
+  };
+  view->OnDragOverFile = [](TComponent*, const QString& file) { return AcceptFileName(file); };
+  view->OnDragDropFile = [this](TComponent*, const QString& file) {
+    Guarded([&] { OpenFile(nullptr, file); });
+    return true;
+  };
+}
+
+void TfrmMAIN::DisconnectViewEvents(TfrmVIEW* view) {
+  view->OnActivate = nullptr;
+  view->OnCanvasMessage = nullptr;
+  view->OnDrawingChanged = nullptr;
+  view->OnSelectionChanged = nullptr;
+  view->OnSelectionAction = nullptr;
+  view->OnCanvasZoomChanged = nullptr;
+  view->OnGlobalKeyDown = nullptr;
+  view->OnDragOverFile = nullptr;
+  view->OnDragDropFile = nullptr;
+  view->OnDragOverObject = nullptr;
+  view->OnDragDropObject = nullptr;
+  if (view->CNV) {
+    view->CNV->OnDragOver = nullptr;
+    view->CNV->OnDragDrop = nullptr;
+  }
+  if (view->View) {
+    view->View->OnDragOver = nullptr;
+    view->View->OnDragDrop = nullptr;
+  }
+}
+
+TfrmVIEW* TfrmMAIN::CreateView(const QString& AFilename, int AWidth, int AHeight, uint32_t ABackground) {
+  const QString undoFile = NewPrivateTempFileName(QStringLiteral("undo"), QStringLiteral(".dat"));
+  TfrmVIEW* view = TfrmVIEW::CreateSize(nullptr, AWidth, AHeight, 96, undoFile);
+  try {
+    view->SetScreenDPI(int(std::lround(96.0 * devicePixelRatioF())));
+    view->SetFrameIndexFixed(true);
+    view->SetCheckeredBackground(Userdata->CurrentThemeDarkmode() ? 2 : 1);
+    TVEKCanvas* canvas = view->CNV;
+    canvas->SetBackgroundColor(ABackground);
+    canvas->Config()->MetaTitle.clear();
+    canvas->Config()->MetaDescription.clear();
+    canvas->Config()->AutosizeOnSave = Userdata->CanvasAutosizeOnSave;
+    canvas->SetSnapOptions(Userdata->SnapOptions());
+    canvas->SetSnapGridSize(Userdata->SnapGridSize());
+    view->SetSlippyCanvas(Userdata->SlippyCanvas());
+    view->SetMouseRotate(false);
+    canvas->SetCanFocus(true);
+    view->SetFilename(AFilename);
+    ConnectViewEvents(view);
+  } catch (...) {
+    delete view;
+    throw;
+  }
+  return view;
+}
+
+// --- New pictures ---------------------------------------------------------------------------------------
+
+TVEKFrame* TfrmMAIN::AddFrame(TVEKCanvas* ACanvas, int AInsertAfter, float X, float Y, float AWidth, float AHeight) {
+  auto* frame = new TVEKFrame(ACanvas);
+  frame->SetParent(ACanvas);
+  frame->SetFramePosition(TVEKObject::TVEKFramePosition::Fit);
+  frame->SetSize(AWidth, AHeight);
+  frame->SetPosition(X, Y);
+  frame->SetScale(TPointF(1, 1));
+  frame->SetName(ACanvas->FindUniqueName(SFirstFrameName()));
+  frame->SetIsFrame(true);
+  const int count = int(ACanvas->Frames().size());
+  if (AInsertAfter >= 0 && AInsertAfter < count - 2) ACanvas->MoveFrame(count - 1, AInsertAfter + 1);
+  const int at = int(ACanvas->Frames().indexOf(frame));
+  if (at > 0) {
+    const TVEKObject* before = ACanvas->Frames()[at - 1];
+    frame->SetFramePosition(before->FramePosition());
+    frame->SetFrameAnimationMultiplier(before->FrameAnimationMultiplier());
+  }
+  return frame;
+}
+
+TVEKImage* TfrmMAIN::AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, const QString& AImageFileName,
+                                   TStream* AStream, int AFitMode, bool AFillFrame, const QString& AObjectType) {
+  TVEKCanvas* canvas = AFrame->GetBase();
+  const QString name = canvas->FindUniqueName(ANameBase);
+  const QString imageFileName = AImageFileName == QLatin1String("*") ? name + QStringLiteral(".png") : AImageFileName;
+  auto* image = new TVEKImage(canvas);
+  image->SetName(name);
+  image->SetParent(AFrame);
+  if (AStream) {
+    AStream->SetPosition(0);
+    image->LoadFromStream(*AStream, imageFileName);
+    image->ReduceBitmap();
+  }
+  image->SetObjectType(AObjectType.isEmpty() ? QStringLiteral("clipart") : AObjectType);
+  image->SetPosition(0, 0);
+  image->SetScale(TPointF(1, 1));
+  const float fw = AFrame->Width(), fh = AFrame->Height();
+  const int bw = image->Bitmap()->Width(), bh = image->Bitmap()->Height();
+  if (bw > 0 && bh > 0) {
+    image->SetSize(float(bw), float(bh));
+    if (AFitMode > 0) {
+      TRectF fitted = TRectF(0, 0, float(bw), float(bh)).FitInto(TRectF(0, 0, fw, fh));
+      if (AFitMode == 2 || AFitMode == 3) fitted.Offset(-fitted.Left, -fitted.Top);
+      else if (AFitMode == 4) fitted.Offset(fw - fitted.Right, -fitted.Top);
+      image->SetRotationAngle(0);
+      image->SetBounds(fitted.Left, fitted.Top, fitted.Width(), fitted.Height());
+    }
+    if (AFillFrame) {
+      image->SetRotationAngle(0);
+      image->SetBounds(0, 0, fw, fh);
+      const double rx = double(bw) / fw, ry = double(bh) / fh;
+      if (std::abs(rx - ry) <= 1e-12 * std::max(std::abs(rx), std::abs(ry))) {
+        image->SetImageCliprect(TRectF());
+      } else if (rx > ry) {
+        // Relatively wider: the full height, the frame's aspect, centred.
+        const double w = fw * double(bh) / fh;
+        const double x = (bw - w) / 2;
+        image->SetImageCliprect(TRectF(float(x), 0, float(x + w), float(bh)));
+      } else {
+        const double h = fh * double(bw) / fw;
+        const double y = (bh - h) / 2;
+        image->SetImageCliprect(TRectF(0, float(y), float(bw), float(y + h)));
+      }
+      image->UpdateCliprect(true);
+    }
+  } else if (AFillFrame) {
+    image->SetBounds(0, 0, fw, fh);
+  } else {
+    image->SetBounds(fw / 10, 0, fw / 10 * 8, fh);
+  }
+  image->SetStrokeDefault(true);
+  image->SetStrokeWidthDefault(true);
+  image->SetStrokeColorDefault(true);
+  image->StyleChanged(canvas->ColorScheme());
+  image->Changed(image);
+  return image;
+}
+
+void TfrmMAIN::actNewExecute() { CreateViewFromFile(QString(), nullptr, QString(), true, 96); }
+
+// --- Opening --------------------------------------------------------------------------------------------
+
+void TfrmMAIN::OpenFile(QObject*, const QString& AFilename) { CreateViewFromFile(AFilename, nullptr, QString(), true, 96); }
+
+bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, const QString& APlaceholderName,
+                                  bool AddToMRU, int ADPI) {
+  QString fileName = AFilenameIn;
+  QString legacyName;
+  // 1. A legacy picture opens as the project the converter makes of it.
+  if (!AStream && Ext(fileName) == QLatin1String(".pvq")) {
+    legacyName = fileName;
+    fileName = ConvertLegacyImage(fileName);
+    if (fileName.isEmpty()) return false;
+  }
+  // 2.-3.
+  TDocKind kind;
+  if (fileName.isEmpty() || AStream) {
+    kind = TDocKind::NewPicture;
+    fileName = DefaultDocumentName();
+  } else if (Ext(fileName) == QLatin1String(".zorbx")) {
+    kind = TDocKind::Project;
+  } else if (Ext(fileName) == QLatin1String(".murvel")) {
+    kind = TDocKind::SiblingProject;
+  } else if (Ext(fileName) == QLatin1String(".svg")) {
+    kind = TDocKind::Svg;
+  } else {
+    kind = TDocKind::Bitmap;
+  }
+  const bool newPicture = kind == TDocKind::NewPicture;
+
+  // 4. An untouched new picture gives way.
+  if (FViewList.size() == 1 && !FViewList[0]->AnyChanges() && FViewList[0]->Filename() == DefaultDocumentName())
+    if (!CloseView(0)) return false;
+
+  // 5.
+  TfrmVIEW* view = CreateView(fileName, Userdata->CanvasDefWidth, Userdata->CanvasDefHeight, 0x00FFFFFF);
+  FViewList.push_back(view);
+  const int index = tabWorkarea->addTab(view, MenuText(NameOnly(fileName)));
+  tabWorkareaResized();
+  tabWorkarea->setCurrentIndex(index);
+  TfrmVIEW::TNotifyEvent drawingChanged = std::move(view->OnDrawingChanged);
+  view->OnDrawingChanged = nullptr;
+  SetMouseCursor(cursors::crHourGlass);
+  TVEKCanvas* canvas = view->CNV;
+  canvas->BeginUpdate();
+  SetIsUpdatingControls(true);
+  canvas->Config()->MetaTitle.clear();
+  canvas->Config()->MetaDescription.clear();
+  canvas->OnDragOver = [this](TControl*, const TDragObject& data, const TPointF&, TDragOperation& operation) {
+    operation = tabWorkareaDragOver(data.Files) ? TDragOperation::Copy : TDragOperation::None;
+  };
+  canvas->OnDragDrop = [this](TControl*, const TDragObject& data, const TPointF&) {
+    Guarded([&] { tabWorkareaDragDrop(data.Files); });
+  };
+  view->View->OnDragOver = canvas->OnDragOver;
+  view->View->OnDragDrop = canvas->OnDragDrop;
+
+  // 6.
+  bool loaded = false;
+  bool foreignSvg = false;
+  QString note;
+  std::exception_ptr error;
+  try {
+    switch (kind) {
+      case TDocKind::NewPicture: {
+        canvas->CSS()->SetText(EditorDocumentCSS());
+        TVEKFrame* frame = AddFrame(canvas, -1, 0, 0, canvas->Width(), canvas->Height());
+        const QString name =
+            APlaceholderName.isEmpty() ? QStringLiteral("MAINIMAGE") : QFileInfo(APlaceholderName).completeBaseName();
+        TVEKImage* image = AddFrameImage(frame, name, APlaceholderName.isEmpty() ? QStringLiteral("*") : APlaceholderName,
+                                         AStream, 0, false, QString());
+        image->SetPosition(0, 0);
+        image->SetMagnetic(true);
+        const int dpi = ADPI > 0 ? ADPI : 96;
+        if (AStream && !image->Bitmap()->IsEmpty()) {
+          const float w = float(std::lround(double(image->Bitmap()->Width()) * 96 / dpi));
+          const float h = float(std::lround(double(image->Bitmap()->Height()) * 96 / dpi));
+          image->SetSize(w, h);
+          frame->SetSize(w, h);
+        } else {
+          // Without picture data (none given, or none that decodes) the picture fills the frame.
+          image->SetSize(frame->Width(), frame->Height());
+        }
+        canvas->SetSize(frame->Width(), frame->Height());
+        loaded = true;
+        break;
+      }
+      case TDocKind::Project:
+      case TDocKind::SiblingProject: {
+        // Without a write share, a project that cannot be written opens read-only.
+        bool readOnly = false;
+        if (CanWriteFile) {
+          readOnly = !CanWriteFile(fileName);
+        } else {
+          QFile probe(fileName);
+          readOnly = !probe.open(QIODevice::ReadWrite);
+        }
+        if (readOnly) view->SetFileReadonly(true);
+        TVEKReader reader(canvas);
+        reader.SetReadProps(kind == TDocKind::Project ? TReadProps{TReadProp::Animations} : TReadProps{});
+        try {
+          loaded = reader.LoadFromFile(fileName, readOnly);
+        } catch (const Exception&) {
+          loaded = false;
+        }
+        if (!loaded) {
+          MessageDlg(SCouldNotOpenImage(fileName), TMsgDlgType::Information, mb::OK);
+        } else {
+          const TReadProps drops = reader.ReadDrops();
+          QStringList lines;
+          if (drops.Contains(TReadProp::AllFrames)) lines << SDroppedSlides();
+          if (drops.Contains(TReadProp::Animations)) lines << SDroppedAnimations();
+          if (drops.Contains(TReadProp::Background)) lines << SDroppedBackground();
+          if (!lines.isEmpty())
+            note = SFeaturesDropped() + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+          if (!canvas->Frames().isEmpty()) canvas->Frames().first()->SetPosition(0, 0);
+        }
+        break;
+      }
+      case TDocKind::Svg: {
+        TVEKReader reader(canvas);
+        loaded = reader.LoadFromSVG(fileName);
+        if (!loaded) MessageDlg(SCouldNotOpenImage(fileName), TMsgDlgType::Information, mb::OK);
+        else if (reader.ReadDrops().Contains(TReadProp::ForeignSVG)) {
+          note = SForeignSvg();
+          foreignSvg = true;
+        }
+        break;
+      }
+      case TDocKind::Bitmap: {
+        TVEKReader reader(canvas);
+        loaded = reader.LoadFromBitmap(fileName, QStringLiteral("MAINIMAGE"));
+        if (!loaded) MessageDlg(SCouldNotOpenImage(fileName), TMsgDlgType::Information, mb::OK);
+        break;
+      }
+    }
+  } catch (...) {
+    error = std::current_exception();
+    loaded = false;
+  }
+
+  // 7. The finishing steps run whatever happened above.
+  QString viewName = fileName;
+  QString recentName = fileName;
+  if (!loaded && !newPicture) {
+    // What was read is not the file: a Save must not write it over the original.
+    viewName = NameOnly(fileName);
+  }
+  // 7.1 A document keeps its own style sheet; new pictures and files without one get the editor's.
+  if (newPicture || canvas->CSS()->Text().trimmed().isEmpty()) canvas->CSS()->SetText(EditorDocumentCSS());
+  canvas->DoStylesChanged(canvas->ColorScheme());
+  // 7.2-7.4
+  if (kind == TDocKind::SiblingProject && !note.isEmpty() && loaded) {
+    const QString renamed = WithExt(viewName, QStringLiteral(".zorbx"));
+    note += QStringLiteral("\r\n") + SFileRenamed(NameOnly(viewName), NameOnly(renamed));
+    viewName = renamed;
+  }
+  if (!newPicture && Ext(AFilenameIn) == QLatin1String(".webp")) {
+    const QString renamed = WithExt(viewName, QStringLiteral(".png"));
+    note = SFileRenamed(NameOnly(viewName), NameOnly(renamed));
+    viewName = renamed;
+  }
+  if (!legacyName.isEmpty()) {
+    view->TemporaryFiles().Add(fileName);
+    viewName = WithExt(NameOnly(legacyName), QStringLiteral(".zorbx"));
+    recentName = legacyName;
+  }
+  // 7.5
+  const int tab = TabOfView(view);
+  SetTabCaption(tab, viewName);
+  view->SetFilename(viewName);
+  view->UpdateBackground();
+  canvas->SetFrameAlign(TVEKFrameAlign::fmGrid);
+  canvas->EndUpdate();
+  canvas->Repaint();
+  SetIsUpdatingControls(false);
+  tabWorkareaResized();
+  SetMouseCursor(cursors::crDefault);
+  try {
+    // 7.6-7.7
+    if (canvas->Frames().isEmpty()) {
+      view->IntoView(nullptr, true, true, true, false);
+    } else {
+      view->SetFrameIndex(0);
+      view->IntoView(canvas->Frames().first(), true, true, true, false);
+    }
+    const float screenZoom = float(view->ScreenDPI()) / 96.0f;
+    if (view->GetZoom() > screenZoom) view->SetZoom(screenZoom, 0);
+    // 7.8
+    QCoreApplication::processEvents();
+    view->SetAnyChanges(false);
+    view->OnDrawingChanged = std::move(drawingChanged);
+    if (view->OnDrawingChanged) view->OnDrawingChanged(view);
+    // 7.9 A renamed document must be saved under its new name.
+    if (!note.isEmpty()) {
+      if (!foreignSvg) view->SetAnyChanges(true);
+      MessageDlg(note, TMsgDlgType::Warning, mb::OK);
+    }
+    // 7.10-7.11
+    if (loaded && !newPicture && AddToMRU) {
+      AddRecentFile(recentName, true);
+      Userdata->LastOpenFolder = QFileInfo(recentName).absolutePath();
+    }
+    UpdateCaption();
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  if (error) std::rethrow_exception(error);
+  return loaded;
+}
+
+void TfrmMAIN::OpenParam(const QString& param) {
+  FOpenedParams.append(param);
+  if (param.compare(QStringLiteral("/minimized"), Qt::CaseInsensitive) == 0) return;
+  if (InTray()) {
+    RestoreFromTray();
+  } else {
+    activateWindow();
+    raise();
+  }
+  if (!AcceptFileName(param) || !QFileInfo::exists(param)) return;
+  for (size_t i = 0; i < FViewList.size(); ++i) {
+    if (ViewHasName(FViewList[i], param)) {
+      tabWorkarea->setCurrentIndex(int(i));
+      return;
+    }
+  }
+  OpenFile(nullptr, param);
+}
+
+void TfrmMAIN::actOpenExecute() {
+  TFileDialogRequest request;
+  request.Filter = SOpenImageFilter();
+  request.FilterIndex = FOpenFilterIndex;
+  request.InitialDir = Userdata->LastOpenFolder;
+  const TFileDialogResult result = OpenFileDialog(request);
+  if (!result.Accepted) return;
+  FOpenFilterIndex = result.FilterIndex;
+  CreateViewFromFile(result.FileName, nullptr, QString(), true, 96);
+}
+
+QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
+  const QString converter =
+      ConverterPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/pvq2zorb") : ConverterPath;
+  if (!QFileInfo(converter).isFile()) {
+    MessageDlg(SConverterNotFound(converter), TMsgDlgType::Error, mb::OK);
+    return QString();
+  }
+  const QString output = NewPrivateTempFileName(QStringLiteral("legacy"), QStringLiteral(".zorbx"));
+  if (QFileInfo::exists(output)) QFile::remove(output);
+
+  // The converter is a program of its own: it gets its arguments as a list, no shell, and the window goes
+  // on painting while it runs, with the input held off.
+  QProcess process;
+  process.setProgram(converter);
+  process.setArguments({AFilename, output});
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  QEventLoop loop;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  bool timedOut = false;
+  connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+  connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) loop.quit();
+  });
+  connect(&timeout, &QTimer::timeout, &loop, [&] {
+    timedOut = true;
+    loop.quit();
+  });
+  SetMouseCursor(cursors::crHourGlass);
+  process.start();
+  timeout.start(kConverterTimeoutMs);
+  if (process.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (timedOut) {
+    process.kill();
+    process.waitForFinished(5000);
+  }
+  SetMouseCursor(cursors::crDefault);
+  const bool ok = !timedOut && process.exitStatus() == QProcess::NormalExit && process.error() != QProcess::FailedToStart &&
+                  process.exitCode() == 0 && QFileInfo(output).isFile();
+  if (!ok) {
+    QFile::remove(output);
+    MessageDlg(SCouldNotOpenImage(AFilename), TMsgDlgType::Information, mb::OK);
+    return QString();
+  }
+  return output;
+}
+
+// --- Saving ---------------------------------------------------------------------------------------------
+
+bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename) {
+  if (!AView) return false;
+  // 1.-2.
+  if (AView->Selector->IsEditing()) AView->Selector->EndEdit(true);
+  QString target = AFilename.isEmpty() ? AView->Filename() : AFilename;
+  const QString startTarget = target;
+  // 3.
+  bool hasImageMod = false, hasLinks = false;
+  ForEachObject(AView->CNV, [&](TVEKObject* obj) {
+    if (auto* image = dynamic_cast<TVEKCustomImage*>(obj))
+      if (!image->ImageEffects().isEmpty() || !image->SkewZero()) hasImageMod = true;
+    if (!dynamic_cast<TVEKLink*>(obj) && !obj->Href().isEmpty()) hasLinks = true;
+  });
+  // 4. A read-only document is written only to another file.
+  const bool needDialog = ASaveAs || target.compare(DefaultDocumentName(), Qt::CaseInsensitive) == 0 ||
+                          !HasFolder(target) || target != AView->Filename() || AView->FileReadonly();
+  if (needDialog) {
+    for (;;) {
+      TFrmSaveAs dialog;
+      dialog.Init(target, hasImageMod, hasLinks, int(std::lround(AView->CNV->Width())),
+                  int(std::lround(AView->CNV->Height())));
+      if (ShowModal(&dialog) != mr::Ok) return false;
+      target = dialog.GetFilename();
+      if (AView->FileReadonly() && QFileInfo(target) == QFileInfo(AView->Filename())) {
+        MessageDlg(SCouldNotSave(target), TMsgDlgType::Error, mb::OK);
+        continue;
+      }
+      if (QFileInfo::exists(target) && target.compare(startTarget, Qt::CaseInsensitive) != 0 &&
+          MessageDlg(SFileExistsOverwrite(target), TMsgDlgType::Confirmation, mb::Yes | mb::No) != mr::Yes)
+        continue;
+      Userdata->LastSaveFolder = QFileInfo(target).absolutePath();
+      break;
+    }
+  }
+  // 5.-7. (A canvas that fits itself to its objects on save does so in the autosize command.)
+  const QString ext = Ext(target);
+  bool ok = false;
+  SetMouseCursor(cursors::crHourGlass);
+  try {
+    if (ext == QLatin1String(".zorbx") || ext == QLatin1String(".murvel")) {
+      TVEKWriter writer(AView->CNV);
+      ok = writer.SaveToFile(target);
+    } else if (ext == QLatin1String(".svg")) {
+      TVEKExporter exporter(AView->CNV);
+      exporter.ExportHtmlPlaintext = false;
+      exporter.ExportImagesBase64 = true;
+      exporter.ExportShadows = true;
+      exporter.ExportVEKAttributes = true;
+      exporter.SetSVGMaxImgSizeMultiplicator(4.0f);
+      exporter.SetCompactXML(false);
+      ok = exporter.SaveToSVG(target, 0);
+    } else {
+      TVEKWriter writer(AView->CNV);
+      try {
+        ok = writer.SaveToBitmap(target, 0);
+      } catch (const Exception&) {
+        ok = false;
+      }
+    }
+  } catch (...) {
+    SetMouseCursor(cursors::crDefault);
+    throw;
+  }
+  SetMouseCursor(cursors::crDefault);
+  // 8.
+  if (!ok) {
+    MessageDlg(SCouldNotSave(target), TMsgDlgType::Error, mb::OK);
+    return false;
+  }
+  // 9.
+  const int tab = TabOfView(AView);
+  if (tab >= 0) SetTabCaption(tab, target);
+  AView->SetFilename(target);
+  AView->SetFileReadonly(false);
+  AView->SetAnyChanges(false);
+  if (AView == CurrentView()) UpdateCommandStates(AView, TCommandScope::Changed);
+  AddRecentFile(target, true);
+  UpdateCaption();
+  return true;
+}
+
+void TfrmMAIN::actSaveExecute() { SaveView(CurrentView(), false); }
+void TfrmMAIN::actSaveAsExecute() { SaveView(CurrentView(), true); }
+// No menu item or button uses it.
+void TfrmMAIN::actSaveAllExecute() {}
+
+// --- Closing --------------------------------------------------------------------------------------------
+
+bool TfrmMAIN::AskSaveView(TfrmVIEW* AView) {
+  if (!AView) return true;
+  // 1.
+  if (AView->Selector->IsEditing()) AView->Selector->EndEdit(true);
+  if (AView->Selector->IsInserting()) AView->Selector->EndInsert(false);
+  // 2.
+  if (!AView->AnyChanges()) return true;
+  // 3.
+  if (FAllViewsClosing && FAllViewsSaveChoice == 0) return true;
+  if (FAllViewsClosing && FAllViewsSaveChoice == 1) return SaveView(AView, false);
+  // 4.
+  TFrmConfirmClose dialog;
+  dialog.Init(AView, FAllViewsClosing && FViewList.size() >= 2);
+  const int answer = ShowModal(&dialog);
+  const bool applyToAll = dialog.ApplyToAll();
+  if (answer == mr::Yes) {
+    if (applyToAll) FAllViewsSaveChoice = 1;
+    return SaveView(AView, false);
+  }
+  if (answer == mr::No) {
+    if (applyToAll) FAllViewsSaveChoice = 0;
+    return true;
+  }
+  return false;
+}
+
+bool TfrmMAIN::CloseView(int index) {
+  TfrmVIEW* view = ViewAt(index);
+  if (!view) return false;
+  // 1.
+  if (!AskSaveView(view)) return false;
+  // The answer may have run a save that changed the tabs.
+  index = TabOfView(view);
+  if (index < 0) return false;
+  // 2.
+  for (Integer i = 0; i < view->TemporaryFiles().Count(); ++i) {
+    const QString file = view->TemporaryFiles()[i];
+    if (QFileInfo::exists(file)) QFile::remove(file);
+  }
+  // 3. The view may be the sender of what closes it (a file dropped on it): it goes when its handlers end.
+  view->StopAnimations();
+  FCurrentViewClosing = true;
+  try {
+    DisconnectViewEvents(view);
+    FViewList.erase(FViewList.begin() + index);
+    tabWorkarea->removeTab(index);
+    view->hide();
+    view->setParent(nullptr);
+    view->Release();
+  } catch (...) {
+    FCurrentViewClosing = false;
+    throw;
+  }
+  FCurrentViewClosing = false;
+  // 4.
+  if (!FTerminating) {
+    try {
+      UpdateCommandStates(CurrentView(), TCommandScope::Changed);
+      UpdateCaption();
+    } catch (...) {
+    }
+  }
+  return true;
+}
+
+bool TfrmMAIN::CloseView(TfrmVIEW* view, bool askSave) {
+  const int index = TabOfView(view);
+  if (index < 0) return false;
+  if (!askSave) view->SetAnyChanges(false);
+  return CloseView(index);
+}
+
+void TfrmMAIN::CloseViewNoSave(int index) {
+  TfrmVIEW* view = ViewAt(index);
+  if (!view) return;
+  view->SetAnyChanges(false);
+  CloseView(index);
+}
+
+void TfrmMAIN::actCloseExecute() { CloseView(tabWorkarea->currentIndex()); }
+void TfrmMAIN::actCloseNoSaveExecute() { CloseViewNoSave(tabWorkarea->currentIndex()); }
+
+void TfrmMAIN::popCloseViewPopup(int tabIndex) {
+  TfrmVIEW* view = ViewAt(tabIndex);
+  if (!view) return;
+  QAction* close = popCloseView->findChild<QAction*>(QStringLiteral("mnuCloseView"));
+  QAction* quick = popCloseView->findChild<QAction*>(QStringLiteral("mnuCloseViewNoSave"));
+  const QString closeKeys = Action(QStringLiteral("actClose"))->shortcut().toString(QKeySequence::NativeText);
+  const QString quickKeys = Action(QStringLiteral("actCloseNoSave"))->shortcut().toString(QKeySequence::NativeText);
+  close->setText(MenuText(SCloseTab(view->Filename())) + QLatin1Char('\t') + closeKeys);
+  quick->setText(FQuickCloseCaption + QLatin1Char('\t') + quickKeys);
+  SetWidgetTag(close, tabIndex);
+  SetWidgetTag(quick, tabIndex);
+}
+
+void TfrmMAIN::mnuCloseViewClick(QObject* sender) {
+  auto* item = qobject_cast<QAction*>(sender);
+  if (!item) {
+    CloseView(tabWorkarea->currentIndex());
+    return;
+  }
+  const int index = int(WidgetTag(item));
+  if (item->objectName() == QLatin1String("mnuCloseViewNoSave")) CloseViewNoSave(index);
+  else CloseView(index);
+}
+
+void TfrmMAIN::FreeViews() {
+  std::vector<TfrmVIEW*> views = std::move(FViewList);
+  FViewList.clear();
+  for (TfrmVIEW* view : views) {
+    DisconnectViewEvents(view);
+    delete view;
+  }
+}
+
+// --- Recent files ---------------------------------------------------------------------------------------
+
+void TfrmMAIN::AddRecentFile(const QString& fileName) { AddRecentFile(fileName, false); }
+
+void TfrmMAIN::AddRecentFile(const QString& AFileName, bool AddToList) {
+  auto fileItems = [this] {
+    QList<QAction*> items;
+    for (QAction* a : mnuFileRecent->actions()) {
+      if (a == mnuFileRecentSeparator) break;
+      items.append(a);
+    }
+    return items;
+  };
+  if (AddToList) {
+    for (QAction* a : fileItems())
+      if (a->toolTip().compare(AFileName, Qt::CaseInsensitive) == 0) delete a;
+    for (Integer i = Userdata->MRU.Count() - 1; i >= 0; --i)
+      if (Userdata->MRU[i].compare(AFileName, Qt::CaseInsensitive) == 0) Userdata->MRU.Delete(i);
+    Userdata->MRU.Insert(0, AFileName);
+    while (Userdata->MRU.Count() > kMaxRecentFiles) {
+      Userdata->MRU.Delete(Userdata->MRU.Count() - 1);
+      const QList<QAction*> items = fileItems();
+      if (!items.isEmpty()) delete items.last();
+    }
+  }
+  auto* item = new QAction(MenuText(AFileName), mnuFileRecent);
+  item->setObjectName(QStringLiteral("mnuFileRecentItem"));
+  item->setToolTip(AFileName);
+  const QList<QAction*> items = mnuFileRecent->actions();
+  mnuFileRecent->insertAction(items.isEmpty() ? nullptr : items.first(), item);
+  mnuFileRecent->setToolTipsVisible(true);
+  connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { OpenRecentClick(item); }); });
+  mnuFileRecent->setEnabled(true);
+}
+
+void TfrmMAIN::OpenRecentClick(QObject* sender) {
+  auto* item = qobject_cast<QAction*>(sender);
+  if (!item) return;
+  const QString file = item->toolTip();
+  if (QFileInfo(file).isFile()) OpenFile(sender, file);
+  else MessageDlg(SRecentFileNotFound(file), TMsgDlgType::Error, mb::OK);
+}
+
+void TfrmMAIN::mnuFileRecentClearClick() {
+  for (QAction* a : mnuFileRecent->actions()) {
+    if (a == mnuFileRecentSeparator || a->objectName() == QLatin1String("mnuFileRecentClear")) continue;
+    delete a;
+  }
+  Userdata->MRU.Clear();
+  mnuFileRecent->setEnabled(false);
+}
