@@ -685,6 +685,8 @@ TEST_F(ArrangeX11, SixObjectsBeforeAndAfterASpacedHorizontalSequence) {
   for (int i = 0; i < 6; ++i) {
     TVEKShape* b = Box(QStringLiteral("S%1").arg(i), TRectF(x, 40 + 25 * i, x + widths[i], 80 + 25 * i));
     b->SetShape(new TRectangle());
+    b->Fill()->SetKind(TBrushKind::Solid);
+    b->Fill()->SetColor(0xFF3070C0 + 0x1800 * TAlphaColor(i));
     boxes << b;
     x += widths[i] + 10 + 15 * i;
   }
