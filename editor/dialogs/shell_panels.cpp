@@ -1,8 +1,12 @@
 #include "editor/dialogs/shell_panels.h"
 
 #include "editor/shell/shell_routines.h"
+#include "editor/shell/userdata.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -11,6 +15,11 @@ TFrmPopup::TFrmPopup(QWidget* parent) : QWidget(parent, Qt::Popup) { setObjectNa
 void TFrmPopup::LoadResources(bool dark) {
   FResourcesDark = dark;
   ++FResourceLoads;
+}
+
+void TFrmPopup::LoadFavorites() {
+  if (Userdata)
+    FFavFile = QDir(QFileInfo(Userdata->GetConfigFile()).absolutePath()).filePath(QStringLiteral("Favorites.zorbx"));
 }
 
 void TFrmPopup::ShowPopup(QWidget* button) {
@@ -52,6 +61,8 @@ TfrmFormatObject::TfrmFormatObject(QWidget* parent)
   toggle(btnTextItalic, "btnTextItalic", QStringLiteral("I"), QObject::tr("Italic"), 2);
   toggle(btnTextUnderline, "btnTextUnderline", QStringLiteral("U"), QObject::tr("Underline"), 4);
   layout()->addWidget(pnlTextFormat);
+  // The table actions' menu, empty in this form.
+  (new QMenu(this))->setObjectName(QStringLiteral("popTableActions"));
 }
 
 TFrmFormatImage::TFrmFormatImage(QWidget* parent)

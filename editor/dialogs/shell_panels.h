@@ -16,7 +16,10 @@
 #include <vector>
 
 class QToolButton;
+class TStringList;
 class TVEKCanvas;
+class TVEKSelection;
+class TfrmVIEW;
 
 // The insert gallery (minimal form): created once, it lives until the program ends.
 class TFrmPopup : public QWidget {
@@ -29,7 +32,11 @@ class TFrmPopup : public QWidget {
   void LoadResources(bool dark);
   bool ResourcesDark() const { return FResourcesDark; }
   int ResourceLoads() const { return FResourceLoads; }
-  void LoadFavorites() {}
+  // Finds the favourites file beside the settings file.
+  void LoadFavorites();
+  // The favourites file's full path (empty until the first LoadFavorites) and the number of objects it held.
+  QString FavFile() const { return FFavFile; }
+  int FavCount() const { return 0; }
   void ShowPopup(QWidget* button);
   void HidePopup();
 
@@ -38,13 +45,23 @@ class TFrmPopup : public QWidget {
  private:
   bool FResourcesDark = false;
   int FResourceLoads = 0;
+  QString FFavFile;
 };
 
 // Base of the four format panels of the tools panel (minimal form: a labelled placeholder).
 class TFormatPanelStandIn : public QWidget {
  public:
   TFormatPanelStandIn(const QString& objectName, const QString& caption, QWidget* parent);
-  virtual void Init() {}
+  // Loads the panel from the view (nullptr: none); counted here, done by the full panels.
+  void Init(TfrmVIEW* Source = nullptr) {
+    ++InitCalls;
+    AView = Source;
+  }
+  void UpdateControls(QObject* = nullptr) { ++UpdateControlsCalls; }
+
+  TfrmVIEW* AView = nullptr;
+  int InitCalls = 0;
+  int UpdateControlsCalls = 0;
 };
 
 // The picture panel.
@@ -69,6 +86,13 @@ class TfrmFormatObject : public TFormatPanelStandIn {
   void SetPaletteText(const QString& text) { FPaletteText = text; }
   void BuildPaletteList() { ++FPaletteBuilds; }
   int PaletteBuilds() const { return FPaletteBuilds; }
+  // Loads the text-format section from the selection.
+  void InitText(TVEKSelection* Sender) {
+    ++InitTextCalls;
+    TextSource = Sender;
+  }
+  int InitTextCalls = 0;
+  TVEKSelection* TextSource = nullptr;
 
   // The text-format area; its bold, italic and underline toggles carry the tags 1, 2 and 4.
   QWidget* pnlTextFormat = nullptr;
@@ -89,12 +113,23 @@ class TfrmFormatObject : public TFormatPanelStandIn {
 class TFrmFormatImage : public TFormatPanelStandIn {
  public:
   explicit TFrmFormatImage(QWidget* parent = nullptr);
+  // Reloads the effect list from the selection's image editor.
+  void InitEffects(QObject* = nullptr) { ++InitEffectsCalls; }
+  int InitEffectsCalls = 0;
 };
 
 // The animations panel: its details area.
 class TfrmFormatAni : public TFormatPanelStandIn {
  public:
   explicit TfrmFormatAni(QWidget* parent = nullptr);
+
+  // Rebuilds the list for the view; the names in ANewSelection are selected.
+  void Init(TfrmVIEW* Source = nullptr, bool SelectionChanged = false, TStringList* ANewSelection = nullptr) {
+    TFormatPanelStandIn::Init(Source);
+    LastSelectionChanged = SelectionChanged;
+    (void)ANewSelection;
+  }
+  bool LastSelectionChanged = false;
 
   double DetailsHeight() const { return FDetailsHeight; }
   void SetDetailsHeight(double h) { FDetailsHeight = h; }

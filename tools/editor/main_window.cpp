@@ -95,6 +95,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   SetIsUpdatingControls(true);
   try {
     CloneMenuInto(mnuEdit, popView);
+    BuildViewPopups();
     FShowMinimizedMessage = true;
     FForceExit = false;
 
@@ -424,11 +425,9 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatAniFrame->Init();
 }
 
-void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope) {}
 void TfrmMAIN::ApplyTheme() {}
 void TfrmMAIN::UpdateToolbarLayout() {}
 
-void TfrmMAIN::StopAnimating() {}
 void TfrmMAIN::CloseFind() {}
 void TfrmMAIN::StartCaptureTool() {}
 // The view takes the turn once documents open in tabs.
@@ -447,7 +446,6 @@ void TfrmMAIN::actImageModExecute(QObject*) {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::ZoomToClick(QObject*) {}
-void TfrmMAIN::actHelpExecute(QObject*) {}
 void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
 void TfrmMAIN::mnuViewUIAutoClick(QObject*) {}

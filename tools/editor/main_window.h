@@ -9,6 +9,7 @@
 
 #include "editor/shell/tray_icon.h"
 #include "platform/geometry.h"
+#include "platform/input.h"
 #include "platform/os/one_instance.h"
 #include "platform/types.h"
 
@@ -230,6 +231,50 @@ class TfrmMAIN : public QMainWindow {
   bool ViewHasName(const TfrmVIEW* view, const QString& name) const;
   int FOpenFilterIndex = 1;
   QString FQuickCloseCaption;
+
+ public:
+  // --- states ---
+  // The view's drawing changed: the command states follow (objects moved).
+  void ViewDrawingChanged(TComponent* Sender);
+  // The numbered actions the views send for themselves and their selections.
+  void DoViewAction(TComponent* Sender, Word Action, const TPoint& Data);
+  // Shows the one format panel that fits the current view's selection.
+  void ShowFormatPanel();
+  // The object panel's text format and the image panel's page follow Sender, when it is a selection.
+  void RefreshTextFormat(TComponent* Sender);
+  void RefreshImagePanel(TComponent* Sender);
+  // The keys no view, editor or control took; a handled key comes back as 0.
+  void ProcessGlobalKey(TComponent* Sender, Word& Key, QChar& KeyChar, TShiftState Shift);
+  void FormKeyDown(Word& Key, QChar& KeyChar, TShiftState Shift);
+  void FormKeyUp(Word& Key, QChar& KeyChar, TShiftState Shift);
+  // The curtain over the window while an animation preview plays.
+  void PrepareAnimating();
+  void AnimationCurtainMouse();
+  QWidget* AnimationCurtain() const;
+  // The curtain's progress (0 to 100); -1 without a curtain.
+  int AnimationProgress() const;
+  // Puts Source under Target: an item keeps its action (so it follows it), a submenu is copied item by
+  // item. The copy of a submenu is returned and kept as the source's tag object.
+  QAction* CloneMenuItem(QAction* Source, QMenu* Target);
+  void popViewImagePopup();
+  void popViewTextPopup();
+  QString StatusText() const;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  // The image and text editors' context menus.
+  void BuildViewPopups();
+  void UpdateStatusLine(TfrmVIEW* view);
+  void UpdateTabCaption(TfrmVIEW* view);
+  void HighlightFormatPainterButton(bool value);
+  // A submenu's copy in the view's context menu (nullptr when none).
+  static QMenu* MenuCopy(QMenu* source);
+  QPointer<QWidget> FAnimationCurtain;
+  QPointer<QWidget> FCurtainFocus;
+  QPointer<TfrmVIEW> FAnimatingView;
+  // Set when a key reached ProcessGlobalKey: a key the view passed on is not handed to it again.
+  bool FKeyReachedGlobal = false;
 
  public:
   // --- arrange ---

@@ -471,6 +471,7 @@ void TfrmMAIN::actAnimateExecute() {
   FAnimationMode = !FAnimationMode;
   Action(QStringLiteral("actAnimate"))->setChecked(FAnimationMode);
   HighlightAnimation(FAnimationMode);
+  ShowFormatPanel();
 }
 
 void TfrmMAIN::EndAnimationMode() {

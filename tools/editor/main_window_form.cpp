@@ -387,18 +387,7 @@ void TfrmMAIN::BuildMenus() {
 }
 
 void TfrmMAIN::CloneMenuInto(QMenu* source, QMenu* target) {
-  for (QAction* item : source->actions()) {
-    if (item->isSeparator()) {
-      target->addSeparator();
-    } else if (QMenu* sub = item->menu()) {
-      QMenu* copy = target->addMenu(sub->title());
-      copy->setObjectName(sub->objectName() + QStringLiteral("_popView"));
-      CloneMenuInto(sub, copy);
-    } else {
-      // The same command, so that its state and shortcut follow the menu's.
-      target->addAction(item);
-    }
-  }
+  for (QAction* item : source->actions()) CloneMenuItem(item, target);
 }
 
 void TfrmMAIN::BuildPopups() {

@@ -256,10 +256,13 @@ void TfrmMAIN::ViewActivated(TfrmVIEW* view) {
 void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
   view->OnActivate = [this, view](TSceneHost*) { Guarded([&] { ViewActivated(view); }); };
   view->OnCanvasMessage = [](TComponent*, const QString&) {};
-  // Drawing changes reach the command states; the view actions, the zoom display and the global keys
-  // join here with their handlers.
-  view->OnDrawingChanged = [this, view](TComponent*) {
-    Guarded([&] { UpdateCommandStates(view, TCommandScope::Changed); });
+  // The zoom display joins here with its handler.
+  view->OnDrawingChanged = [this](TComponent* sender) { Guarded([&] { ViewDrawingChanged(sender); }); };
+  view->OnSelectionAction = [this](TComponent* sender, Word action, const TPoint& data) {
+    Guarded([&] { DoViewAction(sender, action, data); });
+  };
+  view->OnGlobalKeyDown = [this](TComponent* sender, Word& key, QChar& keyChar, TShiftState shift) {
+    Guarded([&] { ProcessGlobalKey(sender, key, keyChar, shift); });
   };
   view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
     Guarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });

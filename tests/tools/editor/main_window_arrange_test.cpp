@@ -403,7 +403,8 @@ TEST_F(ArrangeTest, SelectAllTakesTheShownFrameAndAnOpenEditorTakesItInstead) {
   ASSERT_TRUE(S().IsEditing());
   Run("actSelectAll");
   Run("actSelectDelete");
-  Run("actMoveObjectFront");
+  // The command states keep the stacking commands off while editing; the handler still routes to the editor.
+  W->actMoveObjectFrontExecute(W->Action(QStringLiteral("actMoveObjectFront")));
   QAction toBack;
   SetWidgetTag(&toBack, -2);
   W->popImageEditorMoveClick(&toBack);
@@ -567,13 +568,22 @@ TEST_F(ArrangeTest, TheAnimationSwitchTogglesItsCheckAndGlow) {
   auto* glow = W->findChild<QGraphicsDropShadowEffect*>(QStringLiteral("btnAnimateHighlight"));
   ASSERT_NE(glow, nullptr);
   EXPECT_FALSE(glow->isEnabled());
+  W->CreateFormatPanels();
+  auto* animations = W->findChild<TfrmFormatAni*>(QStringLiteral("frmFormatAni"));
+  auto* picture = W->findChild<TfrmFormatFrame*>(QStringLiteral("frmFormatFrame"));
+  ASSERT_TRUE(animations && picture);
   animate->trigger();
   EXPECT_TRUE(animate->isChecked());
   EXPECT_TRUE(W->AnimationMode());
   EXPECT_TRUE(glow->isEnabled());
+  EXPECT_FALSE(animations->isHidden());
+  EXPECT_TRUE(picture->isHidden());
   animate->trigger();
   EXPECT_FALSE(animate->isChecked());
   EXPECT_FALSE(glow->isEnabled());
+  // Nothing selected: the picture panel comes back.
+  EXPECT_TRUE(animations->isHidden());
+  EXPECT_FALSE(picture->isHidden());
   W->actAnimateExecute();
   W->EndAnimationMode();
   EXPECT_FALSE(animate->isChecked());
@@ -597,6 +607,9 @@ TEST_F(ArrangeTest, CtrlBClicksTheBoldButtonOnlyWhileTheTextAreaIsThere) {
   ShowWithFocus();
   auto* panel = W->findChild<TfrmFormatObject*>(QStringLiteral("frmFormatObject"));
   ASSERT_NE(panel, nullptr);
+  // The text-style commands are on while something is selected.
+  Select({Box<TVEKText>("Text", TRectF(10, 10, 110, 50))});
+  W->UpdateCommandStates(View, TCommandScope::Changed);
   panel->show();
   panel->pnlTextFormat->setEnabled(true);
   Run("actFormatTextBold");
@@ -616,7 +629,10 @@ TEST_F(ArrangeTest, CtrlBClicksTheBoldButtonOnlyWhileTheTextAreaIsThere) {
 TEST_F(ArrangeTest, TheStatusLineHasABackdropInTheThemesOpposite) {
   auto* label = W->findChild<QLabel*>(QStringLiteral("lbStatus"));
   ASSERT_NE(label, nullptr);
-  label->setText(QStringLiteral("3 objects selected"));
+  // The window writes the status line from the selection.
+  Select({Box("A", TRectF(0, 0, 10, 10)), Box("B", TRectF(20, 0, 30, 10)), Box("C", TRectF(40, 0, 50, 10))});
+  W->UpdateCommandStates(View, TCommandScope::Changed);
+  ASSERT_FALSE(label->text().isEmpty());
   label->resize(400, 20);
   for (TSystemThemeKind theme : {TSystemThemeKind::Light, TSystemThemeKind::Dark}) {
     Userdata->SetUserTheme(theme);
@@ -634,7 +650,9 @@ TEST_F(ArrangeTest, TheStatusLineHasABackdropInTheThemesOpposite) {
       for (int y = 0; y < 20 && !text; ++y) text = dark ? image.pixelColor(x, y).red() > 200 : image.pixelColor(x, y).red() < 40;
     EXPECT_TRUE(text);
   }
-  label->clear();
+  S().ClearSelection(true);
+  W->UpdateCommandStates(View, TCommandScope::Changed);
+  ASSERT_TRUE(label->text().isEmpty());
   QImage empty(label->size(), QImage::Format_ARGB32);
   empty.fill(QColor(128, 128, 128));
   label->render(&empty, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -706,11 +724,11 @@ TEST_F(ArrangeX11, TheGlowingButtonsAndTheStatusBackdropInBothThemes) {
   W->HighlightAnimation(true);
   W->HighlightFormatPainter(true);
   auto* label = W->findChild<QLabel*>(QStringLiteral("lbStatus"));
-  label->setText(QStringLiteral("Box, X=12.5px  Y=10px  W=100px  H=50.5px"));
-  label->setGeometry(4, 560, 500, 20);
-  label->raise();
+  Select({Box("Box", TRectF(12.5f, 10, 112.5f, 60.5f))});
+  W->UpdateCommandStates(View, TCommandScope::Changed);
   for (TSystemThemeKind theme : {TSystemThemeKind::Light, TSystemThemeKind::Dark}) {
     Userdata->SetUserTheme(theme);
+    EXPECT_FALSE(label->text().isEmpty());
     label->update();
     QApplication::processEvents();
     EXPECT_TRUE(W->grab().save(ShotDir() + (theme == TSystemThemeKind::Dark ? QStringLiteral("/glow_status_dark.png")

@@ -243,6 +243,8 @@ TEST_F(MainWindowTest, TypedShortcutsTriggerTheirCommandsAndTheNumericPadDoesNot
   for (const TKey& k : keys) {
     SCOPED_TRACE(k.action);
     int fired = 0;
+    // Without a document most commands are off; the binding is what counts here.
+    w.Action(QString::fromLatin1(k.action))->setEnabled(true);
     auto c = QObject::connect(w.Action(QString::fromLatin1(k.action)), &QAction::triggered, [&] { ++fired; });
     EXPECT_TRUE(TypeShortcut(k.key, k.modifiers));
     EXPECT_EQ(fired, 1);

@@ -1,0 +1,630 @@
+// The main window's command states, the choice of format panel, the status line, the views' numbered
+// actions, the keys the views pass on, the animation preview's curtain and the views' context menus.
+
+#include "tools/editor/main_window.h"
+
+#include "editor/dialogs/shell_panels.h"
+#include "editor/editing/document_view.h"
+#include "editor/editing/inplace_editor.h"
+#include "editor/editing/selection.h"
+#include "editor/editing/undo_stack.h"
+#include "editor/shell/shell_routines.h"
+#include "editor/shell/userdata.h"
+#include "engine/format/project_text.h"
+#include "engine/model/canvas.h"
+#include "engine/model/image.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/table.h"
+#include "platform/bitmap.h"
+#include "platform/virtual_keys.h"
+#include "tools/editor/editor_messages.h"
+#include "tools/editor/states_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+#if __has_include("editor/editing/image_editor.h")
+#include "editor/editing/image_editor.h"
+#define ZB_HAS_IMAGE_EDITOR 1
+#endif
+
+namespace {
+
+const QString kTagObject = QStringLiteral("zbTagObject");
+
+// The layer over the window's client area while a preview plays: it takes every press and key, and its
+// progress bar runs along its bottom edge.
+class TAnimationCurtain : public QWidget {
+ public:
+  TAnimationCurtain(QWidget* parent, std::function<void()> onStop) : QWidget(parent), FOnStop(std::move(onStop)) {
+    setObjectName(QStringLiteral("FAnimationCurtain"));
+    setFocusPolicy(Qt::StrongFocus);
+    Bar = new QProgressBar(this);
+    Bar->setObjectName(QStringLiteral("AnimationProgress"));
+    Bar->setRange(0, 100);
+    Bar->setValue(0);
+    Bar->setTextVisible(false);
+    Bar->setFixedHeight(10);
+    parent->installEventFilter(this);
+  }
+
+  // The bar ends this far from the right edge (the tools panel's width).
+  void Place(int rightMargin) {
+    FRightMargin = rightMargin;
+    setGeometry(parentWidget()->rect());
+    Bar->setGeometry(0, height() - 10, std::max(0, width() - FRightMargin), 10);
+  }
+
+  QProgressBar* Bar;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) Place(FRightMargin);
+    return QWidget::eventFilter(watched, event);
+  }
+  bool event(QEvent* event) override {
+    // Shortcuts wait while the preview plays: the key stops it instead.
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    return QWidget::event(event);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    Stop();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    event->accept();
+    Stop();
+  }
+
+ private:
+  void Stop() {
+    if (FOnStop) FOnStop();
+  }
+  std::function<void()> FOnStop;
+  int FRightMargin = 0;
+};
+
+// The display form of a position or size: one decimal, "px" after it.
+QString PxText(Single value) { return FloatToPxText(value, 1); }
+
+bool ModifiersAre(TShiftState shift, TShiftState keys) { return shift.Keys() == keys; }
+
+}  // namespace
+
+// --- Command states --------------------------------------------------------------------------------------
+
+void TfrmMAIN::ViewDrawingChanged(TComponent*) { UpdateCommandStates(CurrentView(), TCommandScope::Moved); }
+
+void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
+  TfrmVIEW* view = CurrentView();
+  TVEKSelection* sel = view ? view->Selector : nullptr;
+  const bool V = view != nullptr;
+  const bool S = sel && !sel->Objects().isEmpty() && !sel->SelectedObjects().isEmpty();
+  const bool F = view && view->FrameIndex() >= 0;
+  const bool L = sel && sel->SelectionLocked();
+  const int N = sel ? int(sel->Objects().size()) : 0;
+  auto* gallery = dynamic_cast<TFrmPopup*>(findChild<QWidget*>(QStringLiteral("FrmPopup")));
+  const QString favFile = gallery ? gallery->FavFile() : QString();
+  const bool Fav = view && !favFile.isEmpty() && view->Filename().compare(favFile, Qt::CaseInsensitive) == 0;
+  auto enable = [this](const char* name, bool on) { Action(QString::fromLatin1(name))->setEnabled(on); };
+
+  SetIsUpdatingControls(true);
+  try {
+    TVEKUndoStack* undo = sel ? sel->UndoStack() : nullptr;
+    enable("actUndo", V && undo && undo->CanUndo());
+    enable("actRedo", V && undo && undo->CanRedo());
+    enable("actSave", V && (view->AnyChanges() || view->Filename() != DefaultDocumentName()));
+    for (const char* name : {"actSaveAs", "actSaveAll", "actAutosize", "actZoom100", "actZoomFit", "actZoomIn",
+                             "actZoomOut"})
+      enable(name, V);
+    btnZoom->setEnabled(V);
+    tbInsert->setEnabled(V);
+    for (auto [button, action] : {std::pair{"btnNew", "actNew"}, std::pair{"btnOpen", "actOpen"},
+                                  std::pair{"btnSave", "actSave"}, std::pair{"btnUndo", "actUndo"},
+                                  std::pair{"btnRedo", "actRedo"}})
+      if (auto* b = findChild<QToolButton*>(QString::fromLatin1(button)))
+        b->setEnabled(Action(QString::fromLatin1(action))->isEnabled());
+    const bool painting = sel && sel->IsFormatPainting(false);
+    enable("actFormatPainter", V && (painting || (N == 1 && sel->Objects().first()->CanCopyFrom())));
+    if (auto* fav = findChild<QToolButton*>(QStringLiteral("btnInsertFav"))) fav->setEnabled(V && !Fav);
+    if (auto* manage = findChild<QAction*>(QStringLiteral("mnuFileFavorites")))
+      manage->setEnabled(gallery && gallery->FavCount() > 0 && !Fav);
+    HighlightFormatPainterButton(painting);
+    if (!V) {
+      // The zoom display without a view shows 100 %.
+      btnZoom->setText(QStringLiteral("100% \u25BC"));
+      btnZoom->setToolTip(SZoomHint(100));
+      trackZoom->setValue(0);
+    }
+
+    if (scope == TCommandScope::Changed) {
+      enable("actPaste", V);
+      for (const char* name : {"actCopy", "actCopyImage", "actCut", "actSelectDelete"}) enable(name, V && (S || F));
+      enable("actSelectAll", V && view->CNV->ControlsCount() > 0);
+      enable("actFind", V);
+      enable("actPositionSize", V && S && !L);
+      enable("actAddToFavorites", V && S && !Fav);
+      enable("actSetAsDefault", V && S && !Fav);
+      for (const char* name : {"actFormatTextBold", "actFormatTextItalic", "actFormatTextUnderline"})
+        enable(name, V && S);
+      enable("actClose", V);
+      enable("actGroupObjects", V && sel->CanGroup());
+      enable("actUngroupObjects", V && sel->CanUngroup());
+      const bool combine = V && sel->CanCombineSelection();
+      enable("actShapesCombine", combine);
+      enable("actShapesCombineUnion", combine && sel->SelectionAllSameClass());
+      enable("actShapesCombineXOR", combine && sel->SelectionAllSameClass());
+      enable("actMoveObjectFront", V && !L && sel->CanMoveForwards());
+      enable("actMoveObjectForwards", V && !L && sel->CanMoveForwards());
+      enable("actMoveObjectBackwards", V && !L && sel->CanMoveBackwards());
+      enable("actMoveObjectBack", V && !L && sel->CanMoveBackwards());
+      enable("actCenterObjects", V && S && !L);
+      for (const char* name : {"actAlignTop", "actAlignLeft", "actAlignRight", "actAlignBottom", "actAlignCenterHorz",
+                               "actAlignCenterVert", "actAlignSeqHorz", "actAlignSeqVert"})
+        enable(name, V && !L && N > 1);
+      enable("actAlignSeqHorzSpace", V && !L && N > 2);
+      enable("actAlignSeqVertSpace", V && !L && N > 2);
+      const bool picture = V && !L && N == 1 && dynamic_cast<TVEKImage*>(sel->Objects().first());
+      for (const char* name : {"actImageModFile", "actImageModClipboard", "actImageModSize"}) enable(name, picture);
+      enable("actFlipHorz", V && S && !L);
+      enable("actFlipVert", V && S && !L);
+      // The submenus are no commands: they and their copies in the context menu are set here.
+      auto submenu = [this](const char* name, bool enabled, bool visible) {
+        auto* menu = mnuEdit->findChild<QMenu*>(QString::fromLatin1(name));
+        if (!menu) return;
+        for (QMenu* m : {menu, MenuCopy(menu)}) {
+          if (!m) continue;
+          m->menuAction()->setEnabled(enabled);
+          m->menuAction()->setVisible(visible);
+        }
+      };
+      submenu("mnuEditArrange", V && S, true);
+      submenu("mnuEditFlip", V && S, true);
+      submenu("mnuEditImage", true, picture);
+      submenu("mnuEditCombine", combine, true);
+    }
+  } catch (...) {
+    SetIsUpdatingControls(false);
+    throw;
+  }
+  SetIsUpdatingControls(false);
+
+  UpdateStatusLine(view);
+  UpdateTabCaption(view);
+  // A pass after a command stands for the view's selection.
+  if (scope == TCommandScope::Changed || scope == TCommandScope::TextChanged) RefreshTextFormat(sel);
+  if (scope == TCommandScope::Changed) ShowFormatPanel();
+}
+
+// The glow is one effect kept on the button, switched on and off.
+void TfrmMAIN::HighlightFormatPainterButton(bool value) { HighlightFormatPainter(value); }
+
+QString TfrmMAIN::StatusText() const { return lbStatus->text(); }
+
+void TfrmMAIN::UpdateStatusLine(TfrmVIEW* view) {
+  QString text;
+  TVEKSelection* sel = view ? view->Selector : nullptr;
+  if (sel && !sel->Objects().isEmpty() && !sel->SelectedObjects().isEmpty()) {
+    const int n = int(sel->Objects().size());
+    if (n > 1) {
+      text = SObjectsSelected(n);
+    } else {
+      TVEKObject* o = sel->Objects().first();
+      const TPointF p = o->Position();
+      const QString rotation = FloatToText(o->RotationAngle(), 1);
+      if (auto* image = dynamic_cast<TVEKImage*>(o)) {
+        const TBitmap* bitmap = image->Bitmap();
+        text = SStatusPicture(o->FrameTitle(), PxText(std::round(p.X)), PxText(std::round(p.Y)),
+                              PxText(std::round(o->Width())), PxText(std::round(o->Height())),
+                              bitmap ? bitmap->Width() : 0, bitmap ? bitmap->Height() : 0, rotation);
+      } else if (auto* spot = dynamic_cast<TVEKSpotlight*>(o)) {
+        text = SStatusSpotlight(o->FrameTitle(), PxText(p.X), PxText(p.Y), PxText(o->Width()), PxText(o->Height()),
+                                rotation, int(std::lround(spot->SpotlightSize().X)),
+                                int(std::lround(spot->SpotlightSize().Y)));
+      } else {
+        text = SStatusObject(o->FrameTitle(), PxText(p.X), PxText(p.Y), PxText(o->Width()), PxText(o->Height()),
+                             rotation);
+      }
+    }
+  }
+  lbStatus->setText(text);
+  tabWorkareaResized();
+}
+
+void TfrmMAIN::UpdateTabCaption(TfrmVIEW* view) {
+  if (!view) return;
+  const int index = tabWorkarea->currentIndex();
+  if (index < 0) return;
+  const QString caption = tabWorkarea->tabText(index);
+  const bool marked = caption.endsWith(QLatin1Char('*'));
+  if (view->AnyChanges() == marked) return;
+  const QString changed = view->AnyChanges() ? caption + QLatin1Char('*') : caption.left(caption.size() - 1);
+  tabWorkarea->setTabText(index, changed);
+  UpdateCaption();
+}
+
+// --- Format panels ---------------------------------------------------------------------------------------
+
+void TfrmMAIN::ShowFormatPanel() {
+  if (FCurrentViewClosing || !FFormatFrame) return;
+  TfrmVIEW* view = CurrentView();
+  QWidget* panels[] = {FFormatFrame, FFormatObjectFrame, FFormatImageFrame, FFormatAniFrame};
+  if (!view) {
+    pnlTools->hide();
+    splitTools->hide();
+    for (QWidget* panel : panels) panel->hide();
+    return;
+  }
+  if (pnlTools->isHidden()) pnlTools->show();
+  if (splitTools->isHidden()) splitTools->show();
+  TVEKSelection* sel = view->Selector;
+  const bool selected = !sel->Objects().isEmpty();
+  const bool editing = sel->IsEditing() && sel->Editor();
+  const bool animating = Action(QStringLiteral("actAnimate"))->isChecked();
+  QWidget* shown = nullptr;
+  pnlTools->setUpdatesEnabled(false);
+  try {
+    if (animating && (!selected || !editing)) {
+      shown = FFormatAniFrame;
+      FFormatAniFrame->Init(view, true, nullptr);
+    } else if (selected && editing && dynamic_cast<TVEKImage*>(sel->Objects().first())) {
+      shown = FFormatImageFrame;
+      FFormatImageFrame->Init(view);
+    } else if (selected) {
+      shown = FFormatObjectFrame;
+      FFormatObjectFrame->Init(view);
+    } else {
+      shown = FFormatFrame;
+      FFormatFrame->Init(view);
+    }
+    for (QWidget* panel : panels) panel->setVisible(panel == shown);
+  } catch (...) {
+    pnlTools->setUpdatesEnabled(true);
+    throw;
+  }
+  pnlTools->setUpdatesEnabled(true);
+}
+
+void TfrmMAIN::RefreshTextFormat(TComponent* Sender) {
+  auto* sel = dynamic_cast<TVEKSelection*>(Sender);
+  if (FFormatObjectFrame && sel) FFormatObjectFrame->InitText(sel);
+}
+
+void TfrmMAIN::RefreshImagePanel(TComponent* Sender) {
+  auto* sel = dynamic_cast<TVEKSelection*>(Sender);
+  if (!FFormatImageFrame || !sel) return;
+#ifdef ZB_HAS_IMAGE_EDITOR
+  auto* editor = dynamic_cast<TVEKImageEditor*>(sel->Editor());
+  if (!editor) return;
+  switch (editor->ImageEditMode()) {
+    case TVEKImageEditor::TImageEditMode::Crop:
+      FFormatImageFrame->UpdateControls(sel);
+      break;
+    case TVEKImageEditor::TImageEditMode::Effect:
+      FFormatImageFrame->InitEffects(sel);
+      break;
+    default:
+      break;
+  }
+#endif
+}
+
+// --- View actions ----------------------------------------------------------------------------------------
+
+void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data) {
+  TfrmVIEW* view = CurrentView();
+  // The points the views send are in the view's own coordinates.
+  auto screenPoint = [&] {
+    const QPoint p(Data.X, Data.Y);
+    return view ? view->mapToGlobal(p) : mapToGlobal(p);
+  };
+  switch (Action) {
+    case 1: {
+      if (!view) return;
+      TVEKSelection* sel = view->Selector;
+      if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && sel->Objects().size() == 1 &&
+          !sel->Objects().first()->IsFrame())
+        return;  // Shift duplicates the object at the point (an insertion command)
+      popView->popup(screenPoint());
+      return;
+    }
+    case TSelectionAction::EditOpened:
+    case TSelectionAction::EditClosed:
+      ShowFormatPanel();
+      return;
+    case TSelectionAction::BackgroundChanged:
+      if (view) view->UpdateBackground();
+      return;
+    case TSelectionAction::EditStateChanged:
+      RefreshTextFormat(Sender);
+      return;
+    case TSelectionAction::PreviewFinished:
+      if (FAnimationCurtain) static_cast<TAnimationCurtain*>(FAnimationCurtain.data())->Bar->setValue(100);
+      StopAnimating();
+      return;
+    case TSelectionAction::PictureEditStateChanged:
+      RefreshImagePanel(Sender);
+      return;
+    case TSelectionAction::PictureContextMenu:
+      popViewImage->popup(screenPoint());
+      return;
+    case TSelectionAction::TextContextMenu:
+      popViewText->popup(screenPoint());
+      return;
+    case TSelectionAction::PreviewScheduled:
+      PrepareAnimating();
+      return;
+    case TSelectionAction::PreviewTime: {
+      if (!FAnimationCurtain) return;
+      auto* sel = dynamic_cast<TVEKSelection*>(Sender);
+      if (!sel && view) sel = view->Selector;
+      const double total = sel ? double(sel->TotalAnimationPlayTime()) : 0;
+      // A preview without length is over as soon as it starts.
+      const double percent = total > 0 ? 100.0 / total * (Data.X / 1000.0) : 100.0;
+      static_cast<TAnimationCurtain*>(FAnimationCurtain.data())
+          ->Bar->setValue(int(std::lround(std::clamp(percent, 0.0, 100.0))));
+      return;
+    }
+    default:
+      // 20 (the find window follows), 27 and 32 (editing without an editor of its own) are their
+      // commands' turn; every other code means nothing here.
+      return;
+  }
+}
+
+// --- The animation preview's curtain ---------------------------------------------------------------------
+
+void TfrmMAIN::PrepareAnimating() {
+  CloseFind();
+  TfrmVIEW* view = CurrentView();
+  if (!view || FAnimatingView == view) return;
+  FAnimatingView = view;
+  FCurtainFocus = QApplication::focusWidget();
+  auto* curtain = new TAnimationCurtain(centralWidget(), [this] { Guarded([&] { AnimationCurtainMouse(); }); });
+  curtain->Place(pnlTools->isVisible() ? pnlTools->width() : 0);
+  curtain->show();
+  curtain->raise();
+  curtain->setFocus(Qt::OtherFocusReason);
+  FAnimationCurtain = curtain;
+  // Opening these menus ends the preview, as a key or a press does.
+  for (QMenu* menu : {mnuFile, mnuView, mnuHelp})
+    connect(menu, &QMenu::aboutToShow, curtain, [this] { Guarded([&] { StopAnimating(); }); });
+}
+
+void TfrmMAIN::AnimationCurtainMouse() { StopAnimating(); }
+
+void TfrmMAIN::StopAnimating() {
+  TfrmVIEW* view = FAnimatingView;
+  FAnimatingView = nullptr;
+  QPointer<QWidget> curtain = FAnimationCurtain;
+  FAnimationCurtain = nullptr;
+  // Stopping reports the preview's end (action 26) once more; the state is already cleared for it.
+  if (view && view->Selector->IsAnimating()) view->Selector->StopAnimations();
+  if (curtain) {
+    curtain->hide();
+    curtain->deleteLater();
+  }
+  if (FCurtainFocus && curtain) FCurtainFocus->setFocus(Qt::OtherFocusReason);
+  FCurtainFocus = nullptr;
+}
+
+QWidget* TfrmMAIN::AnimationCurtain() const { return FAnimationCurtain; }
+
+int TfrmMAIN::AnimationProgress() const {
+  return FAnimationCurtain ? static_cast<TAnimationCurtain*>(FAnimationCurtain.data())->Bar->value() : -1;
+}
+
+// --- Keys --------------------------------------------------------------------------------------------------
+
+void TfrmMAIN::keyPressEvent(QKeyEvent* event) {
+  const TKeyInput in = KeyInputFromQt(event->key(), int(event->modifiers()), event->text());
+  Word key = in.Key;
+  QChar keyChar = in.KeyChar;
+  if (key == 0 && keyChar.isNull()) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  const TShiftState shift = ShiftStateFromQt(int(event->modifiers()), int(QGuiApplication::mouseButtons()));
+  TfrmVIEW* view = CurrentView();
+  QWidget* focus = QApplication::focusWidget();
+  const bool fromView = view && focus && (focus == view || view->isAncestorOf(focus));
+  // A key the focused view already handed on reached the commands there; it is not handed on twice.
+  const bool passedOn = fromView && FKeyReachedGlobal;
+  FKeyReachedGlobal = false;
+  if (!passedOn) Guarded([&] { FormKeyDown(key, keyChar, shift); });
+  FKeyReachedGlobal = false;
+  event->setAccepted(key == 0 && !passedOn);
+}
+
+void TfrmMAIN::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  const TKeyInput in = KeyInputFromQt(event->key(), int(event->modifiers()), event->text());
+  Word key = in.Key;
+  QChar keyChar = in.KeyChar;
+  if (key == 0) {
+    QMainWindow::keyReleaseEvent(event);
+    return;
+  }
+  TfrmVIEW* view = CurrentView();
+  QWidget* focus = QApplication::focusWidget();
+  // The focused view had the release itself.
+  if (view && focus && (focus == view || view->isAncestorOf(focus))) return;
+  const TShiftState shift = ShiftStateFromQt(int(event->modifiers()), int(QGuiApplication::mouseButtons()));
+  Guarded([&] { FormKeyUp(key, keyChar, shift); });
+}
+
+void TfrmMAIN::FormKeyDown(Word& Key, QChar& KeyChar, TShiftState Shift) {
+  StopAnimating();
+  TfrmVIEW* view = CurrentView();
+  if (!view) {
+    ProcessGlobalKey(nullptr, Key, KeyChar, Shift);
+    return;
+  }
+  FKeyReachedGlobal = false;
+  view->FormKeyDown(view, Key, KeyChar, Shift);
+  // A view that neither took the key nor passed it on still lets the commands see it.
+  if (!FKeyReachedGlobal && (Key != 0 || !KeyChar.isNull())) ProcessGlobalKey(view, Key, KeyChar, Shift);
+}
+
+void TfrmMAIN::FormKeyUp(Word& Key, QChar& KeyChar, TShiftState Shift) {
+  if (TfrmVIEW* view = CurrentView()) view->FormKeyUp(view, Key, KeyChar, Shift);
+}
+
+void TfrmMAIN::ProcessGlobalKey(TComponent*, Word& Key, QChar& KeyChar, TShiftState Shift) {
+  FKeyReachedGlobal = true;
+  bool handled = false;
+  auto run = [&](const char* name) {
+    QAction* action = Action(QString::fromLatin1(name));
+    if (!action->isEnabled()) return;
+    action->trigger();
+    handled = true;
+  };
+  if (Key == vk::F1) {
+    actHelpExecute(Action(QStringLiteral("actHelp")));
+    Key = 0;
+    KeyChar = QChar();
+    return;
+  }
+  TfrmVIEW* view = CurrentView();
+  if (!view) return;
+  if (Key < 31 && Key != vk::Back && Key != vk::Tab && Key != vk::Escape) return;
+  TVEKSelection* sel = view->Selector;
+  QWidget* focus = QApplication::focusWidget();
+  const bool E = view->CNV->IsFocused() && (!focus || focus == view);
+  const bool Ed = sel->IsEditing();
+  const TShiftState none;
+  if (Key == vk::Escape && ModifiersAre(Shift, none) && E) {
+    if (Ed) sel->EndEdit(false);
+    else if (sel->Moving()) sel->ClearSelection(true);
+    handled = true;
+  } else if (Key == vk::Insert && ModifiersAre(Shift, TShiftState::ssCtrl)) {
+    run("actCopy");
+  } else if (Key == vk::Insert && ModifiersAre(Shift, TShiftState::ssShift)) {
+    run("actPaste");
+  } else if (Key == vk::Delete && ModifiersAre(Shift, none)) {
+    if (E && !Ed) run("actSelectDelete");
+  } else if (Key == vk::Delete && ModifiersAre(Shift, TShiftState::ssShift)) {
+    run("actCut");
+  } else if (Key == vk::F1 + 1 /* F2 */ && ModifiersAre(Shift, none) && E && !Ed) {
+    if (sel->CanEdit()) sel->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+    handled = true;
+  }
+  if (!handled && E) sel->HandleKey(Key, Shift, handled);
+  if (handled) {
+    Key = 0;
+    KeyChar = QChar();
+  }
+}
+
+void TfrmMAIN::actHelpExecute(QObject* sender) {
+  // The help action shows the topic of the focused control; a control that asks shows its own.
+  const QWidget* control = qobject_cast<QWidget*>(sender);
+  if (sender == Action(QStringLiteral("actHelp"))) control = QApplication::focusWidget();
+  ShowHelpFor(control);
+}
+
+// --- Context menus -----------------------------------------------------------------------------------------
+
+QAction* TfrmMAIN::CloneMenuItem(QAction* Source, QMenu* Target) {
+  if (Source->isSeparator()) return Target->addSeparator();
+  QMenu* sub = Source->menu();
+  if (!sub) {
+    // The same action: caption, hint, tag, picture, handler and state follow it.
+    Target->addAction(Source);
+    return Source;
+  }
+  QMenu* copy = Target->addMenu(Source->icon(), sub->title());
+  copy->setObjectName(sub->objectName() + QStringLiteral("_popView"));
+  QAction* item = copy->menuAction();
+  item->setObjectName(copy->objectName());
+  item->setToolTip(Source->toolTip());
+  SetWidgetTag(item, WidgetTag(Source));
+  item->setEnabled(Source->isEnabled());
+  item->setVisible(Source->isVisible());
+  Source->setProperty(kTagObject.toLatin1().constData(), QVariant::fromValue<QObject*>(copy));
+  for (QAction* child : sub->actions()) CloneMenuItem(child, copy);
+  return item;
+}
+
+QMenu* TfrmMAIN::MenuCopy(QMenu* source) {
+  const QVariant copy = source->menuAction()->property(kTagObject.toLatin1().constData());
+  return qobject_cast<QMenu*>(copy.value<QObject*>());
+}
+
+void TfrmMAIN::BuildViewPopups() {
+  auto command = [this](QMenu* menu, const char* name) { menu->addAction(Action(QString::fromLatin1(name))); };
+  for (const char* name : {"actCut", "actCopy", "actPaste", "actSelectAll"}) command(popViewImage, name);
+  popViewImage->addSeparator();
+  for (auto [name, caption, tag] :
+       {std::tuple{"popViewImageMoveFront", "Bring to Front", 2}, std::tuple{"popViewImageMoveForwards", "Bring Forward", 1},
+        std::tuple{"popViewImageMoveBackwards", "Send Backwards", -1},
+        std::tuple{"popViewImageMoveBack", "Send to Back", -2}}) {
+    QAction* item = popViewImage->addAction(QCoreApplication::translate("TfrmMAIN", caption));
+    item->setObjectName(QString::fromLatin1(name));
+    SetWidgetTag(item, tag);
+    connect(item, &QAction::triggered, this, [this, item] {
+      Guarded([&] {
+        TfrmVIEW* view = CurrentView();
+        if (TVEKCustomInplaceEditor* editor = view ? view->Selector->Editor() : nullptr)
+          editor->Command(TVEKEditorCommand::editMove, NativeInt(WidgetTag(item)));
+      });
+    });
+  }
+  connect(popViewImage, &QMenu::aboutToShow, this, [this] { Guarded([&] { popViewImagePopup(); }); });
+
+  for (const char* name : {"actCut", "actCopy", "actPaste", "actSelectAll"}) command(popViewText, name);
+  QAction* separator = popViewText->addSeparator();
+  separator->setObjectName(QStringLiteral("popViewTextTableSeparator"));
+  QMenu* table = popViewText->addMenu(QCoreApplication::translate("TfrmMAIN", "Table"));
+  table->setObjectName(QStringLiteral("popViewTextTable"));
+  table->menuAction()->setObjectName(QStringLiteral("popViewTextTable"));
+  separator->setVisible(false);
+  table->menuAction()->setVisible(false);
+  connect(popViewText, &QMenu::aboutToShow, this, [this] { Guarded([&] { popViewTextPopup(); }); });
+}
+
+void TfrmMAIN::popViewImagePopup() {
+  TfrmVIEW* view = CurrentView();
+  TVEKCustomInplaceEditor* editor = view ? view->Selector->Editor() : nullptr;
+  for (QAction* item : popViewImage->actions()) {
+    const QString name = item->objectName();
+    if (!name.startsWith(QStringLiteral("popViewImageMove"))) continue;
+    const intptr_t tag = WidgetTag(item);
+    item->setEnabled(editor && editor->CanExecute(TVEKEditorCommand::editMove, NativeInt(tag)));
+  }
+}
+
+void TfrmMAIN::popViewTextPopup() {
+  TfrmVIEW* view = CurrentView();
+  auto* separator = popViewText->findChild<QAction*>(QStringLiteral("popViewTextTableSeparator"));
+  auto* table = popViewText->findChild<QMenu*>(QStringLiteral("popViewTextTable"));
+  if (!table) return;
+  TVEKSelection* sel = view ? view->Selector : nullptr;
+  const bool isTable = sel && sel->IsEditing() && sel->SelectionAllSameClass() && !sel->Objects().isEmpty() &&
+                       dynamic_cast<TVEKTable*>(sel->Objects().first());
+  if (separator) separator->setVisible(isTable);
+  table->menuAction()->setVisible(isTable);
+  if (!isTable) return;
+  table->clear();
+  if (!FFormatObjectFrame) return;
+  QMenu* actions = FFormatObjectFrame->findChild<QMenu*>(QStringLiteral("popTableActions"));
+  if (!actions) return;
+  // The panel brings its items up to date when its menu is about to show.
+  Q_EMIT actions->aboutToShow();
+  for (QAction* item : actions->actions()) CloneMenuItem(item, table);
+}
