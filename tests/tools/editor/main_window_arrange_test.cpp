@@ -721,11 +721,12 @@ TEST_F(ArrangeX11, SixObjectsBeforeAndAfterASpacedHorizontalSequence) {
 TEST_F(ArrangeX11, TheGlowingButtonsAndTheStatusBackdropInBothThemes) {
   W->resize(1100, 720);
   W->show();
-  W->HighlightAnimation(true);
-  W->HighlightFormatPainter(true);
   auto* label = W->findChild<QLabel*>(QStringLiteral("lbStatus"));
   Select({Box("Box", TRectF(12.5f, 10, 112.5f, 60.5f))});
   W->UpdateCommandStates(View, TCommandScope::Changed);
+  // After the command states, which switch the painter's glow off while nothing is painted.
+  W->HighlightAnimation(true);
+  W->HighlightFormatPainter(true);
   for (TSystemThemeKind theme : {TSystemThemeKind::Light, TSystemThemeKind::Dark}) {
     Userdata->SetUserTheme(theme);
     EXPECT_FALSE(label->text().isEmpty());
