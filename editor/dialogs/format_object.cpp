@@ -22,6 +22,7 @@
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -35,6 +36,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -194,6 +196,23 @@ void TfrmFormatObject::BuildSections() {
 
   lblTextFormat = MakeHeading(ZB_RESSTR("FormatObject", "Text Format"), FContent, "lblTextFormat");
   pnlTextFormat = Named(new QWidget(FContent), "pnlTextFormat");
+  {
+    auto* row = new QHBoxLayout(pnlTextFormat);
+    auto toggle = [this, row](const char* name, const QString& caption, const QString& hint, int tag) {
+      auto* button = Named(new QToolButton(pnlTextFormat), name);
+      button->setText(caption);
+      button->setToolTip(hint);
+      button->setCheckable(true);
+      SetWidgetTag(button, tag);
+      row->addWidget(button);
+      connect(button, &QToolButton::clicked, this, [this, button] { DoTextFormatChanged(button); });
+      return button;
+    };
+    btnTextBold = toggle("btnTextBold", QStringLiteral("B"), ZB_RESSTR("FormatObject", "Bold"), 1);
+    btnTextItalic = toggle("btnTextItalic", QStringLiteral("I"), ZB_RESSTR("FormatObject", "Italic"), 2);
+    btnTextUnderline = toggle("btnTextUnderline", QStringLiteral("U"), ZB_RESSTR("FormatObject", "Underline"), 4);
+    row->addStretch();
+  }
   pnlTableFormat = Named(new QWidget(FContent), "pnlTableFormat");
   for (QWidget* w : {pnlTextFormat, pnlTableFormat}) w->setFixedHeight(0);
   FStack << lblTextFormat << pnlTextFormat << pnlTableFormat;
@@ -639,6 +658,26 @@ void TfrmFormatObject::DoShadowChanged(QObject* Sender) {
 }
 void TfrmFormatObject::DoLinkChanged(QObject* Sender) {
   if (!UpdatingControls) ApplyToObject(Sender, TFormatScope::fsLink);
+}
+
+void TfrmFormatObject::DoTextFormatChanged(QObject* Sender) {
+  if (UpdatingControls || Initializing || !AView || !AView->Selector) return;
+  TVEKSelection* S = AView->Selector;
+  const auto* button = qobject_cast<const QAbstractButton*>(Sender);
+  const Integer pressed = button && button->isChecked() ? 1 : 0;
+  TVEKTextFormat format;
+  ClearTextFormat(format);
+  switch (WidgetTag(Sender)) {
+    case 1: format.bold = pressed; break;
+    case 2: format.italic = pressed; break;
+    case 4: format.underline = pressed; break;
+    default: return;
+  }
+  {
+    TUndoStep step(S, TUndoStepType::uDataChanged, S->SelectedObjects(), false);
+    S->SetTextFormat(format);
+  }
+  InitText(S);
 }
 
 void TfrmFormatObject::RadioClicked(QRadioButton* Sender, TFormatScope Scope) {

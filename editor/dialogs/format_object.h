@@ -72,6 +72,8 @@ class TfrmFormatObject : public QWidget {
   void DoStrokeChanged(QObject* Sender);
   void DoShadowChanged(QObject* Sender);
   void DoLinkChanged(QObject* Sender);
+  // A text-format control changed: its tag says which field (1 bold, 2 italic, 4 underline).
+  void DoTextFormatChanged(QObject* Sender);
   // Toggles the section of that header and restacks.
   void SectionClick(TSectionHeading* Sender);
   // A change of a link control: the choice, the cursor shown, then the change.
@@ -109,6 +111,10 @@ class TfrmFormatObject : public QWidget {
 
   TSectionHeading* lblTextFormat;
   QWidget* pnlTextFormat;
+  // Toggles with the tags 1, 2 and 4; Ctrl+B, Ctrl+I and Ctrl+U click them.
+  QToolButton* btnTextBold;
+  QToolButton* btnTextItalic;
+  QToolButton* btnTextUnderline;
   QWidget* pnlTableFormat;
 
   TSectionHeading* lblFill;

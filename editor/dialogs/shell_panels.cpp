@@ -1,10 +1,5 @@
 #include "editor/dialogs/shell_panels.h"
 
-#include "editor/shell/userdata.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QMenu>
 #include <QVBoxLayout>
 
 TFormatPanelStandIn::TFormatPanelStandIn(const QString& objectName, const QString& caption, QWidget* parent)

@@ -4,6 +4,7 @@
 // window touches, so that the window can be built and tested before the panels themselves. The full forms
 // replace these behind the same members.
 
+#include "platform/geometry.h"
 #include "platform/types.h"
 
 #include <QLabel>
@@ -40,6 +41,9 @@ class TFormatPanelStandIn : public QWidget {
 class TfrmFormatFrame : public TFormatPanelStandIn {
  public:
   explicit TfrmFormatFrame(QWidget* parent = nullptr);
+
+  // A new picture size (0, 0, width, height) typed into the panel.
+  std::function<void(QObject* Sender, TRectF& NewRect)> OnSizeChanged;
 };
 
 // The image panel.

@@ -128,7 +128,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 
     FColorSelection = new TFMXColorSelection(this);
     LoadCustomColors(*FColorSelection, *Userdata);
-    KeepCustomColorsInSettings(*FColorSelection, *Userdata, FColorSelection);
+    FColorSelection->OnCustomColorsChanged = [this](TFMXColorSelection* sender) { Guarded([&] { CustomColorsChanged(sender); }); };
     FFrmPopup = new TFrmPopup(this);
 
     AssignShortcuts();
@@ -425,6 +425,7 @@ void TfrmMAIN::CreateFormatPanels() {
   for (QWidget* panel : {static_cast<QWidget*>(FFormatFrame), static_cast<QWidget*>(FFormatObjectFrame),
                          static_cast<QWidget*>(FFormatImageFrame), static_cast<QWidget*>(FFormatAniFrame)})
     splitTools->addWidget(panel);
+  FFormatFrame->OnSizeChanged = [this](QObject*, TRectF& rect) { ApplyCanvasSize(rect); };
   FFormatFrame->Init();
   // The object panel shares the picker and takes its quick-format height and palette from the settings.
   FFormatObjectFrame->FColorSelection = FColorSelection;
@@ -446,32 +447,18 @@ void TfrmMAIN::actCopyExecute() {}
 void TfrmMAIN::actCopyImageExecute() {}
 void TfrmMAIN::actPasteExecute() {}
 void TfrmMAIN::actPasteNewExecute() {}
-void TfrmMAIN::actSelectDeleteExecute() {}
-void TfrmMAIN::actSelectAllExecute() {}
 void TfrmMAIN::actFindExecute() {}
-void TfrmMAIN::actGroupObjectsExecute() {}
-void TfrmMAIN::actUngroupObjectsExecute() {}
-void TfrmMAIN::actFlipHorzExecute(QObject*) {}
-void TfrmMAIN::actMoveObjectFrontExecute(QObject*) {}
-void TfrmMAIN::actCenterObjectsExecute() {}
-void TfrmMAIN::actAlignClick(QObject*) {}
 void TfrmMAIN::actPositionSizeExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
-void TfrmMAIN::mnuEditCombineClick(QObject*) {}
 void TfrmMAIN::actImageModExecute(QObject*) {}
-void TfrmMAIN::actAutosizeExecute() {}
-void TfrmMAIN::actAnimateExecute() {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
-void TfrmMAIN::actFormatTextExecute(QObject*) {}
 void TfrmMAIN::ZoomToClick(QObject*) {}
-void TfrmMAIN::mnuEditArrangeClick(QObject*) {}
 void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
 void TfrmMAIN::mnuViewUIAutoClick(QObject*) {}
 void TfrmMAIN::mnuViewToolbarIconClick() {}
 void TfrmMAIN::mnuViewUILangClick(QObject*) {}
-void TfrmMAIN::mnuHelpZorbixWebClick() {}
 void TfrmMAIN::mnuHelpAboutClick(QObject*) {}
 void TfrmMAIN::mnuFileClick() {}
 void TfrmMAIN::mnuViewClick() {}

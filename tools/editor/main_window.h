@@ -25,6 +25,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QPainter;
 class QSlider;
 class QSplitter;
 class QTabWidget;
@@ -39,6 +40,7 @@ class TfrmFormatAni;
 class TfrmFormatFrame;
 class TfrmFormatObject;
 class TfrmVIEW;
+class TVEKObject;
 
 // What the program block hands the window; tests set their own.
 struct TMainWindowOptions {
@@ -281,6 +283,40 @@ class TfrmMAIN : public QMainWindow {
   QPointer<TfrmVIEW> FAnimatingView;
   // Set when a key reached ProcessGlobalKey: a key the view passed on is not handed to it again.
   bool FKeyReachedGlobal = false;
+
+ public:
+  // --- arrange ---
+  // The canvas and its first frame take the painted extent of the frame's objects, which move with the
+  // frame's origin, in one undo step.
+  void AutosizeCanvas();
+  // The first frame and the canvas take ARect's size (the frame's coordinates); the frame's objects move
+  // by minus its top-left. Successive calls join one undo step.
+  void ApplyCanvasSize(const TRectF& ARect);
+  // What the object paints turned by AAngle, grown by what its animations scale and turn it to.
+  TRectF GetObjectExtent(const TVEKObject* AObject, Single AAngle, bool IncludeEffects) const;
+  // The object's box mapped to absolute coordinates (two corners), with its children's when asked.
+  static TRectF GetAbsoluteObjectRect(const TVEKObject* AObject, bool IncludeChildren);
+  void EndAnimationMode();
+  bool AnimationMode() const { return FAnimationMode; }
+  // The orange glow of the toolbar's Animate and Format buttons.
+  void HighlightAnimation(bool Value);
+  void HighlightFormatPainter(bool Value);
+  // The status line's backdrop and text.
+  void lbStatusPaint(QPainter& painter);
+  // A colour picker's custom colours changed: the settings keep them, the main picker follows.
+  void CustomColorsChanged(TFMXColorSelection* Sender);
+  // The stacking items of the image editor's context menu.
+  void popImageEditorMoveClick(QObject* sender);
+  // The find window follows the current view once it exists; until then the calls are only counted.
+  void UpdateFindWindow();
+  int FindWindowUpdates() const { return FFindWindowUpdates; }
+  // The address "Home Page" opens.
+  static QString HomePageUrl();
+
+ private:
+  void BuildArrangeParts();
+  bool FAnimationMode = false;
+  int FFindWindowUpdates = 0;
 
  protected:
   void showEvent(QShowEvent* event) override;

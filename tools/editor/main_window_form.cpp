@@ -525,6 +525,7 @@ void TfrmMAIN::BuildForm() {
   BuildMenus();
   BuildPopups();
   BuildWorkArea();
+  BuildArrangeParts();
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
 }

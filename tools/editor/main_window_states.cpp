@@ -25,7 +25,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -211,22 +210,8 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
   if (scope == TCommandScope::Changed) ShowFormatPanel();
 }
 
-void TfrmMAIN::HighlightFormatPainterButton(bool value) {
-  auto* button = findChild<QToolButton*>(QStringLiteral("btnFormatPainter"));
-  if (!button) return;
-  const bool shown = button->graphicsEffect() != nullptr;
-  if (shown == value) return;
-  if (value) {
-    auto* glow = new QGraphicsDropShadowEffect(button);
-    glow->setObjectName(QStringLiteral("btnFormatPainterHighlight"));
-    glow->setColor(QColor(0xFF, 0xA5, 0x00));
-    glow->setBlurRadius(12);
-    glow->setOffset(0, 0);
-    button->setGraphicsEffect(glow);
-  } else {
-    button->setGraphicsEffect(nullptr);
-  }
-}
+// The glow is one effect kept on the button, switched on and off.
+void TfrmMAIN::HighlightFormatPainterButton(bool value) { HighlightFormatPainter(value); }
 
 QString TfrmMAIN::StatusText() const { return lbStatus->text(); }
 

@@ -34,6 +34,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,10 +288,14 @@ TEST_F(StatesTest, SaveUndoAndTheFormatPainterFollowTheView) {
   view->Selector->StartFormatPaint(a, false);
   W().UpdateCommandStates(view, TCommandScope::Moved);
   EXPECT_TRUE(Enabled("actFormatPainter"));
-  EXPECT_NE(Child<QToolButton>("btnFormatPainter")->graphicsEffect(), nullptr);
+  // The button keeps one glow effect, switched on while painting.
+  QGraphicsEffect* glow = Child<QToolButton>("btnFormatPainter")->graphicsEffect();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->isEnabled());
   view->Selector->EndFormatPaint();
   W().UpdateCommandStates(view, TCommandScope::Moved);
-  EXPECT_EQ(Child<QToolButton>("btnFormatPainter")->graphicsEffect(), nullptr);
+  EXPECT_EQ(Child<QToolButton>("btnFormatPainter")->graphicsEffect(), glow);
+  EXPECT_FALSE(glow->isEnabled());
 }
 
 // ---- Status line and tab caption ----
