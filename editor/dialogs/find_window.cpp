@@ -185,6 +185,10 @@ TFrmFind::TFrmFind(QWidget* owner) : QWidget(owner, Qt::Tool) {
 
 TFrmFind::~TFrmFind() = default;
 
+TfrmVIEW* TFrmFind::View() const { return FView.data(); }
+
+QLineEdit* TFrmFind::InplaceEdit() const { return FInplaceEdit.data(); }
+
 void TFrmFind::Init(TfrmVIEW* AView) {
   FView = AView;
   EndEdit(false);

@@ -50,14 +50,14 @@ class TFrmFind : public QWidget {
 
   // Lists the objects of AView (nullptr: an empty list) and marks those it has selected.
   void Init(TfrmVIEW* AView);
-  TfrmVIEW* View() const { return FView.data(); }
+  TfrmVIEW* View() const;
 
   // Opens the rename on the current line; false when an open rename refused its name.
   bool StartEdit();
   // Closes the rename; false (and the rename stays open with the old name) when the name was refused.
   bool EndEdit(bool AcceptValue);
   bool Editing() const { return FEditing; }
-  QLineEdit* InplaceEdit() const { return FInplaceEdit.data(); }
+  QLineEdit* InplaceEdit() const;
 
   // The view's selection becomes the objects of the selected lines.
   void UpdateSelection();
