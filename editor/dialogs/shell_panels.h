@@ -29,12 +29,6 @@ class TfrmFormatFrame : public TFormatPanelStandIn {
   explicit TfrmFormatFrame(QWidget* parent = nullptr);
 };
 
-// The image panel.
-class TFrmFormatImage : public TFormatPanelStandIn {
- public:
-  explicit TFrmFormatImage(QWidget* parent = nullptr);
-};
-
 // The animations panel: its details area.
 class TfrmFormatAni : public TFormatPanelStandIn {
  public:

@@ -3,6 +3,7 @@
 #include "tools/editor/main_window.h"
 
 #include "editor/dialogs/color_selection.h"
+#include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
@@ -419,7 +420,7 @@ void TfrmMAIN::CreateFormatPanels() {
   if (FFormatFrame) return;
   FFormatFrame = new TfrmFormatFrame(splitTools);
   FFormatObjectFrame = new TfrmFormatObject(splitTools);
-  FFormatImageFrame = new TFrmFormatImage(splitTools);
+  FFormatImageFrame = new TFrmFormatImage(splitTools, findChild<TFrmPopup*>(QString(), Qt::FindDirectChildrenOnly));
   FFormatAniFrame = new TfrmFormatAni(splitTools);
   for (QWidget* panel : {static_cast<QWidget*>(FFormatFrame), static_cast<QWidget*>(FFormatObjectFrame),
                          static_cast<QWidget*>(FFormatImageFrame), static_cast<QWidget*>(FFormatAniFrame)})
@@ -430,6 +431,7 @@ void TfrmMAIN::CreateFormatPanels() {
   if (Userdata && Userdata->QuickFormatHeight > 0) FFormatObjectFrame->SetQuickFormatHeight(Userdata->QuickFormatHeight);
   if (Userdata && !Userdata->ColorTheme.isEmpty()) FFormatObjectFrame->RebuildQuickformat(Userdata->ColorTheme);
   FFormatObjectFrame->Init(nullptr);
+  FFormatImageFrame->FColorSelection = FColorSelection;
   FFormatImageFrame->Init();
   FFormatAniFrame->Init();
 }
