@@ -420,7 +420,11 @@ void TfrmMAIN::CreateFormatPanels() {
   if (FFormatFrame) return;
   FFormatFrame = new TfrmFormatFrame(splitTools);
   FFormatObjectFrame = new TfrmFormatObject(splitTools);
-  FFormatImageFrame = new TFrmFormatImage(splitTools, findChild<TFrmPopup*>(QString(), Qt::FindDirectChildrenOnly));
+  // The gallery has no meta-object of its own: found by its type among the window's children.
+  TFrmPopup* gallery = nullptr;
+  for (QObject* child : children())
+    if ((gallery = dynamic_cast<TFrmPopup*>(child))) break;
+  FFormatImageFrame = new TFrmFormatImage(splitTools, gallery);
   FFormatAniFrame = new TfrmFormatAni(splitTools);
   for (QWidget* panel : {static_cast<QWidget*>(FFormatFrame), static_cast<QWidget*>(FFormatObjectFrame),
                          static_cast<QWidget*>(FFormatImageFrame), static_cast<QWidget*>(FFormatAniFrame)})
