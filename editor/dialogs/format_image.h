@@ -23,6 +23,7 @@
 
 class QAction;
 class QButtonGroup;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -32,6 +33,7 @@ class TColorButton;
 class TDropDownButton;
 class TFMXColorSelection;
 class TFrmPopup;
+class TListBox;
 class TListBoxItem;
 class TThumbnailGrid;
 class TTrackBar;
@@ -118,6 +120,42 @@ class TFrmFormatImage : public QWidget {
   TThumbnailGrid* lbSkewDefaults;
 
   QWidget* pnlEffect;
+  QLabel* lblColorMods;
+  QLabel* lbInfoEffect = nullptr;
+  TValueBox* edEffectBrightness;
+  TValueBox* edEffectContrast;
+  TValueBox* edEffectSaturation;
+  QLabel* lblImageEffects;
+  TListBox* lbImageEffects = nullptr;
+  TListBoxItem* ListItemAddEffect;
+  QWidget* pnlEffectEdit;
+  TDropDownButton* btnEffectType;
+  TDropDownButton* btnEffectShape;
+  TValueBox* edEffectOutlineWidth;
+  TColorButton* btnEffectOutlineColor;
+  QLabel* lbEffectSize;
+  TTrackBar* tbEffectSize;
+  TColorButton* btnEffectColor;
+  QMenu* popEffectType;
+  QAction* popEffectDeleteSeparator;
+  QAction* popEffectDelete;
+  QMenu* popEffectShape;
+
+  // ---- Effect page handlers. ----
+  // The item of the effect list that was clicked or became current.
+  void ListItemEffectClick(TListBoxItem* Sender);
+  // Opens the effect-type menu for a popup component (the Add item, an effect item, the list or the Type
+  // button) at a screen point.
+  void OpenEffectTypeMenu(const void* Component, const QPoint& Global);
+  // The visibility of the type menu's items for the current popup component.
+  void popEffectTypePopup();
+  void popEffectTypeClick(QAction* Item);
+  void popEffectShapeClick(QAction* Item);
+  void btnEffecColorClick(TColorButton* Sender);
+  // The menu item of a kind (nullptr for the colour modifications).
+  QAction* EffectTypeItem(TVEKImageEffect::TEffectKind Kind) const;
+  // The popup component of the type menu's last opening.
+  const void* EffectTypePopupComponent() const { return FPopupComponent; }
 
  private:
   void InitControls(TFrmPopup* Gallery);
@@ -128,10 +166,19 @@ class TFrmFormatImage : public QWidget {
   void BuildSkewPage();
   void BuildEffectPage();
   void ShowPixels();
+  void SetTypeButton(int Tag, const QString& Text, const QIcon& Icon);
+  void SetShapeButton(int Tag);
+  void DeleteSelectedEffects();
+  void pnlEffectResize();
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
   // Runs a handler; an error is reported, never thrown into the event loop.
   void Safely(const std::function<void()>& Handler);
 
   int FPage = 0;
   QPointer<TFrmPopup> FGallery;
   bool FCropShapesFilled = false;
+  const void* FPopupComponent = nullptr;
 };
