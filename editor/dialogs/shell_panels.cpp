@@ -14,8 +14,5 @@ TFormatPanelStandIn::TFormatPanelStandIn(const QString& objectName, const QStrin
 TfrmFormatFrame::TfrmFormatFrame(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatFrame"), QObject::tr("Picture"), parent) {}
 
-TFrmFormatImage::TFrmFormatImage(QWidget* parent)
-    : TFormatPanelStandIn(QStringLiteral("frmFormatImage"), QObject::tr("Image"), parent) {}
-
 TfrmFormatAni::TfrmFormatAni(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatAni"), QObject::tr("Animations"), parent) {}

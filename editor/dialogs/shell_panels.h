@@ -46,15 +46,6 @@ class TfrmFormatFrame : public TFormatPanelStandIn {
   std::function<void(QObject* Sender, TRectF& NewRect)> OnSizeChanged;
 };
 
-// The image panel.
-class TFrmFormatImage : public TFormatPanelStandIn {
- public:
-  explicit TFrmFormatImage(QWidget* parent = nullptr);
-  // Reloads the effect list from the selection's image editor.
-  void InitEffects(TComponent* = nullptr) { ++InitEffectsCalls; }
-  int InitEffectsCalls = 0;
-};
-
 // The animations panel: its details area.
 class TfrmFormatAni : public TFormatPanelStandIn {
  public:

@@ -3,6 +3,7 @@
 #include "tools/editor/main_window.h"
 
 #include "editor/dialogs/color_selection.h"
+#include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
@@ -420,7 +421,11 @@ void TfrmMAIN::CreateFormatPanels() {
   if (FFormatFrame) return;
   FFormatFrame = new TfrmFormatFrame(splitTools);
   FFormatObjectFrame = new TfrmFormatObject(splitTools);
-  FFormatImageFrame = new TFrmFormatImage(splitTools);
+  // The gallery has no meta-object of its own: found by its type among the window's children.
+  TFrmPopup* gallery = nullptr;
+  for (QObject* child : children())
+    if ((gallery = dynamic_cast<TFrmPopup*>(child))) break;
+  FFormatImageFrame = new TFrmFormatImage(splitTools, gallery);
   FFormatAniFrame = new TfrmFormatAni(splitTools);
   for (QWidget* panel : {static_cast<QWidget*>(FFormatFrame), static_cast<QWidget*>(FFormatObjectFrame),
                          static_cast<QWidget*>(FFormatImageFrame), static_cast<QWidget*>(FFormatAniFrame)})
@@ -432,6 +437,7 @@ void TfrmMAIN::CreateFormatPanels() {
   if (Userdata && Userdata->QuickFormatHeight > 0) FFormatObjectFrame->SetQuickFormatHeight(Userdata->QuickFormatHeight);
   if (Userdata && !Userdata->ColorTheme.isEmpty()) FFormatObjectFrame->RebuildQuickformat(Userdata->ColorTheme);
   FFormatObjectFrame->Init(nullptr);
+  FFormatImageFrame->FColorSelection = FColorSelection;
   FFormatImageFrame->Init();
   FFormatAniFrame->Init();
 }

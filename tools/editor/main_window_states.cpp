@@ -3,6 +3,7 @@
 
 #include "tools/editor/main_window.h"
 
+#include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
