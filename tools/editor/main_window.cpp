@@ -62,6 +62,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   // 1. The form.
   BuildForm();
   WireTabs();
+  WireAppearance();
   FTerminating = false;
   FFirstShowing = true;
   FRestoreMainWindow = false;
@@ -435,8 +436,6 @@ void TfrmMAIN::CreateFormatPanels() {
 }
 
 void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope) {}
-void TfrmMAIN::ApplyTheme() {}
-void TfrmMAIN::UpdateToolbarLayout() {}
 
 void TfrmMAIN::StopAnimating() {}
 void TfrmMAIN::CloseFind() {}
@@ -468,13 +467,10 @@ void TfrmMAIN::actAnimateExecute() {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::actFormatTextExecute(QObject*) {}
-void TfrmMAIN::ZoomToClick(QObject*) {}
 void TfrmMAIN::actHelpExecute(QObject*) {}
 void TfrmMAIN::mnuEditArrangeClick(QObject*) {}
 void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
-void TfrmMAIN::mnuViewUIAutoClick(QObject*) {}
-void TfrmMAIN::mnuViewToolbarIconClick() {}
 void TfrmMAIN::mnuViewUILangClick(QObject*) {}
 void TfrmMAIN::mnuHelpZorbixWebClick() {}
 void TfrmMAIN::mnuHelpAboutClick(QObject*) {}

@@ -227,6 +227,26 @@ class TfrmMAIN : public QMainWindow {
   int FOpenFilterIndex = 1;
   QString FQuickCloseCaption;
 
+ public:
+  // --- appearance, language and zoom ---
+  // The current view's zoom in per cent, rounded (100 without a view); setting animates over 0.2 s.
+  int Zoom() const;
+  void SetZoom(int value);
+  void popZoomPopup();
+  // A press on a drop-down button opens its menu below it; other buttons than the left do nothing.
+  void OpenDropDownMenu(QWidget* sender, Qt::MouseButton button);
+  // The zoom button's caption and hint and the slider follow Sender when it is the current view; any
+  // other Sender (nullptr included) shows 100 %.
+  void UpdateZoomDisplay(class TComponent* sender);
+  void trackZoomChange();
+  // The slider runs from -100 (2 %) through 0 (100 %) to 100, linear on each side. Its top is 1000 %, or
+  // on a screen above 96 DPI the highest shown zoom the view's limit of 10 allows.
+  static double SliderToShownZoom(int value, int screenDPI);
+  static int ShownZoomToSlider(double shown, int screenDPI);
+
+ private:
+  void WireAppearance();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

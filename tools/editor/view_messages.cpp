@@ -1,0 +1,15 @@
+#include "tools/editor/view_messages.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("TfrmMAIN", text); }
+}  // namespace
+
+QString SZoomButtonHint(int percent) { return Tr("Zoom ") + QString::number(percent) + QLatin1Char('%'); }
+
+QString SZoomCaption(int percent) { return QString::number(percent) + QStringLiteral("% \u25BC"); }
+
+QString SRestartForLanguage() {
+  return Tr("You need to close and restart Zorbix to switch the user interface language. Close now?");
+}
