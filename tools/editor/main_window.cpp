@@ -438,7 +438,6 @@ void TfrmMAIN::CreateFormatPanels() {
 void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope) {}
 
 void TfrmMAIN::StopAnimating() {}
-void TfrmMAIN::CloseFind() {}
 void TfrmMAIN::StartCaptureTool() {}
 // The view takes the turn once documents open in tabs.
 bool TfrmMAIN::HorizontalWheel(int, Qt::KeyboardModifiers) { return false; }
@@ -451,7 +450,6 @@ void TfrmMAIN::actPasteExecute() {}
 void TfrmMAIN::actPasteNewExecute() {}
 void TfrmMAIN::actSelectDeleteExecute() {}
 void TfrmMAIN::actSelectAllExecute() {}
-void TfrmMAIN::actFindExecute() {}
 void TfrmMAIN::actGroupObjectsExecute() {}
 void TfrmMAIN::actUngroupObjectsExecute() {}
 void TfrmMAIN::actFlipHorzExecute(QObject*) {}
@@ -467,14 +465,7 @@ void TfrmMAIN::actAnimateExecute() {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::actFormatTextExecute(QObject*) {}
-void TfrmMAIN::actHelpExecute(QObject*) {}
 void TfrmMAIN::mnuEditArrangeClick(QObject*) {}
-void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
-void TfrmMAIN::mnuViewUILangClick(QObject*) {}
 void TfrmMAIN::mnuHelpZorbixWebClick() {}
-void TfrmMAIN::mnuHelpAboutClick(QObject*) {}
-void TfrmMAIN::mnuFileClick() {}
-void TfrmMAIN::mnuViewClick() {}
-void TfrmMAIN::mnuHelpClick() {}
 void TfrmMAIN::mnuEditClick() {}

@@ -243,9 +243,23 @@ class TfrmMAIN : public QMainWindow {
   // on a screen above 96 DPI the highest shown zoom the view's limit of 10 allows.
   static double SliderToShownZoom(int value, int screenDPI);
   static int ShownZoomToSlider(double shown, int screenDPI);
+  // A pinch on the window or the tabs (touchpad zoom or touch-screen pinch); true when it was one.
+  bool FormGesture(QEvent* event);
+  // The tools panel's splitter dragged with the pointer at x (relative to the splitter).
+  void splitToolsMouseMove(int x);
+  // The find window follows the current view, or closes without one.
+  void UpdateFindWindow();
+  class TFrmFind* FindWindow() const;
 
  private:
   void WireAppearance();
+  void WireMenus();
+  // After the language question: closes the tabs, then hands over to a new editor and ends.
+  void RestartForLanguage();
+  QPointer<class TFrmFind> FFrmFind;
+  QWidget* splitToolsBar = nullptr;
+  int FSplitPressX = 0;
+  double FGestureDistance = 0;
 
  protected:
   void showEvent(QShowEvent* event) override;

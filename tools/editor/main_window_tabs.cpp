@@ -215,6 +215,7 @@ void TfrmMAIN::SetTabCaption(int index, const QString& fileName) {
 void TfrmMAIN::tabWorkareaChange() {
   UpdateCommandStates(CurrentView(), TCommandScope::Changed);
   UpdateZoomDisplay(CurrentView());
+  UpdateFindWindow();
   UpdateCaption();
 }
 

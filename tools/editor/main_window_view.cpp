@@ -92,6 +92,7 @@ void TfrmMAIN::WireAppearance() {
       this, [this](QWidget* sender, Qt::MouseButton button) { Guarded([&] { OpenDropDownMenu(sender, button); }); }));
   connect(popZoom, &QMenu::aboutToShow, this, [this] { Guarded([&] { popZoomPopup(); }); });
   connect(trackZoom, &QSlider::valueChanged, this, [this] { Guarded([&] { trackZoomChange(); }); });
+  WireMenus();
 }
 
 // --- Theme ------------------------------------------------------------------------------------------------

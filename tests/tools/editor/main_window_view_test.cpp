@@ -1,9 +1,14 @@
 #include "tools/editor/main_window.h"
 
+#include "editor/dialogs/find_window_standin.h"
 #include "editor/dialogs/insert_gallery.h"
+#include "editor/dialogs/shell_dialogs.h"
 #include "editor/editing/document_view.h"
 #include "editor/shell/app_style.h"
+#include "editor/shell/build_info.h"
 #include "editor/shell/dialog_seams.h"
+#include "editor/shell/launcher.h"
+#include "editor/shell/shell_routines.h"
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/system_theme.h"
 #include "editor/shell/tray_icon.h"
@@ -18,6 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -73,7 +82,7 @@ class MainWindowViewTest : public ::testing::Test {
     options.InstanceTimeoutMs = 2000;
     options.RegisterHotkey = [](uint16_t) { return true; };
     Window = std::make_unique<TfrmMAIN>(options);
-    Window->OnProgramEnd = [] {};
+    Window->OnProgramEnd = [this] { ++ProgramEnds; };
     return *Window;
   }
 
@@ -107,6 +116,7 @@ class MainWindowViewTest : public ::testing::Test {
   TSettingsHome Home;
   std::unique_ptr<TfrmMAIN> Window;
   TScriptedResponder Responder;
+  int ProgramEnds = 0;
 
  private:
   TEnvGuard FRuntime;
@@ -435,6 +445,273 @@ TEST_F(MainWindowViewTest, ToolbarCaptions_Should_SetTheHeightWidthsMarksAndGrou
   }
   EXPECT_EQ(Child<QToolButton>("btnInsertShape")->findChildren<QLabel*>().size(), 1);
   EXPECT_TRUE(Child<QToolButton>("btnNew")->findChildren<QLabel*>().isEmpty());
+}
+
+// --- Language ---------------------------------------------------------------------------------------------
+
+TEST(LanguageMarks, Should_FollowTheLanguageFilesBesideTheProgram) {
+  struct TCase {
+    bool German, French;
+  };
+  for (const TCase c : {TCase{false, false}, TCase{true, false}, TCase{false, true}, TCase{true, true}}) {
+    SCOPED_TRACE(QStringLiteral("DE %1 FR %2").arg(c.German).arg(c.French).toStdString());
+    TEnvGuard runtime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit());
+    TSettingsHome home;
+    QDir().mkpath(QFileInfo(home.ProgramPath()).absolutePath());
+    if (c.German) {
+      ASSERT_TRUE(WriteBytes(home.ProgramPath() + QStringLiteral(".DE"), "qm"));
+    }
+    if (c.French) {
+      ASSERT_TRUE(WriteBytes(home.ProgramPath() + QStringLiteral(".FR"), "qm"));
+    }
+    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
+    TMainWindowOptions options;
+    options.AppExeName = home.ProgramPath();
+    options.RegisterHotkey = [](uint16_t) { return true; };
+    {
+      TfrmMAIN w(options);
+      auto* en = w.findChild<QAction*>(QStringLiteral("mnuViewUILangEN"));
+      auto* de = w.findChild<QAction*>(QStringLiteral("mnuViewUILangDE"));
+      auto* fr = w.findChild<QAction*>(QStringLiteral("mnuViewUILangFR"));
+      EXPECT_TRUE(en->isChecked());
+      EXPECT_TRUE(de->isVisible());
+      EXPECT_EQ(de->isEnabled(), c.German);
+      EXPECT_EQ(fr->isVisible(), c.French);
+      EXPECT_EQ(fr->isEnabled(), c.French);
+      EXPECT_EQ(Userdata->UILanguage, QStringLiteral("EN"));
+    }
+    Userdata.reset();
+    TFMXTrayIcon::SetBackendFactory({});
+  }
+}
+
+class MainWindowLanguageTest : public MainWindowViewTest {
+ protected:
+  void SetUp() override {
+    MainWindowViewTest::SetUp();
+    QDir().mkpath(QFileInfo(Home.ProgramPath()).absolutePath());
+    ASSERT_TRUE(WriteBytes(Home.ProgramPath() + QStringLiteral(".DE"), "qm"));
+  }
+  TLaunchRecorder Launches;
+};
+
+TEST_F(MainWindowLanguageTest, TheLanguageInEffect_Should_AskNothing) {
+  Make();
+  Item("mnuViewUILangEN")->trigger();
+  EXPECT_TRUE(Responder.Messages.empty());
+  EXPECT_TRUE(Launches.Launches.empty());
+}
+
+TEST_F(MainWindowLanguageTest, No_Should_KeepRunningWithTheChoiceStored) {
+  Make();
+  Responder.AnswerMessage(mr::No);
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Responder.Messages.size(), 1u);
+  EXPECT_EQ(Responder.Messages[0].Text,
+            QStringLiteral("You need to close and restart Zorbix to switch the user interface language. Close now?"));
+  EXPECT_EQ(Responder.Messages[0].Buttons, uint32_t(mb::Yes | mb::No));
+  EXPECT_EQ(Userdata->UILanguage, QStringLiteral("DE"));
+  EXPECT_EQ(TUserdata::ReadUILanguageOverride(Home.ProgramPath()), QStringLiteral("DE"));
+  EXPECT_TRUE(Launches.Launches.empty());
+  EXPECT_EQ(ProgramEnds, 0);
+  EXPECT_NE(Window->OneInstance(), nullptr);
+}
+
+TEST_F(MainWindowLanguageTest, CancelAtASaveQuestion_Should_StartNothing) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  view->SetAnyChanges(true);
+  Responder.AnswerMessage(mr::Yes);
+  Responder.AnswerModal(mr::Cancel);
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Responder.Modals.size(), 1u);
+  EXPECT_EQ(Responder.Modals[0].ObjectName, QStringLiteral("FrmConfirmClose"));
+  EXPECT_EQ(Window->ViewCount(), 1);
+  EXPECT_TRUE(Launches.Launches.empty());
+  EXPECT_EQ(ProgramEnds, 0);
+  EXPECT_NE(Window->OneInstance(), nullptr);
+}
+
+TEST_F(MainWindowLanguageTest, YesWithNothingToSave_Should_StartOneNewEditorAfterTheTabsClosed) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  Responder.AnswerMessage(mr::Yes);
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Launches.Launches.size(), 1u);
+  EXPECT_EQ(Launches.Launches[0].Kind, TLaunchRecorder::TLaunch::TKind::Program);
+  EXPECT_EQ(Launches.Launches[0].Target, Home.ProgramPath());
+  EXPECT_TRUE(Launches.Launches[0].Arguments.isEmpty());
+  EXPECT_EQ(Window->ViewCount(), 0);
+  EXPECT_EQ(Window->OneInstance(), nullptr);
+  EXPECT_EQ(ProgramEnds, 1);
+  // The settings were saved with the new language.
+  QFile ini(Home.DefaultConfigFile());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ini.readAll().contains("UILanguage=DE"));
+}
+
+// --- Pinch, splitter -----------------------------------------------------------------------------------------
+
+TEST_F(MainWindowViewTest, Pinch_Should_StepTheZoomKeepingThePointUnderTheFingers) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  const QPointF local(view->width() * 0.3, view->height() * 0.4);
+  const QPointF global = view->mapToGlobal(local);
+  auto canvasAt = [&] { return view->CNV->AbsoluteToLocal(TPointF(float(local.x()), float(local.y()))); };
+  auto send = [&](Qt::NativeGestureType type, double value) {
+    QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, local, local, global, value, QPointF());
+    QApplication::sendEvent(view, &e);
+  };
+  const TPointF before = canvasAt();
+  send(Qt::BeginNativeGesture, 0);
+  EXPECT_FLOAT_EQ(view->GetZoom(), 1.0f);
+  send(Qt::ZoomNativeGesture, 0.05);
+  EXPECT_NEAR(view->GetZoom(), 1.1f, 1e-5);
+  // Within the whole unit to which a pixel-perfect canvas rounds its centre.
+  const TPointF after = canvasAt();
+  EXPECT_NEAR(after.X, before.X, 1.0);
+  EXPECT_NEAR(after.Y, before.Y, 1.0);
+  send(Qt::ZoomNativeGesture, -0.02);
+  EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-5);
+  send(Qt::EndNativeGesture, 0);
+  EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-5);
+}
+
+TEST_F(MainWindowViewTest, Splitter_Should_FoldThePanelBelowItsWidthAndBringItBackFarLeft) {
+  Make();
+  auto* tools = Child<QWidget>("pnlTools");
+  tools->setFixedWidth(300);
+  Window->splitToolsMouseMove(50);
+  EXPECT_TRUE(tools->isVisibleTo(Window.get()));
+  EXPECT_EQ(tools->width(), 250);
+  Window->splitToolsMouseMove(60);
+  EXPECT_FALSE(tools->isVisibleTo(Window.get()));
+  Window->splitToolsMouseMove(-50);
+  EXPECT_FALSE(tools->isVisibleTo(Window.get()));
+  Window->splitToolsMouseMove(-51);
+  EXPECT_TRUE(tools->isVisibleTo(Window.get()));
+  EXPECT_EQ(tools->width(), 205);
+
+  // The same by the mouse on the splitter.
+  auto* bar = Child<QWidget>("splitToolsBar");
+  ASSERT_NE(bar, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 5), bar->mapToGlobal(QPointF(2, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(12, 5), bar->mapToGlobal(QPointF(12, 5)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  EXPECT_FALSE(tools->isVisibleTo(Window.get()));
+}
+
+// --- Find, help, about, preferences, menus ---------------------------------------------------------------------
+
+TEST_F(MainWindowViewTest, FindWindow_Should_FollowTheTabsAndCloseWithTheLastAndWithHelp) {
+  TfrmVIEW* first = MakeWithView();
+  ASSERT_NE(first, nullptr);
+  first->SetAnyChanges(true);
+  Window->Action(QStringLiteral("actFind"))->trigger();
+  TFrmFind* find = Window->FindWindow();
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->objectName(), QStringLiteral("frmFind"));
+  EXPECT_TRUE(find->isVisible());
+  EXPECT_EQ(find->View(), first);
+  // A second use shows the same window.
+  Window->actFindExecute();
+  EXPECT_EQ(Window->FindWindow(), find);
+
+  Window->actNewExecute();
+  TfrmVIEW* second = Window->CurrentView();
+  EXPECT_EQ(find->View(), second);
+  Child<QTabWidget>("tabWorkarea")->setCurrentIndex(0);
+  EXPECT_EQ(find->View(), first);
+
+  Window->CloseView(second, false);
+  EXPECT_EQ(Window->FindWindow(), find);
+  Window->CloseView(first, false);
+  EXPECT_EQ(Window->FindWindow(), nullptr);
+
+  // Opening the Help menu closes it too; its placement is kept.
+  Window->actNewExecute();
+  Window->actFindExecute();
+  ASSERT_NE(Window->FindWindow(), nullptr);
+  Q_EMIT Child<QMenu>("mnuHelp")->aboutToShow();
+  EXPECT_EQ(Window->FindWindow(), nullptr);
+  TComponent::FlushReleased();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TRect rect;
+  Userdata->ReadWindowRect(QStringLiteral("frmFind"), rect);
+  EXPECT_GT(rect.Width(), 0);
+}
+
+TEST_F(MainWindowViewTest, Help_Should_ShowTheNearestContextUpTheParentsOrTheStartPage) {
+  const QString folder = zbtest::TempDir();
+  ASSERT_TRUE(WriteBytes(folder + QStringLiteral("/Tolvex"), "x"));
+  ASSERT_TRUE(WriteBytes(folder + QStringLiteral("/Zorbix.vrek"), "x"));
+  SetProgramFolder(folder);
+  TLaunchRecorder launches;
+  Make();
+  QWidget outer;
+  auto* middle = new QWidget(&outer);
+  auto* inner = new QWidget(middle);
+  SetHelpContext(&outer, 12);
+  SetHelpContext(middle, 77);
+  Window->actHelpExecute(inner);
+  SetHelpContext(middle, 0);
+  Window->actHelpExecute(inner);
+  SetHelpContext(&outer, 0);
+  Window->actHelpExecute(inner);
+  SetProgramFolder(QString());
+  ASSERT_EQ(launches.Launches.size(), 3u);
+  EXPECT_TRUE(launches.Launches[0].Arguments.value(0).endsWith(QStringLiteral("?loadcontext=77")));
+  EXPECT_TRUE(launches.Launches[1].Arguments.value(0).endsWith(QStringLiteral("?loadcontext=12")));
+  EXPECT_FALSE(launches.Launches[2].Arguments.value(0).contains(QStringLiteral("?loadcontext")));
+  HelpCommand(QStringLiteral("CLOSE"));
+}
+
+TEST_F(MainWindowViewTest, About_Should_ShowTheTabOfTheItemAndTheBuildsVersion) {
+  Make();
+  std::vector<int> tabs;
+  QString version;
+  for (int i = 0; i < 2; ++i)
+    Responder.AnswerModal([&](QDialog* d) {
+      auto* about = dynamic_cast<TFrmAbout*>(d);
+      if (!about) return int(mr::Cancel);
+      tabs.push_back(about->tabAbout->currentIndex());
+      version = about->lbVersion->text();
+      return int(mr::Ok);
+    });
+  Item("mnuHelpLike")->trigger();
+  Item("mnuHelpAbout")->trigger();
+  EXPECT_EQ(tabs, (std::vector<int>{1, 0}));
+  EXPECT_EQ(version, QStringLiteral("Version ") + ZorbixVersion());
+  EXPECT_FALSE(ZorbixVersion().isEmpty());
+  EXPECT_EQ(ZorbixHomePage(), QStringLiteral("https://zorbix.example/"));
+}
+
+TEST_F(MainWindowViewTest, Preferences_Should_ReachEveryViewOnOkOnly) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  auto change = [](bool ok) {
+    return [ok](QDialog*) {
+      Userdata->SetSlippyCanvas(true);
+      Userdata->SetSnapOptions(2);
+      Userdata->SetSnapGridSize(33);
+      return ok ? int(mr::Ok) : int(mr::Cancel);
+    };
+  };
+  Responder.AnswerModal(change(false));
+  Item("mnuFilePreferences")->trigger();
+  ASSERT_EQ(Responder.Modals.size(), 1u);
+  EXPECT_EQ(Responder.Modals[0].ObjectName, QStringLiteral("FrmPreferences"));
+  EXPECT_FALSE(view->SlippyCanvas());
+  EXPECT_NE(view->CNV->SnapGridSize(), 33);
+
+  Responder.AnswerModal(change(true));
+  Item("mnuFilePreferences")->trigger();
+  EXPECT_TRUE(view->SlippyCanvas());
+  EXPECT_EQ(view->CNV->SnapOptions(), 2);
+  EXPECT_EQ(view->CNV->SnapGridSize(), 33);
 }
 
 }  // namespace
