@@ -12,6 +12,8 @@ TFrmFind::TFrmFind(QWidget* owner) : QWidget(owner, Qt::Tool) {
   if (Userdata) Userdata->RestoreWindow(this);
 }
 
+TfrmVIEW* TFrmFind::View() const { return FView; }
+
 void TFrmFind::Init(TfrmVIEW* AView) {
   FView = AView;
   ++FInitCount;

@@ -17,7 +17,7 @@ class TFrmFind : public QWidget {
 
   // The window lists AView's objects (nullptr: none).
   void Init(TfrmVIEW* AView);
-  TfrmVIEW* View() const { return FView; }
+  TfrmVIEW* View() const;
   // How often Init ran.
   int InitCount() const { return FInitCount; }
 
