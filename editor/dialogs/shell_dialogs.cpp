@@ -1,6 +1,7 @@
 #include "editor/dialogs/shell_dialogs.h"
 
 #include "editor/editing/document_view.h"
+#include "editor/shell/build_info.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/userdata.h"
 
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,3 +77,42 @@ void TFrmConfirmClose::Init(TfrmVIEW* AView, bool AllViewsClosing) {
 }
 
 bool TFrmConfirmClose::ApplyToAll() const { return cbAllViewsSaveChoice->isEnabled() && cbAllViewsSaveChoice->isChecked(); }
+
+// --- The preferences dialog and the about box (minimal forms) ------------------------------------------------
+
+TFrmPreferences::TFrmPreferences(QWidget* parent) : TKitDialog(parent) {
+  setObjectName(QStringLiteral("FrmPreferences"));
+  setWindowTitle(Tr("TFrmPreferences", "Preferences"));
+  AddOkCancel();
+  SetMinimumClientSize(420, 160);
+}
+
+// The settings are read and written by the dialog's controls, which come with its full form.
+void TFrmPreferences::Init() {}
+void TFrmPreferences::Save() {}
+
+TFrmAbout::TFrmAbout(QWidget* parent) : TKitDialog(parent) {
+  setObjectName(QStringLiteral("FrmAbout"));
+  setWindowTitle(Tr("TFrmAbout", "About Zorbix"));
+  auto* column = new QVBoxLayout(Body());
+  tabAbout = new QTabWidget(Body());
+  tabAbout->setObjectName(QStringLiteral("tabAbout"));
+  auto* about = new QWidget(tabAbout);
+  auto* aboutColumn = new QVBoxLayout(about);
+  aboutColumn->addWidget(new QLabel(Tr("TFrmAbout", "Zorbix"), about));
+  lbVersion = new QLabel(Tr("TFrmAbout", "Version %1").arg(ZorbixVersion()), about);
+  lbVersion->setObjectName(QStringLiteral("lbVersion"));
+  aboutColumn->addWidget(lbVersion);
+  aboutColumn->addStretch(1);
+  tabAbout->addTab(about, Tr("TFrmAbout", "About"));
+  auto* like = new QWidget(tabAbout);
+  auto* likeColumn = new QVBoxLayout(like);
+  likeColumn->addWidget(new QLabel(Tr("TFrmAbout", "Do you like Zorbix? Tell others about it."), like));
+  likeColumn->addStretch(1);
+  tabAbout->addTab(like, Tr("TFrmAbout", "Like"));
+  column->addWidget(tabAbout);
+  AddButton(Tr("TFrmAbout", "Close"), mr::Ok, QStringLiteral("btnClose"), true);
+  SetMinimumClientSize(420, 220);
+}
+
+void TFrmAbout::ShowTab(int index) { tabAbout->setCurrentIndex(qBound(0, index, tabAbout->count() - 1)); }

@@ -49,3 +49,23 @@ class TFrmConfirmClose : public TKitDialog {
   QLabel* lbQuestion = nullptr;
   QCheckBox* cbAllViewsSaveChoice = nullptr;
 };
+
+// The preferences dialog (minimal form, no controls yet): Init reads the settings, Save writes them back;
+// "OK" and "Cancel".
+class TFrmPreferences : public TKitDialog {
+ public:
+  explicit TFrmPreferences(QWidget* parent = nullptr);
+  void Init();
+  void Save();
+};
+
+// The about box (minimal form): the program's name and "Version %s" from the build on the first tab, the
+// invitation to recommend the program on the second.
+class TFrmAbout : public TKitDialog {
+ public:
+  explicit TFrmAbout(QWidget* parent = nullptr);
+  // 0 the about tab, 1 the "like" tab.
+  void ShowTab(int index);
+  class QTabWidget* tabAbout = nullptr;
+  QLabel* lbVersion = nullptr;
+};

@@ -80,7 +80,14 @@ TSystemThemeKind ProbeSystemThemeKind() {
   return kind;
 }
 
+namespace {
+TSystemThemeKind gThemeOverride = TSystemThemeKind::Unspecified;
+}  // namespace
+
 TSystemThemeKind GetSystemThemeKind() {
+  if (gThemeOverride != TSystemThemeKind::Unspecified) return gThemeOverride;
   static const TSystemThemeKind kind = ProbeSystemThemeKind();
   return kind;
 }
+
+void SetSystemThemeKindOverride(TSystemThemeKind kind) { gThemeOverride = kind; }

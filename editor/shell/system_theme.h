@@ -29,3 +29,6 @@ TSystemThemeKind ProbeSystemThemeKind();
 
 // ProbeSystemThemeKind, run on the first call only: the mode is not watched afterwards.
 TSystemThemeKind GetSystemThemeKind();
+
+// Tests: a fixed desktop mode in place of the probe's answer; Unspecified gives the probe back.
+void SetSystemThemeKindOverride(TSystemThemeKind kind);

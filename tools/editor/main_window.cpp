@@ -63,6 +63,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   // 1. The form.
   BuildForm();
   WireTabs();
+  WireAppearance();
   FTerminating = false;
   FFirstShowing = true;
   FRestoreMainWindow = false;
@@ -442,10 +443,6 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatAniFrame->Init();
 }
 
-void TfrmMAIN::ApplyTheme() {}
-void TfrmMAIN::UpdateToolbarLayout() {}
-
-void TfrmMAIN::CloseFind() {}
 
 void TfrmMAIN::actUndoRedoExecute(QObject*) {}
 void TfrmMAIN::actCutExecute() {}
@@ -453,20 +450,10 @@ void TfrmMAIN::actCopyExecute() {}
 void TfrmMAIN::actCopyImageExecute() {}
 void TfrmMAIN::actPasteExecute() {}
 void TfrmMAIN::actPasteNewExecute() {}
-void TfrmMAIN::actFindExecute() {}
 void TfrmMAIN::actPositionSizeExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
 void TfrmMAIN::actImageModExecute(QObject*) {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
-void TfrmMAIN::ZoomToClick(QObject*) {}
-void TfrmMAIN::mnuFilePreferencesClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
-void TfrmMAIN::mnuViewUIAutoClick(QObject*) {}
-void TfrmMAIN::mnuViewToolbarIconClick() {}
-void TfrmMAIN::mnuViewUILangClick(QObject*) {}
-void TfrmMAIN::mnuHelpAboutClick(QObject*) {}
-void TfrmMAIN::mnuFileClick() {}
-void TfrmMAIN::mnuViewClick() {}
-void TfrmMAIN::mnuHelpClick() {}
 void TfrmMAIN::mnuEditClick() {}

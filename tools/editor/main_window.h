@@ -307,8 +307,7 @@ class TfrmMAIN : public QMainWindow {
   void CustomColorsChanged(TFMXColorSelection* Sender);
   // The stacking items of the image editor's context menu.
   void popImageEditorMoveClick(QObject* sender);
-  // The find window follows the current view once it exists; until then the calls are only counted.
-  void UpdateFindWindow();
+  // How often the find window was asked to follow (commands that change names or the object tree ask).
   int FindWindowUpdates() const { return FFindWindowUpdates; }
   // The address "Home Page" opens.
   static QString HomePageUrl();
@@ -317,6 +316,40 @@ class TfrmMAIN : public QMainWindow {
   void BuildArrangeParts();
   bool FAnimationMode = false;
   int FFindWindowUpdates = 0;
+
+ public:
+  // --- appearance, language and zoom ---
+  // The current view's zoom in per cent, rounded (100 without a view); setting animates over 0.2 s.
+  int Zoom() const;
+  void SetZoom(int value);
+  void popZoomPopup();
+  // A press on a drop-down button opens its menu below it; other buttons than the left do nothing.
+  void OpenDropDownMenu(QWidget* sender, Qt::MouseButton button);
+  // The zoom button's caption and hint and the slider follow Sender when it is the current view; any
+  // other Sender (nullptr included) shows 100 %.
+  void UpdateZoomDisplay(class TComponent* sender);
+  void trackZoomChange();
+  // The slider runs from -100 (2 %) through 0 (100 %) to 100, linear on each side. Its top is 1000 %, or
+  // on a screen above 96 DPI the highest shown zoom the view's limit of 10 allows.
+  static double SliderToShownZoom(int value, int screenDPI);
+  static int ShownZoomToSlider(double shown, int screenDPI);
+  // A pinch on the window or the tabs (touchpad zoom or touch-screen pinch); true when it was one.
+  bool FormGesture(QEvent* event);
+  // The tools panel's splitter dragged with the pointer at x (relative to the splitter).
+  void splitToolsMouseMove(int x);
+  // The find window follows the current view, or closes without one.
+  void UpdateFindWindow();
+  class TFrmFind* FindWindow() const;
+
+ private:
+  void WireAppearance();
+  void WireMenus();
+  // After the language question: closes the tabs, then hands over to a new editor and ends.
+  void RestartForLanguage();
+  QPointer<class TFrmFind> FFrmFind;
+  QWidget* splitToolsBar = nullptr;
+  int FSplitPressX = 0;
+  double FGestureDistance = 0;
 
  protected:
   void showEvent(QShowEvent* event) override;

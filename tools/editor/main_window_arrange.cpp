@@ -109,7 +109,6 @@ void TfrmMAIN::BuildArrangeParts() {
   lbStatus->installEventFilter(new TStatusPainter(this, lbStatus));
 }
 
-void TfrmMAIN::UpdateFindWindow() { ++FFindWindowUpdates; }
 
 // --- Delete, select all, group, flip, stacking -------------------------------------------------------------
 

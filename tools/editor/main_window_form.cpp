@@ -5,6 +5,7 @@
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/view_messages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -470,6 +471,18 @@ void TfrmMAIN::BuildToolbar() {
   runs(ToolButton(tbInsert, QStringLiteral("btnFormatPainter"), Tr("Format"), 0, QStringLiteral("format_painter")),
        Action(QStringLiteral("actFormatPainter")));
   ToolButton(tbInsert, QStringLiteral("btnShare"), Tr("Share"), 0, QStringLiteral("share"));
+
+  // The drop-down marks of the buttons that open a menu or the gallery.
+  for (const char* name : {"btnInsertFav", "btnInsertShape", "btnInsertText", "btnInsertMore", "btnShare"}) {
+    auto* button = tbInsert->findChild<QToolButton*>(QString::fromLatin1(name));
+    auto* mark = new QLabel(QStringLiteral("\u25BC"), button);
+    mark->setObjectName(QString::fromLatin1(name) + QStringLiteral("Mark"));
+    QFont font = mark->font();
+    font.setPixelSize(8);
+    mark->setFont(font);
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
 }
 
 void TfrmMAIN::BuildWorkArea() {
@@ -509,7 +522,7 @@ void TfrmMAIN::BuildWorkArea() {
   trackZoom->setValue(0);
   btnZoom = new QToolButton(pnlTools);
   btnZoom->setObjectName(QStringLiteral("btnZoom"));
-  btnZoom->setText(QStringLiteral("100% \u25BC"));
+  btnZoom->setText(SZoomCaption(100));
   zoom->addWidget(trackZoom, 1);
   zoom->addWidget(btnZoom);
   tools->addLayout(zoom);

@@ -23,6 +23,7 @@
 #include "platform/virtual_keys.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/states_messages.h"
+#include "tools/editor/view_messages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,7 +148,7 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
     HighlightFormatPainterButton(painting);
     if (!V) {
       // The zoom display without a view shows 100 %.
-      btnZoom->setText(QStringLiteral("100% \u25BC"));
+      btnZoom->setText(SZoomCaption(100));
       btnZoom->setToolTip(SZoomHint(100));
       trackZoom->setValue(0);
     }
@@ -527,13 +528,6 @@ void TfrmMAIN::ProcessGlobalKey(TComponent*, Word& Key, QChar& KeyChar, TShiftSt
     Key = 0;
     KeyChar = QChar();
   }
-}
-
-void TfrmMAIN::actHelpExecute(QObject* sender) {
-  // The help action shows the topic of the focused control; a control that asks shows its own.
-  const QWidget* control = qobject_cast<QWidget*>(sender);
-  if (sender == Action(QStringLiteral("actHelp"))) control = QApplication::focusWidget();
-  ShowHelpFor(control);
 }
 
 // --- Context menus -----------------------------------------------------------------------------------------

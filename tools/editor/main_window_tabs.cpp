@@ -215,6 +215,8 @@ void TfrmMAIN::SetTabCaption(int index, const QString& fileName) {
 
 void TfrmMAIN::tabWorkareaChange() {
   UpdateCommandStates(CurrentView(), TCommandScope::Changed);
+  UpdateZoomDisplay(CurrentView());
+  UpdateFindWindow();
   UpdateCaption();
 }
 
@@ -278,6 +280,7 @@ void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
   view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
     Guarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
   };
+  view->OnCanvasZoomChanged = [this](TComponent* sender) { Guarded([&] { UpdateZoomDisplay(sender); }); };
   view->OnDragOverFile = [](TComponent*, const QString& file) { return AcceptFileName(file); };
   view->OnDragDropFile = [this](TComponent*, const QString& file) {
     Guarded([&] { OpenFile(nullptr, file); });

@@ -1,0 +1,719 @@
+#include "tools/editor/main_window.h"
+
+#include "editor/dialogs/find_window.h"
+#include "editor/dialogs/insert_gallery.h"
+#include "editor/dialogs/shell_dialogs.h"
+#include "editor/editing/document_view.h"
+#include "editor/shell/app_style.h"
+#include "editor/shell/build_info.h"
+#include "editor/shell/dialog_seams.h"
+#include "editor/shell/launcher.h"
+#include "editor/shell/shell_routines.h"
+#include "editor/shell/shell_test_support.h"
+#include "editor/shell/system_theme.h"
+#include "editor/shell/tray_icon.h"
+#include "editor/shell/userdata.h"
+#include "engine/model/canvas.h"
+#include "engine/model/object.h"
+#include "platform/animation.h"
+#include "platform/clipboard.h"
+#include "platform/component.h"
+#include "platform/resource_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSlider>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+class TQuietTray : public ITrayBackend {
+ public:
+  bool IsAvailable() const override { return true; }
+  void Show(const QIcon&, const QString&) override {}
+  void Hide() override {}
+  void SetTip(const QString&) override {}
+  void SetIcon(const QIcon&) override {}
+  void ShowMessage(const QString&, const QString&, TBalloonIconType) override {}
+  bool SetHostMenu(QMenu*) override { return false; }
+  void Popup(QMenu*, QPoint) override {}
+  QPoint CursorPos() const override { return {}; }
+  QRect Geometry() const override { return {}; }
+};
+
+void Step(float seconds) { TAnimationTicker::Instance().AdvanceBy(seconds, 0.01f); }
+
+class MainWindowViewTest : public ::testing::Test {
+ protected:
+  MainWindowViewTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
+
+  void SetUp() override {
+    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
+    TAnimationTicker::Instance().SetStepped(true);
+    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
+  }
+  void TearDown() override {
+    Window.reset();
+    TComponent::FlushReleased();
+    Userdata.reset();
+    SetSystemThemeKindOverride(TSystemThemeKind::Unspecified);
+    TFMXTrayIcon::SetBackendFactory({});
+    TAnimationTicker::Instance().SetStepped(false);
+    InstallClipboardService(std::move(FOldClipboard));
+  }
+
+  TfrmMAIN& Make() {
+    TMainWindowOptions options;
+    options.AppExeName = Home.ProgramPath();
+    options.InstanceTimeoutMs = 2000;
+    options.RegisterHotkey = [](uint16_t) { return true; };
+    Window = std::make_unique<TfrmMAIN>(options);
+    Window->OnProgramEnd = [this] { ++ProgramEnds; };
+    return *Window;
+  }
+
+  // A window on screen with one new picture, shown at zoom 1 about its centre.
+  TfrmVIEW* MakeWithView() {
+    TfrmMAIN& w = Make();
+    w.resize(1100, 720);
+    w.show();
+    QCoreApplication::processEvents();
+    w.actNewExecute();
+    QCoreApplication::processEvents();
+    TfrmVIEW* view = w.CurrentView();
+    if (view) view->SetZoom(1, 0);
+    return view;
+  }
+
+  template <class T>
+  T* Child(const char* name) const {
+    return Window->findChild<T*>(QString::fromLatin1(name));
+  }
+  QAction* Item(const char* name) const { return Child<QAction>(name); }
+  QToolButton* ZoomButton() const { return Child<QToolButton>("btnZoom"); }
+  QSlider* Slider() const { return Child<QSlider>("trackZoom"); }
+  TFrmPopup* Gallery() const {
+    for (QObject* child : Window->children())
+      if (auto* g = dynamic_cast<TFrmPopup*>(child)) return g;
+    return nullptr;
+  }
+  static bool PaletteDark() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
+
+  TSettingsHome Home;
+  std::unique_ptr<TfrmMAIN> Window;
+  TScriptedResponder Responder;
+  int ProgramEnds = 0;
+
+ private:
+  TEnvGuard FRuntime;
+  std::unique_ptr<IClipboardService> FOldClipboard;
+};
+
+// --- Zoom ---------------------------------------------------------------------------------------------------
+
+TEST(ZoomSliderScale, Should_MapSliderAndShownZoomBothWays) {
+  struct TCase {
+    int Slider;
+    double Shown;
+  };
+  const TCase cases[] = {{-100, 0.02}, {-50, 0.51}, {0, 1.0}, {50, 5.5}, {100, 10.0}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Slider);
+    EXPECT_NEAR(TfrmMAIN::SliderToShownZoom(c.Slider, 96), c.Shown, 1e-9);
+    EXPECT_EQ(TfrmMAIN::ShownZoomToSlider(c.Shown, 96), c.Slider);
+  }
+  // Within half a per cent of 100 the slider sits in the middle.
+  EXPECT_EQ(TfrmMAIN::ShownZoomToSlider(1.004, 96), 0);
+  // Above 96 DPI the top is the view's own limit (zoom 10 at 144 DPI shows 667 %).
+  EXPECT_NEAR(TfrmMAIN::SliderToShownZoom(100, 144), 10.0 * 96 / 144, 1e-9);
+  EXPECT_EQ(TfrmMAIN::ShownZoomToSlider(10.0 * 96 / 144, 144), 100);
+}
+
+TEST_F(MainWindowViewTest, Slider_Should_ZoomTheViewAndTheButtonShouldShowIt) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->CNV->ScreenDPI(), 96);
+  struct TCase {
+    int Slider;
+    const char* Caption;
+    float Zoom;
+  };
+  const TCase cases[] = {{-100, "2% \u25BC", 0.02f}, {-50, "51% \u25BC", 0.51f}, {0, "100% \u25BC", 1.0f},
+                         {50, "550% \u25BC", 5.5f}, {100, "1000% \u25BC", 10.0f}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Slider);
+    view->SetZoom(c.Slider == 0 ? 2.0f : 1.0f, 0);
+    Slider()->setValue(c.Slider);
+    Step(0.15f);
+    EXPECT_NEAR(view->GetZoom(), c.Zoom, 1e-4);
+    EXPECT_EQ(ZoomButton()->text(), QString::fromUtf8(c.Caption));
+    EXPECT_EQ(Slider()->value(), c.Slider);
+  }
+  view->SetZoom(2.5f, 0);
+  EXPECT_EQ(ZoomButton()->toolTip(), QStringLiteral("Zoom 250%"));
+  EXPECT_EQ(Slider()->value(), 17);
+}
+
+TEST_F(MainWindowViewTest, ZoomTags_Should_StepFitOrSetAPercentageOverTheirTimes) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  TfrmMAIN& w = *Window;
+  const TPointF centre = view->GetCenter();
+
+  struct TCase {
+    const char* Action;
+    float Seconds;
+    float Zoom;
+  };
+  const TCase cases[] = {{"actZoomIn", 0.2f, 1.1f}, {"actZoomOut", 0.2f, 0.98f}, {"actZoom100", 0.5f, 1.0f}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Action);
+    view->SetZoom(c.Action == std::string("actZoom100") ? 3.0f : 1.0f, 0);
+    const float from = view->GetZoom();
+    w.Action(QString::fromLatin1(c.Action))->trigger();
+    Step(c.Seconds / 2);
+    const float half = view->GetZoom();
+    EXPECT_GT(std::abs(half - from), 0.001f);
+    EXPECT_GT(std::abs(half - c.Zoom), 0.001f);
+    Step(c.Seconds / 2 + 0.02f);
+    EXPECT_NEAR(view->GetZoom(), c.Zoom, 1e-4);
+    EXPECT_NEAR(view->GetCenter().X, centre.X, 0.5);
+    EXPECT_NEAR(view->GetCenter().Y, centre.Y, 0.5);
+  }
+
+  // The percentages of the zoom menu.
+  view->SetZoom(1, 0);
+  Child<QAction>("popZoom400")->trigger();
+  Step(0.25f);
+  EXPECT_LT(view->GetZoom(), 3.9f);
+  Step(0.27f);
+  EXPECT_NEAR(view->GetZoom(), 4.0f, 1e-4);
+
+  // Fit shows the current frame, as the view's own fit does.
+  view->SetZoom(3, 0);
+  EXPECT_FALSE(view->AutoZoom());
+  w.Action(QStringLiteral("actZoomFit"))->trigger();
+  Step(0.6f);
+  EXPECT_TRUE(view->AutoZoom());
+  const float fitted = view->GetZoom();
+  view->SetZoom(3, 0);
+  view->IntoView(view->CNV->Frames().first(), true, true, true, false);
+  EXPECT_NEAR(fitted, view->GetZoom(), 1e-4);
+  EXPECT_NE(fitted, 3.0f);
+}
+
+TEST_F(MainWindowViewTest, ZoomCommands_Should_DoNothingWhileUpdatingOrWithoutAView) {
+  TfrmMAIN& w = Make();
+  EXPECT_EQ(w.Zoom(), 100);
+  w.Action(QStringLiteral("actZoomIn"))->trigger();
+  w.SetZoom(300);
+  EXPECT_EQ(w.Zoom(), 100);
+
+  Window.reset();
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  Window->SetIsUpdatingControls(true);
+  Window->Action(QStringLiteral("actZoomIn"))->trigger();
+  Step(0.3f);
+  EXPECT_FLOAT_EQ(view->GetZoom(), 1.0f);
+  Window->SetIsUpdatingControls(false);
+}
+
+TEST_F(MainWindowViewTest, ZoomProperty_Should_ReadAndAnimateTheViewZoomInPercent) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Window->Zoom(), 100);
+  Window->SetZoom(250);
+  Step(0.1f);
+  EXPECT_LT(view->GetZoom(), 2.45f);
+  Step(0.12f);
+  EXPECT_NEAR(view->GetZoom(), 2.5f, 1e-4);
+  EXPECT_EQ(Window->Zoom(), 250);
+}
+
+TEST_F(MainWindowViewTest, ZoomDisplay_Should_ShowOneHundredForAnotherSender) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  view->SetZoom(2, 0);
+  EXPECT_EQ(ZoomButton()->text(), QStringLiteral("200% \u25BC"));
+  Window->UpdateZoomDisplay(nullptr);
+  EXPECT_EQ(ZoomButton()->text(), QStringLiteral("100% \u25BC"));
+  EXPECT_EQ(ZoomButton()->toolTip(), QStringLiteral("Zoom 100%"));
+  EXPECT_EQ(Slider()->value(), 0);
+  // The slider set by the display zooms nothing.
+  EXPECT_FLOAT_EQ(view->GetZoom(), 2.0f);
+}
+
+TEST_F(MainWindowViewTest, ZoomMenu_Should_OpenOnTheLeftButtonAndCheckFitInAutoFit) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  auto* menu = Child<QMenu>("popZoom");
+  QAction* fit = Child<QAction>("popZoomFit");
+  Window->OpenDropDownMenu(ZoomButton(), Qt::RightButton);
+  EXPECT_FALSE(menu->isVisible());
+
+  Window->Action(QStringLiteral("actZoomFit"))->trigger();
+  Step(0.6f);
+  Window->OpenDropDownMenu(ZoomButton(), Qt::LeftButton);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_TRUE(fit->isChecked());
+  menu->hide();
+
+  view->SetZoom(2, 0);
+  Window->popZoomPopup();
+  EXPECT_FALSE(fit->isChecked());
+  // The menu's items in order: the steps, fit, then the percentages.
+  QStringList names;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) names << a->objectName();
+  EXPECT_EQ(names, (QStringList{"actZoomIn", "actZoomOut", "popZoomFit", "popZoom400", "popZoom200", "actZoom100",
+                                "popZoom50", "popZoom33"}));
+}
+
+// At 144 DPI (a scale factor of 1.5) the zoom that shows 100 % is 1.5. The window runs in a process of its
+// own started with that factor.
+TEST(MainWindowViewHiDpi, ActualSize_Should_TakeTheScreenDpiIntoAccount) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=MainWindowViewHiDpiChild.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+  EXPECT_EQ(child.exitCode(), 0) << out.constData();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
+}
+
+class MainWindowViewHiDpiChild : public MainWindowViewTest {};
+
+// Run only by the test above, in the process it starts.
+TEST_F(MainWindowViewHiDpiChild, DISABLED_ActualSize_Should_SetZoomOnePointFive) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->CNV->ScreenDPI(), 144);
+  Window->Action(QStringLiteral("actZoom100"))->trigger();
+  Step(0.55f);
+  EXPECT_NEAR(view->GetZoom(), 1.5f, 1e-4);
+  EXPECT_EQ(ZoomButton()->text(), QStringLiteral("100% \u25BC"));
+  EXPECT_EQ(Slider()->value(), 0);
+  EXPECT_EQ(Window->Zoom(), 150);
+  // The right end reaches the view's highest zoom, 10, which at this DPI shows 667 %.
+  Slider()->setValue(100);
+  Step(0.15f);
+  EXPECT_NEAR(view->GetZoom(), 10.0f, 1e-4);
+  EXPECT_EQ(ZoomButton()->text(), QStringLiteral("667% \u25BC"));
+  EXPECT_EQ(Slider()->value(), 100);
+}
+
+// --- Theme ------------------------------------------------------------------------------------------------
+
+TEST_F(MainWindowViewTest, BuiltInLooks_Should_ReadAsLightAndDark) {
+  Make();
+  for (const char* name : {"WINLIGHT", "WINDARK"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(TResourceStream::Exists(QString::fromLatin1(name)));
+    TResourceStream stream{QString::fromLatin1(name)};
+    QByteArray bytes(int(stream.Size()), Qt::Uninitialized);
+    stream.Read(bytes.data(), stream.Size());
+    const auto style = ReadAppStyle(bytes);
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(style->BaseStyle, QStringLiteral("Fusion"));
+    EXPECT_EQ(style->Palette.color(QPalette::Window).lightness() < 128, name == std::string("WINDARK"));
+    EXPECT_FALSE(style->StyleSheet.isEmpty());
+  }
+}
+
+TEST_F(MainWindowViewTest, AutomaticColors_Should_KeepTheDarkDesktopLookWithoutReloadingTheGallery) {
+  SetSystemThemeKindOverride(TSystemThemeKind::Dark);
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(Item("mnuViewUIAuto")->isChecked());
+  EXPECT_TRUE(PaletteDark());
+  EXPECT_EQ(view->CheckeredBackground(), 2);
+  ASSERT_NE(Gallery(), nullptr);
+  const int reads = Gallery()->ArchiveReads();
+  const bool built = Gallery()->GalleryBuilt();
+
+  Item("mnuViewUIAuto")->trigger();
+  EXPECT_TRUE(PaletteDark());
+  EXPECT_EQ(Userdata->UserTheme(), TSystemThemeKind::Unspecified);
+  EXPECT_EQ(Gallery()->GalleryBuilt(), built);
+  EXPECT_EQ(Gallery()->ArchiveReads(), reads);
+
+  // Dark chosen by hand on a dark desktop changes nothing either.
+  Item("mnuViewUIDark")->trigger();
+  EXPECT_EQ(Userdata->UserTheme(), TSystemThemeKind::Dark);
+  EXPECT_EQ(Gallery()->GalleryBuilt(), built);
+}
+
+TEST_F(MainWindowViewTest, LightToDark_Should_ReloadTheGalleryForTheNewLookAndTurnTheCheckerboards) {
+  SetSystemThemeKindOverride(TSystemThemeKind::Light);
+  TfrmVIEW* first = MakeWithView();
+  ASSERT_NE(first, nullptr);
+  // A changed picture stays when the next one opens.
+  first->SetAnyChanges(true);
+  Window->actNewExecute();
+  TfrmVIEW* second = Window->CurrentView();
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(PaletteDark());
+  EXPECT_EQ(first->CheckeredBackground(), 1);
+
+  Item("mnuViewUIDark")->trigger();
+  EXPECT_TRUE(Item("mnuViewUIDark")->isChecked());
+  EXPECT_EQ(Userdata->UserTheme(), TSystemThemeKind::Dark);
+  EXPECT_TRUE(PaletteDark());
+  for (TfrmVIEW* view : {first, second}) EXPECT_EQ(view->CheckeredBackground(), 2);
+  ASSERT_NE(Gallery(), nullptr);
+  EXPECT_TRUE(Gallery()->GalleryBuilt());
+  EXPECT_TRUE(Gallery()->ResourcesDark());
+
+  Item("mnuViewUILight")->trigger();
+  EXPECT_FALSE(PaletteDark());
+  EXPECT_FALSE(Gallery()->ResourcesDark());
+  for (TfrmVIEW* view : {first, second}) EXPECT_EQ(view->CheckeredBackground(), 1);
+
+  // While the window sets its own values the items do nothing.
+  Window->SetIsUpdatingControls(true);
+  Item("mnuViewUIDark")->trigger();
+  Window->SetIsUpdatingControls(false);
+  EXPECT_EQ(Userdata->UserTheme(), TSystemThemeKind::Light);
+  EXPECT_FALSE(PaletteDark());
+}
+
+TEST_F(MainWindowViewTest, SavedTheme_Should_BeAppliedAtStart) {
+  SetSystemThemeKindOverride(TSystemThemeKind::Light);
+  ASSERT_TRUE(WriteBytes(Home.DefaultConfigFile(), "[UI]\r\nUserTheme=dark\r\n"));
+  Make();
+  EXPECT_TRUE(Item("mnuViewUIDark")->isChecked());
+  EXPECT_TRUE(PaletteDark());
+}
+
+// --- Toolbar ----------------------------------------------------------------------------------------------
+
+TEST_F(MainWindowViewTest, ToolbarCaptions_Should_SetTheHeightWidthsMarksAndGroupWidths) {
+  Make();
+  auto* bar = Child<QWidget>("pnlToolbar");
+  QAction* captions = Item("mnuViewToolbarIcon");
+  struct TCase {
+    bool Captions;
+    int Height;
+  };
+  for (const TCase c : {TCase{true, 56}, TCase{false, 45}}) {
+    SCOPED_TRACE(c.Captions);
+    if (captions->isChecked() != c.Captions) captions->trigger();
+    EXPECT_EQ(Userdata->ToolbarIconsText, c.Captions);
+    EXPECT_EQ(bar->height(), c.Height);
+    for (const char* group : {"tbFile", "tbInsert"}) {
+      auto* g = Child<QWidget>(group);
+      int sum = 0;
+      for (QToolButton* b : g->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        sum += b->width();
+        EXPECT_EQ(b->height(), c.Height - 1);
+        if (c.Captions) {
+          EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8);
+          EXPECT_GE(b->width(), c.Height - 1);
+          EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        } else {
+          EXPECT_EQ(b->width(), c.Height - 1);
+          EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        }
+        for (QLabel* mark : b->findChildren<QLabel*>()) {
+          EXPECT_EQ(mark->geometry().bottom() + 1, c.Height - 1);
+          if (!c.Captions) {
+            EXPECT_EQ(mark->width(), b->width());
+          }
+        }
+      }
+      EXPECT_EQ(g->width(), sum + (group == std::string("tbFile") ? 20 : 2));
+    }
+  }
+  EXPECT_EQ(Child<QToolButton>("btnInsertShape")->findChildren<QLabel*>().size(), 1);
+  EXPECT_TRUE(Child<QToolButton>("btnNew")->findChildren<QLabel*>().isEmpty());
+}
+
+// --- Language ---------------------------------------------------------------------------------------------
+
+TEST(LanguageMarks, Should_FollowTheLanguageFilesBesideTheProgram) {
+  struct TCase {
+    bool German, French;
+  };
+  for (const TCase c : {TCase{false, false}, TCase{true, false}, TCase{false, true}, TCase{true, true}}) {
+    SCOPED_TRACE(QStringLiteral("DE %1 FR %2").arg(c.German).arg(c.French).toStdString());
+    TEnvGuard runtime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit());
+    TSettingsHome home;
+    QDir().mkpath(QFileInfo(home.ProgramPath()).absolutePath());
+    if (c.German) {
+      ASSERT_TRUE(WriteBytes(home.ProgramPath() + QStringLiteral(".DE"), "qm"));
+    }
+    if (c.French) {
+      ASSERT_TRUE(WriteBytes(home.ProgramPath() + QStringLiteral(".FR"), "qm"));
+    }
+    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
+    TMainWindowOptions options;
+    options.AppExeName = home.ProgramPath();
+    options.RegisterHotkey = [](uint16_t) { return true; };
+    {
+      TfrmMAIN w(options);
+      auto* en = w.findChild<QAction*>(QStringLiteral("mnuViewUILangEN"));
+      auto* de = w.findChild<QAction*>(QStringLiteral("mnuViewUILangDE"));
+      auto* fr = w.findChild<QAction*>(QStringLiteral("mnuViewUILangFR"));
+      EXPECT_TRUE(en->isChecked());
+      EXPECT_TRUE(de->isVisible());
+      EXPECT_EQ(de->isEnabled(), c.German);
+      EXPECT_EQ(fr->isVisible(), c.French);
+      EXPECT_EQ(fr->isEnabled(), c.French);
+      EXPECT_EQ(Userdata->UILanguage, QStringLiteral("EN"));
+    }
+    Userdata.reset();
+    TFMXTrayIcon::SetBackendFactory({});
+  }
+}
+
+class MainWindowLanguageTest : public MainWindowViewTest {
+ protected:
+  void SetUp() override {
+    MainWindowViewTest::SetUp();
+    QDir().mkpath(QFileInfo(Home.ProgramPath()).absolutePath());
+    ASSERT_TRUE(WriteBytes(Home.ProgramPath() + QStringLiteral(".DE"), "qm"));
+  }
+  TLaunchRecorder Launches;
+};
+
+TEST_F(MainWindowLanguageTest, TheLanguageInEffect_Should_AskNothing) {
+  Make();
+  Item("mnuViewUILangEN")->trigger();
+  EXPECT_TRUE(Responder.Messages.empty());
+  EXPECT_TRUE(Launches.Launches.empty());
+}
+
+TEST_F(MainWindowLanguageTest, No_Should_KeepRunningWithTheChoiceStored) {
+  Make();
+  Responder.AnswerMessage(mr::No);
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Responder.Messages.size(), 1u);
+  EXPECT_EQ(Responder.Messages[0].Text,
+            QStringLiteral("You need to close and restart Zorbix to switch the user interface language. Close now?"));
+  EXPECT_EQ(Responder.Messages[0].Buttons, uint32_t(mb::Yes | mb::No));
+  EXPECT_EQ(Userdata->UILanguage, QStringLiteral("DE"));
+  EXPECT_EQ(TUserdata::ReadUILanguageOverride(Home.ProgramPath()), QStringLiteral("DE"));
+  EXPECT_TRUE(Launches.Launches.empty());
+  EXPECT_EQ(ProgramEnds, 0);
+  EXPECT_NE(Window->OneInstance(), nullptr);
+}
+
+TEST_F(MainWindowLanguageTest, CancelAtASaveQuestion_Should_StartNothing) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  view->SetAnyChanges(true);
+  Responder.AnswerMessage(mr::Yes);
+  Responder.AnswerModal(mr::Cancel);
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Responder.Modals.size(), 1u);
+  EXPECT_EQ(Responder.Modals[0].ObjectName, QStringLiteral("FrmConfirmClose"));
+  EXPECT_EQ(Window->ViewCount(), 1);
+  EXPECT_TRUE(Launches.Launches.empty());
+  EXPECT_EQ(ProgramEnds, 0);
+  EXPECT_NE(Window->OneInstance(), nullptr);
+}
+
+TEST_F(MainWindowLanguageTest, YesWithNothingToSave_Should_StartOneNewEditorAfterTheTabsClosed) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  Responder.AnswerMessage(mr::Yes);
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Launches.Launches.size(), 1u);
+  EXPECT_EQ(Launches.Launches[0].Kind, TLaunchRecorder::TLaunch::TKind::Program);
+  EXPECT_EQ(Launches.Launches[0].Target, Home.ProgramPath());
+  EXPECT_TRUE(Launches.Launches[0].Arguments.isEmpty());
+  EXPECT_EQ(Window->ViewCount(), 0);
+  EXPECT_EQ(Window->OneInstance(), nullptr);
+  EXPECT_EQ(ProgramEnds, 1);
+  // The settings were saved with the new language.
+  QFile ini(Home.DefaultConfigFile());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(ini.readAll().contains("UILanguage=DE"));
+}
+
+// --- Pinch, splitter -----------------------------------------------------------------------------------------
+
+TEST_F(MainWindowViewTest, Pinch_Should_StepTheZoomKeepingThePointUnderTheFingers) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  const QPointF local(view->width() * 0.3, view->height() * 0.4);
+  const QPointF global = view->mapToGlobal(local);
+  auto canvasAt = [&] { return view->CNV->AbsoluteToLocal(TPointF(float(local.x()), float(local.y()))); };
+  auto send = [&](Qt::NativeGestureType type, double value) {
+    QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, local, local, global, value, QPointF());
+    QApplication::sendEvent(view, &e);
+  };
+  const TPointF before = canvasAt();
+  send(Qt::BeginNativeGesture, 0);
+  EXPECT_FLOAT_EQ(view->GetZoom(), 1.0f);
+  send(Qt::ZoomNativeGesture, 0.05);
+  EXPECT_NEAR(view->GetZoom(), 1.1f, 1e-5);
+  // Within the whole unit to which a pixel-perfect canvas rounds its centre.
+  const TPointF after = canvasAt();
+  EXPECT_NEAR(after.X, before.X, 1.0);
+  EXPECT_NEAR(after.Y, before.Y, 1.0);
+  send(Qt::ZoomNativeGesture, -0.02);
+  EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-5);
+  send(Qt::EndNativeGesture, 0);
+  EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-5);
+}
+
+TEST_F(MainWindowViewTest, Splitter_Should_FoldThePanelBelowItsWidthAndBringItBackFarLeft) {
+  Make();
+  auto* tools = Child<QWidget>("pnlTools");
+  tools->setFixedWidth(300);
+  Window->splitToolsMouseMove(50);
+  EXPECT_TRUE(tools->isVisibleTo(Window.get()));
+  EXPECT_EQ(tools->width(), 250);
+  Window->splitToolsMouseMove(60);
+  EXPECT_FALSE(tools->isVisibleTo(Window.get()));
+  Window->splitToolsMouseMove(-50);
+  EXPECT_FALSE(tools->isVisibleTo(Window.get()));
+  Window->splitToolsMouseMove(-51);
+  EXPECT_TRUE(tools->isVisibleTo(Window.get()));
+  EXPECT_EQ(tools->width(), 205);
+
+  // The same by the mouse on the splitter.
+  auto* bar = Child<QWidget>("splitToolsBar");
+  ASSERT_NE(bar, nullptr);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 5), bar->mapToGlobal(QPointF(2, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(bar, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(12, 5), bar->mapToGlobal(QPointF(12, 5)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(bar, &move);
+  EXPECT_FALSE(tools->isVisibleTo(Window.get()));
+}
+
+// --- Find, help, about, preferences, menus ---------------------------------------------------------------------
+
+TEST_F(MainWindowViewTest, FindWindow_Should_FollowTheTabsAndCloseWithTheLastAndWithHelp) {
+  TfrmVIEW* first = MakeWithView();
+  ASSERT_NE(first, nullptr);
+  first->SetAnyChanges(true);
+  Window->Action(QStringLiteral("actFind"))->trigger();
+  TFrmFind* find = Window->FindWindow();
+  ASSERT_NE(find, nullptr);
+  EXPECT_EQ(find->objectName(), QStringLiteral("frmFind"));
+  EXPECT_TRUE(find->isVisible());
+  EXPECT_EQ(find->View(), first);
+  // A second use shows the same window.
+  Window->actFindExecute();
+  EXPECT_EQ(Window->FindWindow(), find);
+
+  Window->actNewExecute();
+  TfrmVIEW* second = Window->CurrentView();
+  EXPECT_EQ(find->View(), second);
+  Child<QTabWidget>("tabWorkarea")->setCurrentIndex(0);
+  EXPECT_EQ(find->View(), first);
+
+  Window->CloseView(second, false);
+  EXPECT_EQ(Window->FindWindow(), find);
+  Window->CloseView(first, false);
+  EXPECT_EQ(Window->FindWindow(), nullptr);
+
+  // Opening the Help menu closes it too; its placement is kept.
+  Window->actNewExecute();
+  Window->actFindExecute();
+  ASSERT_NE(Window->FindWindow(), nullptr);
+  // On a screen, so that its placement is worth keeping.
+  Window->FindWindow()->setGeometry(100, 100, 200, 300);
+  Q_EMIT Child<QMenu>("mnuHelp")->aboutToShow();
+  EXPECT_EQ(Window->FindWindow(), nullptr);
+  TComponent::FlushReleased();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  TRect rect;
+  Userdata->ReadWindowRect(QStringLiteral("frmFind"), rect);
+  EXPECT_GT(rect.Width(), 0);
+}
+
+TEST_F(MainWindowViewTest, Help_Should_ShowTheNearestContextUpTheParentsOrTheStartPage) {
+  const QString folder = zbtest::TempDir();
+  ASSERT_TRUE(WriteBytes(folder + QStringLiteral("/Tolvex"), "x"));
+  ASSERT_TRUE(WriteBytes(folder + QStringLiteral("/Zorbix.vrek"), "x"));
+  SetProgramFolder(folder);
+  TLaunchRecorder launches;
+  Make();
+  QWidget outer;
+  auto* middle = new QWidget(&outer);
+  auto* inner = new QWidget(middle);
+  SetHelpContext(&outer, 12);
+  SetHelpContext(middle, 77);
+  Window->actHelpExecute(inner);
+  SetHelpContext(middle, 0);
+  Window->actHelpExecute(inner);
+  SetHelpContext(&outer, 0);
+  Window->actHelpExecute(inner);
+  SetProgramFolder(QString());
+  ASSERT_EQ(launches.Launches.size(), 3u);
+  EXPECT_TRUE(launches.Launches[0].Arguments.value(0).endsWith(QStringLiteral("?loadcontext=77")));
+  EXPECT_TRUE(launches.Launches[1].Arguments.value(0).endsWith(QStringLiteral("?loadcontext=12")));
+  EXPECT_FALSE(launches.Launches[2].Arguments.value(0).contains(QStringLiteral("?loadcontext")));
+  HelpCommand(QStringLiteral("CLOSE"));
+}
+
+TEST_F(MainWindowViewTest, About_Should_ShowTheTabOfTheItemAndTheBuildsVersion) {
+  Make();
+  std::vector<int> tabs;
+  QString version;
+  for (int i = 0; i < 2; ++i)
+    Responder.AnswerModal([&](QDialog* d) {
+      auto* about = dynamic_cast<TFrmAbout*>(d);
+      if (!about) return int(mr::Cancel);
+      tabs.push_back(about->tabAbout->currentIndex());
+      version = about->lbVersion->text();
+      return int(mr::Ok);
+    });
+  Item("mnuHelpLike")->trigger();
+  Item("mnuHelpAbout")->trigger();
+  EXPECT_EQ(tabs, (std::vector<int>{1, 0}));
+  EXPECT_EQ(version, QStringLiteral("Version ") + ZorbixVersion());
+  EXPECT_FALSE(ZorbixVersion().isEmpty());
+  EXPECT_EQ(ZorbixHomePage(), QStringLiteral("https://zorbix.example/"));
+}
+
+TEST_F(MainWindowViewTest, Preferences_Should_ReachEveryViewOnOkOnly) {
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  auto change = [](bool ok) {
+    return [ok](QDialog*) {
+      Userdata->SetSlippyCanvas(true);
+      Userdata->SetSnapOptions(2);
+      Userdata->SetSnapGridSize(33);
+      return ok ? int(mr::Ok) : int(mr::Cancel);
+    };
+  };
+  Responder.AnswerModal(change(false));
+  Item("mnuFilePreferences")->trigger();
+  ASSERT_EQ(Responder.Modals.size(), 1u);
+  EXPECT_EQ(Responder.Modals[0].ObjectName, QStringLiteral("FrmPreferences"));
+  EXPECT_FALSE(view->SlippyCanvas());
+  EXPECT_NE(view->CNV->SnapGridSize(), 33);
+
+  Responder.AnswerModal(change(true));
+  Item("mnuFilePreferences")->trigger();
+  EXPECT_TRUE(view->SlippyCanvas());
+  EXPECT_EQ(view->CNV->SnapOptions(), 2);
+  EXPECT_EQ(view->CNV->SnapGridSize(), 33);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The window's application-level items: the user-interface language and its restart, the pinch gesture,
+// the tools panel's splitter, the find window's life, help, about, preferences and the menus' opening.
+
+#include "tools/editor/main_window.h"
+
+#include "editor/dialogs/find_window.h"
+#include "editor/dialogs/shell_dialogs.h"
+#include "editor/editing/document_view.h"
+#include "editor/shell/dialog_seams.h"
+#include "editor/shell/launcher.h"
+#include "editor/shell/shell_routines.h"
+#include "editor/shell/userdata.h"
+#include "engine/model/canvas.h"
+#include "tools/editor/view_messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGestureEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPinchGesture>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kToolsPanelWidth = 205;
+// How far left of the splitter the pointer must go to bring the hidden panel back.
+constexpr int kToolsPanelReturn = 50;
+
+// Pinches anywhere on the window, before the widget under the fingers sees them.
+class TGestureWatch : public QObject {
+ public:
+  TGestureWatch(TfrmMAIN* window) : QObject(window), FWindow(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::NativeGesture && event->type() != QEvent::Gesture) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != FWindow) return false;
+    return FWindow->FormGesture(event);
+  }
+
+ private:
+  TfrmMAIN* FWindow;
+};
+
+// The drag of the splitter between the work area and the tools panel.
+class TSplitterWatch : public QObject {
+ public:
+  TSplitterWatch(QObject* parent, std::function<void(int)> pressed, std::function<void(int)> dragged)
+      : QObject(parent), FPressed(std::move(pressed)), FDragged(std::move(dragged)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) return false;
+      FPressed(int(mouse->position().x()));
+      return true;
+    }
+    if (event->type() == QEvent::MouseMove) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (!(mouse->buttons() & Qt::LeftButton)) return false;
+      FDragged(int(mouse->position().x()));
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(int)> FPressed;
+  std::function<void(int)> FDragged;
+};
+
+}  // namespace
+
+void TfrmMAIN::WireMenus() {
+  qApp->installEventFilter(new TGestureWatch(this));
+  grabGesture(Qt::PinchGesture);
+  tabWorkarea->grabGesture(Qt::PinchGesture);
+  // The splitter lies between the work area and the tools panel, in their row.
+  QWidget* client = pnlTools->parentWidget();
+  auto* row = qobject_cast<QBoxLayout*>(client->layout()->itemAt(1)->layout());
+  splitToolsBar = new QWidget(client);
+  splitToolsBar->setObjectName(QStringLiteral("splitToolsBar"));
+  splitToolsBar->setFixedWidth(5);
+  splitToolsBar->setCursor(Qt::SplitHCursor);
+  splitToolsBar->installEventFilter(new TSplitterWatch(
+      splitToolsBar, [this](int x) { FSplitPressX = x; },
+      [this](int x) { Guarded([&] { splitToolsMouseMove(x - FSplitPressX); }); }));
+  if (row) row->insertWidget(row->indexOf(pnlTools), splitToolsBar);
+}
+
+// --- Language ---------------------------------------------------------------------------------------------
+
+void TfrmMAIN::mnuViewUILangClick(QObject* sender) {
+  static const char* const kCodes[] = {"EN", "DE", "FR"};
+  const QString previous = Userdata->UILanguage;
+  Userdata->UILanguage = QString::fromLatin1(kCodes[qBound(0, int(WidgetTag(sender)), 2)]);
+  if (IsUpdatingControls() || Userdata->UILanguage == previous) return;
+  Userdata->SaveUILanguage();
+  if (MessageDlg(SRestartForLanguage(), TMsgDlgType::Confirmation, mb::Yes | mb::No) != mr::Yes) return;
+  RestartForLanguage();
+}
+
+void TfrmMAIN::RestartForLanguage() {
+  // The tabs close first, each with its question: a refusal leaves this editor as it was and starts
+  // nothing, so that two editors never run side by side.
+  StopAnimating();
+  CloseFind();
+  TCloseAction action = TCloseAction::Free;
+  CloseAllViews(action, true);
+  if (action == TCloseAction::None || !FViewList.empty()) return;
+  // The new editor must become the first instance.
+  FOneInstance.reset();
+  CloseQuery();
+  Launcher().StartProgram(FOptions.AppExeName, {});
+  actFileExitExecute();
+}
+
+// --- Pinch ------------------------------------------------------------------------------------------------
+
+bool TfrmMAIN::FormGesture(QEvent* event) {
+  QPointF globalPos;
+  double distance = 0;
+  bool edge = false;
+  if (event->type() == QEvent::NativeGesture) {
+    auto* native = static_cast<QNativeGestureEvent*>(event);
+    if (native->gestureType() == Qt::BeginNativeGesture || native->gestureType() == Qt::EndNativeGesture) {
+      FGestureDistance = 0;
+      event->accept();
+      return true;
+    }
+    if (native->gestureType() != Qt::ZoomNativeGesture) return false;
+    // Taken here: an event left unaccepted travels on to every parent.
+    event->accept();
+    // A touchpad reports the change since its last event itself.
+    globalPos = native->globalPosition();
+    distance = FGestureDistance + native->value();
+  } else if (event->type() == QEvent::Gesture) {
+    auto* pinch = static_cast<QPinchGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::PinchGesture));
+    if (!pinch) return false;
+    static_cast<QGestureEvent*>(event)->accept(pinch);
+    globalPos = pinch->centerPoint();
+    distance = pinch->totalScaleFactor();
+    edge = pinch->state() == Qt::GestureStarted || pinch->state() == Qt::GestureFinished ||
+           pinch->state() == Qt::GestureCanceled;
+  } else {
+    return false;
+  }
+  TfrmVIEW* view = CurrentView();
+  if (!view) return true;
+  if (!edge) {
+    const double change = distance - FGestureDistance;
+    if (change != 0) {
+      // The canvas point under the fingers stays where it is.
+      const QPointF local = view->mapFromGlobal(globalPos);
+      const TPointF pointer(float(local.x()), float(local.y()));
+      const TPointF offset = view->CNV->AbsoluteToLocal(pointer) - view->GetCenter();
+      view->ChangeZoom(change > 0, offset, 0);
+    }
+  }
+  FGestureDistance = distance;
+  return true;
+}
+
+// --- Tools panel splitter -----------------------------------------------------------------------------------
+
+void TfrmMAIN::splitToolsMouseMove(int x) {
+  if (pnlTools->isHidden()) {
+    if (x < -kToolsPanelReturn) {
+      pnlTools->setFixedWidth(kToolsPanelWidth);
+      pnlTools->show();
+    }
+    return;
+  }
+  // Dragging left widens the panel, right narrows it; too narrow, it folds away.
+  const int width = pnlTools->width() - x;
+  if (width < kToolsPanelWidth) {
+    pnlTools->hide();
+    return;
+  }
+  pnlTools->setFixedWidth(width);
+}
+
+// --- Find window ------------------------------------------------------------------------------------------
+
+TFrmFind* TfrmMAIN::FindWindow() const { return FFrmFind; }
+
+void TfrmMAIN::actFindExecute() {
+  if (!FFrmFind) {
+    FFrmFind = new TFrmFind(this);
+    FFrmFind->OnClosed = [this] { FFrmFind = nullptr; };
+    FFrmFind->Init(CurrentView());
+  }
+  FFrmFind->show();
+}
+
+void TfrmMAIN::UpdateFindWindow() {
+  ++FFindWindowUpdates;
+  if (!FFrmFind) return;
+  if (TfrmVIEW* view = CurrentView()) FFrmFind->Init(view);
+  else CloseFind();
+}
+
+void TfrmMAIN::CloseFind() {
+  if (!FFrmFind) return;
+  TFrmFind* find = FFrmFind;
+  find->close();
+  // A window that was never shown may not have taken the close: it goes now.
+  if (FFrmFind == find) {
+    FFrmFind = nullptr;
+    delete find;
+  }
+}
+
+// --- Help, about and preferences ----------------------------------------------------------------------------
+
+void TfrmMAIN::actHelpExecute(QObject* sender) {
+  const QWidget* control = nullptr;
+  if (sender == Action(QStringLiteral("actHelp"))) control = QApplication::focusWidget();
+  else control = qobject_cast<const QWidget*>(sender);
+  int context = 0;
+  for (const QWidget* w = control; w; w = w->parentWidget()) {
+    if (HelpContext(w) > 0) {
+      context = HelpContext(w);
+      break;
+    }
+    if (w->isWindow()) break;
+  }
+  HelpCommand(QStringLiteral("SHOW"), context);
+}
+
+void TfrmMAIN::mnuHelpAboutClick(QObject* sender) {
+  TFrmAbout about(nullptr);
+  about.ShowTab(int(WidgetTag(sender)));
+  ShowModal(&about);
+}
+
+void TfrmMAIN::mnuFilePreferencesClick() {
+  TFrmPreferences preferences(nullptr);
+  preferences.Init();
+  if (ShowModal(&preferences) != mr::Ok) return;
+  preferences.Save();
+  // The status line's place depends on whether the canvas pans without scroll bars.
+  tabWorkareaResized();
+  for (TfrmVIEW* view : FViewList) {
+    view->SetSlippyCanvas(Userdata->SlippyCanvas());
+    view->CNV->SetSnapOptions(Userdata->SnapOptions());
+    view->CNV->SetSnapGridSize(Userdata->SnapGridSize());
+  }
+}
+
+// --- Opening the menus ------------------------------------------------------------------------------------
+
+void TfrmMAIN::mnuFileClick() { StopAnimating(); }
+
+void TfrmMAIN::mnuViewClick() { StopAnimating(); }
+
+void TfrmMAIN::mnuHelpClick() {
+  StopAnimating();
+  CloseFind();
+}
