@@ -3,6 +3,7 @@
 // half-way; the animation switch, the text-style shortcuts, the glows, the status line, the custom colours
 // and the home page.
 #include "tools/editor/main_window.h"
+#include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/format_object.h"
@@ -43,20 +44,6 @@
 namespace {
 
 using zbtest::Snapshot;
-
-class TQuietTray : public ITrayBackend {
- public:
-  bool IsAvailable() const override { return true; }
-  void Show(const QIcon&, const QString&) override {}
-  void Hide() override {}
-  void SetTip(const QString&) override {}
-  void SetIcon(const QIcon&) override {}
-  void ShowMessage(const QString&, const QString&, TBalloonIconType) override {}
-  bool SetHostMenu(QMenu*) override { return false; }
-  void Popup(QMenu*, QPoint) override {}
-  QPoint CursorPos() const override { return {}; }
-  QRect Geometry() const override { return {}; }
-};
 
 // A shape whose moves, fits and flips fail once armed: the failure half-way through a command.
 class TFailingShape : public TVEKShape {

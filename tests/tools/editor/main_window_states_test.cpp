@@ -2,6 +2,7 @@
 // context menus, on documents in real tabs.
 
 #include "tools/editor/main_window.h"
+#include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
@@ -50,31 +51,6 @@ namespace {
 
 using zbtest::TWidgetDriver;
 
-// No notification area in the tests.
-class TNoTray : public ITrayBackend {
- public:
-  bool IsAvailable() const override { return false; }
-  void Show(const QIcon&, const QString&) override {}
-  void Hide() override {}
-  void SetTip(const QString&) override {}
-  void SetIcon(const QIcon&) override {}
-  void ShowMessage(const QString&, const QString&, TBalloonIconType) override {}
-  bool SetHostMenu(QMenu*) override { return false; }
-  void Popup(QMenu*, QPoint) override {}
-  QPoint CursorPos() const override { return {}; }
-  QRect Geometry() const override { return {}; }
-};
-
-QByteArray PngBytes(int w, int h) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(QColor(40, 120, 200));
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
 // A picture editor that only opens: the panels care that one is open.
 class TOpenEditor : public TVEKCustomInplaceEditor {
  public:
@@ -96,7 +72,7 @@ class StatesTest : public ::testing::Test {
   StatesTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
 
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TNoTray>(); });
+    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(false); });
     TAnimationTicker::Instance().SetStepped(true);
     FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
     FOldImageEditor = SetInplaceEditorFactory(TInplaceEditorKind::Image, [](TVEKSelection& s, const TInplaceEditRequest&) {
@@ -146,7 +122,7 @@ class StatesTest : public ::testing::Test {
   }
   TVEKImage* Picture(TfrmVIEW* view, const QString& name, TRectF r, int w, int h) {
     auto* image = Add<TVEKImage>(view, name, r);
-    TMemoryStream png(PngBytes(w, h));
+    TMemoryStream png(PngBytes(w, h, QColor(40, 120, 200)));
     image->LoadFromStream(png, QStringLiteral("p.png"));
     image->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     return image;

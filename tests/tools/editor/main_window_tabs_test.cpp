@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/shell_dialogs.h"
 #include "editor/editing/document_view.h"
@@ -55,30 +56,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class TQuietTray : public ITrayBackend {
- public:
-  bool IsAvailable() const override { return true; }
-  void Show(const QIcon&, const QString&) override {}
-  void Hide() override {}
-  void SetTip(const QString&) override {}
-  void SetIcon(const QIcon&) override {}
-  void ShowMessage(const QString&, const QString&, TBalloonIconType) override {}
-  bool SetHostMenu(QMenu*) override { return false; }
-  void Popup(QMenu*, QPoint) override {}
-  QPoint CursorPos() const override { return {}; }
-  QRect Geometry() const override { return {}; }
-};
-
-QByteArray PngBytes(int w, int h, QColor color = Qt::red) {
-  QImage image(w, h, QImage::Format_ARGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 QByteArray ReadBytes(const QString& path) {
   QFile f(path);

@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/find_window.h"
 #include "editor/dialogs/insert_gallery.h"
@@ -40,20 +41,6 @@
 #include <memory>
 
 namespace {
-
-class TQuietTray : public ITrayBackend {
- public:
-  bool IsAvailable() const override { return true; }
-  void Show(const QIcon&, const QString&) override {}
-  void Hide() override {}
-  void SetTip(const QString&) override {}
-  void SetIcon(const QIcon&) override {}
-  void ShowMessage(const QString&, const QString&, TBalloonIconType) override {}
-  bool SetHostMenu(QMenu*) override { return false; }
-  void Popup(QMenu*, QPoint) override {}
-  QPoint CursorPos() const override { return {}; }
-  QRect Geometry() const override { return {}; }
-};
 
 void Step(float seconds) { TAnimationTicker::Instance().AdvanceBy(seconds, 0.01f); }
 
