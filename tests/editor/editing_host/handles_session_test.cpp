@@ -13,6 +13,7 @@
 #include "engine/model/text_shape.h"
 #include "platform/shapes.h"
 #include "platform/stream.h"
+#include "editor/editing_host/canvas_session.h"
 #include "support/host/host_driver.h"
 
 #include <gtest/gtest.h>
@@ -26,36 +27,13 @@
 
 namespace {
 
+using zbtest::Q;
+using zbtest::StateOf;
+
 using P = TVEKSelection::THandlePos;
 
-QByteArray StateOf(const TVEKObject* o) {
-  TMemoryStream s;
-  WriteObjectState(s, o, TObjectStateFlags::All);
-  return s.Bytes();
-}
-
-QPointF Q(const TPointF& p) { return QPointF(p.X, p.Y); }
-
-// A canvas and its selection on the host's root, the canvas at the host's origin.
-struct TSession {
-  zbtest::THostDriver Driver{800, 600};
-  std::unique_ptr<TVEKCanvas> Canvas = std::make_unique<TVEKCanvas>(nullptr);
-  std::unique_ptr<TVEKSelection> Selection;
-
-  TSession() {
-    Canvas->SetSize(800, 600);
-    Canvas->SetParent(&Driver.Root());
-    Selection = std::make_unique<TVEKSelection>(nullptr, Canvas.get());
-    Selection->SetParent(&Driver.Root());
-    Selection->SetUndoStack(
-        std::make_unique<TVEKUndoStack>(Selection.get(), NewPrivateTempFileName(QStringLiteral("handles-"), {})));
-  }
-  ~TSession() {
-    Selection->SetParent(nullptr);
-    Selection.reset();
-    Canvas->SetParent(nullptr);
-    Canvas.reset();
-  }
+struct TSession : zbtest::TCanvasSession {
+  TSession() : TCanvasSession(QStringLiteral("handles-")) {}
 
   TVEKShape* Box(const QString& name, const TRectF& r) {
     auto* s = new TVEKShape(Canvas.get());

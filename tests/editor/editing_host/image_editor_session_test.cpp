@@ -12,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/stream.h"
 #include "platform/virtual_keys.h"
+#include "editor/editing_host/canvas_session.h"
 #include "support/host/host_driver.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,11 @@
 
 namespace {
 
+using zbtest::Q;
+using zbtest::StateOf;
+
 using Mode = TVEKImageEditor::TImageEditMode;
 using Kind = TVEKImageEffect::TEffectKind;
-
-QPointF Q(const TPointF& p) { return QPointF(p.X, p.Y); }
 
 // A little landscape: sky, sun, hills and a house, 200 x 100 pixels.
 QImage Landscape() {
@@ -50,25 +52,8 @@ QImage Landscape() {
   return image;
 }
 
-struct TSession {
-  zbtest::THostDriver Driver{800, 600};
-  std::unique_ptr<TVEKCanvas> Canvas = std::make_unique<TVEKCanvas>(nullptr);
-  std::unique_ptr<TVEKSelection> Selection;
-
-  TSession() {
-    Canvas->SetSize(800, 600);
-    Canvas->SetParent(&Driver.Root());
-    Selection = std::make_unique<TVEKSelection>(nullptr, Canvas.get());
-    Selection->SetParent(&Driver.Root());
-    Selection->SetUndoStack(
-        std::make_unique<TVEKUndoStack>(Selection.get(), NewPrivateTempFileName(QStringLiteral("imgedit-"), {})));
-  }
-  ~TSession() {
-    Selection->SetParent(nullptr);
-    Selection.reset();
-    Canvas->SetParent(nullptr);
-    Canvas.reset();
-  }
+struct TSession : zbtest::TCanvasSession {
+  TSession() : TCanvasSession(QStringLiteral("imgedit-")) {}
 
   TVEKImage* Picture(const TRectF& r) {
     QByteArray bytes;

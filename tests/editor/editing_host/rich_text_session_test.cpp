@@ -20,6 +20,7 @@
 #include "platform/html/html_panel.h"
 #include "platform/shapes.h"
 #include "platform/stream.h"
+#include "editor/editing_host/canvas_session.h"
 #include "support/host/host_driver.h"
 
 #include <gtest/gtest.h>
@@ -34,34 +35,15 @@
 
 namespace {
 
-QByteArray StateOf(const TVEKObject* o) {
-  TMemoryStream s;
-  WriteObjectState(s, o, TObjectStateFlags::All);
-  return s.Bytes();
-}
+using zbtest::Q;
+using zbtest::StateOf;
 
-QPointF Q(const TPointF& p) { return QPointF(p.X, p.Y); }
-
-struct TSession {
-  zbtest::THostDriver Driver{800, 600};
-  std::unique_ptr<TVEKCanvas> Canvas = std::make_unique<TVEKCanvas>(nullptr);
-  std::unique_ptr<TVEKSelection> Selection;
-
-  TSession() {
-    Canvas->SetSize(800, 600);
-    Canvas->SetParent(&Driver.Root());
-    Selection = std::make_unique<TVEKSelection>(nullptr, Canvas.get());
-    Selection->SetParent(&Driver.Root());
-    Selection->SetUndoStack(
-        std::make_unique<TVEKUndoStack>(Selection.get(), NewPrivateTempFileName(QStringLiteral("richtext-"), {})));
-  }
+struct TSession : zbtest::TCanvasSession {
+  TSession() : TCanvasSession(QStringLiteral("richtext-")) {}
+  // The editor goes before the selection does.
   ~TSession() {
     Selection->EndEdit(false);
     TComponent::FlushReleased();
-    Selection->SetParent(nullptr);
-    Selection.reset();
-    Canvas->SetParent(nullptr);
-    Canvas.reset();
   }
   TVEKTextEditor* Editor() const { return dynamic_cast<TVEKTextEditor*>(Selection->Editor()); }
 };

@@ -4,6 +4,7 @@
 // reported, and helpers to make drawing objects and to find where a canvas point shows.
 
 #include "editor/editing/document_view.h"
+#include "editor/editing_host/canvas_session.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_file.h"
 #include "editor/editing/undo_stack.h"
@@ -27,12 +28,6 @@
 #include <memory>
 
 namespace zbtest {
-
-inline QByteArray StateOf(const TVEKObject* o) {
-  TMemoryStream s;
-  WriteObjectState(s, o, TObjectStateFlags::All);
-  return s.Bytes();
-}
 
 struct TViewSession {
   TWidgetDriver Driver;
