@@ -24,6 +24,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPixmap>
+#include <QWindow>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -701,6 +706,55 @@ TEST_F(MainWindowViewTest, Preferences_Should_ReachEveryViewOnOkOnly) {
   EXPECT_TRUE(view->SlippyCanvas());
   EXPECT_EQ(view->CNV->SnapOptions(), 2);
   EXPECT_EQ(view->CNV->SnapGridSize(), 33);
+}
+
+
+// --- On a real display ----------------------------------------------------------------------------------------
+
+// Runs the event loop until the widget's window is on the screen (or the time is up), then a little more.
+bool WaitExposedFor(QWidget& widget, int settleMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 5000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const qint64 until = timer.elapsed() + settleMs;
+  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return widget.windowHandle() && widget.windowHandle()->isExposed();
+}
+
+class MainWindowViewX11 : public MainWindowViewTest {};
+
+// The light look with captions, the dark one without, and the zoom menu open, as pictures to look at.
+TEST_F(MainWindowViewX11, BothLooksWithAndWithoutCaptionsAndTheZoomMenu) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/view_screenshots")
+                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
+  QDir().mkpath(out);
+  SetSystemThemeKindOverride(TSystemThemeKind::Light);
+  TfrmVIEW* view = MakeWithView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WaitExposedFor(*Window, 200));
+  auto grab = [&](QWidget& w, const char* name) {
+    WaitExposedFor(w, 300);
+    EXPECT_TRUE(w.screen()->grabWindow(w.winId()).save(out + QLatin1Char('/') + QString::fromLatin1(name)));
+  };
+
+  Item("mnuViewUILight")->trigger();
+  if (!Item("mnuViewToolbarIcon")->isChecked()) Item("mnuViewToolbarIcon")->trigger();
+  grab(*Window, "light_captions.png");
+
+  Item("mnuViewUIDark")->trigger();
+  Item("mnuViewToolbarIcon")->trigger();
+  EXPECT_TRUE(PaletteDark());
+  grab(*Window, "dark_icons.png");
+
+  Window->OpenDropDownMenu(ZoomButton(), Qt::LeftButton);
+  auto* menu = Child<QMenu>("popZoom");
+  ASSERT_TRUE(menu->isVisible());
+  WaitExposedFor(*menu, 300);
+  // The menu is a window of its own: the whole screen shows it over the editor.
+  EXPECT_TRUE(Window->screen()->grabWindow(0).save(out + QStringLiteral("/dark_zoom_menu.png")));
+  menu->hide();
 }
 
 }  // namespace
