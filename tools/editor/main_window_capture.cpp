@@ -3,11 +3,14 @@
 
 #include "tools/editor/main_window.h"
 
+#include "editor/shell/undo_scope.h"
+
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
+#include "editor/shell/undo_scope.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/bitmap_routines.h"
 #include "engine/model/canvas.h"
@@ -135,9 +138,9 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
       }
       if (replace) {
         // 4. One undo step; the redo half is written even when the load fails half-way.
-        const QList<TVEKObject*> objects = view->Selector->Objects();
-        view->Selector->WriteUndo(TUndoStepType::uChanged, objects, true, false);
-        try {
+        TUndoScope step(*view->Selector, TUndoStepType::uChanged, view->Selector->Objects());
+        step.Then = [view] { view->SetAnyChanges(true); };
+        {
           const TRect before = target->OrgBitmapRect();
           target->LoadFromStream(png, target->ImageName());
           const TBitmap* bitmap = target->Bitmap();
@@ -159,13 +162,8 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
             target->UpdateSkewPoints(false);
           }
           target->Changed(target);
-        } catch (...) {
-          view->Selector->WriteUndo(TUndoStepType::uChanged, objects, false, false);
-          view->SetAnyChanges(true);
-          throw;
         }
-        view->Selector->WriteUndo(TUndoStepType::uChanged, objects, false, false);
-        view->SetAnyChanges(true);
+        step.Close();
       } else {
         // 5.
         CreateViewFromFile(QString(), &png, QStringLiteral("Image1"), false, 96);

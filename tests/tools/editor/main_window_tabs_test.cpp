@@ -17,6 +17,7 @@
 #include "engine/model/text_shape.h"
 #include "engine/model/frame.h"
 #include "engine/model/image.h"
+#include "engine/model/image_effects.h"
 #include "platform/animation.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
@@ -951,6 +952,42 @@ TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_TakeTheSelectedPictureInOneUnd
   image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->Bitmap()->Width(), 640);
+}
+
+// The capture is 8 x 6 pixels: a picture of that pixel size keeps its effects, any other loses them; one
+// undo brings the old picture and its effects back.
+TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_KeepTheEffectsOnlyForTheOldPixelSize) {
+  struct TCase {
+    int W, H;
+    bool Kept;
+  };
+  for (const TCase& c : {TCase{8, 6, true}, TCase{640, 480, false}}) {
+    SCOPED_TRACE(c.W);
+    TEnvGuard tool("ZB_FAKE_TOOL", "frames=1");
+    TfrmMAIN& w = MakeCapturing();
+    ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("effects.png"), c.W, c.H)));
+    TfrmVIEW* view = w.CurrentView();
+    auto* image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
+    ASSERT_NE(image, nullptr);
+    auto* blur = new TVEKImageEffect;
+    blur->EffectKind = TVEKImageEffect::TEffectKind::Blur;
+    blur->EffectBounds = TRect(0, 0, 4, 3);
+    image->AddImageEffect(blur);
+    view->Selector->AddOrRemoveObject(image, false);
+    Responder.AnswerMessage(mr::Yes);
+    w.StartCaptureTool();
+    ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+    EXPECT_EQ(image->Bitmap()->Width(), 8);
+    EXPECT_EQ(image->ImageEffects().size(), c.Kept ? 1 : 0);
+    view->Selector->UndoStack()->Undo();
+    image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Bitmap()->Width(), c.W);
+    EXPECT_EQ(image->ImageEffects().size(), 1);
+    Window.reset();
+    TComponent::FlushReleased();
+    Responder.Messages.clear();
+  }
 }
 
 TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain) {
