@@ -50,7 +50,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <memory>
 
@@ -990,6 +992,33 @@ TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_KeepTheEffectsOnlyForTheOldPix
   }
 }
 
+// The whole way with our own capture tool: the Capture button starts it, it takes its picture from a file
+// and the pointer from the environment, and the editor opens the picture with the cursor at that point.
+TEST_F(MainWindowCaptureTest, TheRealTool_Should_OpenItsPictureWithTheCursorAtThePoint) {
+  QImage picture(120, 90, QImage::Format_ARGB32);
+  picture.fill(QColor(0x30, 0x90, 0x50));
+  const QString file = Path(QStringLiteral("screen.png"));
+  ASSERT_TRUE(picture.save(file));
+  TEnvGuard from("MORRAVEL_FROM_FILE", file.toLocal8Bit());
+  TEnvGuard mouse("MORRAVEL_MOUSE", "30,40,down");
+  TfrmMAIN& w = MakeCapturing();
+  w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+  auto* button = w.findChild<QToolButton*>(QStringLiteral("btnCapture"));
+  ASSERT_NE(button, nullptr);
+  button->click();
+  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  ASSERT_EQ(w.ViewCount(), 1);
+  TVEKCanvas* canvas = w.ViewAt(0)->CNV;
+  auto* image = dynamic_cast<TVEKImage*>(canvas->FindComponent(QStringLiteral("Image1")));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Bitmap()->Width(), 120);
+  EXPECT_EQ(image->Bitmap()->Pixel(60, 45), 0xFF309050u);
+  auto* cursor = dynamic_cast<TVEKShape*>(canvas->FindComponent(QStringLiteral("Cursor1")));
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(cursor->Position(), TPointF(30, 40));
+  EXPECT_FALSE(w.InTray());
+}
+
 TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain) {
   TfrmMAIN& w = MakeCapturing();
   Userdata->CaptureHotkey = 16450;
@@ -1071,6 +1100,42 @@ TEST_F(MainWindowTabsX11, ThreeTabsAndTheCloseQuestion) {
   ASSERT_TRUE(WaitExposed(dialog, 200));
   EXPECT_TRUE(dialog.screen()->grabWindow(dialog.winId()).save(out + QStringLiteral("/confirm_close.png")));
   dialog.hide();
+}
+
+// On a real display the tool grabs the screen; Enter takes all of it, and the editor opens it in a tab.
+class MainWindowCaptureX11 : public MainWindowCaptureTest {};
+
+TEST_F(MainWindowCaptureX11, EnterInTheRealTool_Should_OpenTheScreenAsItWas) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  QWidget colour;
+  colour.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+  colour.setStyleSheet(QStringLiteral("background: #C81E28"));
+  colour.setGeometry(100, 100, 200, 100);
+  colour.show();
+  WaitUntil([] { return false; });
+  TfrmMAIN& w = MakeCapturing();
+  w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+  w.StartCaptureTool();
+  // The tool's veil lightens the top of the screen once its window is up.
+  ASSERT_TRUE(WaitUntil([] {
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return qGray(screen.pixel(screen.width() / 2, 20)) > 128;
+  }));
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  ASSERT_EQ(w.ViewCount(), 1);
+  auto* image = dynamic_cast<TVEKImage*>(w.ViewAt(0)->CNV->FindComponent(QStringLiteral("Image1")));
+  ASSERT_NE(image, nullptr);
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  EXPECT_EQ(image->Bitmap()->Width(), screen.width());
+  EXPECT_EQ(image->Bitmap()->Pixel(150, 150), 0xFFC81E28u);
+  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/tabs_screenshots")
+                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
+  QDir().mkpath(out);
+  w.resize(1100, 720);
+  w.show();
+  WaitExposed(w, 300);
+  EXPECT_TRUE(w.screen()->grabWindow(w.winId()).save(out + QStringLiteral("/captured_screen.png")));
 }
 
 }  // namespace
