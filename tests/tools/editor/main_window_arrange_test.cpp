@@ -65,21 +65,12 @@ class TFailingShape : public TVEKShape {
   }
 };
 
-class ArrangeTest : public ::testing::Test {
+class ArrangeTest : public TMainWindowTestBase {
  protected:
-  ArrangeTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
+    TMainWindowTestBase::SetUp();
     FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    W = &Make(Options());
     W->actNewExecute();
     View = W->CurrentView();
     ASSERT_NE(View, nullptr);
@@ -91,13 +82,8 @@ class ArrangeTest : public ::testing::Test {
     qDeleteAll(placeholders);
   }
   void TearDown() override {
-    W.reset();
-    Userdata.reset();
-    TComponent::FlushReleased();
+    TMainWindowTestBase::TearDown();
     SetErrorSink(std::move(FOldSink));
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
   }
 
   TVEKSelection& S() { return *View->Selector; }
@@ -130,19 +116,16 @@ class ArrangeTest : public ::testing::Test {
   void ShowWithFocus() {
     W->resize(1000, 700);
     W->show();
-    QApplication::setActiveWindow(W.get());
+    QApplication::setActiveWindow(W);
     View->setFocus();
     QApplication::processEvents();
   }
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> W;
+  TfrmMAIN* W = nullptr;
   TfrmVIEW* View = nullptr;
   QStringList Errors;
 
  private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
   TErrorSink FOldSink;
 };
 

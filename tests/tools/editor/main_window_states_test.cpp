@@ -67,34 +67,22 @@ class TOpenEditor : public TVEKCustomInplaceEditor {
   std::vector<int> Asked, Moves;
 };
 
-class StatesTest : public ::testing::Test {
+class StatesTest : public TMainWindowTestBase {
  protected:
-  StatesTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
+  std::unique_ptr<ITrayBackend> MakeTray() override { return std::make_unique<TQuietTray>(false); }
 
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(false); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
+    TMainWindowTestBase::SetUp();
     FOldImageEditor = SetInplaceEditorFactory(TInplaceEditorKind::Image, [](TVEKSelection& s, const TInplaceEditRequest&) {
       return static_cast<TVEKCustomInplaceEditor*>(new TOpenEditor(&s));
     });
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    Window = std::make_unique<TfrmMAIN>(options);
-    Window->OnProgramEnd = [] {};
+    Make(Options());
     Window->resize(1000, 700);
     TWidgetDriver::ShowActive(Window.get());
   }
   void TearDown() override {
-    Window.reset();
-    TComponent::FlushReleased();
-    Userdata.reset();
+    TMainWindowTestBase::TearDown();
     SetInplaceEditorFactory(TInplaceEditorKind::Image, FOldImageEditor);
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
   }
 
   TfrmMAIN& W() { return *Window; }
@@ -143,13 +131,9 @@ class StatesTest : public ::testing::Test {
   }
   bool Enabled(const char* name) { return A(name)->isEnabled(); }
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> Window;
   TWidgetDriver Driver;
 
  private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
   TInplaceEditorFactory FOldImageEditor;
 };
 

@@ -65,33 +65,9 @@ QByteArray ReadBytes(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class MainWindowTabsTest : public ::testing::Test {
+class MainWindowTabsTest : public TMainWindowTestBase {
  protected:
-  MainWindowTabsTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
-  void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-  }
-  void TearDown() override {
-    Window.reset();
-    TComponent::FlushReleased();
-    Userdata.reset();
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
-  }
-
-  TfrmMAIN& Make() {
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    Window = std::make_unique<TfrmMAIN>(options);
-    Window->OnProgramEnd = [] {};
-    return *Window;
-  }
+  TfrmMAIN& Make() { return TMainWindowTestBase::Make(Options()); }
 
   QTabWidget* Tabs() const { return Window->findChild<QTabWidget*>(QStringLiteral("tabWorkarea")); }
 
@@ -155,13 +131,7 @@ class MainWindowTabsTest : public ::testing::Test {
 
   QTemporaryDir Dir;
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> Window;
   TScriptedResponder Responder;
-
- private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
 };
 
 TEST_F(MainWindowTabsTest, NewPicture_Should_OpenOneTabWithFrameAndMainPicture) {
@@ -849,15 +819,12 @@ class MainWindowCaptureTest : public MainWindowTabsTest {
     return run;
   }
   TfrmMAIN& MakeCapturing() {
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
+    TMainWindowOptions options = Options();
     options.RegisterHotkey = [this](uint16_t shortcut) {
       Hotkeys.push_back(shortcut);
       return true;
     };
-    Window = std::make_unique<TfrmMAIN>(options);
-    Window->OnProgramEnd = [] {};
+    TMainWindowTestBase::Make(options);
     Window->CaptureToolPath = QStringLiteral(ZB_CAPTURE_FAKE_TOOL);
     return *Window;
   }

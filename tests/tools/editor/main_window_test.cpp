@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/insert_gallery.h"
@@ -68,35 +69,18 @@ class TFakeTray : public ITrayBackend {
   std::shared_ptr<TTrayState> S;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public TMainWindowTestBase {
  protected:
-  MainWindowTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
-  void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([s = Tray] { return std::make_unique<TFakeTray>(s); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-  }
-  void TearDown() override {
-    Window.reset();
-    Userdata.reset();
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
-  }
+  std::unique_ptr<ITrayBackend> MakeTray() override { return std::make_unique<TFakeTray>(Tray); }
 
   TfrmMAIN& Make(QStringList params = {}) {
-    TMainWindowOptions options;
+    TMainWindowOptions options = Options();
     options.Params = std::move(params);
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
     options.RegisterHotkey = [this](uint16_t shortcut) {
       Hotkeys.push_back(shortcut);
       return true;
     };
-    Window = std::make_unique<TfrmMAIN>(options);
-    Window->OnProgramEnd = [this] { ++ProgramEnds; };
-    return *Window;
+    return TMainWindowTestBase::Make(options);
   }
 
   void WriteSettings(const QByteArray& text) { ASSERT_TRUE(WriteBytes(Home.DefaultConfigFile(), text)); }
@@ -107,16 +91,11 @@ class MainWindowTest : public ::testing::Test {
     return qt_sendShortcutOverrideEvent(target, ++FTime, key, modifiers, QString(), false, 1);
   }
 
-  TSettingsHome Home;
   std::shared_ptr<TTrayState> Tray = std::make_shared<TTrayState>();
-  std::unique_ptr<TfrmMAIN> Window;
   std::vector<uint16_t> Hotkeys;
-  int ProgramEnds = 0;
   TScriptedResponder Responder;
 
  private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
   ulong FTime = 1000;
 };
 

@@ -49,34 +49,14 @@ namespace {
 
 void Step(float seconds) { TAnimationTicker::Instance().AdvanceBy(seconds, 0.01f); }
 
-class MainWindowViewTest : public ::testing::Test {
+class MainWindowViewTest : public TMainWindowTestBase {
  protected:
-  MainWindowViewTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
-  void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-  }
   void TearDown() override {
-    Window.reset();
-    TComponent::FlushReleased();
-    Userdata.reset();
+    TMainWindowTestBase::TearDown();
     SetSystemThemeKindOverride(TSystemThemeKind::Unspecified);
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
   }
 
-  TfrmMAIN& Make() {
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    Window = std::make_unique<TfrmMAIN>(options);
-    Window->OnProgramEnd = [this] { ++ProgramEnds; };
-    return *Window;
-  }
+  TfrmMAIN& Make() { return TMainWindowTestBase::Make(Options()); }
 
   // A window on screen with one new picture, shown at zoom 1 about its centre.
   TfrmVIEW* MakeWithView() {
@@ -105,14 +85,7 @@ class MainWindowViewTest : public ::testing::Test {
   }
   static bool PaletteDark() { return QApplication::palette().color(QPalette::Window).lightness() < 128; }
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> Window;
   TScriptedResponder Responder;
-  int ProgramEnds = 0;
-
- private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
 };
 
 // --- Zoom ---------------------------------------------------------------------------------------------------

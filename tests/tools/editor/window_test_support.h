@@ -1,13 +1,24 @@
 #pragma once
 
-// What the main window's test suites share: a notification area that does nothing, and small pictures.
+// What the main window's test suites share: a notification area that does nothing, the fixture that gives
+// a window its surroundings, and small pictures.
 
+#include "editor/shell/shell_test_support.h"
 #include "editor/shell/tray_icon.h"
+#include "editor/shell/userdata.h"
+#include "platform/animation.h"
+#include "platform/clipboard.h"
+#include "platform/component.h"
+#include "tools/editor/main_window.h"
+
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+
+#include <memory>
 
 // A notification area that shows nothing; Available says whether the desktop has one.
 class TQuietTray : public ITrayBackend {
@@ -26,6 +37,53 @@ class TQuietTray : public ITrayBackend {
 
  private:
   bool FAvailable;
+};
+
+// The surroundings of a main window under test: a private runtime folder and settings home, the
+// notification area MakeTray gives, the stepped animation clock and a clipboard in memory. Make builds the
+// window; TearDown frees it before the settings and puts everything back.
+class TMainWindowTestBase : public ::testing::Test {
+ protected:
+  TMainWindowTestBase() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
+
+  void SetUp() override {
+    TFMXTrayIcon::SetBackendFactory([this] { return MakeTray(); });
+    TAnimationTicker::Instance().SetStepped(true);
+    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
+  }
+  void TearDown() override {
+    Window.reset();
+    TComponent::FlushReleased();
+    Userdata.reset();
+    TFMXTrayIcon::SetBackendFactory({});
+    TAnimationTicker::Instance().SetStepped(false);
+    InstallClipboardService(std::move(FOldClipboard));
+  }
+
+  virtual std::unique_ptr<ITrayBackend> MakeTray() { return std::make_unique<TQuietTray>(); }
+
+  // The program in the settings home, a short wait for a running instance, every hotkey granted.
+  TMainWindowOptions Options() const {
+    TMainWindowOptions options;
+    options.AppExeName = Home.ProgramPath();
+    options.InstanceTimeoutMs = 2000;
+    options.RegisterHotkey = [](uint16_t) { return true; };
+    return options;
+  }
+  // The window, replacing an earlier one; its program end is counted.
+  TfrmMAIN& Make(const TMainWindowOptions& options) {
+    Window = std::make_unique<TfrmMAIN>(options);
+    Window->OnProgramEnd = [this] { ++ProgramEnds; };
+    return *Window;
+  }
+
+  TSettingsHome Home;
+  std::unique_ptr<TfrmMAIN> Window;
+  int ProgramEnds = 0;
+
+ private:
+  TEnvGuard FRuntime;
+  std::unique_ptr<IClipboardService> FOldClipboard;
 };
 
 // A PNG of one colour.
