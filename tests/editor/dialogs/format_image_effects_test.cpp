@@ -270,7 +270,7 @@ TEST(FormatImageEffects, AScriptedEdit_ReachesThePictureOnApply_InOneStep) {
   f.Open(400, 300);
   // The state before the edit, taken with the editor closed (an open editor hides the picture).
   f.Selection().EndEdit(false);
-  const QByteArray before = zbtest::PictureState(f.Picture);
+  const QByteArray before = zbtest::StateOf(f.Picture);
   f.Selection().StartEdit(0, 0, TVEKSelection::TEditMode::Default);
   f.Panel->Init(f.View.get());
   ASSERT_NE(f.Editor(), nullptr);
@@ -301,18 +301,18 @@ TEST(FormatImageEffects, AScriptedEdit_ReachesThePictureOnApply_InOneStep) {
   // Rounded corners without a crop: the clip shape rounds the whole picture; no crop rectangle.
   EXPECT_FALSE(f.Picture->ImageClipShape().IsEmpty());
   EXPECT_TRUE(f.Picture->ImageCliprect().IsEmpty());
-  const QByteArray after = zbtest::PictureState(f.Picture);
+  const QByteArray after = zbtest::StateOf(f.Picture);
   EXPECT_NE(after, before);
 
   ASSERT_EQ(f.UndoDepth(), 1);
   f.Stack().Undo();
   auto* undone = dynamic_cast<TVEKImage*>(f.View->CNV->FindComponent(QStringLiteral("Photo")));
   ASSERT_NE(undone, nullptr);
-  EXPECT_EQ(zbtest::PictureState(undone), before);
+  EXPECT_EQ(zbtest::StateOf(undone), before);
   f.Stack().Redo();
   auto* redone = dynamic_cast<TVEKImage*>(f.View->CNV->FindComponent(QStringLiteral("Photo")));
   ASSERT_NE(redone, nullptr);
-  EXPECT_EQ(zbtest::PictureState(redone), after);
+  EXPECT_EQ(zbtest::StateOf(redone), after);
 }
 
 }  // namespace

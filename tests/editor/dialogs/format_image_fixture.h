@@ -19,6 +19,7 @@
 #include "platform/bitmap.h"
 #include "platform/stream.h"
 #include "support/host/widget_driver.h"
+#include "support/object_state_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,6 @@
 #include <memory>
 
 namespace zbtest {
-
-inline QByteArray PictureState(const TVEKObject* o) {
-  TMemoryStream s;
-  WriteObjectState(s, o, TObjectStateFlags::All);
-  return s.Bytes();
-}
 
 // A smooth two-colour gradient with a dark square, so that crops and effects show.
 inline QImage TestPhoto(int w, int h) {

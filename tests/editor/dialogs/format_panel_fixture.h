@@ -17,6 +17,7 @@
 #include "platform/shapes.h"
 #include "platform/stream.h"
 #include "support/host/widget_driver.h"
+#include "support/object_state_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,6 @@
 #include <memory>
 
 namespace zbtest {
-
-inline QByteArray StateOf(const TVEKObject* o) {
-  TMemoryStream s;
-  WriteObjectState(s, o, TObjectStateFlags::All);
-  return s.Bytes();
-}
 
 struct TPanelFixture {
   QTemporaryDir Dir;

@@ -12,6 +12,7 @@
 #include "platform/bitmap.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "support/object_state_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -87,12 +88,6 @@ struct TEditing {
     for (TVEKObject* o : objects) Selection->AddOrRemoveObject(o, false);
   }
 };
-
-inline QByteArray StateOf(const TVEKObject* o) {
-  TMemoryStream s;
-  WriteObjectState(s, o, TObjectStateFlags::All);
-  return s.Bytes();
-}
 
 // Everything about a drawing that undo restores: every object (class, parent, order, full state), the
 // frames list, the background and the colour scheme.

@@ -11,6 +11,7 @@
 #include "engine/model/object.h"
 #include "platform/stream.h"
 #include "support/host/host_driver.h"
+#include "support/object_state_probe.h"
 
 #include <QPointF>
 #include <QString>
@@ -44,12 +45,6 @@ class TCanvasSession {
 };
 
 // Everything the undo stack records of an object.
-inline QByteArray StateOf(const TVEKObject* o) {
-  TMemoryStream s;
-  WriteObjectState(s, o, TObjectStateFlags::All);
-  return s.Bytes();
-}
-
 inline QPointF Q(const TPointF& p) { return QPointF(p.X, p.Y); }
 
 }  // namespace zbtest
