@@ -10,19 +10,8 @@ bool TChangeSender::Repeats(QObject* sender) {
 }
 
 TUndoStep::TUndoStep(TVEKSelection* selection, TUndoStepType kind, const QList<TVEKObject*>& objects,
-                     bool repeatLast)
-    : FSelection(selection), FKind(kind), FObjects(objects), FRepeatLast(repeatLast) {
-  if (FSelection) FSelection->WriteUndo(FKind, FObjects, true, FRepeatLast);
-}
-
-TUndoStep::~TUndoStep() {
-  if (!FSelection) return;
-  // Also while unwinding: the redo half is written, and a failure to write it must not end the program.
-  try {
-    FSelection->WriteUndo(FKind, FObjects, false, FRepeatLast);
-  } catch (...) {
-    ReportCurrentException();
-  }
+                     bool repeatLast) {
+  if (selection) FScope.emplace(*selection, kind, objects, repeatLast);
 }
 
 TUndoGroup::TUndoGroup(TVEKSelection* selection, int steps) : FSelection(selection) {

@@ -4,10 +4,13 @@
 // an undo step whose redo half is written on every way out of the change, and an undo group that is
 // always closed. The sender memory decides RepeatLast: the same control sending again joins its step.
 
+#include "editor/shell/undo_scope.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
 
 class TVEKObject;
 class TVEKSelection;
@@ -37,20 +40,15 @@ class TChangeSender {
   QPointer<QObject> FLast;
 };
 
-// Writes the undo half about the objects on entry and the redo half on leaving, whether the change in
-// between returned or threw. Nothing is written without a selection.
+// The shell's undo scope for a panel, which may have no selection: then nothing is written.
 class TUndoStep {
  public:
   TUndoStep(TVEKSelection* selection, TUndoStepType kind, const QList<TVEKObject*>& objects, bool repeatLast);
-  ~TUndoStep();
   TUndoStep(const TUndoStep&) = delete;
   TUndoStep& operator=(const TUndoStep&) = delete;
 
  private:
-  TVEKSelection* FSelection;
-  TUndoStepType FKind;
-  QList<TVEKObject*> FObjects;
-  bool FRepeatLast;
+  std::optional<TUndoScope> FScope;
 };
 
 // GroupUndo(steps) on entry and GroupUndo(0) on every way out: the steps inside undo as one.
