@@ -656,7 +656,12 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
           TVEKObject* o = r.Find(AUndo ? newName : oldName);
           if (!o) continue;
           try {
-            o->SetName(AUndo ? oldName : newName);
+            // The triggers, jumps and frame links the rename rewrote follow the name back and forth.
+            o->SetOldName(o->Name());
+            if (canvas)
+              canvas->RenameObject(o, AUndo ? oldName : newName, true);
+            else
+              o->SetName(AUndo ? oldName : newName);
           } catch (const Exception&) {
           }
         }

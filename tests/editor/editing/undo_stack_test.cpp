@@ -178,6 +178,22 @@ const TStepCase kStepCases[] = {
        l[0]->SetName("NewBox");
        return l;
      }},
+    // The references the rename rewrote go back with the name: a trigger and a jump naming the object.
+    {"RenameWithReferences", K::uNameChanged,
+     [](TEditing& e) {
+       TVEKShape* button = Box(e, "Button", nullptr, TRectF(200, 10, 260, 90));
+       button->SetHref("#OldBox");
+       auto* item = new TVEKAnimationItem();
+       item->Kind = TVEKAnimationItem::TAnimationKind::FadeIn;
+       item->Trigger = "OldBox";
+       button->AddAnimationItem(item);
+       return List{Box(e, "OldBox")};
+     },
+     [](TEditing& e, const List& l) {
+       l[0]->SetOldName(l[0]->Name());
+       e.Canvas->RenameObject(l[0], "NewBox", true);
+       return l;
+     }},
     {"Stroke", K::uStrokeChanged, [](TEditing& e) { return List{Box(e, "Outlined")}; },
      [](TEditing&, const List& l) {
        l[0]->Stroke()->SetKind(TBrushKind::Solid);
