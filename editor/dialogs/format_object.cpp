@@ -195,26 +195,7 @@ void TfrmFormatObject::BuildSections() {
   splitQuickFormat->setStretchFactor(1, 1);
 
   lblTextFormat = MakeHeading(ZB_RESSTR("FormatObject", "Text Format"), FContent, "lblTextFormat");
-  pnlTextFormat = Named(new QWidget(FContent), "pnlTextFormat");
-  {
-    auto* row = new QHBoxLayout(pnlTextFormat);
-    auto toggle = [this, row](const char* name, const QString& caption, const QString& hint, int tag) {
-      auto* button = Named(new QToolButton(pnlTextFormat), name);
-      button->setText(caption);
-      button->setToolTip(hint);
-      button->setCheckable(true);
-      SetWidgetTag(button, tag);
-      row->addWidget(button);
-      connect(button, &QToolButton::clicked, this, [this, button] { DoTextFormatChanged(button); });
-      return button;
-    };
-    btnTextBold = toggle("btnTextBold", QStringLiteral("B"), ZB_RESSTR("FormatObject", "Bold"), 1);
-    btnTextItalic = toggle("btnTextItalic", QStringLiteral("I"), ZB_RESSTR("FormatObject", "Italic"), 2);
-    btnTextUnderline = toggle("btnTextUnderline", QStringLiteral("U"), ZB_RESSTR("FormatObject", "Underline"), 4);
-    row->addStretch();
-  }
-  pnlTableFormat = Named(new QWidget(FContent), "pnlTableFormat");
-  for (QWidget* w : {pnlTextFormat, pnlTableFormat}) w->setFixedHeight(0);
+  BuildTextFormat(FContent);
   FStack << lblTextFormat << pnlTextFormat << pnlTableFormat;
   BuildFill(FContent);
   BuildOutline(FContent);
@@ -547,8 +528,6 @@ void TfrmFormatObject::Init(TfrmVIEW* Source) {
   }
 }
 
-void TfrmFormatObject::InitText(TVEKSelection*) {}
-
 void TfrmFormatObject::UpdateControls(QObject*) {
   if (UpdatingControls) return;
   TVEKSelection* S = AView ? AView->Selector : nullptr;
@@ -564,7 +543,14 @@ void TfrmFormatObject::UpdateControls(QObject*) {
   pnlQuickFormat->setEnabled(enabled(lblQuickFormat));
 
   // Text format: its header shows only while it is enabled.
-  pnlTextFormat->setEnabled(enabled(lblTextFormat) && hasView && sameClass && dynamic_cast<TVEKTextShape*>(first));
+  // A locked selection keeps its text as it is.
+  pnlTextFormat->setEnabled(enabled(lblTextFormat) && hasView && sameClass && dynamic_cast<TVEKTextShape*>(first) &&
+                            !S->SelectionLocked());
+  bool lists = true;
+  if (enabled(pnlTextFormat))
+    for (const TVEKObject* o : S->SelectedObjects())
+      if (const auto* t = dynamic_cast<const TVEKTextShape*>(o); !t || !t->IsHTML()) lists = false;
+  for (QToolButton* w : {btnBulletList, btnNumberedList}) w->setEnabled(lists);
   place(lblTextFormat, enabled(lblTextFormat));
   place(pnlTextFormat, shown(lblTextFormat) && lblTextFormat->Expanded());
   place(pnlTableFormat, shown(pnlTextFormat) && first && first->ClassName() == QLatin1String("TVEKTable"));
@@ -658,26 +644,6 @@ void TfrmFormatObject::DoShadowChanged(QObject* Sender) {
 }
 void TfrmFormatObject::DoLinkChanged(QObject* Sender) {
   if (!UpdatingControls) ApplyToObject(Sender, TFormatScope::fsLink);
-}
-
-void TfrmFormatObject::DoTextFormatChanged(QObject* Sender) {
-  if (UpdatingControls || Initializing || !AView || !AView->Selector) return;
-  TVEKSelection* S = AView->Selector;
-  const auto* button = qobject_cast<const QAbstractButton*>(Sender);
-  const Integer pressed = button && button->isChecked() ? 1 : 0;
-  TVEKTextFormat format;
-  ClearTextFormat(format);
-  switch (WidgetTag(Sender)) {
-    case 1: format.bold = pressed; break;
-    case 2: format.italic = pressed; break;
-    case 4: format.underline = pressed; break;
-    default: return;
-  }
-  {
-    TUndoStep step(S, TUndoStepType::uDataChanged, S->SelectedObjects(), false);
-    S->SetTextFormat(format);
-  }
-  InitText(S);
 }
 
 void TfrmFormatObject::RadioClicked(QRadioButton* Sender, TFormatScope Scope) {

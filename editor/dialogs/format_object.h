@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -72,7 +73,7 @@ class TfrmFormatObject : public QWidget {
   void DoStrokeChanged(QObject* Sender);
   void DoShadowChanged(QObject* Sender);
   void DoLinkChanged(QObject* Sender);
-  // A text-format control changed: its tag says which field (1 bold, 2 italic, 4 underline).
+  // A text-format control changed: its tag says which field (see format_text.cpp).
   void DoTextFormatChanged(QObject* Sender);
   // Toggles the section of that header and restacks.
   void SectionClick(TSectionHeading* Sender);
@@ -182,6 +183,37 @@ class TfrmFormatObject : public QWidget {
   // The line type a line counts as: 0 straight, else its style + 1.
   static int LineTypeOf(const TVEKObject* AObject);
 
+  // --- text format ---
+  // Font list: item 0 is the hidden placeholder that shows, in red, a font that is not installed.
+  QComboBox* cbFontName = nullptr;
+  QComboBox* cbFontSize = nullptr;
+  TColorButton* btnTextColor = nullptr;
+  QToolButton* btnTextClear = nullptr;
+  QToolButton* btnAlignLeft = nullptr;
+  QToolButton* btnAlignCenter = nullptr;
+  QToolButton* btnAlignRight = nullptr;
+  QToolButton* btnBulletList = nullptr;
+  QToolButton* btnNumberedList = nullptr;
+  // Keeps the common vertical alignment in its tag (-1 mixed).
+  TDropDownButton* btnVAlign = nullptr;
+  QMenu* popVAlign = nullptr;
+  TDropDownButton* btnCodeHighlight = nullptr;
+  QMenu* popCodeHighlight = nullptr;
+  TDropDownButton* btnTableActions = nullptr;
+  QMenu* popTableActions = nullptr;
+  // name=stack lines of the built-in font table.
+  QStringList FFontAlternatives;
+  // The stack of a font from the table; other names as they are, quoted when they hold a blank.
+  QString GetFontFamily(const QString& AFontname) const;
+  // Replaces the installed families the font list offers (sorted, "@" names left out).
+  void FillFontList(const QStringList& Families);
+  void mnuVAlignClick(QAction* Sender);
+  void SyntaxHighlightAction(QAction* Sender);
+  void popTableActionsPopup();
+  void popTableActionClick(QAction* Sender);
+  // Fills the code menu: the configure item, a separator, one item per highlighter.
+  void BuildCodeMenu();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -192,6 +224,8 @@ class TfrmFormatObject : public QWidget {
   void BuildOutline(QWidget* content);
   void BuildShadow(QWidget* content);
   void BuildLink(QWidget* content);
+  void BuildTextFormat(QWidget* content);
+  void SetFontNameItem(const QString& Name);
   void Restack();
   // Runs a handler; an error is reported, never thrown into the event loop.
   void Safely(const std::function<void()>& handler);
