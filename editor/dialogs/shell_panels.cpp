@@ -11,8 +11,5 @@ TFormatPanelStandIn::TFormatPanelStandIn(const QString& objectName, const QStrin
   layout->addWidget(label);
 }
 
-TfrmFormatFrame::TfrmFormatFrame(QWidget* parent)
-    : TFormatPanelStandIn(QStringLiteral("frmFormatFrame"), QObject::tr("Picture"), parent) {}
-
 TfrmFormatAni::TfrmFormatAni(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatAni"), QObject::tr("Animations"), parent) {}

@@ -38,13 +38,7 @@ class TFormatPanelStandIn : public QWidget {
 };
 
 // The picture panel.
-class TfrmFormatFrame : public TFormatPanelStandIn {
- public:
-  explicit TfrmFormatFrame(QWidget* parent = nullptr);
-
-  // A new picture size (0, 0, width, height) typed into the panel.
-  std::function<void(QObject* Sender, TRectF& NewRect)> OnSizeChanged;
-};
+#include "editor/dialogs/format_frame.h"
 
 // The animations panel: its details area.
 class TfrmFormatAni : public TFormatPanelStandIn {

@@ -152,7 +152,11 @@ bool TVEKUndoStack::SameAsLast(TUndoStepType StepType, const QList<TVEKObject*>&
   return true;
 }
 
-void TVEKUndoStack::ForgetLast() { fLastObjectList->clear(); }
+void TVEKUndoStack::ForgetLast() {
+  fLastObjectList->clear();
+  // A step about no objects must not match either: uSelect is never written.
+  fLastUndoType = TUndoStepType::uSelect;
+}
 
 void TVEKUndoStack::WriteHalf(TMemoryStream& Out, TUndoStepType StepType, const QList<TVEKObject*>& ObjData,
                               bool UndoStep) {

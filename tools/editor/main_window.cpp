@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -432,6 +433,8 @@ void TfrmMAIN::CreateFormatPanels() {
                          static_cast<QWidget*>(FFormatImageFrame), static_cast<QWidget*>(FFormatAniFrame)})
     splitTools->addWidget(panel);
   FFormatFrame->OnSizeChanged = [this](QObject*, TRectF& rect) { ApplyCanvasSize(rect); };
+  FFormatFrame->btnAutosize->setDefaultAction(Action(QStringLiteral("actAutosize")));
+  FFormatFrame->ColorSelection = FColorSelection;
   FFormatFrame->Init();
   // The object panel shares the picker and takes its quick-format height and palette from the settings.
   FFormatObjectFrame->FColorSelection = FColorSelection;

@@ -380,6 +380,32 @@ TEST(UndoStack, EqualArrowSteps_MergeIntoOne) {
   EXPECT_EQ(a->Position(), start + TPointF(2, 0));
 }
 
+// After an undo the step before is not the last change: a repeated change starts a step of its own, also
+// for a step about no objects (the background), and undoing it comes back to the state the undo left.
+TEST(UndoStack, AfterAnUndo_ARepeatedChangeOfNoObjects_StartsANewStep) {
+  TEditing e;
+  TVEKCanvas* canvas = e.Selection->Base();
+  const auto paint = [&](TAlphaColor color) {
+    e.Selection->WriteUndo(K::uCanvasBackground, {}, true, true);
+    canvas->SetBackgroundColor(color);
+    e.Selection->WriteUndo(K::uCanvasBackground, {}, false, true);
+  };
+  const TAlphaColor start = canvas->BackgroundColor();
+  paint(0xFF112233);
+  auto* a = Box(e, "A");
+  e.Selection->WriteUndo(K::uChanged, {a}, true, false);
+  e.Selection->WriteUndo(K::uChanged, {a}, false, false);
+  paint(0xFF445566);
+  e.Stack().Undo();
+  e.Stack().Undo();
+  EXPECT_EQ(canvas->BackgroundColor(), 0xFF112233u);
+  paint(0xFF778899);
+  e.Stack().Undo();
+  EXPECT_EQ(canvas->BackgroundColor(), 0xFF112233u);
+  e.Stack().Undo();
+  EXPECT_EQ(canvas->BackgroundColor(), start);
+}
+
 TEST(UndoStack, MergingNeedsTheSameObjectsInTheSameOrder) {
   TEditing e;
   auto* a = Box(e, "A");
