@@ -444,7 +444,6 @@ void TfrmMAIN::CreateFormatPanels() {
 }
 
 
-void TfrmMAIN::actUndoRedoExecute(QObject*) {}
 void TfrmMAIN::actCutExecute() {}
 void TfrmMAIN::actCopyExecute() {}
 void TfrmMAIN::actCopyImageExecute() {}
