@@ -8,6 +8,7 @@
 #include "editor/editing/inplace_test_editor.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
+#include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/userdata.h"
@@ -76,6 +77,8 @@ class UndoRedoTest : public ::testing::Test {
   }
 
   TSettingsHome Home;
+  // No dialog may ask; one that does is answered Cancel instead of waiting for a user.
+  TScriptedResponder Dialogs;
   std::unique_ptr<TfrmMAIN> W;
   TfrmVIEW* View = nullptr;
   TVEKShape* Shape = nullptr;
@@ -177,6 +180,19 @@ TEST_F(UndoRedoTest, WithoutATabTheCommandsStayOff) {
   EXPECT_FALSE(Enabled("actUndo"));
   EXPECT_FALSE(Enabled("actRedo"));
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(UndoRedoTest, TheWindowCaptionCarriesTheTabsChangedMark) {
+  View->SetFilename(Home.Root() + QStringLiteral("/a&b.zorbx"));
+  ASSERT_TRUE(W->SaveView(View, false));
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
+  MoveBox(60, 70);
+  View->SetAnyChanges(true);
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
+  W->Action(QStringLiteral("actUndo"))->trigger();
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
+  ASSERT_TRUE(W->SaveView(View, false));
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
 }
 
 }  // namespace
