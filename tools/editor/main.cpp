@@ -4,11 +4,29 @@
 #include "editor/shell/userdata.h"
 #include "platform/error_sink.h"
 #include "tools/editor/main_window.h"
+#include "tools/editor/program_language.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QIcon>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The desktop entry the windows belong to (its icon on the task bar under Wayland).
+  QGuiApplication::setDesktopFileName(QStringLiteral("zorbix"));
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QIcon icon;
+  for (const char* name : {":/rcdata/APPICON", ":/rcdata/APPICON@2X"}) icon.addFile(QString::fromLatin1(name));
+  QApplication::setWindowIcon(icon);
+  // The language is chosen before any window: the window's texts are made once.
+  const QString exe = QCoreApplication::applicationFilePath();
+  QByteArray languageData;
+  QTranslator language;
+  if (LoadLanguageFile(LanguageFileFor(exe, TUserdata::ReadUILanguageOverride(exe), QLocale::system()), languageData,
+                       language))
+    QCoreApplication::installTranslator(&language);
   // The window may live hidden in the notification area; closing it ends the program only when it says so.
   QApplication::setQuitOnLastWindowClosed(false);
   // An error that escaped a command shows one box, never ends the program.

@@ -61,6 +61,17 @@ QString TfrmMAIN::EditorDocumentCSS() {
 
 TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(std::move(options)) {
   if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();
+  // 2., before the form: a later start only hands its parameters over, and must end at once. The
+  // hand-over reaches the running editor's loop, never this constructor, so its form is not needed yet.
+  FOneInstance = std::make_unique<TOneInstance>(nullptr, FOptions.InstanceTimeoutMs);
+  FOneInstance->SetUseHaltToExit(false);
+  FOneInstance->OnInstanceStarted = [this](TOneInstance* sender, const QStringList& params) {
+    Guarded([&] { InstanceStarted(sender, params); });
+  };
+  if (!FOneInstance->Init()) {
+    FTerminating = true;
+    return;
+  }
   // 1. The form.
   BuildForm();
   WireTabs();
@@ -78,16 +89,6 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
 
-  // 2. One editor per user: a later start hands its parameters over and builds nothing more.
-  FOneInstance = std::make_unique<TOneInstance>(nullptr, FOptions.InstanceTimeoutMs);
-  FOneInstance->SetUseHaltToExit(false);
-  FOneInstance->OnInstanceStarted = [this](TOneInstance* sender, const QStringList& params) {
-    Guarded([&] { InstanceStarted(sender, params); });
-  };
-  if (!FOneInstance->Init()) {
-    FTerminating = true;
-    return;
-  }
 
   // 3.-5.
   move(50, 50);
@@ -447,7 +448,6 @@ void TfrmMAIN::CreateFormatPanels() {
 }
 
 
-void TfrmMAIN::actUndoRedoExecute(QObject*) {}
 void TfrmMAIN::actCutExecute() {}
 void TfrmMAIN::actCopyExecute() {}
 void TfrmMAIN::actCopyImageExecute() {}

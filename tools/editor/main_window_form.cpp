@@ -508,8 +508,8 @@ void TfrmMAIN::BuildWorkArea() {
 
   pnlTools = new QWidget(central);
   pnlTools->setObjectName(QStringLiteral("pnlTools"));
-  pnlTools->setMinimumWidth(0);
-  pnlTools->resize(205, pnlTools->height());
+  // A width of its own: the panels shown in it must not move the work area when the selection changes.
+  pnlTools->setFixedWidth(205);
   auto* tools = new QVBoxLayout(pnlTools);
   tools->setContentsMargins(0, 0, 0, 0);
   splitTools = new QSplitter(Qt::Vertical, pnlTools);

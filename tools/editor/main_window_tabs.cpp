@@ -246,7 +246,8 @@ void TfrmMAIN::UpdateCaption() {
   QString caption = SAppTitle();
   const int index = tabWorkarea->currentIndex();
   if (index >= 0 && index < int(FViewList.size()))
-    caption = NameOnly(FViewList[size_t(index)]->Filename()) + QStringLiteral(" - ") + SAppTitle();
+    // The tab's caption, with its changed mark; its doubled "&" is the tab's own escape.
+    caption = tabWorkarea->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")) + QStringLiteral(" - ") + SAppTitle();
   setWindowTitle(caption);
 }
 

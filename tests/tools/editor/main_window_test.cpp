@@ -455,6 +455,8 @@ TEST_F(MainWindowTest, ASecondStartBuildsNothingAndHandsItsParametersOver) {
 
   TfrmMAIN& w = Make({QStringLiteral("/tmp/handed.zorbx")});
   EXPECT_TRUE(w.Terminating());
+  // Not even the form: a second start ends as fast as it can.
+  EXPECT_EQ(w.findChild<QWidget*>(), nullptr);
   EXPECT_EQ(Userdata, nullptr);
   EXPECT_FALSE(QFileInfo::exists(Home.ConfigFolder()));
   ASSERT_TRUE(holder.waitForFinished(10000));

@@ -1,0 +1,198 @@
+// Undo and redo from the Edit menu, the shortcuts and the toolbar: the view's stack, or an open in-place
+// editor's own history.
+#include "tools/editor/main_window.h"
+#include "tools/editor/window_test_support.h"
+
+#include "editor/editing/document_view.h"
+#include "editor/editing/editing_test_support.h"
+#include "editor/editing/inplace_test_editor.h"
+#include "editor/editing/selection.h"
+#include "editor/editing/undo_stack.h"
+#include "editor/shell/dialog_seams.h"
+#include "editor/shell/shell_routines.h"
+#include "editor/shell/shell_test_support.h"
+#include "editor/shell/userdata.h"
+#include "engine/model/canvas.h"
+#include "engine/model/text_shape.h"
+#include "platform/animation.h"
+#include "platform/clipboard.h"
+#include "platform/error_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+class UndoRedoTest : public ::testing::Test {
+ protected:
+  UndoRedoTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
+
+  void SetUp() override {
+    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
+    TAnimationTicker::Instance().SetStepped(true);
+    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
+    FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
+    TMainWindowOptions options;
+    options.AppExeName = Home.ProgramPath();
+    options.InstanceTimeoutMs = 2000;
+    options.RegisterHotkey = [](uint16_t) { return true; };
+    W = std::make_unique<TfrmMAIN>(options);
+    W->OnProgramEnd = [] {};
+    W->actNewExecute();
+    View = W->CurrentView();
+    ASSERT_NE(View, nullptr);
+    if (View->FrameIndex() == -1) View->SetFrameIndex(0);
+    ASSERT_FALSE(View->CNV->Frames().isEmpty());
+    Shape = new TVEKShape(View->CNV);
+    Shape->SetParent(View->CNV->Frames().first());
+    Shape->SetName(QStringLiteral("Box"));
+    Shape->SetBounds(10, 20, 50, 30);
+    View->SetAnyChanges(false);
+  }
+  void TearDown() override {
+    W.reset();
+    Userdata.reset();
+    TComponent::FlushReleased();
+    SetErrorSink(std::move(FOldSink));
+    TFMXTrayIcon::SetBackendFactory({});
+    TAnimationTicker::Instance().SetStepped(false);
+    InstallClipboardService(std::move(FOldClipboard));
+  }
+
+  TVEKSelection& S() { return *View->Selector; }
+  bool Enabled(const char* name) { return W->Action(QString::fromLatin1(name))->isEnabled(); }
+
+  // The box moved to (x, y) as one undo step, as a drag does it.
+  void MoveBox(Single x, Single y) {
+    S().ClearSelection(true);
+    S().AddOrRemoveObject(Shape, false);
+    S().WriteUndo(TUndoStepType::uMove, {Shape}, true, false);
+    Shape->SetPosition(TPointF(x, y));
+    S().WriteUndo(TUndoStepType::uMove, {Shape}, false, false);
+    W->UpdateCommandStates(View, TCommandScope::Moved);
+  }
+
+  TSettingsHome Home;
+  // No dialog may ask; one that does is answered Cancel instead of waiting for a user.
+  TScriptedResponder Dialogs;
+  std::unique_ptr<TfrmMAIN> W;
+  TfrmVIEW* View = nullptr;
+  TVEKShape* Shape = nullptr;
+  QStringList Errors;
+
+ private:
+  TEnvGuard FRuntime;
+  std::unique_ptr<IClipboardService> FOldClipboard;
+  TErrorSink FOldSink;
+};
+
+TEST_F(UndoRedoTest, TheCommandsAndTheButtonsWalkTheStackBothWays) {
+  EXPECT_FALSE(Enabled("actUndo"));
+  EXPECT_FALSE(Enabled("actRedo"));
+  MoveBox(60, 70);
+  ASSERT_TRUE(Enabled("actUndo"));
+  EXPECT_FALSE(Enabled("actRedo"));
+  auto* undoButton = W->findChild<QToolButton*>(QStringLiteral("btnUndo"));
+  auto* redoButton = W->findChild<QToolButton*>(QStringLiteral("btnRedo"));
+  ASSERT_NE(undoButton, nullptr);
+  ASSERT_NE(redoButton, nullptr);
+  EXPECT_TRUE(undoButton->isEnabled());
+
+  // One row a sender: the action or the button, each direction.
+  struct TRow {
+    QObject* Sender;
+    TPointF Expected;
+    bool UndoAfter, RedoAfter;
+  };
+  const TRow rows[] = {
+      {W->Action(QStringLiteral("actUndo")), TPointF(10, 20), false, true},
+      {W->Action(QStringLiteral("actRedo")), TPointF(60, 70), true, false},
+      {undoButton, TPointF(10, 20), false, true},
+      {redoButton, TPointF(60, 70), true, false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Sender->objectName().toStdString());
+    View->SetAnyChanges(false);
+    if (auto* action = qobject_cast<QAction*>(row.Sender)) action->trigger();
+    else static_cast<QToolButton*>(row.Sender)->click();
+    EXPECT_FLOAT_EQ(Shape->Position().X, row.Expected.X);
+    EXPECT_FLOAT_EQ(Shape->Position().Y, row.Expected.Y);
+    EXPECT_TRUE(View->AnyChanges());
+    EXPECT_EQ(Enabled("actUndo"), row.UndoAfter);
+    EXPECT_EQ(Enabled("actRedo"), row.RedoAfter);
+    EXPECT_EQ(undoButton->isEnabled(), row.UndoAfter);
+    EXPECT_EQ(redoButton->isEnabled(), row.RedoAfter);
+  }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(UndoRedoTest, NothingToUndoLeavesTheTabUnchanged) {
+  // The toolbar button may be clicked while its command is off; the tab must not start asking to be saved.
+  W->actUndoRedoExecute(W->findChild<QToolButton*>(QStringLiteral("btnUndo")));
+  W->actUndoRedoExecute(W->Action(QStringLiteral("actRedo")));
+  EXPECT_FALSE(View->AnyChanges());
+  EXPECT_FLOAT_EQ(Shape->Position().X, 10);
+}
+
+TEST_F(UndoRedoTest, ASenderWithoutADirectionDoesNothing) {
+  MoveBox(60, 70);
+  View->SetAnyChanges(false);
+  QObject plain;
+  SetWidgetTag(&plain, -1);  // a tag, but on no command or button
+  W->actUndoRedoExecute(&plain);
+  W->actUndoRedoExecute(nullptr);
+  QAction untagged;
+  W->actUndoRedoExecute(&untagged);
+  EXPECT_FLOAT_EQ(Shape->Position().X, 60);
+  EXPECT_FALSE(View->AnyChanges());
+}
+
+TEST_F(UndoRedoTest, AnOpenEditorTakesUndoAndRedoAndTheStackStays) {
+  MoveBox(60, 70);
+  zbtest::TTestEditors editors;
+  auto* text = new TVEKText(View->CNV);
+  text->SetParent(View->CNV->Frames().first());
+  text->SetBounds(100, 100, 100, 40);
+  S().ClearSelection(true);
+  S().AddOrRemoveObject(text, false);
+  S().StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+  ASSERT_TRUE(S().IsEditing());
+  const Integer index = S().UndoStack()->Index();
+  W->Action(QStringLiteral("actUndo"))->trigger();
+  // The button follows the stack (nothing to redo there), so its handler is called as a click would.
+  W->actUndoRedoExecute(W->findChild<QToolButton*>(QStringLiteral("btnRedo")));
+  EXPECT_EQ(editors.Log->Calls, (QStringList{QStringLiteral("command %1 0").arg(int(TVEKEditorCommand::editUndo)),
+                                             QStringLiteral("command %1 0").arg(int(TVEKEditorCommand::editRedo))}));
+  EXPECT_EQ(S().UndoStack()->Index(), index);
+  EXPECT_FLOAT_EQ(Shape->Position().X, 60);
+  S().EndEdit(false);
+}
+
+TEST_F(UndoRedoTest, WithoutATabTheCommandsStayOff) {
+  W->CloseViewNoSave(0);
+  ASSERT_EQ(W->CurrentView(), nullptr);
+  W->Action(QStringLiteral("actUndo"))->trigger();
+  W->actUndoRedoExecute(W->findChild<QToolButton*>(QStringLiteral("btnRedo")));
+  EXPECT_FALSE(Enabled("actUndo"));
+  EXPECT_FALSE(Enabled("actRedo"));
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(UndoRedoTest, TheWindowCaptionCarriesTheTabsChangedMark) {
+  View->SetFilename(Home.Root() + QStringLiteral("/a&b.zorbx"));
+  ASSERT_TRUE(W->SaveView(View, false));
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
+  MoveBox(60, 70);
+  View->SetAnyChanges(true);
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
+  W->Action(QStringLiteral("actUndo"))->trigger();
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
+  ASSERT_TRUE(W->SaveView(View, false));
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The editor as a user starts it, on the X display this runs on (run_x11.sh gives it one):
+#   program_session.sh ZORBIX SCREEN_GRAB SAMPLE PICTURE OUT
+# starts ZORBIX with a copy of SAMPLE and waits for its window; a second start with a copy of PICTURE hands
+# it over and exits 0 within 2 s (ZB_HANDOVER_LIMIT_MS sets another limit), and the window shows it in a
+# second tab; Ctrl+W closes that unchanged tab without a question; Ctrl+Shift+X ends the editor with exit
+# code 0, and its settings file holds the window's placement under "frmMAIN". Screenshots go to OUT.
+set -euo pipefail
+zorbix=$1 grab=$2 sample=$3 picture=$4 out=$5
+mkdir -p "$out"
+work=$(mktemp -d)
+editor=
+cleanup() {
+  if [ -n "$editor" ] && kill -0 "$editor" 2>/dev/null; then kill "$editor" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "program_session: $*" >&2
+  "$grab" "$out/failed.png" || true
+  exit 1
+}
+
+# A home of its own: settings, the single-instance channel and the temporary files stay in here.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+cp "$sample" "$work/sample.zorbx"
+cp "$picture" "$work/picture.png"
+cd "$work"
+
+# The id of the window whose title matches $1 (an extended regular expression), waiting up to $2 seconds.
+window() {
+  local deadline=$((SECONDS + $2)) id
+  while [ $SECONDS -lt "$deadline" ]; do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+shot() { sleep 0.5; "$grab" "$out/$1.png" || fail "no screenshot $1"; }
+
+"$zorbix" sample.zorbx &
+editor=$!
+win=$(window '^sample\.zorbx - Zorbix$' 30) || fail "the editor's window did not show"
+shot 1_started
+
+# A second start hands its file to the first and ends.
+started=$(date +%s%N)
+status=0
+timeout 10 "$zorbix" picture.png || status=$?
+elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
+[ "$status" -eq 0 ] || fail "the second start exited with $status"
+limit=${ZB_HANDOVER_LIMIT_MS:-2000}
+[ "$elapsed" -le "$limit" ] || fail "the second start took $elapsed ms (more than $limit)"
+window '^picture\.png - Zorbix$' 10 >/dev/null || fail "the handed-over picture did not open in the first window"
+[ "$(xdotool search --onlyvisible --name ' - Zorbix$' | wc -l)" -eq 1 ] || fail "the second start showed a window"
+shot 2_two_tabs
+
+# Ctrl+W closes the unchanged picture: no question, the sample's tab comes back.
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers ctrl+w
+window '^sample\.zorbx - Zorbix$' 10 >/dev/null || fail "Ctrl+W did not close the picture's tab"
+sleep 0.5
+[ "$(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | wc -l)" -le 1 ] || fail "Ctrl+W asked something"
+shot 3_closed
+
+# Ctrl+Shift+X quits.
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers ctrl+shift+x
+deadline=$((SECONDS + 20))
+while kill -0 "$editor" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+kill -0 "$editor" 2>/dev/null && fail "Ctrl+Shift+X did not end the editor"
+status=0
+wait "$editor" || status=$?
+editor=
+[ "$status" -eq 0 ] || fail "the editor exited with $status"
+settings=$XDG_CONFIG_HOME/com.quadrel.zorbix/Zorbix.ini
+grep -q '^frmMAIN=' "$settings" || fail "no placement under frmMAIN in $settings"
+echo "program_session: passed; screenshots in $out"
