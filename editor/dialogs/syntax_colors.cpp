@@ -127,6 +127,8 @@ uint32_t AlphaColorToSynColor(TAlphaColor AColor) {
 TSynExampleView::TSynExampleView(QWidget* parent) : QWidget(parent), FPanel(std::make_unique<THtPanel>()) {
   setFocusPolicy(Qt::NoFocus);
   FPanel->SetAutoHeight(true);
+  // Lines as a text shape shows them: paragraphs without margins.
+  FPanel->Styles().SetText(QStringLiteral("p { margin:0; padding:0 }"));
 }
 
 TSynExampleView::~TSynExampleView() = default;

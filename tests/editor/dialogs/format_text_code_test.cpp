@@ -5,6 +5,8 @@
 #include "editor/dialogs/drop_down_button.h"
 #include "editor/editing/rich_text_editor.h"
 #include "editor/shell/userdata.h"
+#include "engine/format/project_reader.h"
+#include "engine/format/project_writer.h"
 #include "format_panel_fixture.h"
 #include "platform/error_sink.h"
 #include "platform/highlight/syn_highlighter.h"
@@ -164,6 +166,23 @@ TEST(FormatTextCode, GoldenHtml_CppAndPython_LightAndDark) {
     f.SelectText({t});
     f.Highlight(QString::fromLatin1(c.language));
     EXPECT_EQ(TCodeFixture::Body(t).toStdString(), std::string(c.html));
+
+    // Saved and read back, the shape keeps the fragment and its text.
+    TMemoryStream saved;
+    {
+      TVEKWriter writer(&f.Canvas());
+      ASSERT_TRUE(writer.SaveToStream(saved, nullptr));
+    }
+    auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+    {
+      TVEKReader reader(canvas.get());
+      saved.SetPosition(0);
+      ASSERT_TRUE(reader.LoadFromStream(saved));
+    }
+    auto* loaded = dynamic_cast<TVEKTextShape*>(canvas->FindComponent(QStringLiteral("T")));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->BodyHTML().toStdString(), std::string(c.html));
+    EXPECT_EQ(loaded->GetPlainTextRaw(0, false), t->GetPlainTextRaw(0, false));
   }
 }
 

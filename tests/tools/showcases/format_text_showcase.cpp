@@ -99,6 +99,7 @@ void Highlighted(TPanelWindow& w, bool dark, const QString& language, const QStr
   TVEKTextShape* t = nullptr;
   if (dark) {
     auto* box = new TVEKShape(w.View->CNV);
+    box->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     box->SetShape(new TRectangle());
     box->SetFillType(TVEKCustomShape::TFillType::Color);
     box->SetFillColor(0xFF26282C);
@@ -126,6 +127,7 @@ const TShowcaseRegistration view(QStringLiteral("format_text_highlighted"), [](s
               QStringLiteral("def greet(name):\n    # ü 日本 😀\n    return f\"Hello, {name}!\""), TRectF(10, 160, 440, 120));
   w.View->Selector->ClearSelection(true);
   w.Panel->Init(w.View);
+  QTimer::singleShot(50, w.View, [v = w.View] { v->IntoView(nullptr, true, false, true, false); });
   return w.Window;
 });
 
