@@ -452,7 +452,6 @@ void TfrmMAIN::actPasteExecute() {}
 void TfrmMAIN::actPasteNewExecute() {}
 void TfrmMAIN::actPositionSizeExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
-void TfrmMAIN::actImageModExecute(QObject*) {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
