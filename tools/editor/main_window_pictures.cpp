@@ -354,7 +354,7 @@ void TfrmMAIN::ResizeSelectedImage() {
   const QList<TVEKObject*>& selected = sel->SelectedObjects();
   auto* image = selected.size() == 1 ? dynamic_cast<TVEKImage*>(selected.first()) : nullptr;
   // A picture without pixels has nothing to resize.
-  if (!image || image->Bitmap()->IsEmpty() || image->Width() <= 0) return;
+  if (!image || image->Bitmap()->IsEmpty() || !image->ImageData() || image->Width() <= 0) return;
   // 1.
   const double bw = image->Bitmap()->Width(), bh = image->Bitmap()->Height();
   const double w = image->Width(), h = bh * w / bw;
