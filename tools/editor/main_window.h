@@ -379,6 +379,85 @@ class TfrmMAIN : public QMainWindow {
   // effect regions scaled, in one undo step.
   void ResizeSelectedImage();
 
+ public:
+  // --- inserters ---
+  // Where a new object goes: Parent receives the frame (or the canvas) and the result's top-left the
+  // position in its coordinates; the other corner means nothing. Without a view Parent stays unchanged.
+  TRectF GetInsertPosition(class TVEKBase*& Parent);
+  // The last step of every inserter, on the current view: the object is selected and added as one undo
+  // step (Immediate), or handed to the selection to be placed by dragging; StartEditing opens its editor
+  // after an immediate insert. StopAfterFocus ends after the canvas took the focus (the web frame).
+  void FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditing, bool StopAfterFocus = false);
+  // The template lookup: the format of the last sibling of the object's kind, else the stored default,
+  // copied with Attributes (then Changed). The template used, nullptr when none.
+  TVEKObject* ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent, const class TCopyAttributes& Attributes);
+  // The topmost visible object among AParent's children (groups searched) of AObject's class, a step
+  // callout's also of its step type; nullptr when none.
+  static TVEKObject* FindFormatSibling(const TVEKObject* AObject, const TVEKBase* AParent);
+  // The stored default format of AObject's kind in the favourites canvas; nullptr when none.
+  TVEKObject* FindDefaultFormat(const TVEKObject* AObject) const;
+  // "DEFAULTSTYLE_ZORBIX_" and the class word in capitals; a step callout adds its step type + 1.
+  static QString GetDefaultStyleName(const TVEKObject* AObject);
+  // The class name without "T" and the four-letter engine prefix ("TVEKStepCallout" gives StepCallout).
+  static QString ClassWord(const TVEKObject* AObject);
+  // The base name a copied object is numbered from ("Step1", "Callout1" ...).
+  static QString InsertBaseName(const TVEKObject* AObject);
+  // A new text's HTML in the default font: left-aligned, centred as curved texts are, or centred as
+  // shapes and callouts are. Content is HTML.
+  enum class TTextTemplate : uint8_t { Left, CentredCurved, CentredShape };
+  static QString DefaultTextHTML(TTextTemplate Template, const QString& Content);
+  // Plain text as HTML content: markup characters escaped, line breaks as "<br/>".
+  static QString PlainTextToHTML(const QString& Text);
+  // The new objects; each returns the object made (nullptr when nothing was inserted).
+  TVEKObject* InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing);
+  TVEKObject* InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing);
+  TVEKObject* InsertTable(bool Immediate, bool StartEditing);
+  // ContentType: 0 Youtube, 1 Vimeo, 2 Vyrelo, 3 custom.
+  TVEKObject* InsertWebFrame(int ContentType, bool Immediate);
+  void EditWebFrame(class TVEKWebFrame* WebFrame);
+  // The classes a web frame of that content type gets ("youtube", "vimeo", "vyrelo"; Current for custom),
+  // with " playbutton" when the button is shown.
+  static QString WebFrameClasses(int ContentType, const QString& Current, bool PlayButton);
+  // A copy of Source (a gallery object, a favourite or the selected object). DropPoint is absolute, (0, 0)
+  // for none.
+  TVEKObject* InsertShape(TVEKObject* Source, bool KeepFormat, bool Immediate, bool StartEditing,
+                          const TPointF& DropPoint = TPointF());
+  // The views' object drag and drop: items of the gallery's lists.
+  void GalleryDragOver(TComponent* Sender, const TDragObject& Data, const TPointF& Point, TDragOperation& Operation);
+  void GalleryDragDrop(TComponent* Sender, const TDragObject& Data, const TPointF& Point);
+  // The table dialog's texts as sizes: a text that is no number gives 3 rows, 3 columns, padding 1;
+  // columns count from 1, rows and columns up to the table limit, padding from 0. Rows below 1: none.
+  struct TTableSize {
+    int Rows = 3;
+    int Cols = 3;
+    int Padding = 1;
+  };
+  static TTableSize InsertTableSize(const QString& Rows, const QString& Cols, const QString& Padding);
+  // The HTML of a new table in the default font.
+  static QString TableHTML(int Rows, int Cols, int Padding);
+  // The insert group of the toolbar and its two menus, told apart by tag.
+  void btnInsertClick(QObject* Sender);
+  // The gallery's callbacks with the chosen object.
+  void DoInsertFavoriteClick(TVEKObject* Sender);
+  void DoInsertShapeClick(TVEKObject* Sender);
+  void dblClickTimerTimer();
+  TTimer* DblClickTimer() const { return FDblClickTimer.get(); }
+  void btnCaptureMouseEnter();
+  void btnCaptureMouseLeave();
+  // The camera pictures of the capture button: 0 plain, 1 red; 64 pixels square.
+  static class QPixmap ImageList64(int Index);
+  // Opens a menu under a control of the window (at its bottom-left corner).
+  void PopupMenuUnder(QMenu* Menu, QWidget* Sender);
+  // Where the last PopupMenuUnder opened its menu (screen coordinates).
+  QPoint LastMenuPoint() const { return FLastMenuPoint; }
+  // Runs instead of popping a menu up (tests: menus block the offscreen platform).
+  std::function<void(QMenu* Menu, const QPoint& At)> OnPopupMenu;
+
+ private:
+  void BuildInsertParts();
+  void ShowFavoritesPopup(QWidget* Sender);
+  QPoint FLastMenuPoint;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
