@@ -454,7 +454,6 @@ void TfrmMAIN::actCopyImageExecute() {}
 void TfrmMAIN::actPasteExecute() {}
 void TfrmMAIN::actPasteNewExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
-void TfrmMAIN::actImageModExecute(QObject*) {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}

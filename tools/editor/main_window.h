@@ -361,6 +361,34 @@ class TfrmMAIN : public QMainWindow {
   // for an unturned object.
   static TPointF RotatedResizeOffset(const TVEKObject* AObject, Single ANewWidth, Single ANewHeight);
 
+  // --- pictures ---
+  // Puts the picture in AStream into the current view: a new picture object placed and fitted into its
+  // parent, or with Replace the picture of the selected picture object, which keeps its place and cuts the
+  // new picture to its proportions. AFileName's extension tells the decoder ("image.png" for a clipboard
+  // bitmap, "icon.svg" for an SVG document, else the file's path); a JPEG photo comes upright first.
+  // ResizePrompt offers to shrink a very large bitmap. A picture that cannot be decoded inserts nothing
+  // and is reported with its name. True when a picture was inserted or replaced.
+  bool InsertImage(class TMemoryStream& AStream, const QString& AFileName, bool Replace, bool ResizePrompt);
+  // The picture open dialog, then InsertImage with the chosen file.
+  void InsertImageFromFile(bool Replace, bool ResizePrompt);
+  // The clipboard's image, as PNG with its alpha, then InsertImage; nothing without one.
+  void PasteImage(bool Replace);
+  // Inside InsertImage, for the just loaded AImage: a bitmap more than twice as large as the size it goes
+  // to is offered to shrink; the chosen size is encoded into AStream by AFileName's extension and loaded
+  // again. True when it was shrunk.
+  bool PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
+                         bool FillsPlaceholder);
+  // A ".jpg" or ".jpeg" stream whose EXIF orientation turns or mirrors the photo is re-encoded upright;
+  // every other stream keeps its bytes. The stream ends rewound.
+  static void ApplyJpegOrientation(TMemoryStream& AStream, const QString& AFileName);
+  // The extension its first bytes give a picture stream (".gif", ".jpg", else ".png"); the stream ends
+  // rewound.
+  static QString GetImageFileExt(TStream& AStream);
+  // The physical resize of the one selected picture: the dialog, then the picture with its crop and its
+  // effect regions scaled, in one undo step.
+  void ResizeSelectedImage();
+
+ public:
   // --- inserters ---
   // Where a new object goes: Parent receives the frame (or the canvas) and the result's top-left the
   // position in its coordinates; the other corner means nothing. Without a view Parent stays unchanged.

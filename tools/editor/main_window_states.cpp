@@ -379,9 +379,13 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
           ->Bar->setValue(int(std::lround(std::clamp(percent, 0.0, 100.0))));
       return;
     }
+    case TSelectionAction::NoBitmapToEdit:
+      // A picture without data asks for one.
+      InsertImageFromFile(true, true);
+      return;
     default:
-      // 20 (the find window follows), 27 and 32 (editing without an editor of its own) are their
-      // commands' turn; every other code means nothing here.
+      // 20 (the find window follows) and 32 (editing without an editor of its own) are their commands'
+      // turn; every other code means nothing here.
       return;
   }
 }
