@@ -371,6 +371,8 @@ void TQuickFormats::SetGallery(TFrmPopup* Gallery) {
   BuildPaletteList();
 }
 
+TFrmPopup* TQuickFormats::Gallery() const { return FGallery; }
+
 TVEKCanvas* TQuickFormats::PreviewCanvas() {
   if (!FPreviewCanvas) FPreviewCanvas = std::make_unique<TVEKCanvas>(nullptr);
   return FPreviewCanvas.get();

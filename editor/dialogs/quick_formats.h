@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -114,7 +115,7 @@ class TQuickFormats : public QObject {
   ~TQuickFormats() override;
 
   void SetGallery(TFrmPopup* Gallery);
-  TFrmPopup* Gallery() const { return FGallery; }
+  TFrmPopup* Gallery() const;
 
   void BuildPaletteList();
   void RebuildQuickformat(const QString& APalette);
