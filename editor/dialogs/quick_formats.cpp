@@ -1,8 +1,10 @@
 #include "editor/dialogs/quick_formats.h"
 
+#include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/drop_down_button.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
+#include "editor/dialogs/theme_editor.h"
 #include "editor/dialogs/thumbnail_grid.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
@@ -329,7 +331,10 @@ TQuickFormats::TQuickFormats(TfrmFormatObject* Panel) : FPanel(Panel), FGrid(Pan
   FGrid->SetColumns(6);
   FGrid->installEventFilter(this);
 
-  pnlColorTheme = new QWidget(Panel);
+  // A window of its own, freed here: when the popup holding it goes down with the main window, it is
+  // given back to no parent rather than into a window that is being torn down.
+  pnlColorTheme = new QWidget;
+  FThemePanel = pnlColorTheme;
   pnlColorTheme->setObjectName(QStringLiteral("pnlColorTheme"));
   pnlColorTheme->hide();
   auto* layout = new QVBoxLayout(pnlColorTheme);
@@ -356,6 +361,7 @@ TQuickFormats::TQuickFormats(TfrmFormatObject* Panel) : FPanel(Panel), FGrid(Pan
 TQuickFormats::~TQuickFormats() {
   FGrid->removeEventFilter(this);
   FGrid->Clear();
+  delete FThemePanel.data();
 }
 
 void TQuickFormats::Safe(const std::function<void()>& Handler) {
@@ -753,4 +759,13 @@ void TQuickFormats::PaletteItemPaint(const TListBoxItem* Item, QPainter& Canvas,
 
 void TQuickFormats::btnCustomThemeClick() {
   if (FGallery) FGallery->HidePopup();
+  TFrmCustomTheme dialog;
+  // Custom colours made in the editor's own picker reach the settings and the panel's picker at once.
+  if (Userdata) LoadCustomColors(*dialog.ColorSelection(), *Userdata);
+  if (FPanel->FColorSelection) dialog.ColorSelection()->OnCustomColorsChanged = FPanel->FColorSelection->OnCustomColorsChanged;
+  dialog.SetOnItemPaint(&TQuickFormats::PaletteItemPaint);
+  dialog.Init();
+  if (dialog.Run() != 1) return;
+  dialog.SaveConfiguration();
+  BuildPaletteList();
 }

@@ -162,6 +162,7 @@ class TQuickFormats : public QObject {
   TfrmFormatObject* FPanel;
   TThumbnailGrid* FGrid;
   QPointer<TFrmPopup> FGallery;
+  QPointer<QWidget> FThemePanel;
   std::vector<std::unique_ptr<TVEKQuickformat>> FCells;
   std::unique_ptr<TVEKCanvas> FPreviewCanvas;
   std::unique_ptr<TTimer> FTimer;
