@@ -81,7 +81,16 @@ TFrmCustomTheme::TFrmCustomTheme(QWidget* AOwner) : TKitDialog(AOwner) {
   FColorSelection->setObjectName(QStringLiteral("ColorSelection"));
 }
 
-TFrmCustomTheme::~TFrmCustomTheme() = default;
+TFrmCustomTheme::~TFrmCustomTheme() {
+  // The controls outlive this part of the dialog: a box losing the focus while it goes commits its text.
+  edDistance->OnChange = nullptr;
+  edDistance->OnChangeTracking = nullptr;
+  tbSoftness->OnChange = nullptr;
+  btnDirection->OnChoice = nullptr;
+  lbPaletteList->OnChange = nullptr;
+  for (TColorButton* b : btnColor) b->OnColorClick = nullptr;
+  btnShadowColor->OnColorClick = nullptr;
+}
 
 void TFrmCustomTheme::Safely(const std::function<void()>& Handler) {
   try {
