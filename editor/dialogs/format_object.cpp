@@ -1,6 +1,8 @@
 #include "editor/dialogs/format_object.h"
 
 #include "editor/dialogs/kit_guards.h"
+#include "editor/dialogs/insert_gallery.h"
+#include "editor/dialogs/quick_formats.h"
 
 #include "editor/dialogs/button_grid_popup.h"
 #include "editor/dialogs/color_button.h"
@@ -140,6 +142,7 @@ TfrmFormatObject::TfrmFormatObject(QWidget* parent) : QWidget(parent) {
   BuildQuickFormat();
   BuildSections();
   layout->addWidget(splitQuickFormat, 1);
+  FQuickFormats = std::make_unique<TQuickFormats>(this);
 
   // Help for a control: the panel's context, the text section's own.
   SetHelpContext(this, kHelpContext);
@@ -479,6 +482,12 @@ void TfrmFormatObject::SetQuickFormatHeight(double Height) {
   splitQuickFormat->setSizes({int(FQuickFormatHeight), total - int(FQuickFormatHeight)});
 }
 
+// --- quick formats ---
+QString TfrmFormatObject::PaletteText() const { return FQuickFormats->CurrentPalette(); }
+void TfrmFormatObject::BuildPaletteList() { FQuickFormats->BuildPaletteList(); }
+void TfrmFormatObject::RebuildQuickformat(const QString& APalette) { FQuickFormats->RebuildQuickformat(APalette); }
+void TfrmFormatObject::SetGallery(TFrmPopup* Gallery) { FQuickFormats->SetGallery(Gallery); }
+
 bool TfrmFormatObject::eventFilter(QObject* watched, QEvent* event) {
   if (watched == sbFormat->viewport() && event->type() == QEvent::Resize) Restack();
   return QWidget::eventFilter(watched, event);
@@ -520,6 +529,7 @@ void TfrmFormatObject::Init(TfrmVIEW* Source) {
   const bool selection = S && !S->Objects().isEmpty();
   lblQuickFormat->setEnabled(selection);
   for (TSectionHeading* h : {lblTextFormat, lblFill, lblOutline, lblShadow, lblLink}) h->setEnabled(selection);
+  FQuickFormats->InitPreview(selection ? S : nullptr);
   if (selection && !S->SelectedObjects().isEmpty()) {
     InitFill(S);
     InitOutline(S);
@@ -628,6 +638,8 @@ void TfrmFormatObject::ApplyToObject(QObject* Sender, TFormatScope Scope) {
       case TFormatScope::fsShadow: ApplyShadow(S, o, Sender); break;
       case TFormatScope::fsLink: ApplyLink(o, Sender); break;
       case TFormatScope::fsQuick:
+        if (auto* cell = dynamic_cast<TVEKQuickformat*>(Sender)) FQuickFormats->ApplyCell(S, o, *cell);
+        break;
       case TFormatScope::fsData: break;
     }
   }

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QFile;
@@ -31,6 +32,8 @@ class TButtonGridPopup;
 class TColorButton;
 class TDropDownButton;
 class TFMXColorSelection;
+class TFrmPopup;
+class TQuickFormats;
 class TGridOwnerButton;
 class TSectionHeading;
 class TThumbnailGrid;
@@ -85,10 +88,15 @@ class TfrmFormatObject : public QWidget {
   // The quick-format area (its grid is filled by the quick formats and themes).
   double QuickFormatHeight() const;
   void SetQuickFormatHeight(double Height);
-  QString PaletteText() const { return FPaletteText; }
-  void SetPaletteText(const QString& Text) { FPaletteText = Text; }
-  void BuildPaletteList() {}
-  void RebuildQuickformat(const QString& APalette) { FPaletteText = APalette; }
+  // --- quick formats ---
+  // The current palette text; setting it rebuilds the colour styles.
+  QString PaletteText() const;
+  void SetPaletteText(const QString& Text) { RebuildQuickformat(Text); }
+  void BuildPaletteList();
+  void RebuildQuickformat(const QString& APalette);
+  // The insert gallery whose shapes the quick formats offer and whose popup shows the theme list.
+  void SetGallery(TFrmPopup* Gallery);
+  TQuickFormats* QuickFormats() const { return FQuickFormats.get(); }
 
   // The address a web link gets when its address is left empty; also the address edit's prompt.
   QString DefaultWebAddress() const { return FDefaultWebAddress; }
@@ -247,7 +255,7 @@ class TfrmFormatObject : public QWidget {
   // The scroll box's controls, top to bottom.
   QList<QWidget*> FStack;
   double FQuickFormatHeight = 120;
-  QString FPaletteText;
+  std::unique_ptr<TQuickFormats> FQuickFormats;
   QString FDefaultWebAddress;
   // The picture file being applied as fill (its bytes read once for all shapes).
   QByteArray FPictureBytes;

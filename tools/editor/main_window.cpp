@@ -439,6 +439,7 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatFrame->Init();
   // The object panel shares the picker and takes its quick-format height and palette from the settings.
   FFormatObjectFrame->FColorSelection = FColorSelection;
+  FFormatObjectFrame->SetGallery(gallery);
   if (Userdata && Userdata->QuickFormatHeight > 0) FFormatObjectFrame->SetQuickFormatHeight(Userdata->QuickFormatHeight);
   if (Userdata && !Userdata->ColorTheme.isEmpty()) FFormatObjectFrame->RebuildQuickformat(Userdata->ColorTheme);
   FFormatObjectFrame->Init(nullptr);
