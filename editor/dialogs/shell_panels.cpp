@@ -13,6 +13,3 @@ TFormatPanelStandIn::TFormatPanelStandIn(const QString& objectName, const QStrin
 
 TfrmFormatFrame::TfrmFormatFrame(QWidget* parent)
     : TFormatPanelStandIn(QStringLiteral("frmFormatFrame"), QObject::tr("Picture"), parent) {}
-
-TfrmFormatAni::TfrmFormatAni(QWidget* parent)
-    : TFormatPanelStandIn(QStringLiteral("frmFormatAni"), QObject::tr("Animations"), parent) {}

@@ -4,6 +4,7 @@
 // window touches, so that the window can be built and tested before the panels themselves. The full forms
 // replace these behind the same members.
 
+#include "editor/dialogs/format_ani.h"
 #include "platform/geometry.h"
 #include "platform/types.h"
 
@@ -44,24 +45,4 @@ class TfrmFormatFrame : public TFormatPanelStandIn {
 
   // A new picture size (0, 0, width, height) typed into the panel.
   std::function<void(QObject* Sender, TRectF& NewRect)> OnSizeChanged;
-};
-
-// The animations panel: its details area.
-class TfrmFormatAni : public TFormatPanelStandIn {
- public:
-  explicit TfrmFormatAni(QWidget* parent = nullptr);
-
-  // Rebuilds the list for the view; the names in ANewSelection are selected.
-  void Init(TfrmVIEW* Source = nullptr, bool SelectionChanged = false, TStringList* ANewSelection = nullptr) {
-    TFormatPanelStandIn::Init(Source);
-    LastSelectionChanged = SelectionChanged;
-    (void)ANewSelection;
-  }
-  bool LastSelectionChanged = false;
-
-  double DetailsHeight() const { return FDetailsHeight; }
-  void SetDetailsHeight(double h) { FDetailsHeight = h; }
-
- private:
-  double FDetailsHeight = 0;
 };

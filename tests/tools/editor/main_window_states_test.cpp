@@ -364,7 +364,7 @@ TEST_F(StatesTest, OnePanelFitsTheSelection_NoneWithoutAView) {
   animate->setChecked(true);
   Select(view, {});
   shownIs(ani, "animation mode, nothing selected");
-  EXPECT_TRUE(ani->LastSelectionChanged);
+  EXPECT_EQ(ani->AView, view);
   Select(view, {box});
   shownIs(ani, "animation mode, no editor");
   animate->setChecked(false);
