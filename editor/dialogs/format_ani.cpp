@@ -1063,19 +1063,10 @@ void TfrmFormatAni::ColorButtonClick(TColorButton* Sender) {
 
 // ---- Painting a line ----------------------------------------------------------------------------------------
 
-void TfrmFormatAni::lbAnimationItemPaint(QPainter& Painter, const QStyleOptionViewItem& Option, int Row) const {
-  if (Row < 0 || Row >= FLines.size() || FLines[Row].Group || !FLines[Row].Item) return;
+QString TfrmFormatAni::LineText(int Row) const {
+  if (Row < 0 || Row >= FLines.size() || FLines[Row].Group || !FLines[Row].Item) return QString();
   const TVEKAnimationItem* i = FLines[Row].Item;
-  const QRect R = Option.rect.adjusted(3, 3, -3, -3);
-  const int h = R.height();
-  const int W = lbAnimations->viewport()->width();
-  const bool selected = Option.state & QStyle::State_Selected;
-  const QColor textColor = DarkTheme() || selected ? Qt::white : Qt::black;
-
-  QString name;
-  int icon = -1;
-  GetAnimationName(i, name, icon);
-  QString T = name + QLatin1Char(' ') + AniNumberText(i->Duration) + QLatin1Char('s');
+  QString T = AnimationKindName(i->Kind) + QLatin1Char(' ') + AniNumberText(i->Duration) + QLatin1Char('s');
   switch (i->Kind) {
     case TAnimationKind::ScaleBy:
       if (i->Value1 == i->Value2)
@@ -1094,7 +1085,34 @@ void TfrmFormatAni::lbAnimationItemPaint(QPainter& Painter, const QStyleOptionVi
       break;
     default: break;
   }
+  return T;
+}
 
+QString TfrmFormatAni::LineLabel(int Row) const {
+  if (Row < 0 || Row >= FLines.size() || FLines[Row].Group || !FLines[Row].Item) return QString();
+  const TVEKAnimationItem* i = FLines[Row].Item;
+  // Left out under a line of the same target.
+  const bool sameAbove = Row > 0 && !FLines[Row - 1].Group && FLines[Row - 1].Item &&
+                         FLines[Row - 1].Item->Target == i->Target;
+  if (sameAbove || !i->Target) return QString();
+  QString label = i->Target->Name();
+  if (i->Trigger.isEmpty()) label += QLatin1Char(' ') + SSelf();
+  return label;
+}
+
+void TfrmFormatAni::lbAnimationItemPaint(QPainter& Painter, const QStyleOptionViewItem& Option, int Row) const {
+  if (Row < 0 || Row >= FLines.size() || FLines[Row].Group || !FLines[Row].Item) return;
+  const TVEKAnimationItem* i = FLines[Row].Item;
+  const QRect R = Option.rect.adjusted(3, 3, -3, -3);
+  const int h = R.height();
+  const int W = lbAnimations->viewport()->width();
+  const bool selected = Option.state & QStyle::State_Selected;
+  const QColor textColor = DarkTheme() || selected ? Qt::white : Qt::black;
+
+  QString name;
+  int icon = -1;
+  GetAnimationName(i, name, icon);
+  const QString T = LineText(Row);
   Painter.save();
   Painter.setRenderHint(QPainter::Antialiasing);
   const QFontMetrics fm(Option.font);
@@ -1131,14 +1149,7 @@ void TfrmFormatAni::lbAnimationItemPaint(QPainter& Painter, const QStyleOptionVi
     Painter.drawRect(square);
   }
 
-  // The element: left out under a line of the same target.
-  QString label;
-  const bool sameAbove = Row > 0 && !FLines[Row - 1].Group && FLines[Row - 1].Item &&
-                         FLines[Row - 1].Item->Target == i->Target;
-  if (!sameAbove && i->Target) {
-    label = i->Target->Name();
-    if (i->Trigger.isEmpty()) label += QLatin1Char(' ') + SSelf();
-  }
+  const QString label = LineLabel(Row);
   Painter.setPen(textColor);
   Painter.setFont(Option.font);
   const QRect labelRect(h + 10, R.top(), std::max(0, W - 120 - h - 8 - (h + 10)), h);

@@ -99,6 +99,9 @@ class TfrmFormatAni : public QWidget {
   void OutlineClick(QRadioButton* Sender);
   void ColorButtonClick(TColorButton* Sender);
   void lbAnimationItemPaint(QPainter& Painter, const QStyleOptionViewItem& Option, int Row) const;
+  // What an animation line shows after its icon ("Move 0.3s 10 10"), and its element label.
+  QString LineText(int Row) const;
+  QString LineLabel(int Row) const;
   void lbAnimationItemDoubleClick();
   void AniOptionsGlowTimerTimer();
   void sbFormatResize();
