@@ -678,7 +678,9 @@ void TfrmFormatAni::AddGroupLine(const TVEKAnimationItem* First, bool Selected) 
   if (!FImages.value(13).isNull()) play->setIcon(QIcon(QPixmap::fromImage(FImages[13])));
   SetWidgetTag(play, 1);
   const int lineRow = int(FLines.size()) - 1;
-  connect(play, &QToolButton::clicked, this, [this, lineRow] { Safely([=, this] { popAniClick(1, lineRow); }); });
+  // Queued: what the preview reports may rebuild the list, and with it this button.
+  connect(play, &QToolButton::clicked, this, [this, lineRow] { Safely([=, this] { popAniClick(1, lineRow); }); },
+          Qt::QueuedConnection);
   row->addWidget(play);
   lbAnimations->setItemWidget(item, holder);
 }
@@ -1107,7 +1109,9 @@ void TfrmFormatAni::lbAnimationItemPaint(QPainter& Painter, const QStyleOptionVi
   const int h = R.height();
   const int W = lbAnimations->viewport()->width();
   const bool selected = Option.state & QStyle::State_Selected;
-  const QColor textColor = DarkTheme() || selected ? Qt::white : Qt::black;
+  // Without settings (a tool drawing the panel) the list's own palette tells the theme.
+  const bool dark = Userdata ? DarkTheme() : lbAnimations->palette().color(QPalette::Base).lightness() < 128;
+  const QColor textColor = dark || selected ? Qt::white : Qt::black;
 
   QString name;
   int icon = -1;

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -441,6 +442,10 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatImageFrame->FColorSelection = FColorSelection;
   FFormatImageFrame->Init();
   FFormatAniFrame->Init();
+  // --- animations panel: its close button, the shared picker and the stored details height ---
+  connect(FFormatAniFrame->btnClose, &QToolButton::clicked, this, [this] { Action(QStringLiteral("actAnimate"))->trigger(); });
+  FFormatAniFrame->FColorSelection = FColorSelection;
+  if (Userdata && Userdata->AniDetailsHeight > 0) FFormatAniFrame->SetDetailsHeight(Userdata->AniDetailsHeight);
 }
 
 
