@@ -123,7 +123,7 @@ TFrmInsertAnimation::TFrmInsertAnimation(QWidget* parent) : TKitDialog(parent, k
     auto* l = new QVBoxLayout(gbAnimatedObjects);
     lbAnimatedObjects = Named(new QListWidget(gbAnimatedObjects), "lbAnimatedObjects");
     lbAnimatedObjects->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lbAnimatedObjects->setMinimumHeight(120);
+    lbAnimatedObjects->setMinimumHeight(90);
     l->addWidget(lbAnimatedObjects);
   }
   gbAnimatedObjects->setEnabled(false);
@@ -159,7 +159,7 @@ TFrmInsertAnimation::TFrmInsertAnimation(QWidget* parent) : TKitDialog(parent, k
       item->setData(Qt::UserRole + 1, i.Icon);
       item->setData(Qt::UserRole + 2, QString::fromLatin1(i.Name));
     }
-    lbAnimationTypes->setMinimumHeight(9 * 26);
+    lbAnimationTypes->setMinimumHeight(9 * 24);
     l->addWidget(lbAnimationTypes);
   }
   gbProperties->setEnabled(false);
@@ -178,7 +178,7 @@ TFrmInsertAnimation::TFrmInsertAnimation(QWidget* parent) : TKitDialog(parent, k
     connect(c, &QComboBox::currentIndexChanged, this, [this, c](int) { cbTriggerChange(c); });
   connect(lbAnimatedObjects, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
   connect(lbAnimationTypes, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
-  SetMinimumClientSize(420, 640);
+  SetMinimumClientSize(420, 600);
 }
 
 void TFrmInsertAnimation::SetImages(const QVector<QImage>& images) {
