@@ -351,6 +351,16 @@ class TfrmMAIN : public QMainWindow {
   int FSplitPressX = 0;
   double FGestureDistance = 0;
 
+ public:
+  // --- position ---
+  // The position dialog for the current view's selection, and what the user typed applied in one undo
+  // step (a rename of a single object in one of its own). NameChangeOnly opens the dialog in its rename
+  // mode: the animations panel's "Rename" selects the element alone, then calls this with true.
+  void PositionSize(bool NameChangeOnly);
+  // The move that keeps a turned object's top-left corner in place while it takes the new size; (0, 0)
+  // for an unturned object.
+  static TPointF RotatedResizeOffset(const TVEKObject* AObject, Single ANewWidth, Single ANewHeight);
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
