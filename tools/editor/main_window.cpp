@@ -446,6 +446,8 @@ void TfrmMAIN::CreateFormatPanels() {
   connect(FFormatAniFrame->btnClose, &QToolButton::clicked, this, [this] { Action(QStringLiteral("actAnimate"))->trigger(); });
   FFormatAniFrame->FColorSelection = FColorSelection;
   if (Userdata && Userdata->AniDetailsHeight > 0) FFormatAniFrame->SetDetailsHeight(Userdata->AniDetailsHeight);
+  // Its "Rename": the position command in its name-only mode, for the element the panel selected alone.
+  FFormatAniFrame->OnPositionSize = [this](QObject*) { PositionSize(true); };
 }
 
 
