@@ -143,6 +143,8 @@ struct TAniFixture {
       ++n;
     }
     for (int i = 0; i < n; ++i) Stack().Redo();
+    // The replay made the items anew: the panel is refreshed, as the main window does after an undo.
+    Show();
     return n;
   }
 };
