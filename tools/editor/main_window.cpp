@@ -6,7 +6,8 @@
 #include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
-#include "editor/dialogs/shell_panels.h"
+#include "editor/dialogs/format_ani.h"
+#include "editor/dialogs/format_frame.h"
 #include "editor/editing/image_editor.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
@@ -446,6 +447,12 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatImageFrame->FColorSelection = FColorSelection;
   FFormatImageFrame->Init();
   FFormatAniFrame->Init();
+  // --- animations panel: its close button, the shared picker and the stored details height ---
+  connect(FFormatAniFrame->btnClose, &QToolButton::clicked, this, [this] { Action(QStringLiteral("actAnimate"))->trigger(); });
+  FFormatAniFrame->FColorSelection = FColorSelection;
+  if (Userdata && Userdata->AniDetailsHeight > 0) FFormatAniFrame->SetDetailsHeight(Userdata->AniDetailsHeight);
+  // Its "Rename": the position command in its name-only mode, for the element the panel selected alone.
+  FFormatAniFrame->OnPositionSize = [this](QObject*) { PositionSize(true); };
 }
 
 

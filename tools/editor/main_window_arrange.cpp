@@ -6,7 +6,8 @@
 
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/format_object.h"
-#include "editor/dialogs/shell_panels.h"
+#include "editor/dialogs/format_ani.h"
+#include "editor/dialogs/format_frame.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/inplace_editor.h"
 #include "editor/editing/selection.h"

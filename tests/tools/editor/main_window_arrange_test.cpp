@@ -7,7 +7,8 @@
 
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/format_object.h"
-#include "editor/dialogs/shell_panels.h"
+#include "editor/dialogs/format_ani.h"
+#include "editor/dialogs/format_frame.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/editing_test_support.h"
 #include "editor/editing/inplace_test_editor.h"

@@ -5,6 +5,7 @@
 #include "tools/editor/main_window.h"
 #include "tools/editor/window_test_support.h"
 
+#include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/position_dialog.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/editing_test_support.h"
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QToolButton>
 
 #include <cmath>
@@ -565,3 +567,37 @@ TEST_F(PositionTest, AFailureHalfWay_ClosesTheStep_AndUndoRestoresEveryObject) {
 }
 
 }  // namespace
+
+namespace zbtest {
+namespace {
+
+// The animations panel's "Rename" opens this command in its name-only mode for the element of the line.
+TEST_F(PositionTest, TheAnimationsPanelRenamesTheTriggerElement_AndTheTriggersFollow) {
+  TVEKShape* a = Box("A", TRectF(10, 10, 60, 60));
+  TVEKShape* button = Box("Button1", TRectF(100, 10, 150, 60));
+  auto* item = new TVEKAnimationItem;
+  item->Kind = TAnimationKind::MoveBy;
+  item->Scope = TAnimationScope::Click;
+  item->Trigger = QStringLiteral("Button1");
+  a->AddAnimationItem(item);
+  W->CreateFormatPanels();
+  auto* panel = W->findChild<TfrmFormatAni*>(QStringLiteral("frmFormatAni"));
+  ASSERT_NE(panel, nullptr);
+  panel->Init(View, false, nullptr);
+  ASSERT_EQ(panel->lbAnimations->count(), 2);
+  panel->lbAnimations->setCurrentRow(0);
+  panel->popAnimationsPopup();
+  ASSERT_TRUE(panel->mnuRename->isEnabled());
+  Answer([&](TFrmPosition& d) {
+    EXPECT_TRUE(d.edName->isEnabled());
+    TypeInto(d.edName, QStringLiteral("Start"));
+  });
+  panel->mnuRename->trigger();
+  EXPECT_EQ(Responder->Unanswered, 0);
+  EXPECT_EQ(button->Name(), QStringLiteral("Start"));
+  EXPECT_EQ(a->AnimationStack().first()->Trigger, QStringLiteral("Start"));
+  EXPECT_EQ(S().Objects(), QList<TVEKObject*>{button});
+}
+
+}  // namespace
+}  // namespace zbtest

@@ -7,7 +7,8 @@
 #include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
-#include "editor/dialogs/shell_panels.h"
+#include "editor/dialogs/format_ani.h"
+#include "editor/dialogs/format_frame.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/inplace_editor.h"
 #include "editor/editing/plain_text_editor.h"
@@ -348,7 +349,7 @@ TEST_F(StatesTest, OnePanelFitsTheSelection_NoneWithoutAView) {
   animate->setChecked(true);
   Select(view, {});
   shownIs(ani, "animation mode, nothing selected");
-  EXPECT_TRUE(ani->LastSelectionChanged);
+  EXPECT_EQ(ani->AView, view);
   Select(view, {box});
   shownIs(ani, "animation mode, no editor");
   animate->setChecked(false);

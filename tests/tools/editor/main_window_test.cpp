@@ -3,7 +3,8 @@
 
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/insert_gallery.h"
-#include "editor/dialogs/shell_panels.h"
+#include "editor/dialogs/format_ani.h"
+#include "editor/dialogs/format_frame.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/shell_test_support.h"
