@@ -75,6 +75,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FDblClickTimer->SetEnabled(false);
   FDblClickTimer->SetInterval(300);
   FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
+  FDblClickTimer->OnTimer = [this](TTimer*) { Guarded([&] { dblClickTimerTimer(); }); };
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
 
   // 2. One editor per user: a later start hands its parameters over and builds nothing more.
@@ -454,6 +455,5 @@ void TfrmMAIN::actPositionSizeExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
 void TfrmMAIN::actImageModExecute(QObject*) {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
-void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
 void TfrmMAIN::mnuEditClick() {}
