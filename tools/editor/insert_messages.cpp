@@ -24,10 +24,6 @@ QString SBaseNameShape() { return Tr("Shape1"); }
 QString SInsertSimpleText() { return Tr("Simple Text"); }
 QString SInsertTextTable() { return Tr("Text Table"); }
 QString SInsertCurvedText() { return Tr("Curved Text"); }
-QString SInsertYoutube() { return Tr("YouTube Video"); }
-QString SInsertVimeo() { return Tr("Vimeo Video"); }
-QString SInsertVyrelo() { return Tr("Vyrelo Presentation"); }
-QString SInsertCustomWeb() { return Tr("Custom Web Content"); }
 QString SHintSelectObject() { return Tr("Select Object"); }
 QString SHintFavorites() { return Tr("Favorites"); }
 QString SHintInsertShape() { return Tr("Insert Shape"); }

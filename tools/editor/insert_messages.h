@@ -25,10 +25,6 @@ QString SBaseNameShape();      // Shape1
 QString SInsertSimpleText();        // Simple Text
 QString SInsertTextTable();         // Text Table
 QString SInsertCurvedText();        // Curved Text
-QString SInsertYoutube();           // YouTube Video
-QString SInsertVimeo();             // Vimeo Video
-QString SInsertVyrelo();            // Vyrelo Presentation
-QString SInsertCustomWeb();         // Custom Web Content
 QString SHintSelectObject();        // Select Object
 QString SHintFavorites();           // Favorites
 QString SHintInsertShape();         // Insert Shape

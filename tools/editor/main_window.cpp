@@ -88,6 +88,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FDblClickTimer->SetEnabled(false);
   FDblClickTimer->SetInterval(300);
   FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
+  FDblClickTimer->OnTimer = [this](TTimer*) { Guarded([&] { dblClickTimerTimer(); }); };
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
 
 
@@ -463,6 +464,5 @@ void TfrmMAIN::actPasteExecute() {}
 void TfrmMAIN::actPasteNewExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
-void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
 void TfrmMAIN::mnuEditClick() {}

@@ -539,6 +539,7 @@ void TfrmMAIN::BuildForm() {
   BuildPopups();
   BuildWorkArea();
   BuildArrangeParts();
+  BuildInsertParts();
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
 }

@@ -7,7 +7,9 @@
 
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/insert_table.h"
+#include "editor/dialogs/insert_webframe.h"
 #include "editor/dialogs/internal_drag.h"
+#include "editor/dialogs/thumbnail_grid.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
@@ -32,12 +34,21 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/stream.h"
+#include "platform/timer.h"
 #include "tools/editor/insert_messages.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +130,8 @@ void TfrmMAIN::FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditi
   TfrmVIEW* view = CurrentView();
   if (!view || !AObject) return;
   TVEKSelection* sel = view->Selector;
+  // An edit still open elsewhere is applied first: its editor would stay over an unselected object.
+  if (sel->IsEditing()) sel->EndEdit(true);
   if (Immediate) UpdateFindWindow();
   sel->ClearSelection(true);
   if (Immediate) {
@@ -304,4 +317,520 @@ TVEKObject* TfrmMAIN::InsertTable(bool Immediate, bool StartEditing) {
   TVEKObject* made = table.release();
   FinishInsert(made, Immediate, StartEditing);
   return made;
+}
+
+// --- Copies of gallery objects and favourites -----------------------------------------------------------------
+
+QString TfrmMAIN::InsertBaseName(const TVEKObject* AObject) {
+  // Tested in this order: a table is a text, a marker line a marker, a step callout a callout.
+  if (dynamic_cast<const TVEKFrame*>(AObject)) return SBaseNameSlide();
+  if (dynamic_cast<const TVEKTable*>(AObject)) return SBaseNameTable();
+  if (dynamic_cast<const TVEKText*>(AObject)) return SBaseNameText();
+  if (dynamic_cast<const TVEKImage*>(AObject) || dynamic_cast<const TVEKSvgImage*>(AObject)) return SBaseNameImage();
+  if (dynamic_cast<const TVEKCursor*>(AObject)) return SBaseNameCursor();
+  if (dynamic_cast<const TVEKSpotlight*>(AObject)) return SBaseNameSpotlight();
+  if (dynamic_cast<const TVEKMarkerLine*>(AObject)) return SBaseNameHighlight();
+  if (dynamic_cast<const TVEKMarker*>(AObject)) return SBaseNameMarker();
+  if (dynamic_cast<const TVEKLine*>(AObject)) return SBaseNameLine();
+  if (dynamic_cast<const TVEKStepCallout*>(AObject)) return SBaseNameStep();
+  if (dynamic_cast<const TVEKCalloutShape*>(AObject)) return SBaseNameCallout();
+  if (dynamic_cast<const TVEKShape*>(AObject)) return SBaseNameShape();
+  return ClassWord(AObject) + QLatin1Char('1');
+}
+
+namespace {
+
+void SolidStroke(TVEKObject& o, float thickness) {
+  TVEKOutlineBrush* stroke = o.Stroke();
+  stroke->SetKind(TBrushKind::Solid);
+  stroke->SetColor(TAlphaColors::Black);
+  stroke->SetThickness(thickness);
+  stroke->SetDash(TStrokeDash::Solid);
+}
+
+void SolidFill(TVEKCustomShape& o, TAlphaColor color) {
+  o.SetFillType(TVEKCustomShape::TFillType::Color);
+  o.SetFillColor(color);
+}
+
+// The first direct child that is a text shape.
+TVEKTextShape* FirstTextChild(const TVEKObject& o) {
+  for (TVEKTextShape* t : ChildObjects<TVEKTextShape>(o)) return t;
+  return nullptr;
+}
+
+}  // namespace
+
+TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Immediate, bool StartEditing,
+                                  const TPointF& DropPoint) {
+  TfrmVIEW* view = CurrentView();
+  if (!view || !Source || !Source->GetBase()) return nullptr;
+  TVEKCanvas* canvas = view->CNV;
+  // 1.
+  TVEKBase* parent = nullptr;
+  const TRectF at = GetInsertPosition(parent);
+  TPointF position = at.TopLeft();
+  if (Immediate && (DropPoint.X != 0 || DropPoint.Y != 0)) {
+    const TPointF local = parent->AbsoluteToLocal(DropPoint);
+    position = TPointF(Rounded(local.X), Rounded(local.Y));
+  }
+
+  // 2. A copy through the project format, as the clipboard makes one.
+  QList<TVEKObject*> copies;
+  {
+    TMemoryStream stream;
+    TVEKWriter writer(Source->GetBase());
+    const QList<TVEKObject*> list{Source};
+    if (!writer.SaveToStream(stream, &list)) return nullptr;
+    stream.SetPosition(0);
+    TVEKReader reader(canvas);
+    reader.SetParentObject(parent);
+    bool sameView = false;
+    Int64 parentId = 0, objectId = 0;
+    Single parentScale = 1, parentRotation = 0;
+    TPointF parentOffset;
+    reader.LoadFromStream(stream, sameView, parentId, objectId, parentScale, parentRotation, parentOffset, &copies);
+  }
+  if (copies.isEmpty()) return nullptr;
+  // One source gives one object; anything else that came along goes again.
+  std::unique_ptr<TVEKObject> made(copies.takeFirst());
+  qDeleteAll(copies);
+
+  // 3. A spotlight covers its frame at once: there is nothing to drag out.
+  if (auto* spot = dynamic_cast<TVEKSpotlight*>(made.get())) {
+    Immediate = true;
+    spot->SetMagnetic(true);
+  }
+  // 4. The reader's name is free, but the base name's number starts again at the first free one.
+  made->SetName(QString());
+  made->SetName(canvas->FindUniqueName(InsertBaseName(made.get())));
+  // 5.
+  made->SetParent(parent);
+  made->SetPosition(position);
+  made->SetScale(TPointF(1, 1));
+  if (KeepFormat) made->SetRotationAngle(Source->RotationAngle());
+  ClearStrokeDefaults(*made);
+
+  auto* step = dynamic_cast<TVEKStepCallout*>(made.get());
+  if (KeepFormat) {
+    // 6. The favourite's own look; a step marker counts on from the last one of its kind.
+    if (step) step->SetValue(step->GetHightestSiblingValue() + 1);
+  } else {
+    // 7. The neutral look first, then the format of the last sibling or the stored default.
+    made->SetShadow(false);
+    made->SetSize(120, 120);
+    made->SetRotationAngle(0);
+    auto* shape = dynamic_cast<TVEKCustomShape*>(made.get());
+    if (shape) shape->SetFillDefault(false);
+    if (auto* text = dynamic_cast<TVEKText*>(made.get())) {
+      text->Stroke()->SetKind(TBrushKind::None);
+      text->SetFillType(TVEKCustomShape::TFillType::None);
+      text->Fill()->SetKind(TBrushKind::None);
+      text->SetIsHTML(true);
+      text->SetHTML(DefaultTextHTML(TTextTemplate::Left, PlainTextToHTML(SDoubleClickToEdit())));
+    } else if (auto* spot = dynamic_cast<TVEKSpotlight*>(made.get())) {
+      const Single w = parent->Width(), h = parent->Height();
+      spot->SetPosition(0, 0);
+      spot->SetSize(w, h);
+      spot->SetSpotlightCenter(TPointF(w / 2, h / 2));
+      const Single m = std::min(w, h);
+      spot->SetSpotlightSize(TPointF(m / 2.2f, m / 2.2f));
+      SolidFill(*spot, TAlphaColors::Black);
+    } else if (step) {
+      step->SetSize(60, 60);
+      step->SetIsHTML(false);
+      step->SetValue(step->GetHightestSiblingValue() + 1);
+      TVEKTextFormat format;
+      ClearTextFormat(format);
+      if (auto* source = dynamic_cast<TVEKTextShape*>(Source)) source->GetPlainTextFormat(format);
+      format.FontName = QStringLiteral("Arial");
+      format.FontSize = 30;
+      format.Align = 1;
+      step->SetPlainTextFormat(format);
+    } else if (auto* callout = dynamic_cast<TVEKCalloutShape*>(made.get())) {
+      callout->SetSize(240, 120);
+      SolidStroke(*callout, 2);
+      SolidFill(*callout, TAlphaColors::White);
+      callout->SetIsHTML(true);
+      callout->SetHTML(DefaultTextHTML(TTextTemplate::CentredShape, PlainTextToHTML(SDoubleClickToEdit())));
+    } else if (auto* textShape = dynamic_cast<TVEKShape*>(made.get())) {
+      SolidStroke(*textShape, 2);
+      SolidFill(*textShape, TAlphaColors::White);
+      textShape->SetIsHTML(true);
+      textShape->SetHTML(DefaultTextHTML(TTextTemplate::CentredShape, QStringLiteral("&nbsp;")));
+    } else if (auto* line = dynamic_cast<TVEKLine*>(made.get())) {
+      line->SetSize(120, 60);
+      SolidStroke(*line, 3);
+    }
+    const TCopyAttributes gallery{TCopyAttribute::CopyOpacity,   TCopyAttribute::CopyStroke,
+                                  TCopyAttribute::CopyFill,      TCopyAttribute::CopyTextColor,
+                                  TCopyAttribute::CopyTextFormat, TCopyAttribute::CopyShadow};
+    TVEKObject* templ = ApplyFormatTemplate(made.get(), parent, gallery);
+    made->Changed(made.get());
+    // A step marker's text box takes its place and look from the template's.
+    TVEKTextShape* mine = step && templ ? FirstTextChild(*step) : nullptr;
+    TVEKTextShape* theirs = mine ? FirstTextChild(*templ) : nullptr;
+    if (mine && theirs) {
+      mine->SetBounds(theirs->Position().X, theirs->Position().Y, theirs->Width(), theirs->Height());
+      mine->CopyFrom(theirs, TCopyAttributes{TCopyAttribute::CopyShape});
+      mine->Fill()->Assign(*theirs->Fill());
+      mine->SetFillDefault(theirs->FillDefault());
+      mine->SetStroke(theirs->Stroke());
+      mine->SetStrokeDefault(theirs->StrokeDefault());
+      TVEKTextFormat format;
+      ClearTextFormat(format);
+      theirs->GetPlainTextFormat(format);
+      mine->SetPlainTextFormat(format);
+      mine->Changed(mine);
+    }
+  }
+  // 8.
+  TVEKObject* result = made.release();
+  FinishInsert(result, Immediate, StartEditing);
+  return result;
+}
+
+// --- Dragging gallery items onto the view ---------------------------------------------------------------------
+
+namespace {
+
+// The gallery item a drag carries; nullptr for any other drag (other lists' items carry other things).
+TListBoxItem* GalleryItem(const TFrmPopup* gallery, const TDragObject& Data) {
+  if (!gallery || !Data.MimeData) return nullptr;
+  const TInternalDrag* drag = ReadInternalDrag(Data.MimeData, drag_kind::ListItem);
+  if (!drag || !drag->Payload) return nullptr;
+  auto* item = static_cast<TListBoxItem*>(drag->Payload);
+  const TListBox* list = item->ListBox();
+  bool ours = list == gallery->lbFavorites || list == gallery->lbCurvedText;
+  for (const TThumbnailGrid* l : gallery->ShapeLists()) ours = ours || list == l;
+  return ours && item->TagObject ? item : nullptr;
+}
+
+}  // namespace
+
+void TfrmMAIN::GalleryDragOver(TComponent*, const TDragObject& Data, const TPointF&, TDragOperation& Operation) {
+  if (GalleryItem(FFrmPopup, Data)) Operation = TDragOperation::Copy;
+}
+
+void TfrmMAIN::GalleryDragDrop(TComponent* Sender, const TDragObject& Data, const TPointF& Point) {
+  TListBoxItem* item = GalleryItem(FFrmPopup, Data);
+  if (!item) return;
+  auto* control = dynamic_cast<TControl*>(Sender);
+  const TPointF absolute = control ? control->LocalToAbsolute(Point) : Point;
+  // The grabbed point of the thumbnail stays under the pointer.
+  const QPoint grab = TagPressPoint(item->Tag);
+  const TPointF at(absolute.X - Single(grab.x()), absolute.Y - Single(grab.y()));
+  auto* source = static_cast<TVEKObject*>(item->TagObject);
+  const bool favourite = item->ListBox() == FFrmPopup->lbFavorites;
+  FFrmPopup->HidePopup();
+  InsertShape(source, favourite, true, false, at);
+}
+
+// --- The toolbar's insert group -------------------------------------------------------------------------------
+
+namespace {
+
+// Runs a function for the events of one object.
+class TEventHook : public QObject {
+ public:
+  TEventHook(QObject* watched, std::function<bool(QEvent*)> handler)
+      : QObject(watched), FHandler(std::move(handler)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override { return FHandler(event); }
+
+ private:
+  std::function<bool(QEvent*)> FHandler;
+};
+
+}  // namespace
+
+void TfrmMAIN::BuildInsertParts() {
+  struct TButtonRow {
+    const char* Name;
+    intptr_t Tag;
+    QString (*Hint)();
+  };
+  const TButtonRow buttons[] = {
+      {"btnSelect", -1, &SHintSelectObject},      {"btnInsertFav", 0, &SHintFavorites},
+      {"btnInsertShape", 1, &SHintInsertShape},   {"btnInsertImage", 4, &SHintInsertImage},
+      {"btnInsertText", 9, &SHintInsertText},     {"btnInsertMore", 99, &SHintInsertMore},
+  };
+  for (const TButtonRow& row : buttons) {
+    auto* button = findChild<QToolButton*>(QString::fromLatin1(row.Name));
+    if (!button) continue;
+    SetWidgetTag(button, row.Tag);
+    button->setToolTip(row.Hint());
+    connect(button, &QToolButton::clicked, this, [this, button] { Guarded([&] { btnInsertClick(button); }); });
+  }
+  MenuItem(popInsertText, QStringLiteral("popInsertTextSimple"), SInsertSimpleText(), 5, &TfrmMAIN::btnInsertClick);
+  MenuItem(popInsertText, QStringLiteral("popInsertTextTable"), SInsertTextTable(), 6, &TfrmMAIN::btnInsertClick);
+  MenuItem(popInsertText, QStringLiteral("popInsertTextCurved"), SInsertCurvedText(), 7, &TfrmMAIN::btnInsertClick);
+  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeYoutube"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Youtube), 10, &TfrmMAIN::btnInsertClick);
+  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeVimeo"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Vimeo), 11, &TfrmMAIN::btnInsertClick);
+  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeMurvel"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Murvel), 12, &TfrmMAIN::btnInsertClick);
+  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeCustom"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Custom), 13, &TfrmMAIN::btnInsertClick);
+
+  // The painter's state shows as the action's check.
+  Action(QStringLiteral("actFormatPainter"))->setCheckable(true);
+
+  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
+    capture->setToolTip(SHintScreenCapture());
+    capture->setIcon(QIcon(ImageList64(0)));
+    capture->setProperty("zbImageIndex", 0);
+    new TEventHook(capture, [this](QEvent* event) {
+      if (event->type() == QEvent::Enter) Guarded([&] { btnCaptureMouseEnter(); });
+      else if (event->type() == QEvent::Leave) Guarded([&] { btnCaptureMouseLeave(); });
+      return false;
+    });
+  }
+}
+
+void TfrmMAIN::PopupMenuUnder(QMenu* Menu, QWidget* Sender) {
+  if (!Menu || !Sender) return;
+  // (0, the control's height) through the form that holds it to the screen.
+  QWidget* form = Sender->window();
+  const QPoint inForm = Sender->mapTo(form, QPoint(0, Sender->height()));
+  FLastMenuPoint = form->mapToGlobal(inForm);
+  if (OnPopupMenu) OnPopupMenu(Menu, FLastMenuPoint);
+  else Menu->popup(FLastMenuPoint);
+}
+
+void TfrmMAIN::btnInsertClick(QObject* Sender) {
+  if (FFrmPopup) FFrmPopup->HidePopup();
+  if (QAction* animate = Action(QStringLiteral("actAnimate")); animate && animate->isChecked()) animate->trigger();
+  auto* widget = qobject_cast<QWidget*>(Sender);
+  const intptr_t tag = Sender ? WidgetTag(Sender) : 0;
+  switch (tag) {
+    case -1:
+      if (TfrmVIEW* view = CurrentView()) {
+        view->Selector->EndInsert(false);
+        view->Selector->ClearSelection(true);
+      }
+      break;
+    case 0:
+      ShowFavoritesPopup(widget);
+      break;
+    case 1:
+      if (FFrmPopup) {
+        FFrmPopup->OnInsertObjectClick = [this](TVEKObject* o) { Guarded([&] { DoInsertShapeClick(o); }); };
+        FFrmPopup->ShowPopup(widget, FFrmPopup->PnlShapes, TPlacement::Bottom, true);
+      }
+      break;
+    case 4:
+      // A new picture from a file, with the size prompt.
+      InsertImageFromFile(false, true);
+      break;
+    case 5:
+      InsertText(SDoubleClickToEdit(), false, false, true);
+      break;
+    case 6:
+      InsertTable(true, false);
+      break;
+    case 7:
+      InsertCurvedText(SDoubleClickToEdit(), false, true);
+      break;
+    case 9:
+      PopupMenuUnder(popInsertText, widget);
+      break;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      InsertWebFrame(int(tag - 10), true);
+      break;
+    case 99:
+      PopupMenuUnder(popInsertMore, widget);
+      break;
+    default:
+      break;
+  }
+}
+
+void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
+  if (!FFrmPopup) return;
+  TFrmPopup* gallery = FFrmPopup;
+  gallery->LoadFavorites();
+  QLabel* notice = gallery->lbNoFavoritesInfo;
+  QPushButton* manage = gallery->btnManageFavorites;
+  if (!notice->property("zbHelpHooked").toBool()) {
+    // The notice is a help link while it shows.
+    notice->setProperty("zbHelpHooked", true);
+    new TEventHook(notice, [this, notice](QEvent* event) {
+      if (event->type() == QEvent::MouseButtonRelease && notice->property("zbHelpLink").toBool()) {
+        Guarded([&] { actHelpExecute(notice); });
+        return true;
+      }
+      return false;
+    });
+  }
+  disconnect(manage, &QPushButton::clicked, this, nullptr);
+  if (gallery->lbFavorites->Count() == 0) {
+    manage->setEnabled(false);
+    gallery->OnInsertObjectClick = nullptr;
+    notice->setProperty("zbHelpLink", true);
+    notice->show();
+  } else {
+    notice->setProperty("zbHelpLink", false);
+    notice->hide();
+    // Managing the favourites opens their file as a picture.
+    connect(manage, &QPushButton::clicked, this, [this] { Guarded([&] { mnuFileFavoritesClick(); }); });
+    manage->setEnabled(true);
+    gallery->OnInsertObjectClick = [this](TVEKObject* o) { Guarded([&] { DoInsertFavoriteClick(o); }); };
+  }
+  gallery->ShowPopup(Sender, gallery->PnlFavorites, TPlacement::Bottom, true);
+}
+
+void TfrmMAIN::DoInsertFavoriteClick(TVEKObject* Sender) {
+  if (FFrmPopup) FFrmPopup->HidePopup();
+  InsertShape(Sender, true, true, false);
+}
+
+void TfrmMAIN::DoInsertShapeClick(TVEKObject* Sender) {
+  if (FFrmPopup) FFrmPopup->HidePopup();
+  // The user places the shape by dragging.
+  InsertShape(Sender, false, false, false);
+}
+
+// --- The format painter ---------------------------------------------------------------------------------------
+
+void TfrmMAIN::btnFormatPainterClick() {
+  TfrmVIEW* view = CurrentView();
+  TVEKSelection* sel = view ? view->Selector : nullptr;
+  QAction* action = Action(QStringLiteral("actFormatPainter"));
+  if (sel && sel->IsFormatPainting(false)) {
+    sel->EndFormatPaint();
+    action->setChecked(false);
+    action->setEnabled(sel->Objects().size() == 1 && sel->Objects().first()->CanCopyFrom());
+    action->setShortcut(QKeySequence());
+    HighlightFormatPainter(false);
+    return;
+  }
+  action->setChecked(true);
+  // The clicks within one interval are counted; an enabled timer keeps running.
+  FDblClickTimer->SetTag(FDblClickTimer->Tag() + 1);
+  FDblClickTimer->SetEnabled(true);
+  action->setShortcut(QKeySequence(Qt::Key_Escape));
+  HighlightFormatPainter(true);
+}
+
+void TfrmMAIN::dblClickTimerTimer() {
+  FDblClickTimer->SetEnabled(false);
+  const bool multiple = FDblClickTimer->Tag() > 1;
+  FDblClickTimer->SetTag(0);
+  TfrmVIEW* view = CurrentView();
+  if (!view || view->Selector->Objects().isEmpty()) return;
+  view->Selector->StartFormatPaint(view->Selector->Objects().first(), multiple);
+}
+
+// --- The capture button ---------------------------------------------------------------------------------------
+
+QPixmap TfrmMAIN::ImageList64(int Index) {
+  QPixmap picture(64, 64);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink = Index == 1 ? QColor(0xE5, 0x48, 0x4D) : QColor(0x5A, 0x5F, 0x66);
+  p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  // The body, the viewfinder bump on top, the lens and the flash.
+  QPainterPath body;
+  body.addRoundedRect(QRectF(6, 18, 52, 36), 7, 7);
+  p.drawPath(body);
+  p.drawLine(QPointF(22, 18), QPointF(26, 11));
+  p.drawLine(QPointF(26, 11), QPointF(38, 11));
+  p.drawLine(QPointF(38, 11), QPointF(42, 18));
+  p.drawEllipse(QPointF(32, 36), 10, 10);
+  p.setBrush(ink);
+  p.drawEllipse(QPointF(49, 26), 2, 2);
+  return picture;
+}
+
+void TfrmMAIN::btnCaptureMouseEnter() {
+  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
+    capture->setIcon(QIcon(ImageList64(1)));
+    capture->setProperty("zbImageIndex", 1);
+  }
+}
+
+void TfrmMAIN::btnCaptureMouseLeave() {
+  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
+    capture->setIcon(QIcon(ImageList64(0)));
+    capture->setProperty("zbImageIndex", 0);
+  }
+}
+
+// --- Web frames -----------------------------------------------------------------------------------------------
+
+QString TfrmMAIN::WebFrameClasses(int ContentType, const QString& Current, bool PlayButton) {
+  QString classes;
+  switch (ContentType) {
+    case 0: classes = QStringLiteral("youtube"); break;
+    case 1: classes = QStringLiteral("vimeo"); break;
+    case 2: classes = QStringLiteral("vyrelo"); break;
+    default: classes = Current; break;
+  }
+  if (PlayButton) classes += QStringLiteral(" playbutton");
+  return classes.trimmed();
+}
+
+TVEKObject* TfrmMAIN::InsertWebFrame(int ContentType, bool Immediate) {
+  TfrmVIEW* view = CurrentView();
+  if (!view) return nullptr;
+  const int type = std::clamp(ContentType, 0, 3);
+  TFrmInsertWebframe dialog(this);
+  dialog.Init(nullptr, TVEKWebFrame::TContentType(type));
+  if (ShowModal(&dialog) != mr::Ok) return nullptr;
+
+  TVEKBase* parent = nullptr;
+  const TRectF at = GetInsertPosition(parent);
+  std::unique_ptr<TVEKWebFrame> frame(new TVEKWebFrame(view->CNV));
+  frame->SetParent(parent);
+  frame->SetPosition(at.TopLeft());
+  frame->SetScale(TPointF(1, 1));
+  ClearStrokeDefaults(*frame);
+  dialog.FPosterStream->SetPosition(0);
+  frame->LoadFromStream(*dialog.FPosterStream, dialog.FPosterImage);
+  // The frame takes the poster's proportions; a poster without width gives no frame.
+  const Single bw = Single(frame->Bitmap()->Width()), bh = Single(frame->Bitmap()->Height());
+  if (bw <= 0 || bh <= 0) return nullptr;
+  const Single w = std::min(view->CNV->Width(), bw);
+  frame->SetSize(w, w / bw * bh);
+  frame->SetHref(dialog.edURL->text());
+  frame->SetHrefTarget(QStringLiteral("_lightbox"));
+  frame->SetHrefTitle(dialog.edTitle->text());
+  frame->SetHtmlClasses(WebFrameClasses(type, frame->HtmlClasses(), dialog.cbPlaybutton->isChecked()));
+  TVEKObject* made = frame.release();
+  FinishInsert(made, Immediate, false, true);
+  return made;
+}
+
+void TfrmMAIN::EditWebFrame(TVEKWebFrame* WebFrame) {
+  TfrmVIEW* view = CurrentView();
+  if (!view || !WebFrame) return;
+  TFrmInsertWebframe dialog(this);
+  const TVEKWebFrame::TContentType type = WebFrame->GetContentType();
+  dialog.Init(view, type);
+  if (ShowModal(&dialog) == mr::Ok) {
+    TUndoScope step(*view->Selector, TUndoStepType::uChanged, view->Selector->Objects());
+    step.Then = [view] { view->SetAnyChanges(true); };
+    dialog.FPosterStream->SetPosition(0);
+    WebFrame->LoadFromStream(*dialog.FPosterStream, dialog.FPosterImage);
+    // The largest centred part of the poster with the frame's proportions.
+    const Single bw = Single(WebFrame->Bitmap()->Width()), bh = Single(WebFrame->Bitmap()->Height());
+    const Single fw = WebFrame->Width(), fh = WebFrame->Height();
+    if (bw > 0 && bh > 0 && fw > 0 && fh > 0) {
+      const Single scale = std::min(bw / fw, bh / fh);
+      const Single cw = fw * scale, ch = fh * scale;
+      WebFrame->SetImageCliprect(TRectF((bw - cw) / 2, (bh - ch) / 2, (bw + cw) / 2, (bh + ch) / 2));
+    }
+    WebFrame->SetHref(dialog.edURL->text());
+    WebFrame->SetHrefTarget(QStringLiteral("_lightbox"));
+    WebFrame->SetHrefTitle(dialog.edTitle->text());
+    WebFrame->SetHtmlClasses(WebFrameClasses(int(type), QString(), dialog.cbPlaybutton->isChecked()));
+    WebFrame->Changed(WebFrame);
+    WebFrame->Repaint();
+    step.Close();
+  }
+  view->CNV->SetFocus();
 }

@@ -18,6 +18,7 @@
 #include "engine/format/project_text.h"
 #include "engine/model/canvas.h"
 #include "engine/model/image.h"
+#include "engine/model/media.h"
 #include "engine/model/spotlight.h"
 #include "engine/model/table.h"
 #include "platform/bitmap.h"
@@ -338,8 +339,11 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       if (!view) return;
       TVEKSelection* sel = view->Selector;
       if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && sel->Objects().size() == 1 &&
-          !sel->Objects().first()->IsFrame())
-        return;  // Shift duplicates the object at the point (an insertion command)
+          !sel->Objects().first()->IsFrame()) {
+        // Shift duplicates the object at the point (an absolute point, as the view sends it).
+        InsertShape(sel->Objects().first(), true, true, false, TPointF(Single(Data.X), Single(Data.Y)));
+        return;
+      }
       popView->popup(screenPoint());
       return;
     }
@@ -384,9 +388,13 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       // A picture without data asks for one.
       InsertImageFromFile(true, true);
       return;
+    case TSelectionAction::NoInplaceEditor:
+      // An edit of an object without an editor of its own: a web frame opens its dialog.
+      if (view && view->Selector->Objects().size() == 1)
+        if (auto* frame = dynamic_cast<TVEKWebFrame*>(view->Selector->Objects().first())) EditWebFrame(frame);
+      return;
     default:
-      // 20 (the find window follows) and 32 (editing without an editor of its own) are their commands'
-      // turn; every other code means nothing here.
+      // 20 (the find window follows) is its command's turn; every other code means nothing here.
       return;
   }
 }

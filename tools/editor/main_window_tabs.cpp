@@ -287,6 +287,12 @@ void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
     Guarded([&] { OpenFile(nullptr, file); });
     return true;
   };
+  view->OnDragOverObject = [this](TComponent* s, const TDragObject& d, const TPointF& p, TDragOperation& op) {
+    Guarded([&] { GalleryDragOver(s, d, p, op); });
+  };
+  view->OnDragDropObject = [this](TComponent* s, const TDragObject& d, const TPointF& p) {
+    Guarded([&] { GalleryDragDrop(s, d, p); });
+  };
 }
 
 void TfrmMAIN::DisconnectViewEvents(TfrmVIEW* view) {

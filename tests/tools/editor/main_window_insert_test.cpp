@@ -7,20 +7,28 @@
 
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/insert_table.h"
+#include "editor/dialogs/insert_webframe.h"
+#include "editor/dialogs/internal_drag.h"
+#include "editor/dialogs/thumbnail_grid.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/editing_test_support.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/dialog_seams.h"
+#include "editor/shell/shell_routines.h"
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/tray_icon.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/callout.h"
 #include "engine/model/canvas.h"
 #include "engine/model/curved_text.h"
+#include "engine/model/frame.h"
 #include "engine/model/group.h"
+#include "engine/model/image.h"
 #include "engine/model/line.h"
+#include "engine/model/media.h"
 #include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
 #include "engine/model/table.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
@@ -28,13 +36,28 @@
 #include "platform/clipboard.h"
 #include "platform/error_sink.h"
 #include "platform/shapes.h"
+#include "platform/stream.h"
+#include "platform/timer.h"
+#include "support/host/widget_driver.h"
 #include "tools/editor/insert_messages.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -83,6 +106,11 @@ class InsertTest : public ::testing::Test {
   TVEKCanvas& Canvas() { return *View->CNV; }
   TVEKObject* Frame() { return Canvas().Frames().first(); }
   TVEKCanvas& Favorites() { return *W->FrmPopup()->FavCanvas(); }
+  // An object of the built-in gallery by name.
+  TVEKObject* GalleryObject(const char* name) {
+    W->FrmPopup()->EnsureGallery();
+    return dynamic_cast<TVEKObject*>(W->FrmPopup()->ResCanvas()->FindComponent(QString::fromLatin1(name)));
+  }
   int FrameChildren() {
     int n = 0;
     for (TVEKObject* o : ChildObjects(*Frame())) n += o ? 1 : 0;
@@ -214,6 +242,16 @@ TEST_F(InsertTest, AnInsertThatIsNotImmediateWaitsForItsPlacement) {
   EXPECT_FALSE(text->Visible());
   // The selection writes the step once the object is placed.
   EXPECT_EQ(Stack().RecordCount(), records);
+}
+
+TEST_F(InsertTest, AnOpenEditIsAppliedBeforeTheNextObjectArrives) {
+  auto* text = dynamic_cast<TVEKText*>(W->InsertText(QStringLiteral("first"), false, true, true));
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(S().IsEditing());
+  TVEKObject* next = W->InsertText(QStringLiteral("second"), false, true, false);
+  EXPECT_FALSE(S().IsEditing());
+  EXPECT_EQ(S().Objects().value(0), next);
+  EXPECT_TRUE(text->GetPlainText(0).contains(QStringLiteral("first")));
 }
 
 // ---- Format templates ----
@@ -434,6 +472,659 @@ TEST_F(InsertTest, NoRowsOrACancelledDialogInsertNothing) {
   }
   EXPECT_EQ(Snapshot(Canvas()), before);
   EXPECT_EQ(Stack().RecordCount(), records);
+}
+
+// ---- Copies of gallery objects and favourites ----
+
+TEST_F(InsertTest, CopiedObjectsAreNamedByTheirKind) {
+  struct TRow {
+    std::function<TVEKObject*()> Make;
+    const char* Name;
+  };
+  TVEKCanvas* c = View->CNV;
+  const TRow rows[] = {
+      {[c] { return new TVEKFrame(c); }, "Slide1"},         {[c] { return new TVEKTable(c); }, "Table1"},
+      {[c] { return new TVEKText(c); }, "Text1"},           {[c] { return new TVEKImage(c); }, "Image1"},
+      {[c] { return new TVEKSvgImage(c); }, "Image1"},      {[c] { return new TVEKCursor(c); }, "Cursor1"},
+      {[c] { return new TVEKSpotlight(c); }, "Spotlight1"}, {[c] { return new TVEKMarkerLine(c); }, "Highlight1"},
+      {[c] { return new TVEKMarker(c); }, "Marker1"},       {[c] { return new TVEKLine(c); }, "Line1"},
+      {[c] { return new TVEKStepCallout(c); }, "Step1"},    {[c] { return new TVEKCalloutShape(c); }, "Callout1"},
+      {[c] { return new TVEKShape(c); }, "Shape1"},         {[c] { return new TVEKGroup(c); }, "Group1"},
+      {[c] { return new TVEKWebFrame(c); }, "WebFrame1"},
+  };
+  for (const TRow& row : rows) {
+    std::unique_ptr<TVEKObject> o(row.Make());
+    EXPECT_EQ(TfrmMAIN::InsertBaseName(o.get()), QString::fromLatin1(row.Name)) << row.Name;
+  }
+}
+
+TEST_F(InsertTest, AGallerySpotlightCoversItsFrameIsMagneticAndIsAddedAtOnce) {
+  TVEKObject* source = GalleryObject("xMarker_Spotlight1");
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(dynamic_cast<TVEKSpotlight*>(source), nullptr);
+  W->DoInsertShapeClick(source);
+  auto* spot = dynamic_cast<TVEKSpotlight*>(S().Objects().value(0));
+  ASSERT_NE(spot, nullptr);
+  EXPECT_FALSE(S().IsInserting());
+  EXPECT_TRUE(spot->Visible());
+  EXPECT_TRUE(spot->Magnetic());
+  EXPECT_EQ(spot->ParentControl(), Frame());
+  ExpectAt(spot, 0, 0);
+  EXPECT_FLOAT_EQ(spot->Width(), Frame()->Width());
+  EXPECT_FLOAT_EQ(spot->Height(), Frame()->Height());
+  EXPECT_NEAR(spot->SpotlightCenter().X, Frame()->Width() / 2, 0.01);
+  EXPECT_EQ(spot->Name(), QStringLiteral("Spotlight1"));
+  ASSERT_TRUE(Stack().CanUndo());
+  Stack().Undo();
+  EXPECT_EQ(FrameChildren(), 0);
+}
+
+TEST_F(InsertTest, AGalleryStepCalloutCountsOnFromTheLastOfItsKindAndIsNamedStep) {
+  auto* source = dynamic_cast<TVEKStepCallout*>(GalleryObject("Step01"));
+  ASSERT_NE(source, nullptr);
+  auto* earlier = Add<TVEKStepCallout>(Frame(), QStringLiteral("Badge"), TRectF(300, 300, 360, 360));
+  earlier->SetStepType(source->StepType());
+  earlier->SetNumberingType(source->NumberingType());
+  earlier->SetValue(3);
+  W->InsertShape(source, false, true, false);
+  auto* step = dynamic_cast<TVEKStepCallout*>(S().Objects().value(0));
+  ASSERT_NE(step, nullptr);
+  EXPECT_NE(step, earlier);
+  EXPECT_EQ(step->Value(), 4);
+  EXPECT_EQ(step->Name(), QStringLiteral("Step1"));
+  EXPECT_FLOAT_EQ(step->Width(), 60);
+  EXPECT_FALSE(step->IsHTML());
+  // A favourite keeps its look and also counts on.
+  W->InsertShape(source, true, true, false);
+  auto* kept = dynamic_cast<TVEKStepCallout*>(S().Objects().value(0));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Value(), 5);
+  EXPECT_EQ(kept->Name(), QStringLiteral("Step2"));
+}
+
+TEST_F(InsertTest, WithoutSiblingOrDefaultAGalleryShapeKeepsTheNeutralLook) {
+  TVEKObject* source = GalleryObject("basicShape01");
+  auto* gallery = dynamic_cast<TVEKShape*>(source);
+  ASSERT_NE(gallery, nullptr);
+  W->DoInsertShapeClick(source);
+  ASSERT_TRUE(S().IsInserting());
+  auto* shape = dynamic_cast<TVEKShape*>(S().ObjectToInsert());
+  ASSERT_NE(shape, nullptr);
+  EXPECT_NE(shape, gallery);
+  EXPECT_EQ(shape->Base(), View->CNV);
+  EXPECT_FLOAT_EQ(shape->Width(), 120);
+  EXPECT_FLOAT_EQ(shape->Height(), 120);
+  EXPECT_FLOAT_EQ(shape->RotationAngle(), 0);
+  EXPECT_FALSE(shape->Shadow());
+  EXPECT_EQ(shape->Stroke()->Kind(), TBrushKind::Solid);
+  EXPECT_EQ(shape->Stroke()->Color(), TAlphaColors::Black);
+  EXPECT_FLOAT_EQ(shape->Stroke()->Thickness(), 2);
+  EXPECT_EQ(shape->GetFillType(), TVEKCustomShape::TFillType::Color);
+  EXPECT_EQ(shape->GetFillColor(), TAlphaColors::White);
+  EXPECT_FALSE(shape->FillDefault());
+  EXPECT_TRUE(shape->IsHTML());
+  EXPECT_EQ(shape->Name(), QStringLiteral("Shape1"));
+}
+
+TEST_F(InsertTest, AFavouriteKeepsItsLookTheShapesListGivesTheNeutralLookAndThenTheSiblingsFormat) {
+  TVEKShape* fav = Add<TVEKShape>(&Favorites(), QStringLiteral("Fav"), TRectF(0, 0, 90, 40));
+  fav->SetShape(new TRectangle());
+  fav->SetFillType(TVEKCustomShape::TFillType::Color);
+  fav->SetFillColor(TAlphaColors::Red);
+  fav->SetRotationAngle(30);
+  auto* kept = dynamic_cast<TVEKShape*>(W->InsertShape(fav, true, true, false));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_FLOAT_EQ(kept->RotationAngle(), 30);
+  EXPECT_EQ(kept->GetFillColor(), TAlphaColors::Red);
+  EXPECT_FLOAT_EQ(kept->Width(), 90);
+  // A sibling above it with its own fill and outline.
+  TVEKShape* sibling = Add<TVEKShape>(Frame(), QStringLiteral("Green"), TRectF(400, 300, 450, 350));
+  sibling->SetShape(new TRectangle());
+  sibling->SetFillType(TVEKCustomShape::TFillType::Color);
+  sibling->SetFillColor(TAlphaColors::Green);
+  sibling->SetOpacity(0.5f);
+  auto* neutral = dynamic_cast<TVEKShape*>(W->InsertShape(fav, false, true, false));
+  ASSERT_NE(neutral, nullptr);
+  EXPECT_FLOAT_EQ(neutral->RotationAngle(), 0);
+  EXPECT_FLOAT_EQ(neutral->Width(), 120);
+  EXPECT_EQ(neutral->GetFillColor(), TAlphaColors::Green);
+  EXPECT_FLOAT_EQ(neutral->Opacity(), 0.5f);
+}
+
+TEST_F(InsertTest, AGalleryShapeTakesTheStoredDefaultWhenNoSiblingExists) {
+  TVEKShape* stored = Add<TVEKShape>(&Favorites(), QStringLiteral("DEFAULTSTYLE_ZORBIX_SHAPE"), TRectF(0, 0, 50, 50));
+  stored->SetShape(new TRectangle());
+  stored->SetFillType(TVEKCustomShape::TFillType::Color);
+  stored->SetFillColor(TAlphaColors::Blue);
+  stored->SetShadow(true);
+  auto* shape = dynamic_cast<TVEKShape*>(W->InsertShape(GalleryObject("basicShape01"), false, true, false));
+  ASSERT_NE(shape, nullptr);
+  EXPECT_EQ(shape->GetFillColor(), TAlphaColors::Blue);
+  EXPECT_TRUE(shape->Shadow());
+}
+
+TEST_F(InsertTest, AFavouriteDroppedLandsWithItsGrabbedPointUnderThePointer) {
+  TVEKShape* fav = Add<TVEKShape>(&Favorites(), QStringLiteral("Fav"), TRectF(0, 0, 90, 40));
+  fav->SetShape(new TRectangle());
+  TFrmPopup* gallery = W->FrmPopup();
+  gallery->UpdateFavorites();
+  ASSERT_EQ(gallery->lbFavorites->Count(), 1);
+  TListBoxItem* item = gallery->lbFavorites->ListItems(0);
+  item->Tag = PressPointTag(QPoint(30, 20));
+  TInternalDrag drag;
+  drag.Kind = drag_kind::ListItem;
+  drag.Source = gallery->lbFavorites;
+  drag.Payload = item;
+  drag.PressPoint = QPoint(30, 20);
+  std::unique_ptr<QMimeData> mime(MakeInternalDragData(drag));
+  TDragObject data;
+  data.MimeData = mime.get();
+
+  TDragOperation operation = TDragOperation::None;
+  W->GalleryDragOver(View->CNV, data, TPointF(), operation);
+  EXPECT_EQ(operation, TDragOperation::Copy);
+
+  const TPointF point(200, 150);  // in the canvas
+  const TPointF absolute = View->CNV->LocalToAbsolute(point);
+  W->GalleryDragDrop(View->CNV, data, point);
+  auto* dropped = dynamic_cast<TVEKShape*>(S().Objects().value(0));
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->ParentControl(), Frame());
+  const TPointF expected = Frame()->AbsoluteToLocal(TPointF(absolute.X - 30, absolute.Y - 20));
+  EXPECT_NEAR(dropped->Position().X, std::round(expected.X), 0.01);
+  EXPECT_NEAR(dropped->Position().Y, std::round(expected.Y), 0.01);
+  // A favourite keeps its size.
+  EXPECT_FLOAT_EQ(dropped->Width(), 90);
+  EndInternalDrag();
+}
+
+TEST_F(InsertTest, DragsOfOtherListsAreRefused) {
+  TThumbnailGrid other;
+  TVEKShape* shape = Add<TVEKShape>(Frame(), QStringLiteral("Shape"), TRectF(0, 0, 10, 10));
+  TListBoxItem* item = other.AddThumbnail(QImage(8, 8, QImage::Format_ARGB32), shape);
+  TInternalDrag drag;
+  drag.Kind = drag_kind::ListItem;
+  drag.Source = &other;
+  drag.Payload = item;
+  std::unique_ptr<QMimeData> mime(MakeInternalDragData(drag));
+  TDragObject data;
+  data.MimeData = mime.get();
+  TDragOperation operation = TDragOperation::None;
+  W->GalleryDragOver(View->CNV, data, TPointF(), operation);
+  EXPECT_EQ(operation, TDragOperation::None);
+  const int before = FrameChildren();
+  W->GalleryDragDrop(View->CNV, data, TPointF(100, 100));
+  EXPECT_EQ(FrameChildren(), before);
+  EndInternalDrag();
+}
+
+// ---- The toolbar's insert group ----
+
+TEST_F(InsertTest, EveryTagRunsItsCommand) {
+  QList<std::pair<QMenu*, QPoint>> menus;
+  W->OnPopupMenu = [&](QMenu* menu, const QPoint& at) { menus.append({menu, at}); };
+  auto item = [this](const char* name) { return W->findChild<QAction*>(QString::fromLatin1(name)); };
+  auto button = [this](const char* name) { return W->findChild<QToolButton*>(QString::fromLatin1(name)); };
+
+  struct TTagRow {
+    const char* Name;
+    intptr_t Tag;
+  };
+  for (const TTagRow& row : {TTagRow{"btnSelect", -1}, TTagRow{"btnInsertFav", 0}, TTagRow{"btnInsertShape", 1},
+                             TTagRow{"btnInsertImage", 4}, TTagRow{"btnInsertText", 9}, TTagRow{"btnInsertMore", 99}}) {
+    ASSERT_NE(button(row.Name), nullptr) << row.Name;
+    EXPECT_EQ(WidgetTag(button(row.Name)), row.Tag) << row.Name;
+  }
+  for (const TTagRow& row : {TTagRow{"popInsertTextSimple", 5}, TTagRow{"popInsertTextTable", 6},
+                             TTagRow{"popInsertTextCurved", 7}, TTagRow{"popInsertMoreWebframeYoutube", 10},
+                             TTagRow{"popInsertMoreWebframeVimeo", 11}, TTagRow{"popInsertMoreWebframeMurvel", 12},
+                             TTagRow{"popInsertMoreWebframeCustom", 13}}) {
+    ASSERT_NE(item(row.Name), nullptr) << row.Name;
+    EXPECT_EQ(WidgetTag(item(row.Name)), row.Tag) << row.Name;
+  }
+
+  // 5 and 7: texts to place, with the text that says how to edit them.
+  item("popInsertTextSimple")->trigger();
+  ASSERT_TRUE(S().IsInserting());
+  auto* simple = dynamic_cast<TVEKText*>(S().ObjectToInsert());
+  ASSERT_NE(simple, nullptr);
+  EXPECT_TRUE(simple->GetPlainText(0).contains(SDoubleClickToEdit()));
+  // -1 drops the pending insertion.
+  button("btnSelect")->click();
+  EXPECT_FALSE(S().IsInserting());
+  EXPECT_TRUE(S().Objects().isEmpty());
+  item("popInsertTextCurved")->trigger();
+  EXPECT_NE(dynamic_cast<TVEKCurvedText*>(S().ObjectToInsert()), nullptr);
+  W->btnInsertClick(button("btnSelect"));
+
+  // 6 and 10 to 13 ask their dialogs first.
+  {
+    TScriptedResponder responder;
+    for (int i = 0; i < 5; ++i) responder.AnswerModal(int(mr::Cancel));
+    item("popInsertTextTable")->trigger();
+    for (const char* name : {"popInsertMoreWebframeYoutube", "popInsertMoreWebframeVimeo",
+                             "popInsertMoreWebframeMurvel", "popInsertMoreWebframeCustom"})
+      item(name)->trigger();
+    ASSERT_EQ(responder.Modals.size(), 5u);
+    EXPECT_EQ(responder.Modals[0].ObjectName, QStringLiteral("FrmInsertTable"));
+    const char* titles[] = {"Insert YouTube Video", "Insert Vimeo Video", "Insert Vyrelo Presentation",
+                            "Insert Custom Web Content"};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(responder.Modals[size_t(i) + 1].ObjectName, QStringLiteral("FrmInsertWebframe"));
+      EXPECT_EQ(responder.Modals[size_t(i) + 1].Title, QString::fromLatin1(titles[i]));
+    }
+  }
+
+  // 9 and 99 open their menus at the button's lower-left corner.
+  button("btnInsertText")->click();
+  button("btnInsertMore")->click();
+  ASSERT_EQ(menus.size(), 2);
+  EXPECT_EQ(menus[0].first, W->findChild<QMenu*>(QStringLiteral("popInsertText")));
+  EXPECT_EQ(menus[1].first, W->findChild<QMenu*>(QStringLiteral("popInsertMore")));
+  EXPECT_EQ(menus[0].second, button("btnInsertText")->mapToGlobal(QPoint(0, button("btnInsertText")->height())));
+
+  // 1 opens the shapes, whose click inserts through the gallery's callback.
+  button("btnInsertShape")->click();
+  TFrmPopup* gallery = W->FrmPopup();
+  EXPECT_TRUE(gallery->IsPopupOpen());
+  ASSERT_TRUE(bool(gallery->OnInsertObjectClick));
+  gallery->OnInsertObjectClick(GalleryObject("basicShape01"));
+  EXPECT_FALSE(gallery->IsPopupOpen());
+  EXPECT_NE(dynamic_cast<TVEKShape*>(S().ObjectToInsert()), nullptr);
+  W->btnInsertClick(button("btnSelect"));
+
+  // 4 asks for a new picture from a file; cancelled, nothing is inserted.
+  const int before = FrameChildren();
+  {
+    TScriptedResponder responder;
+    button("btnInsertImage")->click();
+    ASSERT_EQ(responder.OpenRequests.size(), 1u);
+    EXPECT_EQ(responder.OpenRequests[0].Title, QStringLiteral("Open Picture"));
+  }
+  EXPECT_EQ(FrameChildren(), before);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(InsertTest, AnUnknownTagOnlyClosesTheGalleryAndLeavesTheAnimationMode) {
+  W->btnInsertClick(W->findChild<QToolButton*>(QStringLiteral("btnInsertShape")));
+  ASSERT_TRUE(W->FrmPopup()->IsPopupOpen());
+  W->Action(QStringLiteral("actAnimate"))->trigger();
+  ASSERT_TRUE(W->AnimationMode());
+  QAction other;
+  SetWidgetTag(&other, 42);
+  const auto before = Snapshot(Canvas());
+  W->btnInsertClick(&other);
+  EXPECT_FALSE(W->FrmPopup()->IsPopupOpen());
+  EXPECT_FALSE(W->AnimationMode());
+  EXPECT_FALSE(W->Action(QStringLiteral("actAnimate"))->isChecked());
+  EXPECT_EQ(Snapshot(Canvas()), before);
+  // Insert Shape while animating: the mode goes first, then the gallery opens.
+  W->Action(QStringLiteral("actAnimate"))->trigger();
+  ASSERT_TRUE(W->AnimationMode());
+  W->findChild<QToolButton*>(QStringLiteral("btnInsertShape"))->click();
+  EXPECT_FALSE(W->AnimationMode());
+  EXPECT_TRUE(W->FrmPopup()->IsPopupOpen());
+  W->FrmPopup()->HidePopup();
+}
+
+TEST_F(InsertTest, TheFavouritesButtonWithoutFavouritesShowsTheNoticeAndADisabledManageButton) {
+  TFrmPopup* gallery = W->FrmPopup();
+  W->findChild<QToolButton*>(QStringLiteral("btnInsertFav"))->click();
+  EXPECT_TRUE(gallery->IsPopupOpen());
+  EXPECT_EQ(gallery->lbFavorites->Count(), 0);
+  EXPECT_FALSE(gallery->btnManageFavorites->isEnabled());
+  EXPECT_FALSE(gallery->lbNoFavoritesInfo->isHidden());
+  EXPECT_FALSE(bool(gallery->OnInsertObjectClick));
+  gallery->HidePopup();
+
+  // With a favourite the notice goes, managing is offered and a click inserts the favourite as it is.
+  TVEKShape* fav = Add<TVEKShape>(&Favorites(), QStringLiteral("Fav"), TRectF(0, 0, 70, 30));
+  fav->SetShape(new TRectangle());
+  fav->SetRotationAngle(15);
+  gallery->UpdateFavorites();
+  W->findChild<QToolButton*>(QStringLiteral("btnInsertFav"))->click();
+  EXPECT_TRUE(gallery->lbNoFavoritesInfo->isHidden());
+  EXPECT_TRUE(gallery->btnManageFavorites->isEnabled());
+  ASSERT_TRUE(bool(gallery->OnInsertObjectClick));
+  gallery->OnInsertObjectClick(fav);
+  auto* inserted = dynamic_cast<TVEKShape*>(S().Objects().value(0));
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_FLOAT_EQ(inserted->RotationAngle(), 15);
+  EXPECT_FALSE(S().IsInserting());
+}
+
+// ---- The format painter ----
+
+TEST_F(InsertTest, TwoClicksWithinTheIntervalStartTheMultiplePainterOneTheSinglePainter) {
+  TVEKShape* source = Add<TVEKShape>(Frame(), QStringLiteral("Source"), TRectF(10, 10, 60, 60));
+  source->SetShape(new TRectangle());
+  ASSERT_TRUE(source->CanCopyFrom());
+  struct TRow {
+    int Clicks;
+    bool Sticky;
+  };
+  for (const TRow& row : {TRow{2, true}, TRow{1, false}}) {
+    SCOPED_TRACE(row.Clicks);
+    S().ClearSelection(true);
+    S().AddOrRemoveObject(source, false);
+    for (int i = 0; i < row.Clicks; ++i) {
+      W->btnFormatPainterClick();
+      TAnimationTicker::Instance().Advance(0.1f);
+    }
+    EXPECT_TRUE(W->Action(QStringLiteral("actFormatPainter"))->isChecked());
+    EXPECT_EQ(W->Action(QStringLiteral("actFormatPainter"))->shortcut(), QKeySequence(Qt::Key_Escape));
+    EXPECT_FALSE(S().IsFormatPainting(false));
+    TAnimationTicker::Instance().Advance(0.25f);
+    EXPECT_TRUE(S().IsFormatPainting(false));
+    EXPECT_EQ(S().IsFormatPainting(true), row.Sticky);
+    EXPECT_EQ(S().ObjectToInsert(), source);
+    EXPECT_EQ(W->DblClickTimer()->Tag(), 0);
+    EXPECT_FALSE(W->DblClickTimer()->Enabled());
+    // Executing it again ends the painting.
+    W->btnFormatPainterClick();
+    EXPECT_FALSE(S().IsFormatPainting(false));
+    EXPECT_FALSE(W->Action(QStringLiteral("actFormatPainter"))->isChecked());
+    EXPECT_TRUE(W->Action(QStringLiteral("actFormatPainter"))->shortcut().isEmpty());
+    // Nothing selected now: nothing to hand on.
+    EXPECT_FALSE(W->Action(QStringLiteral("actFormatPainter"))->isEnabled());
+  }
+}
+
+TEST_F(InsertTest, EndingThePainterLeavesItEnabledForOneSelectedObjectThatHandsOnItsFormat) {
+  TVEKShape* source = Add<TVEKShape>(Frame(), QStringLiteral("Source"), TRectF(10, 10, 60, 60));
+  source->SetShape(new TRectangle());
+  S().AddOrRemoveObject(source, false);
+  W->btnFormatPainterClick();
+  TAnimationTicker::Instance().Advance(0.35f);
+  ASSERT_TRUE(S().IsFormatPainting(false));
+  S().AddOrRemoveObject(source, false);
+  W->btnFormatPainterClick();
+  EXPECT_TRUE(W->Action(QStringLiteral("actFormatPainter"))->isEnabled());
+}
+
+// ---- The capture button ----
+
+TEST_F(InsertTest, TheCaptureButtonShowsTheRedCameraWhileThePointerIsOverIt) {
+  auto* capture = W->findChild<QToolButton*>(QStringLiteral("btnCapture"));
+  ASSERT_NE(capture, nullptr);
+  EXPECT_EQ(capture->property("zbImageIndex").toInt(), 0);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(capture, &enter);
+  EXPECT_EQ(capture->property("zbImageIndex").toInt(), 1);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(capture, &leave);
+  EXPECT_EQ(capture->property("zbImageIndex").toInt(), 0);
+  // The two pictures: the same camera, grey and red.
+  const QImage plain = TfrmMAIN::ImageList64(0).toImage();
+  const QImage red = TfrmMAIN::ImageList64(1).toImage();
+  ASSERT_EQ(plain.size(), QSize(64, 64));
+  auto reddest = [](const QImage& image) {
+    int best = -255;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.alpha() > 200) best = std::max(best, c.red() - c.green());
+      }
+    return best;
+  };
+  EXPECT_GT(reddest(red), 100);
+  EXPECT_LT(reddest(plain), 30);
+}
+
+// ---- Web frames ----
+
+// A picture file of that size in the test's folder.
+QString PictureFile(const QString& name, int w, int h) {
+  const QString path = zbtest::TempDir() + QLatin1Char('/') + name;
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(PngBytes(w, h, QColor(40, 120, 200)));
+  return path;
+}
+
+TEST_F(InsertTest, WebFrameClassesFollowTheContentTypeAndThePlayButton) {
+  struct TRow {
+    int Type;
+    const char* Current;
+    bool Play;
+    const char* Expected;
+  };
+  const TRow rows[] = {
+      {0, "old", false, "youtube"},     {0, "", true, "youtube playbutton"}, {1, "", true, "vimeo playbutton"},
+      {2, "x", false, "vyrelo"},        {3, "mine", false, "mine"},          {3, "mine", true, "mine playbutton"},
+      {3, "", true, "playbutton"},
+  };
+  for (const TRow& r : rows)
+    EXPECT_EQ(TfrmMAIN::WebFrameClasses(r.Type, QString::fromLatin1(r.Current), r.Play), QString::fromLatin1(r.Expected))
+        << r.Type << r.Current << r.Play;
+}
+
+TEST_F(InsertTest, TheWebFrameDialogOffersOkOnlyWithAnAddressAndAPosterThatDecodes) {
+  TFrmInsertWebframe dialog;
+  dialog.Init(nullptr, TVEKWebFrame::TContentType::Youtube);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Insert YouTube Video"));
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  dialog.edURL->setText(QStringLiteral("https://www.youtube.com/watch?v=abc123&t=90"));
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  // Bytes that are no picture keep OK off: the frame could not be sized by them.
+  QFile broken(zbtest::TempDir() + QStringLiteral("/broken.png"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("no picture");
+  broken.close();
+  ASSERT_TRUE(dialog.LoadPosterFromFile(broken.fileName()));
+  EXPECT_FALSE(dialog.FPosterImage.isEmpty());
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+  EXPECT_FALSE(dialog.lbSelectPreviewInfo->isHidden());
+  ASSERT_TRUE(dialog.LoadPosterFromFile(PictureFile(QStringLiteral("cover.png"), 64, 36)));
+  EXPECT_EQ(dialog.FPosterImage, QStringLiteral("youtube$postercover.png"));
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  EXPECT_TRUE(dialog.lbSelectPreviewInfo->isHidden());
+  // Without an identifier a video address is not enough.
+  dialog.edURL->setText(QStringLiteral("https://www.youtube.com/"));
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+
+  struct TIdRow {
+    TVEKWebFrame::TContentType Type;
+    const char* Url;
+    const char* Id;
+  };
+  const TIdRow ids[] = {
+      {TVEKWebFrame::TContentType::Youtube, "https://youtu.be/XyZ9?t=3", "XyZ9"},
+      {TVEKWebFrame::TContentType::Youtube, "https://www.youtube.com/live/Ab_1?feature=x", "Ab_1"},
+      {TVEKWebFrame::TContentType::Youtube, "https://www.youtube.com/embed/Q1?autoplay=1&start=90", "Q1"},
+      {TVEKWebFrame::TContentType::Vimeo, "https://vimeo.com/12345#t=45s", "12345"},
+      {TVEKWebFrame::TContentType::Vimeo, "https://player.vimeo.com/video/777?autoplay=1", "777"},
+      {TVEKWebFrame::TContentType::Custom, "https://www.example.com/page", ""},
+  };
+  for (const TIdRow& row : ids) {
+    dialog.Init(nullptr, row.Type);
+    EXPECT_EQ(dialog.ExtractID(QString::fromLatin1(row.Url)), QString::fromLatin1(row.Id)) << row.Url;
+  }
+  // A custom frame needs any address and the drawn poster will do.
+  dialog.Init(nullptr, TVEKWebFrame::TContentType::Custom);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Insert Custom Web Content"));
+  dialog.DrawPlaceholderPoster();
+  EXPECT_TRUE(dialog.PosterDecodes());
+  EXPECT_TRUE(dialog.FPosterImage.startsWith(QStringLiteral("placeholder.")));
+  EXPECT_TRUE(dialog.OkButton()->isEnabled());
+  dialog.edURL->clear();
+  EXPECT_FALSE(dialog.OkButton()->isEnabled());
+}
+
+TEST_F(InsertTest, ANewWebFrameTakesThePostersProportionsTheLinkAndItsClasses) {
+  const QString poster = PictureFile(QStringLiteral("poster.png"), 320, 180);
+  struct TRow {
+    const char* Item;
+    const char* Url;
+    bool Play;
+    const char* Classes;
+    const char* Image;
+  };
+  const TRow rows[] = {
+      {"popInsertMoreWebframeYoutube", "https://www.youtube.com/watch?v=abc123", true, "youtube playbutton",
+       "youtube$posterposter.png"},
+      {"popInsertMoreWebframeVimeo", "https://vimeo.com/4711", false, "vimeo", "vimeo$posterposter.png"},
+      {"popInsertMoreWebframeMurvel", "https://www.example.com/talk/show.html", true, "vyrelo playbutton",
+       "vyrelo$posterposter.png"},
+      {"popInsertMoreWebframeCustom", "https://www.example.com/", false, "", "poster.png"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Item);
+    TScriptedResponder responder;
+    bool okOffered = false;
+    responder.AnswerModal([&](QDialog* d) {
+      auto* dialog = dynamic_cast<TFrmInsertWebframe*>(d);
+      if (!dialog) return int(mr::Cancel);
+      dialog->edURL->setText(QString::fromLatin1(row.Url));
+      dialog->edTitle->setText(QStringLiteral("Watch this"));
+      dialog->cbPlaybutton->setChecked(row.Play);
+      dialog->LoadPosterFromFile(poster);
+      okOffered = dialog->OkButton()->isEnabled();
+      return int(mr::Ok);
+    });
+    const Integer records = Stack().RecordCount();
+    W->findChild<QAction*>(QString::fromLatin1(row.Item))->trigger();
+    EXPECT_TRUE(okOffered);
+    auto* frame = dynamic_cast<TVEKWebFrame*>(S().Objects().value(0));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(S().IsInserting());
+    EXPECT_GT(Stack().RecordCount(), records);
+    EXPECT_FLOAT_EQ(frame->Width(), 320);
+    EXPECT_FLOAT_EQ(frame->Height(), 180);
+    EXPECT_EQ(frame->Href(), QString::fromLatin1(row.Url));
+    EXPECT_EQ(frame->HrefTarget(), QStringLiteral("_lightbox"));
+    EXPECT_EQ(frame->HrefTitle(), QStringLiteral("Watch this"));
+    EXPECT_EQ(frame->HtmlClasses(), QString::fromLatin1(row.Classes));
+    EXPECT_EQ(frame->ImageName(), QString::fromLatin1(row.Image));
+  }
+  // A poster wider than the canvas is fitted to the canvas's width.
+  const QString wide = PictureFile(QStringLiteral("wide.png"), int(Canvas().Width()) * 2, 100);
+  TScriptedResponder responder;
+  responder.AnswerModal([&](QDialog* d) {
+    auto* dialog = dynamic_cast<TFrmInsertWebframe*>(d);
+    dialog->edURL->setText(QStringLiteral("https://www.example.com/"));
+    dialog->LoadPosterFromFile(wide);
+    return int(mr::Ok);
+  });
+  auto* frame = dynamic_cast<TVEKWebFrame*>(W->InsertWebFrame(3, true));
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FLOAT_EQ(frame->Width(), Canvas().Width());
+  EXPECT_NEAR(frame->Height(), 50, 0.01);
+}
+
+TEST_F(InsertTest, EditingAWebFrameCropsThePosterToItsProportionsInOneUndoStep) {
+  auto* frame = Add<TVEKWebFrame>(Frame(), QStringLiteral("Video"), TRectF(50, 50, 250, 150));
+  QByteArray bytes = PngBytes(100, 100);
+  TMemoryStream first(bytes);
+  frame->LoadFromStream(first, QStringLiteral("youtube$posterold.png"));
+  frame->SetHref(QStringLiteral("https://www.youtube.com/watch?v=old"));
+  frame->SetHtmlClasses(QStringLiteral("youtube"));
+  frame->SetSize(200, 100);
+  S().AddOrRemoveObject(frame, false);
+  const auto before = Snapshot(Canvas());
+  const QString poster = PictureFile(QStringLiteral("square.png"), 400, 400);
+
+  TScriptedResponder responder;
+  QString shownUrl;
+  bool shownPlay = true;
+  responder.AnswerModal([&](QDialog* d) {
+    auto* dialog = dynamic_cast<TFrmInsertWebframe*>(d);
+    if (!dialog) return int(mr::Cancel);
+    shownUrl = dialog->edURL->text();
+    shownPlay = dialog->cbPlaybutton->isChecked();
+    dialog->edURL->setText(QStringLiteral("https://www.youtube.com/watch?v=new"));
+    dialog->edTitle->setText(QStringLiteral("New"));
+    dialog->cbPlaybutton->setChecked(true);
+    dialog->LoadPosterFromFile(poster);
+    return int(mr::Ok);
+  });
+  responder.AnswerModal(int(mr::Cancel));
+  W->DoViewAction(&S(), 32, TPoint(0, 0));
+  ASSERT_EQ(responder.Modals.size(), 1u);
+  EXPECT_EQ(responder.Modals[0].Title, QStringLiteral("Edit YouTube Video"));
+  EXPECT_EQ(shownUrl, QStringLiteral("https://www.youtube.com/watch?v=old"));
+  EXPECT_FALSE(shownPlay);
+  EXPECT_EQ(frame->Href(), QStringLiteral("https://www.youtube.com/watch?v=new"));
+  EXPECT_EQ(frame->HrefTitle(), QStringLiteral("New"));
+  EXPECT_EQ(frame->HtmlClasses(), QStringLiteral("youtube playbutton"));
+  EXPECT_EQ(frame->ImageName(), QStringLiteral("youtube$postersquare.png"));
+  // 2:1 out of a square of 400: the middle band.
+  const TRectF clip = frame->ImageCliprect();
+  EXPECT_NEAR(clip.Left, 0, 0.01);
+  EXPECT_NEAR(clip.Top, 100, 0.01);
+  EXPECT_NEAR(clip.Right, 400, 0.01);
+  EXPECT_NEAR(clip.Bottom, 300, 0.01);
+  EXPECT_TRUE(View->AnyChanges());
+  // A cancelled edit changes nothing.
+  const auto edited = Snapshot(Canvas());
+  const Integer records = Stack().RecordCount();
+  W->DoViewAction(&S(), 32, TPoint(0, 0));
+  EXPECT_EQ(Snapshot(Canvas()), edited);
+  EXPECT_EQ(Stack().RecordCount(), records);
+  Stack().Undo();
+  EXPECT_EQ(Snapshot(Canvas()), before);
+}
+
+// ---- On a real display ----
+
+bool WaitExposedFor(QWidget& widget, int settleMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 5000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const qint64 until = timer.elapsed() + settleMs;
+  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return widget.windowHandle() && widget.windowHandle()->isExposed();
+}
+
+class InsertX11 : public InsertTest {};
+
+// A text being placed, a new table and a gallery shape after its placement, as pictures to look at.
+TEST_F(InsertX11, ATextBeingPlacedANewTableAndAGalleryShape) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/insert_screenshots")
+                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
+  QDir().mkpath(out);
+  W->resize(1100, 720);
+  W->show();
+  ASSERT_TRUE(WaitExposedFor(*W, 300));
+  auto grab = [&](const char* name) {
+    WaitExposedFor(*W, 300);
+    EXPECT_TRUE(W->screen()->grabWindow(W->winId()).save(out + QLatin1Char('/') + QString::fromLatin1(name)));
+  };
+  zbtest::TWidgetDriver driver;
+  // Drags out the pending object from a to b in the view.
+  auto place = [&](QPoint a, QPoint b, const char* midway) {
+    driver.Press(View, a);
+    driver.Move(View, (a + b) / 2);
+    driver.Move(View, b);
+    if (midway) grab(midway);
+    driver.Release(View, b);
+  };
+  const QPoint origin = View->mapFrom(W.get(), View->rect().topLeft());
+  (void)origin;
+
+  W->findChild<QAction*>(QStringLiteral("popInsertTextSimple"))->trigger();
+  ASSERT_TRUE(S().IsInserting());
+  place(QPoint(150, 120), QPoint(450, 220), "text_being_placed.png");
+
+  {
+    TScriptedResponder responder;
+    responder.AnswerModal([](QDialog* d) {
+      auto* dialog = dynamic_cast<TFrmInsertTable*>(d);
+      dialog->edRows->Edit()->setText(QStringLiteral("3"));
+      dialog->edCols->Edit()->setText(QStringLiteral("4"));
+      return int(mr::Ok);
+    });
+    W->findChild<QAction*>(QStringLiteral("popInsertTextTable"))->trigger();
+  }
+  ASSERT_NE(dynamic_cast<TVEKTable*>(S().Objects().value(0)), nullptr);
+  grab("new_table.png");
+
+  W->DoInsertShapeClick(GalleryObject("basicShape03"));
+  ASSERT_TRUE(S().IsInserting());
+  place(QPoint(500, 300), QPoint(650, 420), nullptr);
+  EXPECT_FALSE(S().IsInserting());
+  grab("gallery_shape_placed.png");
 }
 
 }  // namespace
