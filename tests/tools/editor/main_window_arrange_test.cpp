@@ -70,7 +70,7 @@ class ArrangeTest : public TMainWindowTestBase {
  protected:
   void SetUp() override {
     TMainWindowTestBase::SetUp();
-    FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
+    CaptureErrors();
     W = &Make(Options());
     W->actNewExecute();
     View = W->CurrentView();
@@ -81,10 +81,6 @@ class ArrangeTest : public TMainWindowTestBase {
     QList<TVEKObject*> placeholders;
     for (TVEKObject* o : ChildObjects(*Frame())) placeholders.append(o);
     qDeleteAll(placeholders);
-  }
-  void TearDown() override {
-    TMainWindowTestBase::TearDown();
-    SetErrorSink(std::move(FOldSink));
   }
 
   TVEKSelection& S() { return *View->Selector; }
@@ -124,10 +120,6 @@ class ArrangeTest : public TMainWindowTestBase {
 
   TfrmMAIN* W = nullptr;
   TfrmVIEW* View = nullptr;
-  QStringList Errors;
-
- private:
-  TErrorSink FOldSink;
 };
 
 void ExpectAt(const TVEKObject* o, Single x, Single y, double tolerance = 1e-3) {

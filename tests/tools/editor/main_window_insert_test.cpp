@@ -66,21 +66,12 @@ namespace {
 
 using zbtest::Snapshot;
 
-class InsertTest : public ::testing::Test {
+class InsertTest : public TMainWindowTestBase {
  protected:
-  InsertTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-    FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    TMainWindowTestBase::SetUp();
+    CaptureErrors();
+    W = &Make(Options());
     W->actNewExecute();
     View = W->CurrentView();
     ASSERT_NE(View, nullptr);
@@ -92,13 +83,7 @@ class InsertTest : public ::testing::Test {
     qDeleteAll(placeholders);
   }
   void TearDown() override {
-    W.reset();
-    Userdata.reset();
-    TComponent::FlushReleased();
-    SetErrorSink(std::move(FOldSink));
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
+    TMainWindowTestBase::TearDown();
   }
 
   TVEKSelection& S() { return *View->Selector; }
@@ -143,15 +128,8 @@ class InsertTest : public ::testing::Test {
     return dynamic_cast<TVEKTable*>(W->InsertTable(true, false));
   }
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> W;
+  TfrmMAIN* W = nullptr;
   TfrmVIEW* View = nullptr;
-  QStringList Errors;
-
- private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
-  TErrorSink FOldSink;
 };
 
 void ExpectAt(const TVEKObject* o, Single x, Single y) {
@@ -1100,7 +1078,7 @@ TEST_F(InsertX11, ATextBeingPlacedANewTableAndAGalleryShape) {
     if (midway) grab(midway);
     driver.Release(View, b);
   };
-  const QPoint origin = View->mapFrom(W.get(), View->rect().topLeft());
+  const QPoint origin = View->mapFrom(W, View->rect().topLeft());
   (void)origin;
 
   W->findChild<QAction*>(QStringLiteral("popInsertTextSimple"))->trigger();

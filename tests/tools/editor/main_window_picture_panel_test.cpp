@@ -62,23 +62,14 @@ class TFailingImage : public TVEKImage {
   }
 };
 
-class PicturePanelTest : public ::testing::Test {
+class PicturePanelTest : public TMainWindowTestBase {
  protected:
-  PicturePanelTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-    FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    TMainWindowTestBase::SetUp();
+    CaptureErrors();
+    W = &Make(Options());
     W->resize(1200, 900);
-    TWidgetDriver::ShowActive(W.get());
+    TWidgetDriver::ShowActive(W);
     W->actNewExecute();
     View = W->CurrentView();
     ASSERT_NE(View, nullptr);
@@ -93,13 +84,7 @@ class PicturePanelTest : public ::testing::Test {
   }
   void TearDown() override {
     Responder.reset();
-    W.reset();
-    Userdata.reset();
-    TComponent::FlushReleased();
-    SetErrorSink(std::move(FOldSink));
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
+    TMainWindowTestBase::TearDown();
   }
 
   TVEKSelection& S() { return *View->Selector; }
@@ -153,18 +138,11 @@ class PicturePanelTest : public ::testing::Test {
   int Pairs() { return (Stack().Index() - FBase) / 2; }
   Integer FBase = 0;
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> W;
+  TfrmMAIN* W = nullptr;
   TfrmVIEW* View = nullptr;
   TfrmFormatFrame* Panel = nullptr;
   std::unique_ptr<TScriptedResponder> Responder;
   TWidgetDriver Driver;
-  QStringList Errors;
-
- private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
-  TErrorSink FOldSink;
 };
 
 TEST_F(PicturePanelTest, TheSizePressesItsRatioButton) {

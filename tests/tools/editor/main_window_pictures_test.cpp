@@ -104,21 +104,12 @@ bool IsJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); 
                                        << QColor(expected).name().toStdString();
 }
 
-class PicturesTest : public ::testing::Test {
+class PicturesTest : public TMainWindowTestBase {
  protected:
-  PicturesTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-    FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    TMainWindowTestBase::SetUp();
+    CaptureErrors();
+    W = &Make(Options());
     W->actNewExecute();
     View = W->CurrentView();
     ASSERT_NE(View, nullptr);
@@ -128,13 +119,7 @@ class PicturesTest : public ::testing::Test {
     QDir().mkpath(Dir);
   }
   void TearDown() override {
-    W.reset();
-    Userdata.reset();
-    TComponent::FlushReleased();
-    SetErrorSink(std::move(FOldSink));
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
+    TMainWindowTestBase::TearDown();
   }
 
   TVEKSelection& S() { return *View->Selector; }
@@ -206,19 +191,12 @@ class PicturesTest : public ::testing::Test {
     });
   }
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> W;
+  TfrmMAIN* W = nullptr;
   TfrmVIEW* View = nullptr;
   TScriptedResponder Responder;
-  QStringList Errors;
   QString Dir;
   QString AskedWidth;
   bool BandShown = false;
-
- private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
-  TErrorSink FOldSink;
 };
 
 // ---- The steps on the way in ----

@@ -56,21 +56,12 @@ class TFailingShape : public TVEKShape {
   }
 };
 
-class PositionTest : public ::testing::Test {
+class PositionTest : public TMainWindowTestBase {
  protected:
-  PositionTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-    FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    TMainWindowTestBase::SetUp();
+    CaptureErrors();
+    W = &Make(Options());
     W->actNewExecute();
     View = W->CurrentView();
     ASSERT_NE(View, nullptr);
@@ -84,13 +75,7 @@ class PositionTest : public ::testing::Test {
   }
   void TearDown() override {
     Responder.reset();
-    W.reset();
-    Userdata.reset();
-    TComponent::FlushReleased();
-    SetErrorSink(std::move(FOldSink));
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
+    TMainWindowTestBase::TearDown();
     TFrmPosition::SetLockRatioState(true);
   }
 
@@ -141,17 +126,10 @@ class PositionTest : public ::testing::Test {
   // On the box's mark, where a click counts.
   void Tick(QCheckBox* box) { Driver.Click(box, QPoint(7, box->height() / 2)); }
 
-  TSettingsHome Home;
-  std::unique_ptr<TfrmMAIN> W;
+  TfrmMAIN* W = nullptr;
   TfrmVIEW* View = nullptr;
   std::unique_ptr<TScriptedResponder> Responder;
   TWidgetDriver Driver;
-  QStringList Errors;
-
- private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
-  TErrorSink FOldSink;
 };
 
 void ExpectAt(const TVEKObject* o, Single x, Single y, double tolerance = 1e-3) {

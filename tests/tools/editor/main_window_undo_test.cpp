@@ -27,21 +27,12 @@
 
 namespace {
 
-class UndoRedoTest : public ::testing::Test {
+class UndoRedoTest : public TMainWindowTestBase {
  protected:
-  UndoRedoTest() : FRuntime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit()) {}
-
   void SetUp() override {
-    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
-    TAnimationTicker::Instance().SetStepped(true);
-    FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
-    FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
-    TMainWindowOptions options;
-    options.AppExeName = Home.ProgramPath();
-    options.InstanceTimeoutMs = 2000;
-    options.RegisterHotkey = [](uint16_t) { return true; };
-    W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    TMainWindowTestBase::SetUp();
+    CaptureErrors();
+    W = &Make(Options());
     W->actNewExecute();
     View = W->CurrentView();
     ASSERT_NE(View, nullptr);
@@ -54,13 +45,7 @@ class UndoRedoTest : public ::testing::Test {
     View->SetAnyChanges(false);
   }
   void TearDown() override {
-    W.reset();
-    Userdata.reset();
-    TComponent::FlushReleased();
-    SetErrorSink(std::move(FOldSink));
-    TFMXTrayIcon::SetBackendFactory({});
-    TAnimationTicker::Instance().SetStepped(false);
-    InstallClipboardService(std::move(FOldClipboard));
+    TMainWindowTestBase::TearDown();
   }
 
   TVEKSelection& S() { return *View->Selector; }
@@ -76,18 +61,11 @@ class UndoRedoTest : public ::testing::Test {
     W->UpdateCommandStates(View, TCommandScope::Moved);
   }
 
-  TSettingsHome Home;
   // No dialog may ask; one that does is answered Cancel instead of waiting for a user.
   TScriptedResponder Dialogs;
-  std::unique_ptr<TfrmMAIN> W;
+  TfrmMAIN* W = nullptr;
   TfrmVIEW* View = nullptr;
   TVEKShape* Shape = nullptr;
-  QStringList Errors;
-
- private:
-  TEnvGuard FRuntime;
-  std::unique_ptr<IClipboardService> FOldClipboard;
-  TErrorSink FOldSink;
 };
 
 TEST_F(UndoRedoTest, TheCommandsAndTheButtonsWalkTheStackBothWays) {

@@ -9,6 +9,7 @@
 #include "platform/animation.h"
 #include "platform/clipboard.h"
 #include "platform/component.h"
+#include "platform/error_sink.h"
 #include "tools/editor/main_window.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,8 @@ class TMainWindowTestBase : public ::testing::Test {
     Window.reset();
     TComponent::FlushReleased();
     Userdata.reset();
+    if (FCapturing) SetErrorSink(std::move(FOldSink));
+    FCapturing = false;
     TFMXTrayIcon::SetBackendFactory({});
     TAnimationTicker::Instance().SetStepped(false);
     InstallClipboardService(std::move(FOldClipboard));
@@ -70,6 +73,11 @@ class TMainWindowTestBase : public ::testing::Test {
     options.RegisterHotkey = [](uint16_t) { return true; };
     return options;
   }
+  // Errors reported from here on go into Errors instead of to the user.
+  void CaptureErrors() {
+    if (!FCapturing) FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
+    FCapturing = true;
+  }
   // The window, replacing an earlier one; its program end is counted.
   TfrmMAIN& Make(const TMainWindowOptions& options) {
     Window = std::make_unique<TfrmMAIN>(options);
@@ -80,10 +88,13 @@ class TMainWindowTestBase : public ::testing::Test {
   TSettingsHome Home;
   std::unique_ptr<TfrmMAIN> Window;
   int ProgramEnds = 0;
+  QStringList Errors;
 
  private:
   TEnvGuard FRuntime;
   std::unique_ptr<IClipboardService> FOldClipboard;
+  TErrorSink FOldSink;
+  bool FCapturing = false;
 };
 
 // A PNG of one colour.
