@@ -8,6 +8,7 @@
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/shell_panels.h"
 #include "editor/editing/image_editor.h"
+#include "editor/shell/clipboard_formats.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -31,17 +32,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-
-namespace {
-
-// The custom clipboard formats the editor reads and writes.
-const QString kObjectFormat = QStringLiteral("quadrel.vyrelo.object");
-const QString kFileNameFormat = QStringLiteral("FileNameW");
-const QString kHtmlFormat = QStringLiteral("HTML Format");
-const QString kSvgFormat = QStringLiteral("image/svg+xml");
-const QString kPngFormat = QStringLiteral("PNG");
-
-}  // namespace
 
 QString TfrmMAIN::EditorDocumentCSS() {
   static const char* const kRules[] = {
@@ -162,7 +152,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 TfrmMAIN::~TfrmMAIN() {
   if (FTerminating) return;
   if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
-    for (const QString& format : {kObjectFormat, kFileNameFormat})
+    for (const QString& format : TClipboardMime::All())
       if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
     // The picture editor's format of copied effect regions.
     UnregisterImageEffectsClipboardFormat();
@@ -193,8 +183,7 @@ void TfrmMAIN::Guarded(const std::function<void()>& handler) {
 void TfrmMAIN::RegisterClipboardFormats() {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
-  for (const QString& format : {kObjectFormat, kFileNameFormat, kHtmlFormat, kSvgFormat}) clipboard->RegisterFormat(format);
-  clipboard->RegisterFormat(kPngFormat);
+  for (const QString& format : TClipboardMime::All()) clipboard->RegisterFormat(format);
   // The picture editor's format of copied effect regions.
   RegisterImageEffectsClipboardFormat();
   // Formats are known by name here; the number only tells that PNG is registered.
@@ -445,15 +434,9 @@ void TfrmMAIN::CreateFormatPanels() {
 
 
 void TfrmMAIN::actUndoRedoExecute(QObject*) {}
-void TfrmMAIN::actCutExecute() {}
-void TfrmMAIN::actCopyExecute() {}
-void TfrmMAIN::actCopyImageExecute() {}
-void TfrmMAIN::actPasteExecute() {}
-void TfrmMAIN::actPasteNewExecute() {}
 void TfrmMAIN::actPositionSizeExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
 void TfrmMAIN::actImageModExecute(QObject*) {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::btnFormatPainterClick() {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
-void TfrmMAIN::mnuEditClick() {}
