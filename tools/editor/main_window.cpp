@@ -152,7 +152,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 TfrmMAIN::~TfrmMAIN() {
   if (FTerminating) return;
   if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
-    for (const QString& format : TClipboardMime::All())
+    for (const QString& format : {TClipboardMime::Object, TClipboardMime::UriList, TClipboardMime::FileManagerFiles})
       if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
     // The picture editor's format of copied effect regions.
     UnregisterImageEffectsClipboardFormat();
