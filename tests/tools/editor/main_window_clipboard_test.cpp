@@ -39,6 +39,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -560,7 +561,9 @@ class TXclip {
     p->write(bytes);
     p->closeWriteChannel();
     FServers.push_back(std::move(p));
+    // Once xclip owns the clipboard: until then the editor may still answer with what it put there.
     return Spin([&] {
+      if (QGuiApplication::clipboard()->ownsClipboard()) return false;
       const QMimeData* d = QGuiApplication::clipboard()->mimeData();
       return d && d->formats().contains(target);
     });
@@ -671,6 +674,7 @@ TEST_F(ClipboardX11, GroupsAndLaterFrames_Should_RoundTripThroughTheXClipboard) 
   Select(View, {late});
   FocusCanvas(View);
   Run("actCopy");
+  ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
   BounceObjects(Xclip);
   FocusCanvas(View);
   Run("actPaste");
@@ -707,6 +711,47 @@ TEST_F(ClipboardX11, CopyFileToClipboard_Should_BeReadableAsUriListFileManagerLi
   EXPECT_EQ(TXclip::Read(TClipboardMime::UriList), url + "\r\n");
   EXPECT_EQ(TXclip::Read(TClipboardMime::FileManagerFiles), "copy\n" + url);
   EXPECT_EQ(TXclip::Read(QStringLiteral("UTF8_STRING")), file.toUtf8());
+}
+
+// The other run: a second editor process that copies a shape and holds the clipboard until it is taken.
+TEST_F(ClipboardX11, ServeForTheSecondProcess) {
+  const QByteArray ready = qgetenv("ZB_CLIPBOARD_SERVE");
+  if (ready.isEmpty()) GTEST_SKIP() << "only as the second process";
+  TVEKShape* a = Box("Shape1", TRectF(20, 30, 80, 70));
+  Select(View, {a});
+  FocusCanvas(View);
+  Run("actCopy");
+  ASSERT_TRUE(WriteBytes(QString::fromLocal8Bit(ready), "ready"));
+  TXclip::Spin([] { return !QGuiApplication::clipboard()->ownsClipboard(); });
+}
+
+TEST_F(ClipboardX11, ObjectsFromASecondEditorProcess_Should_ArriveWithoutOffsetAndWithFreshNames) {
+  TVEKShape* mine = Box("Shape1", TRectF(20, 30, 80, 70));
+  (void)mine;
+  const QString dir = zbtest::TempDir();
+  QProcess other;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QDir().mkpath(dir + QStringLiteral("/runtime"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/runtime"));
+  env.insert(QStringLiteral("ZB_CLIPBOARD_SERVE"), dir + QStringLiteral("/ready"));
+  other.setProcessEnvironment(env);
+  other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ClipboardX11.ServeForTheSecondProcess")});
+  ASSERT_TRUE(other.waitForStarted(5000));
+  ASSERT_TRUE(TXclip::Spin([&] { return QFileInfo::exists(dir + QStringLiteral("/ready")); }));
+  ASSERT_TRUE(TXclip::Spin([] {
+    const QMimeData* d = QGuiApplication::clipboard()->mimeData();
+    return d && d->formats().contains(TClipboardMime::Object);
+  }));
+  FocusCanvas(View);
+  Run("actPaste");
+  EXPECT_EQ(Names(Frame()), (QStringList{"Shape1", "Shape2"}));
+  TVEKObject* copy = Find(View, "Shape2");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NEAR(copy->Position().X, 20, 0.01);
+  EXPECT_NEAR(copy->Position().Y, 30, 0.01);
+  Clip().SetText(QStringLiteral("taken"));
+  TXclip::Spin([&] { return other.state() == QProcess::NotRunning; });
+  EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardOutput().toStdString();
 }
 
 }  // namespace
