@@ -262,7 +262,7 @@ void ReadFrameElement(const pugi::xml_node& e, TVEKCanvas& canvas, const TString
 
 }  // namespace
 
-Int64 ObjectIdentity(const void* AObject) { return Int64(reinterpret_cast<intptr_t>(AObject)); }
+Int64 ObjectIdentity(const TVEKBase* AObject) { return AObject ? AObject->Identity() : 0; }
 
 // ---- root element
 

@@ -25,6 +25,7 @@ class xml_node;
 }
 
 class TStringList;
+class TVEKBase;
 class TVEKCanvas;
 class TVEKObject;
 
@@ -35,9 +36,9 @@ inline constexpr Integer kDocumentVersion = 200;
 inline constexpr int kProjectXmlMaxDepth = 256;
 inline constexpr int kProjectXmlMaxElements = 250000;
 
-// The identity of an object (or canvas) in a copy: its address, meaningful only to the process that wrote
-// it; readers only compare identities.
-Int64 ObjectIdentity(const void* AObject);
+// The identity of an object (or canvas) in a copy: unique within the run that wrote it, never equal to one
+// of another run; readers only compare identities.
+Int64 ObjectIdentity(const TVEKBase* AObject);
 
 // ---- root element
 

@@ -3,6 +3,7 @@
 // The base of the canvas and of every drawn object, and the walk over a control's child objects.
 
 #include "platform/control.h"
+#include "platform/types.h"
 
 #include <QList>
 #include <QString>
@@ -78,7 +79,15 @@ class TVEKBase : public TControl {
     for (TControl* c : found) AList.append(static_cast<T*>(c));
   }
 
+  // --- copy identity ---
+  // Tells canvases and objects apart in copies: a base drawn at random once per run plus a count, so that
+  // no two objects of one run share it and a copy from another run matches nothing here.
+  Int64 Identity() const { return FIdentity; }
+
  protected:
   bool FPixelPerfect = true;
   bool FSelectedParent = false;
+
+ private:
+  Int64 FIdentity;
 };

@@ -9,6 +9,7 @@
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/format_frame.h"
 #include "editor/editing/image_editor.h"
+#include "editor/shell/clipboard_formats.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -33,17 +34,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-
-namespace {
-
-// The custom clipboard formats the editor reads and writes.
-const QString kObjectFormat = QStringLiteral("quadrel.vyrelo.object");
-const QString kFileNameFormat = QStringLiteral("FileNameW");
-const QString kHtmlFormat = QStringLiteral("HTML Format");
-const QString kSvgFormat = QStringLiteral("image/svg+xml");
-const QString kPngFormat = QStringLiteral("PNG");
-
-}  // namespace
 
 QString TfrmMAIN::EditorDocumentCSS() {
   static const char* const kRules[] = {
@@ -166,7 +156,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 TfrmMAIN::~TfrmMAIN() {
   if (FTerminating) return;
   if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
-    for (const QString& format : {kObjectFormat, kFileNameFormat})
+    for (const QString& format : {TClipboardMime::Object, TClipboardMime::UriList, TClipboardMime::FileManagerFiles})
       if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
     // The picture editor's format of copied effect regions.
     UnregisterImageEffectsClipboardFormat();
@@ -197,8 +187,7 @@ void TfrmMAIN::Guarded(const std::function<void()>& handler) {
 void TfrmMAIN::RegisterClipboardFormats() {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
-  for (const QString& format : {kObjectFormat, kFileNameFormat, kHtmlFormat, kSvgFormat}) clipboard->RegisterFormat(format);
-  clipboard->RegisterFormat(kPngFormat);
+  for (const QString& format : TClipboardMime::All()) clipboard->RegisterFormat(format);
   // The picture editor's format of copied effect regions.
   RegisterImageEffectsClipboardFormat();
   // Formats are known by name here; the number only tells that PNG is registered.
@@ -457,12 +446,6 @@ void TfrmMAIN::CreateFormatPanels() {
 }
 
 
-void TfrmMAIN::actCutExecute() {}
-void TfrmMAIN::actCopyExecute() {}
-void TfrmMAIN::actCopyImageExecute() {}
-void TfrmMAIN::actPasteExecute() {}
-void TfrmMAIN::actPasteNewExecute() {}
 void TfrmMAIN::actShapesCombineExecute() {}
 void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
 void TfrmMAIN::mnuFileFavoritesClick() {}
-void TfrmMAIN::mnuEditClick() {}

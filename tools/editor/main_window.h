@@ -467,6 +467,48 @@ class TfrmMAIN : public QMainWindow {
   void ShowFavoritesPopup(QWidget* Sender);
   QPoint FLastMenuPoint;
 
+ public:
+  // --- clipboard ---
+  // Whether the clipboard holds an SVG document (its own format, or SVG source as text); AStream, when
+  // given, receives the document.
+  bool GetClipboardSvg(class TStream* AStream);
+  // The accepted file on the clipboard (AllTypes: projects and SVG as well as bitmaps), the marker
+  // ClipboardHtmlMarker() when only HTML is there, else empty.
+  void GetClipboardFileName(QString& AName, bool AllTypes);
+  // The first picture of the clipboard HTML that decodes (data: addresses and local files only); AStream
+  // is left empty when there is none.
+  void GetClipboardHtmlImage(class TMemoryStream& AStream);
+  // The clipboard HTML between its fragment markers, made safe as the rich-text editor's paste does.
+  void GetClipboardHtmlFragment(QString& AHtml);
+  // A pasted object and its drawing-object children: unlocked, visible, not aligned to or clipped by the
+  // parent, without entry and exit animations, triggers renamed through the old=new list (or emptied).
+  static void PrepareInsertedObject(TVEKObject* AObject, const class TStringList& ANameConversion);
+  // Stops a preview and enables "Paste as New Image" for a picture, a picture file or HTML.
+  void CheckClipboardFormat();
+  // Replaces the clipboard with the PNG (from the stream's start) as "image/png" and as a picture.
+  static void CopyBitmapToClipboard(class TMemoryStream& AStream);
+  // Puts the file on the clipboard as a file list ("text/uri-list" and the file managers' form) and its
+  // path as text; raises "Could not complete clipboard operation." when the clipboard refuses it.
+  static void CopyFileToClipboard(const QString& AFileName);
+  // What GetClipboardFileName gives when only HTML is there.
+  static QString ClipboardHtmlMarker();
+
+ private:
+  // Who takes Copy, Cut and Paste: the first that applies of a focused edit box or memo, the focused
+  // rich-text editor, an open in-place editor, the view's canvas; None without a focused control.
+  enum class TClipboardTarget : uint8_t { None, EditBox, SceneEditor, InplaceEditor, Canvas };
+  enum class TClipboardCommand : uint8_t { Copy, Cut, Paste };
+  TClipboardTarget ClipboardTarget(TfrmVIEW* view) const;
+  // Runs the command on a control target; false for the canvas and None.
+  bool RouteClipboardCommand(TfrmVIEW* view, TClipboardCommand command);
+  void CopyObjectsToClipboard(TfrmVIEW* view);
+  // The objects of the private format into the view's first frame, in one undo step; false when the
+  // data held none.
+  bool PastePrivateObjects(TfrmVIEW* view);
+  void PasteOnCanvas(TfrmVIEW* view);
+  // The new picture of a paste as new image or of New: marked changed, the commands follow.
+  void ClipboardPictureOpened();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -398,6 +398,7 @@ void TfrmMAIN::BuildPopups() {
     return menu;
   };
   popView = popup(QStringLiteral("popView"));
+  connect(popView, &QMenu::aboutToShow, this, [this] { Guarded([&] { CheckClipboardFormat(); }); });
   popViewImage = popup(QStringLiteral("popViewImage"));
   popViewText = popup(QStringLiteral("popViewText"));
   popCloseView = popup(QStringLiteral("popCloseView"));

@@ -423,8 +423,6 @@ TVEKImage* TfrmMAIN::AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, 
   return image;
 }
 
-void TfrmMAIN::actNewExecute() { CreateViewFromFile(QString(), nullptr, QString(), true, 96); }
-
 // --- Opening --------------------------------------------------------------------------------------------
 
 void TfrmMAIN::OpenFile(QObject*, const QString& AFilename) { CreateViewFromFile(AFilename, nullptr, QString(), true, 96); }

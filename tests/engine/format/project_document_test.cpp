@@ -379,6 +379,25 @@ TEST(ProjectDocument, RootAttributesOfAProject) {
   EXPECT_FLOAT_EQ(plain->Width(), 0);
 }
 
+TEST(ProjectDocument, IdentitiesOfCopies_Should_BeUniqueInTheRunAndNoAddresses) {
+  // A canvas freed and another made in its place must not count as the same one.
+  Int64 first = 0;
+  const void* place = nullptr;
+  {
+    std::unique_ptr<TVEKCanvas> canvas = NewCanvas();
+    first = ObjectIdentity(canvas.get());
+    place = canvas.get();
+  }
+  std::unique_ptr<TVEKCanvas> canvas = NewCanvas();
+  auto* object = new TVEKSpotlight(canvas.get());
+  EXPECT_GT(first, 0);
+  EXPECT_NE(ObjectIdentity(canvas.get()), first);
+  EXPECT_NE(ObjectIdentity(canvas.get()), ObjectIdentity(object));
+  EXPECT_NE(first, Int64(reinterpret_cast<intptr_t>(place)));
+  EXPECT_EQ(ObjectIdentity(object), ObjectIdentity(object));
+  EXPECT_EQ(ObjectIdentity(nullptr), 0);
+}
+
 TEST(ProjectDocument, PlacementOfCopies) {
   std::unique_ptr<TVEKCanvas> canvas = NewCanvas();
   auto* top = new TVEKSpotlight(canvas.get());

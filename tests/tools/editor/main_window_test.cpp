@@ -285,14 +285,16 @@ TEST_F(MainWindowTest, StartUpSetsTheEditorTextDefaultsMenusAndRecentFiles) {
   w.SetIsUpdatingControls(false);
   EXPECT_FALSE(w.IsUpdatingControls());
 
-  // The four custom clipboard formats and PNG are known to the clipboard; two go at the end.
+  // The custom clipboard formats (by their MIME names) and PNG are known to the clipboard; the private
+  // format and the file lists go at the end.
   IClipboardService* clipboard = ClipboardService();
-  for (const char* f : {"quadrel.vyrelo.object", "FileNameW", "HTML Format", "image/svg+xml", "PNG"})
+  for (const char* f : {"quadrel.vyrelo.object", "text/uri-list", "x-special/gnome-copied-files", "text/html",
+                        "image/svg+xml", "image/png"})
     EXPECT_TRUE(clipboard->IsRegistered(QString::fromLatin1(f))) << f;
   Window.reset();
   EXPECT_FALSE(clipboard->IsRegistered(QStringLiteral("quadrel.vyrelo.object")));
-  EXPECT_FALSE(clipboard->IsRegistered(QStringLiteral("FileNameW")));
-  EXPECT_TRUE(clipboard->IsRegistered(QStringLiteral("HTML Format")));
+  EXPECT_FALSE(clipboard->IsRegistered(QStringLiteral("text/uri-list")));
+  EXPECT_TRUE(clipboard->IsRegistered(QStringLiteral("text/html")));
 }
 
 TEST_F(MainWindowTest, TheGalleryIsMadeAtStart_NeverShown_WithTheFavouritesBesideTheSettings) {
