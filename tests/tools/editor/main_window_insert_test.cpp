@@ -412,6 +412,24 @@ TEST_F(InsertTest, ATableOfFourColumnsAndTwoRowsIsFourHundredWide) {
   EXPECT_EQ(FrameChildren(), 0);
 }
 
+// The dialog of a new table offers 3 rows, 3 columns and padding 1; OK as offered makes that table.
+TEST_F(InsertTest, TheOfferedTableIsTheTableInserted) {
+  QStringList shown;
+  TScriptedResponder responder;
+  responder.AnswerModal([&](QDialog* d) {
+    auto* dialog = dynamic_cast<TFrmInsertTable*>(d);
+    if (!dialog) return int(mr::Cancel);
+    shown << dialog->edRows->Edit()->text() << dialog->edCols->Edit()->text() << dialog->edCellPadding->Edit()->text();
+    return int(mr::Ok);
+  });
+  auto* table = dynamic_cast<TVEKTable*>(W->InsertTable(true, false));
+  EXPECT_EQ(shown, QStringList({QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("1")}));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->RowCount(), 3);
+  EXPECT_EQ(table->ColCount(), 3);
+  EXPECT_EQ(table->CellPadding(), 1);
+}
+
 TEST_F(InsertTest, TableSizesAreKeptToWhatATableTakes) {
   struct TRow {
     const char* Rows;
