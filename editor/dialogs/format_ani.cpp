@@ -14,6 +14,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
 #include "platform/error_sink.h"
+#include "platform/finally.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
@@ -89,23 +90,6 @@ QRadioButton* Radio(const QString& text, QWidget* parent, const char* name) {
   return b;
 }
 
-// Runs its closing work on every way out of a scope; a failure there is reported, never thrown.
-class TFinally {
- public:
-  explicit TFinally(std::function<void()> steps) : FSteps(std::move(steps)) {}
-  ~TFinally() {
-    try {
-      FSteps();
-    } catch (...) {
-      ReportCurrentException();
-    }
-  }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
- private:
-  std::function<void()> FSteps;
-};
 
 // A value the selected animations share, or mixed.
 template <typename T>

@@ -16,6 +16,7 @@
 #include "engine/model/object.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
+#include "platform/finally.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
 
@@ -32,23 +33,6 @@
 
 namespace {
 
-// Runs its closing work on every way out of a scope; a failure there is reported, never thrown.
-class TFinally {
- public:
-  explicit TFinally(std::function<void()> steps) : FSteps(std::move(steps)) {}
-  ~TFinally() {
-    try {
-      FSteps();
-    } catch (...) {
-      ReportCurrentException();
-    }
-  }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
- private:
-  std::function<void()> FSteps;
-};
 
 QString SRename() { return ZB_RESSTR("FormatAni", "Rename"); }
 QString STriggerClash() {

@@ -17,6 +17,7 @@
 #include "engine/model/image.h"
 #include "engine/model/text_forms.h"
 #include "platform/error_sink.h"
+#include "platform/finally.h"
 #include "platform/resource_strings.h"
 
 #include <QAction>
@@ -117,23 +118,6 @@ QToolButton* AspectButton(QWidget* parent, const char* name, const QString& capt
   return b;
 }
 
-// Runs its closing work on every way out of a scope; a failure there is reported, never thrown.
-class TFinally {
- public:
-  explicit TFinally(std::function<void()> steps) : FSteps(std::move(steps)) {}
-  ~TFinally() {
-    try {
-      FSteps();
-    } catch (...) {
-      ReportCurrentException();
-    }
-  }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
- private:
-  std::function<void()> FSteps;
-};
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/error_sink.h"
+#include "platform/finally.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
@@ -50,23 +51,6 @@ constexpr TAlphaColor kMissingFontColor = 0xFFFF0000;
 const char* const kFontSizes[] = {"8",  "9",  "10", "11", "12",  "14",  "16",  "18",  "20",  "22",  "24",  "26",
                                   "28", "32", "36", "48", "60",  "72",  "84",  "96",  "120", "144", "178", "192"};
 
-// Runs its work on every way out of a scope; a failure there is reported, never thrown.
-class TFinally {
- public:
-  explicit TFinally(std::function<void()> work) : FWork(std::move(work)) {}
-  ~TFinally() {
-    try {
-      FWork();
-    } catch (...) {
-      ReportCurrentException();
-    }
-  }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
- private:
-  std::function<void()> FWork;
-};
 
 QIcon ResourceIcon(const QString& name) {
   const QImage image = ResourceImage(name);

@@ -22,6 +22,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/exception.h"
+#include "platform/finally.h"
 #include "platform/html/html_editor.h"
 #include "platform/input_dispatcher.h"
 #include "platform/memo.h"
@@ -44,18 +45,6 @@
 
 namespace {
 
-// Runs the end of a bracket on every way out.
-template <typename F>
-class TFinally {
- public:
-  explicit TFinally(F f) : FF(std::move(f)) {}
-  ~TFinally() { FF(); }
-  TFinally(const TFinally&) = delete;
-  TFinally& operator=(const TFinally&) = delete;
-
- private:
-  F FF;
-};
 
 // The line edit behind a focused edit box (a spin box's or an editable combo box's own), or nullptr.
 QLineEdit* LineEditOf(QWidget* w) {
