@@ -72,15 +72,9 @@ class ArrangeTest : public TMainWindowTestBase {
     TMainWindowTestBase::SetUp();
     CaptureErrors();
     W = &Make(Options());
-    W->actNewExecute();
-    View = W->CurrentView();
-    ASSERT_NE(View, nullptr);
-    if (View->FrameIndex() == -1) View->SetFrameIndex(0);
-    ASSERT_FALSE(View->CNV->Frames().isEmpty());
     // The picture starts empty: its placeholder picture goes.
-    QList<TVEKObject*> placeholders;
-    for (TVEKObject* o : ChildObjects(*Frame())) placeholders.append(o);
-    qDeleteAll(placeholders);
+    View = NewPicture(true);
+    ASSERT_NE(View, nullptr);
   }
 
   TVEKSelection& S() { return *View->Selector; }

@@ -70,14 +70,9 @@ class PicturePanelTest : public TMainWindowTestBase {
     W = &Make(Options());
     W->resize(1200, 900);
     TWidgetDriver::ShowActive(W);
-    W->actNewExecute();
-    View = W->CurrentView();
+    // The picture starts empty: its placeholder picture goes.
+    View = NewPicture(true);
     ASSERT_NE(View, nullptr);
-    if (View->FrameIndex() == -1) View->SetFrameIndex(0);
-    ASSERT_FALSE(View->CNV->Frames().isEmpty());
-    QList<TVEKObject*> placeholders;
-    for (TVEKObject* o : ChildObjects(*Frame())) placeholders.append(o);
-    qDeleteAll(placeholders);
     Responder = std::make_unique<TScriptedResponder>();
     Panel = W->findChild<TfrmFormatFrame*>(QStringLiteral("frmFormatFrame"));
     ASSERT_NE(Panel, nullptr);

@@ -110,11 +110,8 @@ class PicturesTest : public TMainWindowTestBase {
     TMainWindowTestBase::SetUp();
     CaptureErrors();
     W = &Make(Options());
-    W->actNewExecute();
-    View = W->CurrentView();
+    View = NewPicture(false);
     ASSERT_NE(View, nullptr);
-    if (View->FrameIndex() == -1) View->SetFrameIndex(0);
-    ASSERT_FALSE(View->CNV->Frames().isEmpty());
     Dir = zbtest::TempDir() + QStringLiteral("/pictures");
     QDir().mkpath(Dir);
   }

@@ -62,14 +62,9 @@ class PositionTest : public TMainWindowTestBase {
     TMainWindowTestBase::SetUp();
     CaptureErrors();
     W = &Make(Options());
-    W->actNewExecute();
-    View = W->CurrentView();
+    // The picture starts empty: its placeholder picture goes.
+    View = NewPicture(true);
     ASSERT_NE(View, nullptr);
-    if (View->FrameIndex() == -1) View->SetFrameIndex(0);
-    ASSERT_FALSE(View->CNV->Frames().isEmpty());
-    QList<TVEKObject*> placeholders;
-    for (TVEKObject* o : ChildObjects(*Frame())) placeholders.append(o);
-    qDeleteAll(placeholders);
     Responder = std::make_unique<TScriptedResponder>();
     TFrmPosition::SetLockRatioState(true);
   }

@@ -33,11 +33,8 @@ class UndoRedoTest : public TMainWindowTestBase {
     TMainWindowTestBase::SetUp();
     CaptureErrors();
     W = &Make(Options());
-    W->actNewExecute();
-    View = W->CurrentView();
+    View = NewPicture(false);
     ASSERT_NE(View, nullptr);
-    if (View->FrameIndex() == -1) View->SetFrameIndex(0);
-    ASSERT_FALSE(View->CNV->Frames().isEmpty());
     Shape = new TVEKShape(View->CNV);
     Shape->SetParent(View->CNV->Frames().first());
     Shape->SetName(QStringLiteral("Box"));

@@ -3,12 +3,15 @@
 // What the main window's test suites share: a notification area that does nothing, the fixture that gives
 // a window its surroundings, and small pictures.
 
+#include "editor/editing/document_view.h"
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/tray_icon.h"
 #include "editor/shell/userdata.h"
 #include "platform/animation.h"
 #include "platform/clipboard.h"
 #include "platform/component.h"
+#include "engine/model/canvas.h"
+#include "engine/model/object.h"
 #include "platform/error_sink.h"
 #include "tools/editor/main_window.h"
 
@@ -83,6 +86,24 @@ class TMainWindowTestBase : public ::testing::Test {
     Window = std::make_unique<TfrmMAIN>(options);
     Window->OnProgramEnd = [this] { ++ProgramEnds; };
     return *Window;
+  }
+
+  // A new picture in the window, current and shown on its first frame; Empty also removes its placeholder
+  // picture. nullptr, with a failure recorded, when there is no such view.
+  TfrmVIEW* NewPicture(bool Empty) {
+    Window->actNewExecute();
+    TfrmVIEW* view = Window->CurrentView();
+    if (!view || view->CNV->Frames().isEmpty()) {
+      ADD_FAILURE() << "the new picture has no view with a frame";
+      return nullptr;
+    }
+    if (view->FrameIndex() == -1) view->SetFrameIndex(0);
+    if (Empty) {
+      QList<TVEKObject*> placeholders;
+      for (TVEKObject* o : ChildObjects(*view->CNV->Frames().first())) placeholders.append(o);
+      qDeleteAll(placeholders);
+    }
+    return view;
   }
 
   TSettingsHome Home;
