@@ -4,7 +4,8 @@
 #include "tools/editor/main_window.h"
 
 #include "editor/dialogs/find_window.h"
-#include "editor/dialogs/shell_dialogs.h"
+#include "editor/dialogs/about.h"
+#include "editor/dialogs/preferences.h"
 #include "editor/editing/document_view.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/launcher.h"

@@ -2,7 +2,8 @@
 
 #include "tools/editor/main_window.h"
 
-#include "editor/dialogs/shell_dialogs.h"
+#include "editor/dialogs/confirm_close.h"
+#include "editor/dialogs/save_as.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_file.h"

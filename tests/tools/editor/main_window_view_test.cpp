@@ -3,7 +3,7 @@
 
 #include "editor/dialogs/find_window.h"
 #include "editor/dialogs/insert_gallery.h"
-#include "editor/dialogs/shell_dialogs.h"
+#include "editor/dialogs/about.h"
 #include "editor/editing/document_view.h"
 #include "editor/shell/app_style.h"
 #include "editor/shell/build_info.h"
