@@ -7,6 +7,7 @@
 # converts a legacy picture with the converter beside it and opens its help viewer with F1; the installed
 # compiler finds its player resources.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/session_support.sh"
 build=$1 grab=$2 sample=$3 legacy=$4 out=$5
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -64,20 +65,8 @@ cp "$sample" "$work/sample.zorbx"
 [ -d "$work/sample_files" ] || [ -f "$work/sample.html" ] || fail "the installed compiler wrote no page"
 
 # The installed editor through its link.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+own_home "$work"
 cp "$legacy" "$work/legacy.pvq"
-window() {
-  local deadline=$((SECONDS + $2)) id
-  while [ $SECONDS -lt "$deadline" ]; do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 (cd "$work" && exec "$prefix/bin/Zorbix" legacy.pvq) &
 editor=$!
 win=$(window '^legacy\.zorbx\*? - Zorbix$' 30) || fail "the installed editor did not open the converted picture"
@@ -90,9 +79,7 @@ sleep 0.5
 "$grab" "$out/installed_help.png" || fail "no screenshot"
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers ctrl+shift+x
-deadline=$((SECONDS + 20))
-while kill -0 "$editor" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-kill -0 "$editor" 2>/dev/null && fail "Ctrl+Shift+X did not end the installed editor"
+ended "$editor" 20 || fail "Ctrl+Shift+X did not end the installed editor"
 status=0
 wait "$editor" || status=$?
 editor=

@@ -6,6 +6,7 @@
 # second tab; Ctrl+W closes that unchanged tab without a question; Ctrl+Shift+X ends the editor with exit
 # code 0, and its settings file holds the window's placement under "frmMAIN". Screenshots go to OUT.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/session_support.sh"
 zorbix=$1 grab=$2 sample=$3 picture=$4 out=$5
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -21,25 +22,11 @@ fail() {
   exit 1
 }
 
-# A home of its own: settings, the single-instance channel and the temporary files stay in here.
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+own_home "$work"
 cp "$sample" "$work/sample.zorbx"
 cp "$picture" "$work/picture.png"
 cd "$work"
 
-# The id of the window whose title matches $1 (an extended regular expression), waiting up to $2 seconds.
-window() {
-  local deadline=$((SECONDS + $2)) id
-  while [ $SECONDS -lt "$deadline" ]; do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 shot() { sleep 0.5; "$grab" "$out/$1.png" || fail "no screenshot $1"; }
 
 "$zorbix" sample.zorbx &
@@ -70,9 +57,7 @@ shot 3_closed
 # Ctrl+Shift+X quits.
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers ctrl+shift+x
-deadline=$((SECONDS + 20))
-while kill -0 "$editor" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-kill -0 "$editor" 2>/dev/null && fail "Ctrl+Shift+X did not end the editor"
+ended "$editor" 20 || fail "Ctrl+Shift+X did not end the editor"
 status=0
 wait "$editor" || status=$?
 editor=

@@ -17,6 +17,7 @@
 #include "engine/model/line.h"
 #include "engine/model/text_shape.h"
 #include "support/host/widget_driver.h"
+#include "view_panel_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -108,15 +109,7 @@ struct TFindFixture {
     Driver.Type(name);
     Driver.Key(Qt::Key_Return);
   }
-  int UndoDepth() {
-    int n = 0;
-    while (Stack().CanUndo()) {
-      Stack().Undo();
-      ++n;
-    }
-    for (int i = 0; i < n; ++i) Stack().Redo();
-    return n;
-  }
+  int UndoDepth() { return zbtest::UndoDepth(Stack()); }
 };
 
 TEST(FindWindow, ListsTheFirstFramesTreeByDepth_WithTextsAndHiddenMarks_AndIconsByClass) {

@@ -4,69 +4,26 @@
 // items are made on the view's canvas; the panel is driven with complete events and what reaches the
 // document is read back from the objects' animation stacks.
 
-#include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/insert_animation.h"
-#include "editor/editing/document_view.h"
-#include "editor/editing/selection.h"
-#include "editor/editing/undo_stack.h"
 #include "editor/shell/dialog_seams.h"
-#include "engine/model/canvas.h"
-#include "engine/model/text_shape.h"
 #include "platform/shapes.h"
-#include "support/host/widget_driver.h"
+#include "view_panel_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
-#include <QTemporaryDir>
 
 #include <initializer_list>
-#include <memory>
 
 namespace zbtest {
 
-struct TAniFixture {
-  QTemporaryDir Dir;
-  std::unique_ptr<TfrmVIEW> View;
-  QWidget Window;
-  TfrmFormatAni* Panel;
-  TFMXColorSelection* Picker;
-  TWidgetDriver Driver;
-
-  explicit TAniFixture(int height = 900) {
-    View.reset(TfrmVIEW::CreateSize(nullptr, 400, 300, 96, Dir.filePath(QStringLiteral("undo.bin"))));
-    auto* row = new QHBoxLayout(&Window);
-    row->setContentsMargins(0, 0, 0, 0);
-    Panel = new TfrmFormatAni(&Window);
-    row->addWidget(Panel);
-    Picker = new TFMXColorSelection(&Window);
-    Panel->FColorSelection = Picker;
-    Window.resize(340, height);
-    TWidgetDriver::ShowActive(&Window);
+struct TAniFixture : TViewPanelFixture<TfrmFormatAni> {
+  explicit TAniFixture(int height = 900) : TViewPanelFixture(QSize(400, 300), QSize(340, height)) {
     Panel->SetDetailsHeight(height / 2);
   }
-  ~TAniFixture() {
-    Panel->Init(nullptr);
-    View.reset();
-  }
 
-  TVEKCanvas& Canvas() { return *View->CNV; }
-  TVEKSelection& Selection() { return *View->Selector; }
-  TVEKUndoStack& Stack() { return *View->Selector->UndoStack(); }
-
-  template <typename T = TVEKShape>
-  T* Make(const QString& name, const TRectF& r = TRectF(20, 20, 120, 80), TControl* parent = nullptr) {
-    auto* o = new T(View->CNV);
-    if (parent) o->SetParent(parent);
-    o->SetName(name);
-    o->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    return o;
-  }
   TVEKShape* Box(const QString& name) {
     TVEKShape* s = Make<TVEKShape>(name);
     s->SetShape(new TRectangle());
@@ -86,12 +43,7 @@ struct TAniFixture {
     o->AddAnimationItem(i);
     return i;
   }
-  TVEKObject* Find(const QString& name) const { return dynamic_cast<TVEKObject*>(View->CNV->FindComponent(name)); }
-
-  void Select(std::initializer_list<TVEKObject*> objects) {
-    Selection().ClearSelection(true);
-    for (TVEKObject* o : objects) Selection().AddOrRemoveObject(o, false);
-  }
+  void Select(std::initializer_list<TVEKObject*> objects) { SelectObjects(objects); }
   // Shows the panel for the view, as the main window does in animation mode.
   void Show() { Panel->Init(View.get(), true, nullptr); }
 
@@ -117,16 +69,6 @@ struct TAniFixture {
     return out;
   }
   int GroupCount() { return int(GroupTexts().size()); }
-  // Through the keyboard, as a user picks an entry of a closed list.
-  void Choose(QComboBox* box, int index) {
-    TWidgetDriver::Focus(box);
-    if (box->currentIndex() < 0 || box->currentIndex() > index) Driver.Key(Qt::Key_Home, {}, QString(), box);
-    while (box->currentIndex() < index) Driver.Key(Qt::Key_Down, {}, QString(), box);
-  }
-  void Click(QRadioButton* b) {
-    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
-    Driver.Click(b, QPoint(7, b->height() / 2));
-  }
   // Replaces the box's text by typing and commits it with Enter.
   void TypeInto(QWidget* box, const QString& text) {
     auto* edit = box->findChild<QLineEdit*>();
@@ -137,12 +79,7 @@ struct TAniFixture {
     Driver.Key(Qt::Key_Return);
   }
   int UndoDepth() {
-    int n = 0;
-    while (Stack().CanUndo()) {
-      Stack().Undo();
-      ++n;
-    }
-    for (int i = 0; i < n; ++i) Stack().Redo();
+    const int n = TViewPanelFixture::UndoDepth();
     // The replay made the items anew: the panel is refreshed, as the main window does after an undo.
     Show();
     return n;

@@ -4,32 +4,25 @@
 // opened in the picture editor as the main window would, and the panel is driven through its widgets with
 // complete events; what reaches the document is read back through the picture's properties.
 
-#include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/format_image.h"
 #include "editor/dialogs/thumbnail_grid.h"
 #include "editor/dialogs/track_bar.h"
-#include "editor/editing/document_view.h"
 #include "editor/editing/image_editor.h"
-#include "editor/editing/selection.h"
-#include "editor/editing/undo_stack.h"
 #include "editor/shell/dialog_seams.h"
 #include "engine/format/object_state.h"
-#include "engine/model/canvas.h"
 #include "engine/model/image.h"
 #include "platform/bitmap.h"
 #include "platform/stream.h"
-#include "support/host/widget_driver.h"
 #include "support/object_state_probe.h"
+#include "view_panel_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QHBoxLayout>
 #include <QImage>
 #include <QScrollBar>
 #include <QSlider>
-#include <QTemporaryDir>
 
-#include <memory>
+#include <algorithm>
 
 namespace zbtest {
 
@@ -46,33 +39,12 @@ inline QImage TestPhoto(int w, int h) {
   return image;
 }
 
-struct TImagePanelFixture {
-  QTemporaryDir Dir;
-  std::unique_ptr<TfrmVIEW> View;
-  QWidget Window;
-  TFrmFormatImage* Panel;
-  TFMXColorSelection* Picker;
-  TWidgetDriver Driver;
+struct TImagePanelFixture : TViewPanelFixture<TFrmFormatImage> {
   TVEKImage* Picture = nullptr;
 
-  explicit TImagePanelFixture(TFrmPopup* gallery = nullptr, int height = 700) {
-    View.reset(TfrmVIEW::CreateSize(nullptr, 1200, 1000, 96, Dir.filePath(QStringLiteral("undo.bin"))));
-    auto* row = new QHBoxLayout(&Window);
-    row->setContentsMargins(0, 0, 0, 0);
-    Panel = new TFrmFormatImage(&Window, gallery);
-    row->addWidget(Panel);
-    Picker = new TFMXColorSelection(&Window);
-    Panel->FColorSelection = Picker;
-    Window.resize(260, height);
-    TWidgetDriver::ShowActive(&Window);
-  }
-  ~TImagePanelFixture() {
-    Panel->Init(nullptr);
-    View.reset();
-  }
+  explicit TImagePanelFixture(TFrmPopup* gallery = nullptr, int height = 700)
+      : TViewPanelFixture(QSize(1200, 1000), QSize(260, height), gallery) {}
 
-  TVEKSelection& Selection() { return *View->Selector; }
-  TVEKUndoStack& Stack() { return *View->Selector->UndoStack(); }
   TVEKImageEditor* Editor() { return dynamic_cast<TVEKImageEditor*>(Selection().Editor()); }
 
   // A picture of w × h pixels shown at shown × (shown × h / w), opened in the editor; the panel follows.
@@ -85,8 +57,7 @@ struct TImagePanelFixture {
     Picture->SetBounds(10, 10, shown, shown * float(h) / float(w));
     TMemoryStream s(bytes);
     Picture->LoadFromStream(s, QStringLiteral("photo.png"));
-    Selection().ClearSelection(true);
-    Selection().AddOrRemoveObject(Picture, false);
+    SelectObjects({Picture});
     Selection().StartEdit(0, 0, TVEKSelection::TEditMode::Default);
     Panel->Init(View.get());
     return Editor();
@@ -114,15 +85,6 @@ struct TImagePanelFixture {
   void ClickButton(QWidget* b) {
     ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
     Driver.Click(b);
-  }
-  int UndoDepth() {
-    int n = 0;
-    while (Stack().CanUndo()) {
-      Stack().Undo();
-      ++n;
-    }
-    for (int i = 0; i < n; ++i) Stack().Redo();
-    return n;
   }
 };
 

@@ -17,12 +17,12 @@
 #include "platform/bitmap.h"
 #include "platform/string_list.h"
 #include "format_panel_fixture.h"
+#include "settings_folder.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,24 +35,6 @@ using zbtest::StateOf;
 using zbtest::TPanelFixture;
 using TKind = TVEKQuickformat::TKind;
 
-// A settings object of its own folder, the global one while it lives.
-struct TSettings {
-  QString Dir;
-  std::unique_ptr<TUserdata> Previous;
-  explicit TSettings(const QString& name) : Dir(zbtest::TempDir() + QLatin1Char('/') + name) {
-    QDir(Dir).removeRecursively();
-    QDir().mkpath(Dir);
-    qputenv("XDG_CONFIG_HOME", Dir.toLocal8Bit());
-    Previous = std::move(Userdata);
-    Userdata = std::make_unique<TUserdata>(Dir + QStringLiteral("/bin/Zorbix"));
-  }
-  ~TSettings() {
-    Userdata = std::move(Previous);
-    qunsetenv("XDG_CONFIG_HOME");
-    QDir(Dir).removeRecursively();
-  }
-};
-
 QByteArray PngBytes(int w, int h, QRgb color) {
   QImage image(w, h, QImage::Format_ARGB32);
   image.fill(color);
@@ -63,7 +45,7 @@ QByteArray PngBytes(int w, int h, QRgb color) {
 
 // The panel with the gallery, the quick-format area tall enough for every cell.
 struct TQuickFixture {
-  TSettings Settings;
+  zbtest::TSettingsFolder Settings;
   TPanelFixture F;
   std::unique_ptr<TFrmPopup> Gallery;
   explicit TQuickFixture(const QString& name = QStringLiteral("quick-formats"))
@@ -294,7 +276,7 @@ TEST(QuickFormatStyles, PaletteStripes_SeventhsAndTheRestForTheLast) {
 // ---- The theme list ----
 
 TEST(QuickFormatThemes, DefaultThemesZero_ListsModern_AndStoresOne) {
-  TSettings settings(QStringLiteral("quick-themes-zero"));
+  zbtest::TSettingsFolder settings(QStringLiteral("quick-themes-zero"));
   Userdata->DefaultThemes = 0;
   TPanelFixture f;
   TListBox* list = f.Panel->QuickFormats()->lbPaletteList;
@@ -306,7 +288,7 @@ TEST(QuickFormatThemes, DefaultThemesZero_ListsModern_AndStoresOne) {
 }
 
 TEST(QuickFormatThemes, CustomPalettesWithZero_OnlyCustom_TheFirstCurrent) {
-  TSettings settings(QStringLiteral("quick-themes-custom"));
+  zbtest::TSettingsFolder settings(QStringLiteral("quick-themes-custom"));
   Userdata->DefaultThemes = 0;
   Userdata->CLR.Add(QStringLiteral("-16777216,-1,-65536,-16711936,-16776961,77"));
   Userdata->CLR.Add(QStringLiteral("-1"));

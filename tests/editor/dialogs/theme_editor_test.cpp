@@ -17,6 +17,7 @@
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "format_panel_fixture.h"
+#include "settings_folder.h"
 #include "support/host/widget_driver.h"
 #include "support/test_support.h"
 
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -37,26 +37,9 @@ namespace {
 
 using zbtest::TWidgetDriver;
 
-struct TSettings {
-  QString Dir;
-  std::unique_ptr<TUserdata> Previous;
-  explicit TSettings(const QString& name) : Dir(zbtest::TempDir() + QLatin1Char('/') + name) {
-    QDir(Dir).removeRecursively();
-    QDir().mkpath(Dir);
-    qputenv("XDG_CONFIG_HOME", Dir.toLocal8Bit());
-    Previous = std::move(Userdata);
-    Userdata = std::make_unique<TUserdata>(Dir + QStringLiteral("/bin/Zorbix"));
-  }
-  ~TSettings() {
-    Userdata = std::move(Previous);
-    qunsetenv("XDG_CONFIG_HOME");
-    QDir(Dir).removeRecursively();
-  }
-};
-
 // The dialog on screen, loaded from the settings.
 struct TEditor {
-  TSettings Settings;
+  zbtest::TSettingsFolder Settings;
   TWidgetDriver Driver;
   std::unique_ptr<TFrmCustomTheme> Dialog;
   explicit TEditor(const QString& name, const std::function<void()>& prepare = {}) : Settings(name) {
@@ -254,7 +237,7 @@ TEST(ThemeEditor, HelpContextsOfTheTabs) {
 // ---- Around the object panel ----
 
 struct TPanelWithGallery {
-  TSettings Settings;
+  zbtest::TSettingsFolder Settings;
   zbtest::TPanelFixture F;
   std::unique_ptr<TFrmPopup> Gallery;
   explicit TPanelWithGallery(const QString& name) : Settings(name), F(800), Gallery(std::make_unique<TFrmPopup>(&F.Window)) {

@@ -116,11 +116,6 @@ class ArrangeTest : public TMainWindowTestBase {
   TfrmVIEW* View = nullptr;
 };
 
-void ExpectAt(const TVEKObject* o, Single x, Single y, double tolerance = 1e-3) {
-  EXPECT_NEAR(o->Position().X, x, tolerance) << o->Name().toStdString();
-  EXPECT_NEAR(o->Position().Y, y, tolerance) << o->Name().toStdString();
-}
-
 // ---- Align and sequence ----
 
 TEST_F(ArrangeTest, AlignLeftTakesTheFirstSelectedAsReferenceAndUndoesInOneStep) {

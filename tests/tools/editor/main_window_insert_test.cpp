@@ -46,8 +46,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,7 +55,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
-#include <QWindow>
 
 #include <cmath>
 #include <memory>
@@ -126,7 +123,8 @@ class InsertTest : public TMainWindowTestBase {
   TfrmVIEW* View = nullptr;
 };
 
-void ExpectAt(const TVEKObject* o, Single x, Single y) {
+// Exactly there, to a few float steps.
+void ExpectExactlyAt(const TVEKObject* o, Single x, Single y) {
   ASSERT_NE(o, nullptr);
   EXPECT_FLOAT_EQ(o->Position().X, x) << o->Name().toStdString();
   EXPECT_FLOAT_EQ(o->Position().Y, y) << o->Name().toStdString();
@@ -146,9 +144,9 @@ TEST_F(InsertTest, ThreeObjectsInAnEmptyFrameCascadeFromTwentyByTen) {
   TVEKObject* b = W->InsertText(QStringLiteral("b"), false, true, false);
   TVEKObject* c = W->InsertText(QStringLiteral("c"), false, true, false);
   for (TVEKObject* o : {a, b, c}) EXPECT_EQ(o->ParentControl(), Frame());
-  ExpectAt(a, 20, 20);
-  ExpectAt(b, 30, 30);
-  ExpectAt(c, 40, 40);
+  ExpectExactlyAt(a, 20, 20);
+  ExpectExactlyAt(b, 30, 30);
+  ExpectExactlyAt(c, 40, 40);
 }
 
 TEST_F(InsertTest, TheCascadeStopsPastHalfTheFrame) {
@@ -156,10 +154,10 @@ TEST_F(InsertTest, TheCascadeStopsPastHalfTheFrame) {
   TVEKObject* a = W->InsertText(QStringLiteral("a"), false, true, false);
   TVEKObject* b = W->InsertText(QStringLiteral("b"), false, true, false);
   TVEKObject* c = W->InsertText(QStringLiteral("c"), false, true, false);
-  ExpectAt(a, 20, 20);
-  ExpectAt(b, 30, 30);
+  ExpectExactlyAt(a, 20, 20);
+  ExpectExactlyAt(b, 30, 30);
   // (30, 30) lies past half of 50: the scan stops there and the third covers the second.
-  ExpectAt(c, 30, 30);
+  ExpectExactlyAt(c, 30, 30);
 }
 
 TEST_F(InsertTest, WithoutAShownOrSelectedFrameTheObjectGoesUnderAQuarterOfTheView) {
@@ -176,7 +174,7 @@ TEST_F(InsertTest, WithoutAShownOrSelectedFrameTheObjectGoesUnderAQuarterOfTheVi
 
   TVEKObject* text = W->InsertText(QStringLiteral("t"), false, true, false);
   EXPECT_EQ(text->ParentControl(), View->CNV);
-  ExpectAt(text, r.Left, r.Top);
+  ExpectExactlyAt(text, r.Left, r.Top);
 }
 
 TEST_F(InsertTest, WithoutAShownFrameASelectedFrameTakesTheObject) {
@@ -499,7 +497,7 @@ TEST_F(InsertTest, AGallerySpotlightCoversItsFrameIsMagneticAndIsAddedAtOnce) {
   EXPECT_TRUE(spot->Visible());
   EXPECT_TRUE(spot->Magnetic());
   EXPECT_EQ(spot->ParentControl(), Frame());
-  ExpectAt(spot, 0, 0);
+  ExpectExactlyAt(spot, 0, 0);
   EXPECT_FLOAT_EQ(spot->Width(), Frame()->Width());
   EXPECT_FLOAT_EQ(spot->Height(), Frame()->Height());
   EXPECT_NEAR(spot->SpotlightCenter().X, Frame()->Width() / 2, 0.01);
@@ -1056,24 +1054,12 @@ TEST_F(InsertTest, EditingAWebFrameCropsThePosterToItsProportionsInOneUndoStep) 
 
 // ---- On a real display ----
 
-bool WaitExposedFor(QWidget& widget, int settleMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 5000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()))
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  const qint64 until = timer.elapsed() + settleMs;
-  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return widget.windowHandle() && widget.windowHandle()->isExposed();
-}
-
 class InsertX11 : public InsertTest {};
 
 // A text being placed, a new table and a gallery shape after its placement, as pictures to look at.
 TEST_F(InsertX11, ATextBeingPlacedANewTableAndAGalleryShape) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
-  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/insert_screenshots")
-                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
-  QDir().mkpath(out);
+  const QString out = ScreenshotFolder(QStringLiteral("insert_screenshots"));
   W->resize(1100, 720);
   W->show();
   ASSERT_TRUE(WaitExposedFor(*W, 300));

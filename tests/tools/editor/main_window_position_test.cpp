@@ -127,11 +127,6 @@ class PositionTest : public TMainWindowTestBase {
   TWidgetDriver Driver;
 };
 
-void ExpectAt(const TVEKObject* o, Single x, Single y, double tolerance = 1e-3) {
-  EXPECT_NEAR(o->Position().X, x, tolerance) << o->Name().toStdString();
-  EXPECT_NEAR(o->Position().Y, y, tolerance) << o->Name().toStdString();
-}
-
 // ---- What the dialog shows ----
 
 TEST_F(PositionTest, ThreeObjectsAtOneLeft_ShowTheLeft_MixedTop_AndTheSmallestTopOnEntering) {

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -72,9 +71,7 @@ class SessionX11 : public ::testing::Test {
     TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
     FOldClipboard = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
     FOldSink = SetErrorSink([this](const QString& text) { Errors << text; });
-    Out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/session_screenshots")
-                                                        : qEnvironmentVariable("ZB_SCREENSHOTS");
-    QDir().mkpath(Out);
+    Out = ScreenshotFolder(QStringLiteral("session_screenshots"));
   }
   void TearDown() override {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;

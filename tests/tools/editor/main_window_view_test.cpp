@@ -25,10 +25,8 @@
 
 #include <QAction>
 #include <QPixmap>
-#include <QWindow>
 #include <QScreen>
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -684,25 +682,12 @@ TEST_F(MainWindowViewTest, Preferences_Should_ReachEveryViewOnOkOnly) {
 
 // --- On a real display ----------------------------------------------------------------------------------------
 
-// Runs the event loop until the widget's window is on the screen (or the time is up), then a little more.
-bool WaitExposedFor(QWidget& widget, int settleMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 5000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()))
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  const qint64 until = timer.elapsed() + settleMs;
-  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return widget.windowHandle() && widget.windowHandle()->isExposed();
-}
-
 class MainWindowViewX11 : public MainWindowViewTest {};
 
 // The light look with captions, the dark one without, and the zoom menu open, as pictures to look at.
 TEST_F(MainWindowViewX11, BothLooksWithAndWithoutCaptionsAndTheZoomMenu) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
-  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/view_screenshots")
-                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
-  QDir().mkpath(out);
+  const QString out = ScreenshotFolder(QStringLiteral("view_screenshots"));
   SetSystemThemeKindOverride(TSystemThemeKind::Light);
   TfrmVIEW* view = MakeWithView();
   ASSERT_NE(view, nullptr);

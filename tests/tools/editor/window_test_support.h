@@ -20,7 +20,12 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -127,4 +132,33 @@ inline QByteArray PngBytes(int w, int h, QColor color = Qt::red) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return bytes;
+}
+
+// --- positions and real displays ---
+
+// The object stands at (x, y), within tolerance.
+inline void ExpectAt(const TVEKObject* o, Single x, Single y, double tolerance = 1e-3) {
+  ASSERT_NE(o, nullptr);
+  EXPECT_NEAR(o->Position().X, x, tolerance) << o->Name().toStdString();
+  EXPECT_NEAR(o->Position().Y, y, tolerance) << o->Name().toStdString();
+}
+
+// Runs the event loop until the widget's window is on the screen (at most 5 s), then settleMs more;
+// whether it is on the screen.
+inline bool WaitExposedFor(QWidget& widget, int settleMs) {
+  const auto exposed = [&widget] { return widget.windowHandle() && widget.windowHandle()->isExposed(); };
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 5000 && !exposed()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const qint64 until = timer.elapsed() + settleMs;
+  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return exposed();
+}
+
+// Where screenshots go: $ZB_SCREENSHOTS, else the folder fallback in the working folder; made if missing.
+inline QString ScreenshotFolder(const QString& fallback) {
+  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::current().filePath(fallback)
+                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
+  QDir().mkpath(out);
+  return out;
 }

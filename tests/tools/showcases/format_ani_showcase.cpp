@@ -4,15 +4,14 @@
 
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/insert_animation.h"
-#include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "engine/model/canvas.h"
 #include "engine/model/text_shape.h"
 #include "platform/shapes.h"
+#include "panel_window.h"
 #include "showcase.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -64,17 +63,7 @@ void Fill(TfrmVIEW& v) {
 }
 
 QWidget* MakePanel(const QString& name, K selected, std::vector<QWidget*>* popups = nullptr) {
-  auto* window = new QWidget;
-  window->setObjectName(name);
-  window->setWindowTitle(name);
-  auto* row = new QHBoxLayout(window);
-  row->setContentsMargins(0, 0, 0, 0);
-  TfrmVIEW* view = TfrmVIEW::CreateSize(nullptr, 400, 300, 96, QString());
-  view->setParent(window);
-  view->hide();
-  auto* panel = new TfrmFormatAni(window);
-  row->addWidget(panel);
-  window->resize(340, 760);
+  const auto [window, row, view, panel] = MakePanelWindow<TfrmFormatAni>(name, QSize(400, 300), QSize(340, 760));
   Fill(*view);
   panel->Init(view, false, nullptr);
   panel->SetDetailsHeight(340);

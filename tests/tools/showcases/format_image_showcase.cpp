@@ -11,9 +11,9 @@
 #include "engine/model/image.h"
 #include "platform/bitmap.h"
 #include "platform/stream.h"
+#include "panel_window.h"
 #include "showcase.h"
 
-#include <QHBoxLayout>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -53,17 +53,7 @@ QImage Landscape(int w, int h) {
 }
 
 QWidget* MakePanel(const QString& name, int page, std::vector<QWidget*>* popups = nullptr) {
-  auto* window = new QWidget;
-  window->setObjectName(name);
-  window->setWindowTitle(name);
-  auto* row = new QHBoxLayout(window);
-  row->setContentsMargins(0, 0, 0, 0);
-  TfrmVIEW* view = TfrmVIEW::CreateSize(nullptr, 560, 420, 96, QString());
-  view->setParent(window);
-  view->hide();
-  auto* panel = new TFrmFormatImage(window);
-  row->addWidget(panel);
-  window->resize(260, 640);
+  const auto [window, row, view, panel] = MakePanelWindow<TFrmFormatImage>(name, QSize(560, 420), QSize(260, 640));
 
   QByteArray bytes;
   TBitmapCodecManager::EncodeImage(Landscape(800, 600), QLatin1String("png"), bytes);

@@ -4,15 +4,14 @@
 #include "editor/dialogs/button_grid_popup.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/sections.h"
-#include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "engine/model/canvas.h"
 #include "engine/model/line.h"
 #include "engine/model/text_shape.h"
 #include "platform/shapes.h"
+#include "panel_window.h"
 #include "showcase.h"
 
-#include <QHBoxLayout>
 #include <QTimer>
 
 #include <functional>
@@ -22,17 +21,7 @@ namespace {
 // The window holds the panel and, hidden, the view whose selection it shows.
 QWidget* MakePanel(const QString& name, const std::function<void(TfrmVIEW&)>& fill, bool expand,
                    std::vector<QWidget*>* popups = nullptr, int popup = 0) {
-  auto* window = new QWidget;
-  window->setObjectName(name);
-  window->setWindowTitle(name);
-  auto* row = new QHBoxLayout(window);
-  row->setContentsMargins(0, 0, 0, 0);
-  TfrmVIEW* view = TfrmVIEW::CreateSize(nullptr, 400, 300, 96, QString());
-  view->setParent(window);
-  view->hide();
-  auto* panel = new TfrmFormatObject(window);
-  row->addWidget(panel);
-  window->resize(300, 790);
+  const auto [window, row, view, panel] = MakePanelWindow<TfrmFormatObject>(name, QSize(400, 300), QSize(300, 790));
   panel->SetQuickFormatHeight(50);
   fill(*view);
   panel->Init(view);

@@ -5,7 +5,6 @@
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/sections.h"
 #include "editor/dialogs/syntax_colors.h"
-#include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
@@ -13,10 +12,10 @@
 #include "engine/model/text_shape.h"
 #include "platform/shapes.h"
 #include "platform/string_list.h"
+#include "panel_window.h"
 #include "showcase.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QTimer>
 
@@ -24,30 +23,19 @@
 
 namespace {
 
-struct TPanelWindow {
-  QWidget* Window;
-  TfrmVIEW* View;
-  TfrmFormatObject* Panel;
-};
+using TTextWindow = TPanelWindow<TfrmFormatObject>;
 
-TPanelWindow MakeWindow(const QString& name, bool showView) {
-  auto* window = new QWidget;
-  window->setObjectName(name);
-  window->setWindowTitle(name);
-  auto* row = new QHBoxLayout(window);
-  row->setContentsMargins(0, 0, 0, 0);
-  TfrmVIEW* view = TfrmVIEW::CreateSize(nullptr, 460, 300, 96, QString());
-  view->setParent(window);
-  auto* panel = new TfrmFormatObject(window);
-  row->addWidget(panel);
-  if (showView) row->addWidget(view, 1);
-  else view->hide();
-  window->resize(showView ? 820 : 300, 640);
-  panel->SetQuickFormatHeight(50);
-  return {window, view, panel};
+TTextWindow MakeWindow(const QString& name, bool showView) {
+  TTextWindow w = MakePanelWindow<TfrmFormatObject>(name, QSize(460, 300), QSize(showView ? 820 : 300, 640));
+  if (showView) {
+    w.Row->addWidget(w.View, 1);
+    w.View->show();
+  }
+  w.Panel->SetQuickFormatHeight(50);
+  return w;
 }
 
-void Show(TPanelWindow& w, std::initializer_list<TVEKObject*> objects) {
+void Show(TTextWindow& w, std::initializer_list<TVEKObject*> objects) {
   for (TVEKObject* o : objects) w.View->Selector->AddOrRemoveObject(o, false);
   w.Panel->Init(w.View);
   w.Panel->InitText(w.View->Selector);
@@ -63,7 +51,7 @@ TVEKText* Text(TfrmVIEW& v, const QString& name, const QString& body, const TRec
 }
 
 const TShowcaseRegistration text(QStringLiteral("format_text_text"), [](std::vector<QWidget*>& popups) {
-  TPanelWindow w = MakeWindow(QStringLiteral("format_text_text"), false);
+  TTextWindow w = MakeWindow(QStringLiteral("format_text_text"), false);
   Show(w, {Text(*w.View, QStringLiteral("T"),
                 QStringLiteral("<p style=\"font-family:'Gill Sans';font-size:32px;text-align:center\"><b>Missing</b> font</p>"),
                 TRectF(20, 20, 300, 120))});
@@ -73,7 +61,7 @@ const TShowcaseRegistration text(QStringLiteral("format_text_text"), [](std::vec
 });
 
 const TShowcaseRegistration table(QStringLiteral("format_text_table"), [](std::vector<QWidget*>& popups) {
-  TPanelWindow w = MakeWindow(QStringLiteral("format_text_table"), false);
+  TTextWindow w = MakeWindow(QStringLiteral("format_text_table"), false);
   auto* t = new TVEKTable(w.View->CNV);
   t->SetName(QStringLiteral("Table"));
   t->SetBounds(20, 20, 300, 160);
@@ -84,7 +72,7 @@ const TShowcaseRegistration table(QStringLiteral("format_text_table"), [](std::v
 });
 
 const TShowcaseRegistration code(QStringLiteral("format_text_code_menu"), [](std::vector<QWidget*>& popups) {
-  TPanelWindow w = MakeWindow(QStringLiteral("format_text_code_menu"), false);
+  TTextWindow w = MakeWindow(QStringLiteral("format_text_code_menu"), false);
   Show(w, {Text(*w.View, QStringLiteral("T"), QStringLiteral("<p>int a = 1;</p>"), TRectF(20, 20, 300, 120))});
   QTimer::singleShot(100, w.Panel, [p = w.Panel] { p->btnCodeHighlight->click(); });
   popups.push_back(w.Panel->popCodeHighlight);
@@ -92,7 +80,7 @@ const TShowcaseRegistration code(QStringLiteral("format_text_code_menu"), [](std
 });
 
 // The section highlights two texts: dark colours on a dark box, light ones on the canvas.
-void Highlighted(TPanelWindow& w, bool dark, const QString& language, const QString& source, const TRectF& r) {
+void Highlighted(TTextWindow& w, bool dark, const QString& language, const QString& source, const TRectF& r) {
   if (!Userdata) Userdata = std::make_unique<TUserdata>();
   Userdata->SYN.Clear();
   Userdata->SYN.Add(QStringLiteral("SynFormatDarkMode=%1").arg(dark ? 1 : 0));
@@ -119,7 +107,7 @@ void Highlighted(TPanelWindow& w, bool dark, const QString& language, const QStr
 }
 
 const TShowcaseRegistration view(QStringLiteral("format_text_highlighted"), [](std::vector<QWidget*>&) {
-  TPanelWindow w = MakeWindow(QStringLiteral("format_text_highlighted"), true);
+  TTextWindow w = MakeWindow(QStringLiteral("format_text_highlighted"), true);
   Highlighted(w, false, QStringLiteral("C/C++"),
               QStringLiteral("// a < b && c\nint Clamp(int v) {\n  if (v < 0) return 0;\n  return v > 255 ? 255 : v;\n}"),
               TRectF(10, 10, 440, 130));

@@ -7,7 +7,6 @@
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/quick_formats.h"
 #include "editor/dialogs/theme_editor.h"
-#include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
@@ -17,10 +16,10 @@
 #include "platform/bitmap.h"
 #include "platform/shapes.h"
 #include "platform/stream.h"
+#include "panel_window.h"
 #include "showcase.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QImage>
 #include <QPalette>
 #include <QPushButton>
@@ -45,19 +44,9 @@ bool DarkPalette() { return QApplication::palette().color(QPalette::Window).ligh
 QWidget* MakePanel(const QString& name, const std::function<void(TfrmVIEW&)>& fill, std::vector<QWidget*>* popups) {
   OwnSettings();
   Userdata->CLR.Add(QStringLiteral("-15511953,-22494,-4467506,-4259840,-2894893"));
-  auto* window = new QWidget;
-  window->setObjectName(name);
-  window->setWindowTitle(name);
-  auto* row = new QHBoxLayout(window);
-  row->setContentsMargins(0, 0, 0, 0);
-  TfrmVIEW* view = TfrmVIEW::CreateSize(nullptr, 400, 300, 96, QString());
-  view->setParent(window);
-  view->hide();
+  const auto [window, row, view, panel] = MakePanelWindow<TfrmFormatObject>(name, QSize(400, 300), QSize(300, 790));
   auto* gallery = new TFrmPopup(window);
   gallery->LoadResources(DarkPalette());
-  auto* panel = new TfrmFormatObject(window);
-  row->addWidget(panel);
-  window->resize(300, 790);
   panel->SetGallery(gallery);
   panel->SetQuickFormatHeight(560);
   fill(*view);
