@@ -6,9 +6,11 @@
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class TfrmVIEW;
 
-// The question before a changed tab closes (minimal form): "Save" (Yes), "Don't Save" (No), "Cancel".
+// The question before a changed tab closes, with a picture of the document's first frame: "Save" (Yes),
+// "Don't Save" (No), "Cancel"; "Apply to all tabs" answers the same for the other tabs of a quit.
 class TFrmConfirmClose : public TKitDialog {
  public:
   explicit TFrmConfirmClose(QWidget* parent = nullptr);
@@ -19,5 +21,10 @@ class TFrmConfirmClose : public TKitDialog {
   bool ApplyToAll() const;
 
   QLabel* lbQuestion = nullptr;
+  QLabel* imgPreview = nullptr;
   QCheckBox* cbAllViewsSaveChoice = nullptr;
+  QPushButton* btnSave = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };

@@ -1,14 +1,19 @@
 #include "editor/dialogs/resize_image.h"
 
 #include "editor/dialogs/kit_guards.h"
+#include "editor/dialogs/track_bar.h"
 #include "editor/dialogs/value_box.h"
 #include "engine/format/project_text.h"
 #include "platform/bitmap.h"
 #include "platform/resource_strings.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QPen>
+#include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -20,7 +25,62 @@ constexpr int kHelpContext = 820;
 
 int RoundInt(double v) { return int(std::lround(v)); }
 
+constexpr int kPreviewWidth = 360;
+constexpr int kPreviewHeight = 200;
+// While the bar has the focus it moves in quarter steps.
+constexpr float kFocusedFrequency = 0.25f;
+
 }  // namespace
+
+// The picture faint, with the part the suggested size covers at full strength in a red dashed frame.
+class TResizePreview : public QWidget {
+ public:
+  explicit TResizePreview(QWidget* parent) : QWidget(parent) {}
+  void SetPicture(const TBitmap* bitmap, const TRectF& suggested) {
+    FBitmap = bitmap;
+    FSuggested = suggested;
+    update();
+  }
+  // Where the whole picture goes: fitted, keeping its proportions, at the top left.
+  QRectF Fitted() const {
+    if (!FBitmap || FBitmap->IsEmpty()) return QRectF();
+    const double scale = std::min(width() / double(FBitmap->Width()), height() / double(FBitmap->Height()));
+    return QRectF(0, 0, FBitmap->Width() * scale, FBitmap->Height() * scale);
+  }
+  // The suggested part in the preview.
+  QRectF Highlight() const {
+    const QRectF fitted = Fitted();
+    if (fitted.isEmpty()) return QRectF();
+    const double scale = fitted.width() / FBitmap->Width();
+    const QRectF part(0, 0, std::min<double>(FSuggested.Width(), FBitmap->Width()),
+                      std::min<double>(FSuggested.Height(), FBitmap->Height()));
+    return QRectF(0, 0, part.width() * scale, part.height() * scale);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const QRectF fitted = Fitted();
+    if (fitted.isEmpty()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage& image = FBitmap->Image();
+    p.setOpacity(0.3);
+    p.drawImage(fitted, image);
+    p.setOpacity(1);
+    const QRectF target = Highlight();
+    const QRectF source(0, 0, std::min<double>(FSuggested.Width(), image.width()),
+                        std::min<double>(FSuggested.Height(), image.height()));
+    p.drawImage(target, image, source);
+    QPen pen(Qt::red, 1, Qt::DashLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(target.adjusted(0.5, 0.5, -0.5, -0.5));
+  }
+
+ private:
+  const TBitmap* FBitmap = nullptr;
+  TRectF FSuggested;
+};
 
 TFrmResizeImage::TFrmResizeImage(QWidget* parent) : TKitDialog(parent, kHelpContext) {
   setObjectName(QStringLiteral("FrmResizeImage"));
@@ -38,6 +98,20 @@ TFrmResizeImage::TFrmResizeImage(QWidget* parent) : TKitDialog(parent, kHelpCont
   lbPhysicalSize = new QLabel(Body());
   lbPhysicalSize->setObjectName(QStringLiteral("lbPhysicalSize"));
   column->addWidget(lbPhysicalSize);
+  imgPreview = new TResizePreview(Body());
+  imgPreview->setObjectName(QStringLiteral("imgPreview"));
+  imgPreview->setFixedSize(kPreviewWidth, kPreviewHeight);
+  column->addWidget(imgPreview, 0, Qt::AlignHCenter);
+  lbSuggestedSize = new QLabel(imgPreview);
+  lbSuggestedSize->setObjectName(QStringLiteral("lbSuggestedSize"));
+  lbSuggestedSize->setAutoFillBackground(true);
+  lbSuggestedSize->move(1, 1);
+  trackResize = new TTrackBar(Body(), float(kMinFactor), 1, 0);
+  trackResize->setObjectName(QStringLiteral("trackResize"));
+  trackResize->SetFormatter(nullptr);
+  trackResize->Slider()->installEventFilter(this);
+  trackResize->OnChange = [this](TTrackBar* bar) { FactorChanged(bar->Value()); };
+  column->addWidget(trackResize);
   lbResizeTo = new QLabel(Body());
   lbResizeTo->setObjectName(QStringLiteral("lbResizeTo"));
   column->addWidget(lbResizeTo);
@@ -66,12 +140,23 @@ TFrmResizeImage::TFrmResizeImage(QWidget* parent) : TKitDialog(parent, kHelpCont
 void TFrmResizeImage::Init(const TBitmap* ABitmap, const TRectF& ASize, bool ShowWarning) {
   FBitmap = ABitmap;
   lbWarning->setVisible(ShowWarning);
-  FSuggestedSize = FNewSize = TRectF(0, 0, ASize.Width(), ASize.Height());
   const int pw = FBitmap ? FBitmap->Width() : 0, ph = FBitmap ? FBitmap->Height() : 0;
+  // A caller whose object has no size yet suggests nothing: the picture's own size stands in, so the
+  // coupled boxes never divide by zero.
+  const bool noSize = !(ASize.Width() > 0 && ASize.Height() > 0);
+  FSuggestedSize = noSize ? TRectF(0, 0, float(pw), float(ph)) : TRectF(0, 0, ASize.Width(), ASize.Height());
+  FNewSize = FSuggestedSize;
   lbPhysicalSize->setText(ZB_RESSTR("ResizeImage", "The physical size of this image is %1 x %2 pixels").arg(pw).arg(ph));
+  lbSuggestedSize->setText(ZB_RESSTR("ResizeImage", " %1 x %2 px ")
+                               .arg(RoundInt(FSuggestedSize.Width()))
+                               .arg(RoundInt(FSuggestedSize.Height())));
+  lbSuggestedSize->adjustSize();
+  imgPreview->SetPicture(FBitmap, FSuggestedSize);
   // No factor leaves more than the picture has; a size without width allows only the suggested one.
   const double sw = FSuggestedSize.Width();
   FMaxFactor = sw > 0 && pw > 0 ? std::clamp(pw / sw, kMinFactor, kMaxFactor) : 1;
+  trackResize->SetRange(float(kMinFactor), float(FMaxFactor));
+  trackResize->SetValue(1);
   FactorChanged(1);
   FitLayout();
 }
@@ -91,6 +176,15 @@ void TFrmResizeImage::FactorChanged(double factor) {
   ApplyFactor(factor, 2);
   edWidth->SetValue(RoundInt(FNewSize.Width()));
   edHeight->SetValue(RoundInt(FNewSize.Height()));
+  trackResize->SetValue(float(FFactor));
+}
+
+bool TFrmResizeImage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == trackResize->Slider()) {
+    if (event->type() == QEvent::FocusIn) trackResize->SetFrequency(kFocusedFrequency);
+    else if (event->type() == QEvent::FocusOut) trackResize->SetFrequency(0);
+  }
+  return TKitDialog::eventFilter(watched, event);
 }
 
 void TFrmResizeImage::WidthChanged() {
@@ -99,6 +193,7 @@ void TFrmResizeImage::WidthChanged() {
   const double w = edWidth->Value().value_or(edWidth->Tag());
   edHeight->SetValue(RoundInt(w / FSuggestedSize.Width() * FSuggestedSize.Height()));
   ApplyFactor(w / FSuggestedSize.Width(), 1);
+  trackResize->SetValue(float(FFactor));
 }
 
 void TFrmResizeImage::HeightChanged() {
@@ -107,4 +202,5 @@ void TFrmResizeImage::HeightChanged() {
   const double h = edHeight->Value().value_or(edHeight->Tag());
   edWidth->SetValue(RoundInt(h / FSuggestedSize.Height() * FSuggestedSize.Width()));
   ApplyFactor(edWidth->Value().value_or(edWidth->Tag()) / FSuggestedSize.Width(), 1);
+  trackResize->SetValue(float(FFactor));
 }

@@ -9,6 +9,8 @@
 
 class QLabel;
 class TBitmap;
+class TResizePreview;
+class TTrackBar;
 class TValueBox;
 
 class TFrmResizeImage : public TKitDialog {
@@ -22,11 +24,13 @@ class TFrmResizeImage : public TKitDialog {
 
   explicit TFrmResizeImage(QWidget* parent = nullptr);
 
-  // ABitmap is the picture (not owned; it must outlive the dialog), ASize the suggested size from (0, 0);
-  // ShowWarning shows the band that calls the picture very large.
+  // ABitmap is the picture (not owned; it must outlive the dialog), ASize the suggested size from (0, 0),
+  // where a size without width or height stands for the picture's own; ShowWarning shows the band that
+  // calls the picture very large.
   void Init(const TBitmap* ABitmap, const TRectF& ASize, bool ShowWarning);
   // The size chosen, from (0, 0); meaningful after the OK result.
   TRectF ReducedSize() const { return FNewSize; }
+  TRectF SuggestedSize() const { return FSuggestedSize; }
   // The factor of the suggested size the result has, and the largest one this picture allows.
   double Factor() const { return FFactor; }
   double MaxFactor() const { return FMaxFactor; }
@@ -34,6 +38,10 @@ class TFrmResizeImage : public TKitDialog {
   QLabel* lbWarning;
   QLabel* lbPhysicalSize;
   QLabel* lbResizeTo;
+  // The suggested size, on the preview.
+  QLabel* lbSuggestedSize;
+  TResizePreview* imgPreview;
+  TTrackBar* trackResize;
   TValueBox* edWidth;
   TValueBox* edHeight;
 
@@ -44,6 +52,7 @@ class TFrmResizeImage : public TKitDialog {
   void HeightChanged();
   // The factor kept to its range, the result and the label from it; Decimals for the label.
   void ApplyFactor(double factor, int decimals);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   const TBitmap* FBitmap = nullptr;
   TRectF FSuggestedSize;

@@ -51,11 +51,8 @@ QString Unescape(const QString& v) {
   return out;
 }
 
-TGroups ReadGroups(const QString& path) {
+TGroups ReadGroupsFrom(QTextStream& in) {
   TGroups groups;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return groups;
-  QTextStream in(&f);
   in.setEncoding(QStringConverter::Utf8);
   QString group;
   while (!in.atEnd()) {
@@ -73,14 +70,20 @@ TGroups ReadGroups(const QString& path) {
   return groups;
 }
 
+TGroups ReadGroups(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return TGroups();
+  QTextStream in(&f);
+  return ReadGroupsFrom(in);
+}
+
 QStringList SplitList(const QString& v) {
   QStringList out;
   for (const QString& s : v.split(QLatin1Char(';'), Qt::SkipEmptyParts)) out.append(s.trimmed());
   return out;
 }
 
-TDesktopEntry ReadEntry(const QString& path, const QString& id) {
-  const TGroups groups = ReadGroups(path);
+TDesktopEntry EntryOf(const TGroups& groups, const QString& path, const QString& id) {
   const auto g = groups.value(QStringLiteral("Desktop Entry"));
   TDesktopEntry e;
   if (g.value(QStringLiteral("Type")) != QLatin1String("Application")) return e;
@@ -92,6 +95,8 @@ TDesktopEntry ReadEntry(const QString& path, const QString& id) {
   e.MimeTypes = SplitList(g.value(QStringLiteral("MimeType")));
   return e;
 }
+
+TDesktopEntry ReadEntry(const QString& path, const QString& id) { return EntryOf(ReadGroups(path), path, id); }
 
 // "a-b-c.desktop" may live as a-b-c.desktop, a/b-c.desktop, a/b/c.desktop …
 QString FindInFolder(const QString& folder, const QString& id) {
@@ -122,6 +127,15 @@ void CollectEntries(const QString& folder, const QString& prefix, QList<QPair<QS
 }
 
 }  // namespace
+
+QString XdgConfigHome() { return ConfigHome(); }
+
+TDesktopEntry ParseDesktopEntry(const QByteArray& text, const QString& path) {
+  QByteArray bytes = text;
+  QTextStream in(&bytes, QIODevice::ReadOnly | QIODevice::Text);
+  QFileInfo info(path);
+  return EntryOf(ReadGroupsFrom(in), path, info.fileName());
+}
 
 QStringList MimeAppsListFiles() {
   QStringList folders;

@@ -4,6 +4,7 @@
 // mimeapps.list files of the config and data folders (desktop-specific ones first), then the MimeType
 // lines of the installed desktop entries.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +29,13 @@ TDesktopEntry FindDesktopEntry(const QString& desktopId);
 // deprecated codes give nothing. Quoted arguments follow the desktop-entry rules. False for a malformed
 // line (an unclosed quote, no program).
 bool ExpandExec(const QString& exec, const QString& target, QStringList& command);
+
+// The entry that a desktop file's text holds, as if read from path; invalid when it is not an application
+// with an Exec line, or hidden.
+TDesktopEntry ParseDesktopEntry(const QByteArray& text, const QString& path);
+
+// $XDG_CONFIG_HOME, else ~/.config.
+QString XdgConfigHome();
 
 // The mimeapps.list files in the order they take precedence; the application folders likewise.
 QStringList MimeAppsListFiles();

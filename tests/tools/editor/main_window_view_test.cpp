@@ -649,7 +649,7 @@ TEST_F(MainWindowViewTest, About_Should_ShowTheTabOfTheItemAndTheBuildsVersion) 
   Item("mnuHelpLike")->trigger();
   Item("mnuHelpAbout")->trigger();
   EXPECT_EQ(tabs, (std::vector<int>{1, 0}));
-  EXPECT_EQ(version, QStringLiteral("Version ") + ZorbixVersion());
+  EXPECT_EQ(version, QStringLiteral("Version ") + ZorbixVersionText());
   EXPECT_FALSE(ZorbixVersion().isEmpty());
   EXPECT_EQ(ZorbixHomePage(), QStringLiteral("https://zorbix.example/"));
 }
