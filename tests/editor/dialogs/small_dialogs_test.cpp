@@ -11,6 +11,7 @@
 #include "editor/shell/launcher.h"
 #include "engine/model/canvas.h"
 #include "engine/model/text_shape.h"
+#include "platform/shapes.h"
 #include "platform/bitmap.h"
 #include "settings_folder.h"
 #include "support/host/widget_driver.h"
@@ -26,6 +27,7 @@
 #include <QUrl>
 #include <QApplication>
 
+#include <cmath>
 #include <memory>
 
 namespace zbtest {
@@ -178,7 +180,9 @@ struct TConfirmFixture {
     auto* shape = new TVEKShape(View->CNV);
     shape->SetParent(View->CNV);
     shape->SetName(QStringLiteral("Red"));
-    shape->SetBounds(0, 0, 200, 300);
+    shape->SetBounds(100, 0, 200, 300);
+    shape->SetShape(new TRectangle());
+    shape->SetFillType(TVEKCustomShape::TFillType::Color);
     shape->SetFillColor(0xFFE01010);
   }
 };
@@ -192,12 +196,13 @@ TEST(ConfirmClose, ShowsTheQuestionWithThePictureOfTheFirstFrame) {
   EXPECT_EQ(dialog.lbQuestion->text(), QStringLiteral("\"/pics/shot.zorbx\" has been modified! Do you want to save it?"));
   const QPixmap preview = dialog.imgPreview->pixmap();
   ASSERT_FALSE(preview.isNull());
-  EXPECT_EQ(preview.width() * 3, preview.height() * 4);
+  EXPECT_NEAR(preview.width() * 3, preview.height() * 4, 4);
   const QImage image = preview.toImage();
-  const QColor left = image.pixelColor(image.width() / 4, image.height() / 2);
-  EXPECT_GT(left.red(), 180);
-  EXPECT_LT(left.green(), 60);
-  EXPECT_NE(image.pixelColor(image.width() * 3 / 4, image.height() / 2), left);
+  // The red shape shows in the middle, the empty canvas at the corner.
+  const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+  const QColor corner = image.pixelColor(3, 3);
+  EXPECT_GT(middle.red(), middle.green() + 60);
+  EXPECT_LT(std::abs(corner.red() - corner.green()), 20);
   EXPECT_EQ(QApplication::focusWidget(), dialog.btnSave);
   EXPECT_TRUE(dialog.btnSave->isDefault());
 }

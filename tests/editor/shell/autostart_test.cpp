@@ -9,7 +9,7 @@
 namespace {
 
 struct TAutostartFolder {
-  QString Dir = TempDir() + QStringLiteral("/autostart_home");
+  QString Dir = zbtest::TempDir() + QStringLiteral("/autostart_home");
   TEnvGuard Home{"XDG_CONFIG_HOME", Dir.toLocal8Bit()};
   TAutostartFolder() {
     QDir(Dir).removeRecursively();
