@@ -32,6 +32,9 @@ QPalette ShellPalette(bool dark) {
     p.setColor(QPalette::ToolTipBase, QColor(0x3A, 0x3A, 0x3A));
     p.setColor(QPalette::ToolTipText, QColor(0xE8, 0xE8, 0xE8));
     p.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
+    // Links stay readable on the dark ground.
+    p.setColor(QPalette::Link, QColor(0x6C, 0xB8, 0xFF));
+    p.setColor(QPalette::LinkVisited, QColor(0xC0, 0x9C, 0xFF));
   }
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(QPalette::Disabled, role, dark ? QColor(0x80, 0x80, 0x80) : QColor(0xA0, 0xA0, 0xA0));

@@ -56,6 +56,7 @@ TValueBox* SizeBox(QWidget* page, const char* name) {
   box->SetDecimals(0);
   box->SetRange(1, 10000);
   box->SetStep(10);
+  box->setMaximumWidth(140);
   return box;
 }
 
@@ -92,8 +93,15 @@ TFrmPreferences::TFrmPreferences(QWidget* parent) : TKitDialog(parent) {
   rbCloseExit->setChecked(true);
   column->addWidget(rbCloseExit);
   column->addWidget(rbCloseMinimizeTray);
-  cbMinimizeAskSave = Box(page, column, "cbMinimizeAskSave", Tr("Close all tabs before minimize"));
-  cbMinimizeAskSave->setContentsMargins(20, 0, 0, 0);
+  cbMinimizeAskSave = new QCheckBox(Tr("Close all tabs before minimize"), page);
+  cbMinimizeAskSave->setObjectName(QStringLiteral("cbMinimizeAskSave"));
+  {
+    // Indented under the choice it belongs to.
+    auto* row = new QHBoxLayout;
+    row->addSpacing(20);
+    row->addWidget(cbMinimizeAskSave, 1);
+    column->addLayout(row);
+  }
   cbStartWithWindows = Box(page, column, "cbStartWithWindows", Tr("Automatically start Zorbix when I log in"));
   column->addStretch(1);
 

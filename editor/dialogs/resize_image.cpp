@@ -123,6 +123,7 @@ TFrmResizeImage::TFrmResizeImage(QWidget* parent) : TKitDialog(parent, kHelpCont
     box->SetRange(kMinSize, kMaxSize);
     box->SetStep(10);
     box->SetUnit(QStringLiteral("px"));
+    box->setMaximumWidth(140);
     return box;
   };
   edWidth = makeBox("edWidth");
