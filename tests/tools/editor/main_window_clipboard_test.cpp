@@ -793,8 +793,8 @@ TEST_F(ClipboardX11, PrivateObjectsRoundTrip_Should_PasteShiftedHere_InPlaceElse
   TVEKShape* b = Box("B", TRectF(100, 30, 140, 70));
   for (TVEKShape* s : {a, b}) {
     s->SetShape(new TRectangle());
-    s->Fill()->SetKind(TBrushKind::Solid);
-    s->Fill()->SetColor(s == a ? 0xFF3070C0 : 0xFFC07030);
+    s->SetFillType(TVEKCustomShape::TFillType::Color);
+    s->SetFillColor(s == a ? 0xFF3070C0 : 0xFFC07030);
   }
   auto* item = new TVEKAnimationItem;
   item->Scope = TAnimationScope::Hover;
@@ -829,9 +829,11 @@ TEST_F(ClipboardX11, PrivateObjectsRoundTrip_Should_PasteShiftedHere_InPlaceElse
   TfrmVIEW* other = NewTab();
   FocusCanvas(other);
   Run("actPaste");
-  auto* there = Find(other, "Shape1");
+  auto* there = dynamic_cast<TVEKShape*>(Find(other, "Shape1"));
   ASSERT_NE(there, nullptr);
   EXPECT_NEAR(there->Position().X, 20, 0.01);
+  EXPECT_EQ(there->FillType(), TVEKCustomShape::TFillType::Color);
+  EXPECT_EQ(there->FillColor(), 0xFF3070C0u);
   EXPECT_EQ(W->ViewCount(), 2);
   QApplication::processEvents();
   EXPECT_TRUE(W->grab().save(ShotDir() + QStringLiteral("/clipboard_two_tabs.png")));
