@@ -499,6 +499,44 @@ TEST_F(ClipboardTest, PasteAsNewImage_Should_OpenThePictureOrSayTheFormatIsUnsup
   EXPECT_EQ(dialogs.Messages.size(), 1u);
 }
 
+TEST_F(ClipboardTest, PasteAsNewImage_Should_OpenAListedPictureFileOrTheHtmlPicture_ButNoWebPicture) {
+  const QString file = zbtest::TempDir() + QStringLiteral("/listed.png");
+  ASSERT_TRUE(WriteBytes(file, PngBytes(37, 23)));
+  const QString project = zbtest::TempDir() + QStringLiteral("/listed.zorbx");
+  ASSERT_TRUE(WriteBytes(project, "PK"));
+  const QByteArray png = PngBytes(41, 29);
+  const struct {
+    const char* What;
+    QString Format;
+    QByteArray Bytes;
+    int Width;  // of the new picture; 0: none is opened
+  } cases[] = {
+      {"a picture file", TClipboardMime::UriList, TClipboardFormats::UriListOf(file), 37},
+      {"HTML with a data: picture", TClipboardMime::Html,
+       "<p><img src=\"data:image/png;base64," + png.toBase64() + "\"></p>", 41},
+      {"HTML with a web picture", TClipboardMime::Html, "<img src=\"https://example.com/a.png\">", 0},
+      {"a project file", TClipboardMime::UriList, TClipboardFormats::UriListOf(project), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TScriptedResponder dialogs;
+    Clip().SetFormat(c.Format, c.Bytes);
+    // An unchanged blank picture would give its tab to the opened one.
+    for (int i = 0; i < W->ViewCount(); ++i) W->ViewAt(i)->SetAnyChanges(true);
+    const int tabs = W->ViewCount();
+    Run("actPasteNew");
+    ASSERT_EQ(W->ViewCount(), tabs + (c.Width ? 1 : 0));
+    if (c.Width) {
+      EXPECT_TRUE(dialogs.Messages.empty());
+      EXPECT_EQ(W->CurrentView()->CNV->Width(), c.Width);
+      EXPECT_TRUE(W->CurrentView()->AnyChanges());
+    } else {
+      ASSERT_EQ(dialogs.Messages.size(), 1u);
+      EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Unsupported clipboard format!"));
+    }
+  }
+}
+
 TEST_F(ClipboardTest, NewWithAPictureOnTheClipboard_Should_AskAndOpenIt_AndAnUntickedBoxStopsAsking) {
   TScriptedResponder dialogs;
   TClipboardData d;
