@@ -38,7 +38,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -598,11 +597,9 @@ struct TOutsideCase {
 const char kSvg[] =
     R"(xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="#c03070"/>)";
 
-QByteArray Encoded(const QImage& image, const char* format) {
+QByteArray Encoded(const QImage& image, const QString& extension) {
   QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format);
+  EXPECT_TRUE(TBitmapCodecManager::EncodeImage(image, extension, bytes));
   return bytes;
 }
 
@@ -614,10 +611,10 @@ QByteArray ClipboardHtmlOf(const QByteArray& fragment) {
 std::vector<TOutsideCase> OutsideCases(const QString& dir) {
   QImage translucent(40, 30, QImage::Format_ARGB32);
   translucent.fill(qRgba(0, 0, 255, 128));
-  const QByteArray png = Encoded(translucent, "PNG");
+  const QByteArray png = Encoded(translucent, QStringLiteral(".png"));
   QImage opaque(40, 30, QImage::Format_RGB32);
   opaque.fill(Qt::darkGreen);
-  const QByteArray jpeg = Encoded(opaque, "JPG");
+  const QByteArray jpeg = Encoded(opaque, QStringLiteral(".jpg"));
 
   const QString small = dir + QStringLiteral("/small picture.png");
   const QString wide = dir + QStringLiteral("/wide.png");
