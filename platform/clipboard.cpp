@@ -49,6 +49,15 @@ const QMimeData* SystemData() {
   return clipboard ? clipboard->mimeData() : nullptr;
 }
 
+// Text proper: QMimeData counts a list of addresses as text as well, which would paste a copied web
+// address or a file list as a text.
+bool HoldsPlainText(const QMimeData* d) {
+  if (!d) return false;
+  for (const QString& f : d->formats())
+    if (f == QLatin1String("text/plain") || f.startsWith(QLatin1String("text/plain;"))) return true;
+  return false;
+}
+
 }  // namespace
 
 void TQtClipboardService::SetData(const TClipboardData& data) {
@@ -72,14 +81,11 @@ void TQtClipboardService::Clear() {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->clear();
 }
 
-bool TQtClipboardService::HasText() const {
-  const QMimeData* d = SystemData();
-  return d && d->hasText();
-}
+bool TQtClipboardService::HasText() const { return HoldsPlainText(SystemData()); }
 
 QString TQtClipboardService::Text() const {
   const QMimeData* d = SystemData();
-  return d ? d->text() : QString();
+  return HoldsPlainText(d) ? d->text() : QString();
 }
 
 bool TQtClipboardService::HasHtml() const {

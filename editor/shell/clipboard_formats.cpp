@@ -25,7 +25,16 @@ namespace {
 const QString kSvgStart = QStringLiteral("<svg ");
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-QByteArray WithUtf8Mark(const QString& text) { return kUtf8Mark + text.toUtf8(); }
+// The document as the SVG decoder takes it. SVG from a web page's source may spell its root in capitals,
+// which HTML allows and XML does not.
+QByteArray SvgDocument(QString svg) {
+  if (svg.startsWith(kSvgStart, Qt::CaseInsensitive)) {
+    svg.replace(0, 4, QStringLiteral("<svg"));
+    const qsizetype end = svg.lastIndexOf(QLatin1String("</svg"), -1, Qt::CaseInsensitive);
+    if (end > 0) svg.replace(end, 5, QStringLiteral("</svg"));
+  }
+  return kUtf8Mark + svg.toUtf8();
+}
 
 // The local path of a file: address on the machine itself; empty for anything else.
 QString LocalPathOf(const QByteArray& line) {
@@ -82,7 +91,7 @@ QByteArray DataAddressBytes(const QString& source) {
 bool ReadSvgText(const QString& Text, QByteArray* Document) {
   const QString text = Text.trimmed();
   if (text.startsWith(kSvgStart, Qt::CaseInsensitive) || text.left(255).contains(kSvgStart)) {
-    if (Document) *Document = WithUtf8Mark(text);
+    if (Document) *Document = SvgDocument(text);
     return true;
   }
   const qsizetype type = text.indexOf(QLatin1String("image/svg+xml"));
@@ -95,7 +104,7 @@ bool ReadSvgText(const QString& Text, QByteArray* Document) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString svg = QString(utf8.decode(*decoded)).trimmed();
   if (utf8.hasError() || !svg.startsWith(kSvgStart, Qt::CaseInsensitive)) return false;
-  if (Document) *Document = WithUtf8Mark(svg);
+  if (Document) *Document = SvgDocument(svg);
   return true;
 }
 

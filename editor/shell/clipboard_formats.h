@@ -26,7 +26,8 @@ namespace TClipboardFormats {
 // ---- SVG in text.
 // Whether Text (trimmed) is an SVG document: "<svg " (any case) at its start or "<svg " within its first
 // 255 characters; else a data address ("image/svg+xml" near the start and "base64,") whose decoded text
-// starts with "<svg ". Document, when given, receives the UTF-8 mark and the UTF-8 of the (decoded) text.
+// starts with "<svg ". Document, when given, receives the UTF-8 mark and the UTF-8 of the (decoded) text,
+// a root element spelt in capitals written in lower case.
 bool ReadSvgText(const QString& Text, QByteArray* Document = nullptr);
 
 // ---- File lists.

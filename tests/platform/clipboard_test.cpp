@@ -70,6 +70,15 @@ TEST_P(ClipboardTest, SeveralKindsGoTogether) {
   EXPECT_FALSE(service->HasFiles());
 }
 
+TEST_P(ClipboardTest, AFileListAloneIsNoText) {
+  TClipboardData data;
+  data.Files = QStringList{QStringLiteral("/tmp/listed.png")};
+  service->SetData(data);
+  ASSERT_TRUE(service->HasFiles());
+  EXPECT_FALSE(service->HasText());
+  EXPECT_EQ(service->Text(), QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Services, ClipboardTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Qt" : "Memory");

@@ -296,6 +296,48 @@ void TfrmMAIN::PasteOnCanvas(TfrmVIEW* view) {
     PastePrivateObjects(view);
     return;
   }
+  if (clipboard->HasBitmap()) {
+    PasteImage(false);
+    return;
+  }
+  {
+    TMemoryStream svg;
+    if (GetClipboardSvg(&svg)) {
+      InsertImage(svg, QStringLiteral("icon.svg"), false, false);
+      return;
+    }
+  }
+  const QString text = clipboard->HasText() ? clipboard->Text() : QString();
+  QString name;
+  GetClipboardFileName(name, true);
+  if (!name.isEmpty()) {
+    if (TClipboardFormats::IsProjectFile(name)) {
+      OpenFile(nullptr, name);
+      return;
+    }
+    TMemoryStream picture;
+    QString pictureName = name;
+    if (name == ClipboardHtmlMarker()) {
+      GetClipboardHtmlImage(picture);
+      // The decoders go by the extension: the picture's own bytes tell it.
+      pictureName = QStringLiteral("image") + GetImageFileExt(picture);
+    } else if (QFileInfo::exists(name)) {
+      picture.LoadFromFile(name);
+    }
+    if (picture.Size() > 20) {
+      InsertImage(picture, pictureName, false, true);
+      return;
+    }
+    if (text.trimmed().isEmpty()) {
+      QString fragment;
+      GetClipboardHtmlFragment(fragment);
+      if (!fragment.trimmed().isEmpty()) InsertText(fragment, true, true, false);
+      return;
+    }
+  }
+  // The plain form of InsertText escapes the text itself: escaped here as well, "a < b" would show its
+  // entities.
+  if (!text.trimmed().isEmpty()) InsertText(text, false, true, false);
 }
 
 void TfrmMAIN::PrepareInsertedObject(TVEKObject* AObject, const TStringList& ANameConversion) {

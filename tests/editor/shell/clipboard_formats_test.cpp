@@ -45,7 +45,9 @@ TEST(ClipboardSvgText, TheStartTheFirst255CharactersAndTheDataAddressDecide) {
     QString document;  // what the stream receives after the mark
   };
   const Case cases[] = {
-      {QStringLiteral("  <SVG width=\"1\"/>\n"), true, QStringLiteral("<SVG width=\"1\"/>")},
+      // A root in capitals, as web pages may write it, comes in the lower case XML needs.
+      {QStringLiteral("  <SVG width=\"1\"/>\n"), true, QStringLiteral("<svg width=\"1\"/>")},
+      {QStringLiteral("<Svg width=\"1\"><RECT/></sVG>"), true, QStringLiteral("<svg width=\"1\"><RECT/></svg>")},
       {QStringLiteral("<?xml version=\"1.0\"?>") + svg, true, QStringLiteral("<?xml version=\"1.0\"?>") + svg},
       {QString(260, QLatin1Char('x')) + svg, false, {}},
       {QStringLiteral("<svgx/>"), false, {}},

@@ -17,12 +17,15 @@
 #include "editor/shell/tray_icon.h"
 #include "editor/shell/userdata.h"
 #include "engine/format/project_document.h"
+#include "engine/format/project_writer.h"
 #include "engine/format/zip_file.h"
 #include "engine/model/animation_item.h"
 #include "engine/model/callout.h"
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "engine/model/group.h"
+#include "engine/model/image.h"
+#include "engine/model/svg_image.h"
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
 #include "platform/bitmap.h"
@@ -77,6 +80,8 @@ QByteArray WriteArchive(const std::vector<std::pair<QString, QByteArray>>& entri
   zip.Close();
   return out.Bytes();
 }
+
+struct TOutsideCase;
 
 class ClipboardTest : public ::testing::Test {
  protected:
@@ -177,6 +182,10 @@ class ClipboardTest : public ::testing::Test {
     for (TVEKObject* o : ChildObjects(*parent)) names << o->Name();
     return names;
   }
+
+  // Pastes on View's canvas and checks the outcome; what was pasted is removed again and View made the
+  // current tab.
+  void ExpectPasted(const TOutsideCase& c);
 
   TSettingsHome Home;
   std::unique_ptr<TfrmMAIN> W;
@@ -489,6 +498,44 @@ TEST_F(ClipboardTest, PasteAsNewImage_Should_OpenThePictureOrSayTheFormatIsUnsup
   EXPECT_EQ(dialogs.Messages.size(), 1u);
 }
 
+TEST_F(ClipboardTest, PasteAsNewImage_Should_OpenAListedPictureFileOrTheHtmlPicture_ButNoWebPicture) {
+  const QString file = zbtest::TempDir() + QStringLiteral("/listed.png");
+  ASSERT_TRUE(WriteBytes(file, PngBytes(37, 23)));
+  const QString project = zbtest::TempDir() + QStringLiteral("/listed.zorbx");
+  ASSERT_TRUE(WriteBytes(project, "PK"));
+  const QByteArray png = PngBytes(41, 29);
+  const struct {
+    const char* What;
+    QString Format;
+    QByteArray Bytes;
+    int Width;  // of the new picture; 0: none is opened
+  } cases[] = {
+      {"a picture file", TClipboardMime::UriList, TClipboardFormats::UriListOf(file), 37},
+      {"HTML with a data: picture", TClipboardMime::Html,
+       "<p><img src=\"data:image/png;base64," + png.toBase64() + "\"></p>", 41},
+      {"HTML with a web picture", TClipboardMime::Html, "<img src=\"https://example.com/a.png\">", 0},
+      {"a project file", TClipboardMime::UriList, TClipboardFormats::UriListOf(project), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TScriptedResponder dialogs;
+    Clip().SetFormat(c.Format, c.Bytes);
+    // An unchanged blank picture would give its tab to the opened one.
+    for (int i = 0; i < W->ViewCount(); ++i) W->ViewAt(i)->SetAnyChanges(true);
+    const int tabs = W->ViewCount();
+    Run("actPasteNew");
+    ASSERT_EQ(W->ViewCount(), tabs + (c.Width ? 1 : 0));
+    if (c.Width) {
+      EXPECT_TRUE(dialogs.Messages.empty());
+      EXPECT_EQ(W->CurrentView()->CNV->Width(), c.Width);
+      EXPECT_TRUE(W->CurrentView()->AnyChanges());
+    } else {
+      ASSERT_EQ(dialogs.Messages.size(), 1u);
+      EXPECT_EQ(dialogs.Messages[0].Text, QStringLiteral("Unsupported clipboard format!"));
+    }
+  }
+}
+
 TEST_F(ClipboardTest, NewWithAPictureOnTheClipboard_Should_AskAndOpenIt_AndAnUntickedBoxStopsAsking) {
   TScriptedResponder dialogs;
   TClipboardData d;
@@ -532,6 +579,177 @@ TEST(UseClipboardImage, InitRefusesWhatIsNoPicture) {
   EXPECT_LE(dialog.imgPreview->pixmap().width(), 360);
 }
 
+// ---- What other programs put on the clipboard, pasted on the canvas ----
+
+// One content as another program offers it: an X selection target with its bytes, and what the paste
+// makes of it.
+struct TOutsideCase {
+  enum TResult { Nothing, Text, Html, Svg, Picture, Tab };
+  const char* What;
+  QString Target;
+  QByteArray Bytes;
+  TResult Result;
+  QString Shows;  // Text: the text shown; Html: a part the text keeps; Picture: its name
+  int Alpha = -1;  // Picture: the alpha in its middle
+  bool AsksResize = false;
+};
+
+const char kSvg[] =
+    R"(xmlns="http://www.w3.org/2000/svg" width="40" height="30"><rect width="40" height="30" fill="#c03070"/>)";
+
+QByteArray Encoded(const QImage& image, const QString& extension) {
+  QByteArray bytes;
+  EXPECT_TRUE(TBitmapCodecManager::EncodeImage(image, extension, bytes));
+  return bytes;
+}
+
+QByteArray ClipboardHtmlOf(const QByteArray& fragment) {
+  return "<html><body>\r\n<!--StartFragment-->" + fragment + "<!--EndFragment-->\r\n</body></html>";
+}
+
+// The cases, with the files they list written into dir.
+std::vector<TOutsideCase> OutsideCases(const QString& dir) {
+  QImage translucent(40, 30, QImage::Format_ARGB32);
+  translucent.fill(qRgba(0, 0, 255, 128));
+  const QByteArray png = Encoded(translucent, QStringLiteral(".png"));
+  QImage opaque(40, 30, QImage::Format_RGB32);
+  opaque.fill(Qt::darkGreen);
+  const QByteArray jpeg = Encoded(opaque, QStringLiteral(".jpg"));
+
+  const QString small = dir + QStringLiteral("/small picture.png");
+  const QString wide = dir + QStringLiteral("/wide.png");
+  const QString project = dir + QStringLiteral("/pasted.zorbx");
+  EXPECT_TRUE(WriteBytes(small, png));
+  EXPECT_TRUE(WriteBytes(wide, PngBytes(4000, 100)));
+  {
+    TVEKCanvas canvas(nullptr);
+    canvas.SetSize(300, 200);
+    TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 300, 200);
+    TVEKWriter writer(&canvas);
+    EXPECT_TRUE(writer.SaveToFile(project));
+  }
+  const QByteArray url = QUrl::fromLocalFile(small).toEncoded();
+  const QByteArray svg = QByteArray("<svg ") + kSvg + "</svg>";
+  using R = TOutsideCase;
+  return {
+      {"text", "UTF8_STRING", "a < b", R::Text, "a < b"},
+      {"UTF-8 text", "text/plain;charset=utf-8", "Grüße & <b>", R::Text, "Grüße & <b>"},
+      {"blank text", "UTF8_STRING", "  \n\t ", R::Nothing, {}},
+      {"text starting with <SVG", "UTF8_STRING", QByteArray("<SVG ") + kSvg + "</SVG>", R::Svg, {}},
+      {"SVG after a prolog", "UTF8_STRING", "<?xml version=\"1.0\"?>\n" + svg, R::Svg, {}},
+      {"SVG as a data address", "UTF8_STRING", "data:image/svg+xml;base64," + svg.toBase64(), R::Svg, {}},
+      {"a data address of no SVG", "UTF8_STRING", "data:image/svg+xml;base64,PGh0bWw+", R::Text,
+       "data:image/svg+xml;base64,PGh0bWw+"},
+      {"image/svg+xml", "image/svg+xml", svg, R::Svg, {}},
+      {"image/png with alpha", "image/png", png, R::Picture, "image.png", 128},
+      {"a project file", "text/uri-list", QUrl::fromLocalFile(project).toEncoded() + "\r\n", R::Tab, {}},
+      {"a picture file after a web address", "text/uri-list",
+       "# copied\r\nhttps://example.com/a.png\r\n" + url + "\r\n", R::Picture, "small picture.png", 128},
+      {"a wide picture file", "text/uri-list", QUrl::fromLocalFile(wide).toEncoded() + "\r\n", R::Picture,
+       "wide.png", -1, true},
+      {"a web address only", "text/uri-list", "https://example.com/a.png\r\n", R::Nothing, {}},
+      {"the file managers' list", "x-special/gnome-copied-files", "copy\n" + url, R::Picture, "small picture.png"},
+      {"HTML with a data: picture", "text/html",
+       ClipboardHtmlOf("<p>look <img src=\"data:image/png;base64," + png.toBase64() + "\"></p>"), R::Picture,
+       "image.png", 128},
+      {"HTML with a JPEG after a web picture", "text/html",
+       ClipboardHtmlOf("<img src=\"https://example.com/a.png\"><img src=\"data:image/jpeg;base64," +
+                       jpeg.toBase64() + "\">"),
+       R::Picture, "image.jpg", 255},
+      {"HTML without a picture", "text/html",
+       ClipboardHtmlOf("<p onclick=\"alert(1)\">Read <a href=\"https://example.com/page\">the page</a>"
+                       "<script>alert(2)</script></p>"),
+       R::Html, "href=\"https://example.com/page\""},
+  };
+}
+
+void ClipboardTest::ExpectPasted(const TOutsideCase& c) {
+  SCOPED_TRACE(c.What);
+  TScriptedResponder dialogs;
+  const int tabs = W->ViewCount();
+  Errors.clear();
+  FocusCanvas(View);
+  Run("actPaste");
+  QList<TVEKObject*> pasted;
+  for (TVEKObject* o : ChildObjects(*Frame())) pasted.append(o);
+  EXPECT_EQ(W->ViewCount(), tabs + (c.Result == TOutsideCase::Tab ? 1 : 0));
+  EXPECT_EQ(pasted.size(), c.Result == TOutsideCase::Nothing || c.Result == TOutsideCase::Tab ? 0 : 1);
+  EXPECT_TRUE(dialogs.Messages.empty()) << dialogs.Messages.front().Text.toStdString();
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+  const bool asked = !dialogs.Modals.empty() && dialogs.Modals.front().ObjectName == QLatin1String("FrmResizeImage");
+  EXPECT_EQ(asked, c.AsksResize);
+  if (c.Result == TOutsideCase::Tab) {
+    EXPECT_TRUE(W->CurrentView()->Filename().endsWith(QLatin1String("/pasted.zorbx")))
+        << W->CurrentView()->Filename().toStdString();
+  } else if (pasted.size() == 1) {
+    TVEKObject* o = pasted.first();
+    auto* text = dynamic_cast<TVEKText*>(o);
+    auto* image = dynamic_cast<TVEKImage*>(o);
+    switch (c.Result) {
+      case TOutsideCase::Text:
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetPlainText(1000).trimmed(), c.Shows);
+        break;
+      case TOutsideCase::Html:
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->HTML().contains(c.Shows)) << text->HTML().toStdString();
+        EXPECT_TRUE(text->GetPlainText(1000).contains(QLatin1String("Read the page")));
+        for (const char* unsafe : {"script", "onclick", "alert"})
+          EXPECT_FALSE(text->HTML().contains(QLatin1String(unsafe))) << text->HTML().toStdString();
+        break;
+      case TOutsideCase::Svg:
+        EXPECT_NE(dynamic_cast<TVEKSvgImage*>(o), nullptr);
+        break;
+      case TOutsideCase::Picture: {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->ImageName(), c.Shows);
+        const QImage bitmap = TBitmapCodecManager::DecodeImage(image->ImageData()->Bytes());
+        if (c.Alpha >= 0) {
+          EXPECT_NEAR(qAlpha(bitmap.pixel(bitmap.width() / 2, bitmap.height() / 2)), c.Alpha, 2);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    EXPECT_TRUE(S().Objects().contains(o));
+  }
+  qDeleteAll(pasted);
+  S().ClearSelection(true);
+  FocusCanvas(View);
+}
+
+TEST_F(ClipboardTest, OtherProgramsData_Should_PasteAsPictureSvgTabOrText_InTheirOrder) {
+  for (const TOutsideCase& c : OutsideCases(zbtest::TempDir())) {
+    TClipboardData d;
+    if (c.Target == QLatin1String("UTF8_STRING") || c.Target.startsWith(QLatin1String("text/plain")))
+      d.Text = QString::fromUtf8(c.Bytes);
+    else if (c.Target == TClipboardMime::Png)
+      d.Bitmap = TBitmapCodecManager::DecodeImage(c.Bytes);
+    else
+      d.Formats.emplace_back(c.Target, c.Bytes);
+    Clip().SetData(d);
+    ExpectPasted(c);
+  }
+}
+
+TEST_F(ClipboardTest, APictureOnTheClipboard_Should_WinOverItsTextAndHtml_AndTextOverHtmlWithoutPicture) {
+  TClipboardData picture;
+  picture.Bitmap = QImage(30, 20, QImage::Format_ARGB32);
+  picture.Bitmap.fill(0xFF00FF00);
+  picture.Text = QStringLiteral("<svg width=\"4\"/>");
+  picture.Formats.emplace_back(TClipboardMime::Html, "<b>x</b>");
+  Clip().SetData(picture);
+  ExpectPasted({"a picture with text and HTML", {}, {}, TOutsideCase::Picture, "image.png", 255});
+
+  // As browsers copy: the HTML, and the text it shows.
+  TClipboardData page;
+  page.Text = QStringLiteral("Read the page");
+  page.Formats.emplace_back(TClipboardMime::Html, ClipboardHtmlOf("<p>Read <a href=\"x.html\">the page</a></p>"));
+  Clip().SetData(page);
+  ExpectPasted({"HTML with its text", {}, {}, TOutsideCase::Text, "Read the page"});
+}
+
 // ---- Through the real X clipboard, checked from outside with xclip ----
 
 // xclip as another program on the display: reading a target while the editor serves it, and owning the
@@ -553,8 +771,9 @@ class TXclip {
     Spin([&] { return p.state() == QProcess::NotRunning; });
     return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
   }
-  // True once the clipboard offers the target.
-  bool Serve(const QString& target, const QByteArray& bytes) {
+  // True once the clipboard offers the target (as the format offered, where Qt names it otherwise).
+  bool Serve(const QString& target, const QByteArray& bytes, const QString& offered = {}) {
+    const QString format = offered.isEmpty() ? target : offered;
     auto p = std::make_unique<QProcess>();
     p->start(QStringLiteral("xclip"), {"-quiet", "-selection", "clipboard", "-t", target, "-i"});
     if (!p->waitForStarted(5000)) return false;
@@ -565,7 +784,7 @@ class TXclip {
     return Spin([&] {
       if (QGuiApplication::clipboard()->ownsClipboard()) return false;
       const QMimeData* d = QGuiApplication::clipboard()->mimeData();
-      return d && d->formats().contains(target);
+      return d && d->formats().contains(format);
     });
   }
   static bool Spin(const std::function<bool()>& done) {
@@ -609,8 +828,8 @@ TEST_F(ClipboardX11, PrivateObjectsRoundTrip_Should_PasteShiftedHere_InPlaceElse
   TVEKShape* b = Box("B", TRectF(100, 30, 140, 70));
   for (TVEKShape* s : {a, b}) {
     s->SetShape(new TRectangle());
-    s->Fill()->SetKind(TBrushKind::Solid);
-    s->Fill()->SetColor(s == a ? 0xFF3070C0 : 0xFFC07030);
+    s->SetFillType(TVEKCustomShape::TFillType::Color);
+    s->SetFillColor(s == a ? 0xFF3070C0 : 0xFFC07030);
   }
   auto* item = new TVEKAnimationItem;
   item->Scope = TAnimationScope::Hover;
@@ -645,9 +864,11 @@ TEST_F(ClipboardX11, PrivateObjectsRoundTrip_Should_PasteShiftedHere_InPlaceElse
   TfrmVIEW* other = NewTab();
   FocusCanvas(other);
   Run("actPaste");
-  auto* there = Find(other, "Shape1");
+  auto* there = dynamic_cast<TVEKShape*>(Find(other, "Shape1"));
   ASSERT_NE(there, nullptr);
   EXPECT_NEAR(there->Position().X, 20, 0.01);
+  EXPECT_EQ(there->FillType(), TVEKCustomShape::TFillType::Color);
+  EXPECT_EQ(there->FillColor(), 0xFF3070C0u);
   EXPECT_EQ(W->ViewCount(), 2);
   QApplication::processEvents();
   EXPECT_TRUE(W->grab().save(ShotDir() + QStringLiteral("/clipboard_two_tabs.png")));
@@ -711,6 +932,17 @@ TEST_F(ClipboardX11, CopyFileToClipboard_Should_BeReadableAsUriListFileManagerLi
   EXPECT_EQ(TXclip::Read(TClipboardMime::UriList), url + "\r\n");
   EXPECT_EQ(TXclip::Read(TClipboardMime::FileManagerFiles), "copy\n" + url);
   EXPECT_EQ(TXclip::Read(QStringLiteral("UTF8_STRING")), file.toUtf8());
+}
+
+TEST_F(ClipboardX11, OtherProgramsData_Should_PasteFromXclipAsPictureSvgTabOrText) {
+  for (const TOutsideCase& c : OutsideCases(zbtest::TempDir())) {
+    // Ours first, so that the wait sees xclip take the clipboard over.
+    Clip().SetText(QStringLiteral("taken"));
+    // xclip serves plain text as UTF8_STRING, which Qt offers as text.
+    const QString offered = c.Target == QLatin1String("UTF8_STRING") ? QStringLiteral("text/plain") : c.Target;
+    ASSERT_TRUE(Xclip.Serve(c.Target, c.Bytes, offered)) << c.What;
+    ExpectPasted(c);
+  }
 }
 
 // The other run: a second editor process that copies a shape and holds the clipboard until it is taken.
