@@ -12,6 +12,7 @@
 #include "editor/editing/inplace_editor.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
+#include "editor/shell/build_info.h"
 #include "editor/shell/launcher.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/undo_scope.h"
@@ -99,7 +100,8 @@ QGraphicsDropShadowEffect* AddGlow(QWidget* button, const QString& name) {
 
 }  // namespace
 
-QString TfrmMAIN::HomePageUrl() { return QStringLiteral("https://zorbix.app/"); }
+// The same build setting as the about box's address.
+QString TfrmMAIN::HomePageUrl() { return ZorbixHomePage(); }
 
 void TfrmMAIN::BuildArrangeParts() {
   if (auto* animate = findChild<QToolButton*>(QStringLiteral("btnAnimate")))
