@@ -88,7 +88,7 @@ const TCommandRow kCommands[] = {
     {"actAutosize", "Autosize", "Autosize picture", 0, &W::actAutosizeExecute, nullptr},
     {"actAnimate", "", "Manage Animations", 0, &W::actAnimateExecute, nullptr},
     {"actAddToFavorites", "Add to Favorites", "", 0, nullptr, &W::actAddToFavoritesExecute},
-    {"actSetAsDefault", "Set Format as Default", "", 0, nullptr, &W::actAddToFavoritesExecute},
+    {"actSetAsDefault", "Set Format as Default", "Set current object format as default for new objects", 0, nullptr, &W::actAddToFavoritesExecute},
     {"actFormatPainter", "", "Format Painter", 0, &W::btnFormatPainterClick, nullptr},
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},

@@ -18,6 +18,7 @@
 #include "platform/error_sink.h"
 #include "platform/stream.h"
 #include "support/host/widget_driver.h"
+#include "support/failing_stream.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -630,4 +631,28 @@ TEST(InsertGallery, AFailedSave_LeavesWhatWasThere_AndIsTold) {
   EXPECT_EQ(reports.Messages().size(), 1);
   EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inside")).isDir());
   EXPECT_EQ(zbtest::ReadFileBytes(file + QStringLiteral(".kept")), saved);
+}
+
+TEST(InsertGallery, ASaveCutShortByAFullDisk_KeepsTheOldFileByteForByte_AndTheFavourites) {
+  TSettingsFolder settings(QStringLiteral("fav-fulldisk"));
+  const QString file = settings.FavoritesFile();
+  TFrmPopup popup;
+  AddShape(*popup.FavCanvas(), QStringLiteral("One"));
+  TErrorSinkCapture reports;
+  ASSERT_TRUE(popup.SaveFavorites());
+  const QByteArray saved = zbtest::ReadFileBytes(file);
+  ASSERT_FALSE(saved.isEmpty());
+  for (int i = 0; i < 150; ++i)
+    AddShape(*popup.FavCanvas(), QStringLiteral("More%1").arg(i), 20 + i, 30 + i, 0xFF000000u | (0x010203u * i));
+  {
+    // The new archive cannot grow past the old file's size.
+    zbtest::TFileSizeLimit limit(rlim_t(saved.size()) + 64);
+    EXPECT_FALSE(popup.SaveFavorites());
+  }
+  EXPECT_EQ(zbtest::ReadFileBytes(file), saved);
+  EXPECT_EQ(reports.Messages().size(), 1);
+  EXPECT_EQ(popup.FavCanvas()->ControlsCount(), 151);
+  // Without the limit the same save goes through, and is larger than the limit was.
+  ASSERT_TRUE(popup.SaveFavorites());
+  EXPECT_GT(zbtest::ReadFileBytes(file).size(), saved.size() + 64);
 }
