@@ -250,12 +250,14 @@ TEST_F(FavoritesTest, ManageFavorites_OpensTheFileOnce_AndSelectsItsTabTheSecond
   EXPECT_FALSE(W->Action(QStringLiteral("actSetAsDefault"))->isEnabled());
   EXPECT_FALSE(W->findChild<QToolButton*>(QStringLiteral("btnInsertFav"))->isEnabled());
 
-  Gallery().btnManageFavorites->click();  // its handler is gone
+  // Its handler is gone: a second click brings nothing to the front.
+  Tabs()->setCurrentIndex(0);
+  ASSERT_NE(W->CurrentView(), fav);
+  Gallery().btnManageFavorites->click();
+  EXPECT_NE(W->CurrentView(), fav);
   EXPECT_EQ(W->ViewCount(), before + 1);
 
   // From the File menu with another tab current: the open tab comes to the front.
-  Tabs()->setCurrentIndex(0);
-  ASSERT_NE(W->CurrentView(), fav);
   QAction* menu = W->findChild<QAction*>(QStringLiteral("mnuFileFavorites"));
   ASSERT_TRUE(menu->isEnabled());
   menu->trigger();

@@ -557,7 +557,8 @@ TEST_F(PositionX11, TheDialogOverATurnedObject) {
   bool saved = false;
   Answer(
       [&](TFrmPosition& d) {
-        d.move(W->geometry().center() - QPoint(d.width() / 2, d.height() / 2));
+        // Beside the object, so that both show.
+        d.move(W->geometry().topLeft() + QPoint(540, 160));
         WaitExposedFor(d, 300);
         saved = W->screen()->grabWindow(0).save(out + QStringLiteral("/position_turned_object.png"));
       },
