@@ -631,28 +631,21 @@ TEST(InsertGallery, AFailedSave_LeavesWhatWasThere_AndIsTold) {
   EXPECT_EQ(reports.Messages().size(), 1);
   EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inside")).isDir());
   EXPECT_EQ(zbtest::ReadFileBytes(file + QStringLiteral(".kept")), saved);
-}
 
-TEST(InsertGallery, ASaveCutShortByAFullDisk_KeepsTheOldFileByteForByte_AndTheFavourites) {
-  TSettingsFolder settings(QStringLiteral("fav-fulldisk"));
-  const QString file = settings.FavoritesFile();
-  TFrmPopup popup;
-  AddShape(*popup.FavCanvas(), QStringLiteral("One"));
-  TErrorSinkCapture reports;
-  ASSERT_TRUE(popup.SaveFavorites());
-  const QByteArray saved = zbtest::ReadFileBytes(file);
-  ASSERT_FALSE(saved.isEmpty());
+  // A disk that fills up half-way through a larger save: the old file stays byte for byte, and so do
+  // the favourites.
+  ASSERT_TRUE(QDir(file).removeRecursively());
+  ASSERT_TRUE(QFile::rename(file + QStringLiteral(".kept"), file));
   for (int i = 0; i < 150; ++i)
     AddShape(*popup.FavCanvas(), QStringLiteral("More%1").arg(i), 20 + i, 30 + i, 0xFF000000u | (0x010203u * i));
   {
-    // The new archive cannot grow past the old file's size.
     zbtest::TFileSizeLimit limit(rlim_t(saved.size()) + 64);
     EXPECT_FALSE(popup.SaveFavorites());
   }
   EXPECT_EQ(zbtest::ReadFileBytes(file), saved);
-  EXPECT_EQ(reports.Messages().size(), 1);
+  EXPECT_EQ(reports.Messages().size(), 2);
   EXPECT_EQ(popup.FavCanvas()->ControlsCount(), 151);
-  // Without the limit the same save goes through, and is larger than the limit was.
+  // The limit was what failed: without it the same save goes through, larger than the limit.
   ASSERT_TRUE(popup.SaveFavorites());
   EXPECT_GT(zbtest::ReadFileBytes(file).size(), saved.size() + 64);
 }

@@ -38,9 +38,8 @@ class FavoritesTest : public TMainWindowTestBase {
  protected:
   void SetUp() override {
     TMainWindowTestBase::SetUp();
-    CaptureErrors();
-    W = &Make(Options());
-    View = NewPicture(true);
+    View = WindowWithEmptyPicture();
+    W = Window.get();
     ASSERT_NE(View, nullptr);
   }
 
@@ -48,18 +47,8 @@ class FavoritesTest : public TMainWindowTestBase {
   TVEKCanvas& Favorites() { return *Gallery().FavCanvas(); }
   TVEKObject* Frame(TfrmVIEW* view) { return view->CNV->Frames().first(); }
 
-  template <typename T>
-  T* Add(TControl* parent, const QString& name, const TRectF& r) {
-    auto* canvas = dynamic_cast<TVEKCanvas*>(parent);
-    if (!canvas) canvas = static_cast<TVEKObject*>(parent)->Base();
-    auto* o = new T(canvas);
-    o->SetParent(parent);
-    o->SetName(canvas->FindUniqueName(name));
-    o->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    return o;
-  }
   TVEKShape* Rect(TControl* parent, const QString& name, const TRectF& r, TAlphaColor fill) {
-    auto* s = Add<TVEKShape>(parent, name, r);
+    auto* s = AddObject<TVEKShape>(parent, name, r);
     s->SetShape(new TRectangle());
     s->SetFillType(TVEKCustomShape::TFillType::Color);
     s->SetFillColor(fill);
@@ -151,9 +140,9 @@ TEST_F(FavoritesTest, SetAsDefault_OnStepMarkers_StoresOneDefaultPerStepType) {
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Defaults.join(QLatin1Char(' ')).toStdString());
     Favorites().Clear();
-    auto* a = Add<TVEKStepCallout>(Frame(View), QStringLiteral("StepA"), TRectF(10, 10, 50, 50));
+    auto* a = AddObject<TVEKStepCallout>(Frame(View), QStringLiteral("StepA"), TRectF(10, 10, 50, 50));
     a->SetStepType(row.First);
-    auto* b = Add<TVEKStepCallout>(Frame(View), QStringLiteral("StepB"), TRectF(60, 10, 100, 50));
+    auto* b = AddObject<TVEKStepCallout>(Frame(View), QStringLiteral("StepB"), TRectF(60, 10, 100, 50));
     b->SetStepType(row.Second);
     Select({a, b});
     Run("actSetAsDefault");
