@@ -101,13 +101,16 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
   if (auto* button = findChild<QToolButton*>(QStringLiteral("btnInsertFav"))) button->setEnabled(true);
 }
 
-void TfrmMAIN::mnuFileFavoritesClick() { ManageFavoritesClick(findChild<QAction*>(QStringLiteral("mnuFileFavorites"))); }
+void TfrmMAIN::mnuFileFavoritesClick() {
+  ManageFavoritesClick(findChild<QAction*>(QStringLiteral("mnuFileFavorites")));
+}
 
 void TfrmMAIN::ManageFavoritesClick(QObject* Sender) {
   TFrmPopup* gallery = FFrmPopup;
   if (!gallery) return;
   // The gallery connects its button again each time it opens the favourites.
-  if (Sender && Sender == gallery->btnManageFavorites) disconnect(gallery->btnManageFavorites, nullptr, this, nullptr);
+  if (Sender && Sender == gallery->btnManageFavorites)
+    disconnect(gallery->btnManageFavorites, &QPushButton::clicked, this, nullptr);
   QCoreApplication::processEvents();
   const QString file = gallery->FavFile();
   if (file.isEmpty()) return;
