@@ -447,5 +447,3 @@ void TfrmMAIN::CreateFormatPanels() {
 
 
 void TfrmMAIN::actShapesCombineExecute() {}
-void TfrmMAIN::actAddToFavoritesExecute(QObject*) {}
-void TfrmMAIN::mnuFileFavoritesClick() {}

@@ -164,6 +164,12 @@ class TfrmMAIN : public QMainWindow {
   void mnuFileRecentClearClick();
   void mnuFilePreferencesClick();
   void mnuFileFavoritesClick();
+  // --- Favourites and default formats ---
+  // "Manage Favorites and Defaults" from the File menu or the gallery's manage button (Sender): the
+  // favourites file in a tab, its open tab when there is one.
+  void ManageFavoritesClick(QObject* Sender);
+  // Runs on the written copy of the objects before the favourites read it (tests damage it there).
+  std::function<void(class TMemoryStream& Copy)> OnFavoritesCopy;
   void mnuViewUIAutoClick(QObject* sender);
   void mnuViewToolbarIconClick();
   void mnuViewUILangClick(QObject* sender);

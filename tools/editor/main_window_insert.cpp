@@ -674,7 +674,7 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
     notice->setProperty("zbHelpLink", false);
     notice->hide();
     // Managing the favourites opens their file as a picture.
-    connect(manage, &QPushButton::clicked, this, [this] { Guarded([&] { mnuFileFavoritesClick(); }); });
+    connect(manage, &QPushButton::clicked, this, [this, manage] { Guarded([&] { ManageFavoritesClick(manage); }); });
     manage->setEnabled(true);
     gallery->OnInsertObjectClick = [this](TVEKObject* o) { Guarded([&] { DoInsertFavoriteClick(o); }); };
   }

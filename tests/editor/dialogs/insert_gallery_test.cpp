@@ -18,6 +18,7 @@
 #include "platform/error_sink.h"
 #include "platform/stream.h"
 #include "support/host/widget_driver.h"
+#include "support/failing_stream.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -630,4 +631,21 @@ TEST(InsertGallery, AFailedSave_LeavesWhatWasThere_AndIsTold) {
   EXPECT_EQ(reports.Messages().size(), 1);
   EXPECT_TRUE(QFileInfo(file + QStringLiteral("/inside")).isDir());
   EXPECT_EQ(zbtest::ReadFileBytes(file + QStringLiteral(".kept")), saved);
+
+  // A disk that fills up half-way through a larger save: the old file stays byte for byte, and so do
+  // the favourites.
+  ASSERT_TRUE(QDir(file).removeRecursively());
+  ASSERT_TRUE(QFile::rename(file + QStringLiteral(".kept"), file));
+  for (int i = 0; i < 150; ++i)
+    AddShape(*popup.FavCanvas(), QStringLiteral("More%1").arg(i), 20 + i, 30 + i, 0xFF000000u | (0x010203u * i));
+  {
+    zbtest::TFileSizeLimit limit(rlim_t(saved.size()) + 64);
+    EXPECT_FALSE(popup.SaveFavorites());
+  }
+  EXPECT_EQ(zbtest::ReadFileBytes(file), saved);
+  EXPECT_EQ(reports.Messages().size(), 2);
+  EXPECT_EQ(popup.FavCanvas()->ControlsCount(), 151);
+  // The limit was what failed: without it the same save goes through, larger than the limit.
+  ASSERT_TRUE(popup.SaveFavorites());
+  EXPECT_GT(zbtest::ReadFileBytes(file).size(), saved.size() + 64);
 }

@@ -96,13 +96,7 @@ class InsertTest : public TMainWindowTestBase {
   // An object owned by parent's canvas (the parent itself when it is one).
   template <typename T>
   T* Add(TControl* parent, const QString& name, const TRectF& r) {
-    auto* canvas = dynamic_cast<TVEKCanvas*>(parent);
-    if (!canvas) canvas = static_cast<TVEKObject*>(parent)->Base();
-    auto* o = new T(canvas);
-    o->SetParent(parent);
-    o->SetName(canvas->FindUniqueName(name));
-    o->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    return o;
+    return AddObject<T>(parent, name, r);
   }
 
   // Answers the table dialog with the three texts (OK) and inserts a table.

@@ -22,6 +22,7 @@
 #include "platform/animation.h"
 #include "platform/clipboard.h"
 #include "platform/error_sink.h"
+#include "platform/shapes.h"
 #include "support/host/widget_driver.h"
 
 #include <gtest/gtest.h>
@@ -29,9 +30,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QToolButton>
 
 #include <cmath>
@@ -532,6 +535,36 @@ TEST_F(PositionTest, AFailureHalfWay_ClosesTheStep_AndUndoRestoresEveryObject) {
   EXPECT_EQ(Snapshot(Canvas()), before);
   Stack().Redo();
   EXPECT_EQ(Snapshot(Canvas()), after);
+}
+
+// ---- On a real display ----
+
+class PositionX11 : public PositionTest {};
+
+// The dialog over a turned object in the window, as a picture to look at.
+TEST_F(PositionX11, TheDialogOverATurnedObject) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  const QString out = ScreenshotFolder(QStringLiteral("position_screenshots"));
+  TVEKShape* a = Box("Turned", TRectF(220, 140, 420, 240));
+  a->SetShape(new TRectangle());
+  a->SetFillType(TVEKCustomShape::TFillType::Color);
+  a->SetFillColor(0xFF3A7BD5);
+  a->SetRotationAngle(30);
+  Select({a});
+  W->resize(1100, 720);
+  W->show();
+  ASSERT_TRUE(WaitExposedFor(*W, 300));
+  bool saved = false;
+  Answer(
+      [&](TFrmPosition& d) {
+        // Beside the object, so that both show.
+        d.move(W->geometry().topLeft() + QPoint(540, 160));
+        WaitExposedFor(d, 300);
+        saved = W->screen()->grabWindow(0).save(out + QStringLiteral("/position_turned_object.png"));
+      },
+      mr::Cancel);
+  RunCommand();
+  EXPECT_TRUE(saved);
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ TEST_F(MainWindowTest, CommandTableNamesCaptionsShortcutsAndTags) {
     else EXPECT_EQ(WidgetTag(a), row.tag);
   }
   EXPECT_EQ(w.Action(QStringLiteral("actAutosize"))->toolTip(), QStringLiteral("Autosize picture"));
+  EXPECT_EQ(w.Action(QStringLiteral("actSetAsDefault"))->toolTip(),
+            QStringLiteral("Set current object format as default for new objects"));
   EXPECT_EQ(w.Action(QStringLiteral("actFormatPainter"))->toolTip(),
             QStringLiteral("Format Painter\r\n\r\nTo apply the same formatting\r\nin multiple places, "
                            "double-click\r\nFormat Painter"));

@@ -93,6 +93,14 @@ class TMainWindowTestBase : public ::testing::Test {
     return *Window;
   }
 
+  // The usual start of a suite: errors captured, the window made with Options() and an empty new picture
+  // current; that picture's view (nullptr, with a failure recorded, when there is none).
+  TfrmVIEW* WindowWithEmptyPicture() {
+    CaptureErrors();
+    Make(Options());
+    return NewPicture(true);
+  }
+
   // A new picture in the window, current and shown on its first frame; Empty also removes its placeholder
   // picture. nullptr, with a failure recorded, when there is no such view.
   TfrmVIEW* NewPicture(bool Empty) {
@@ -132,6 +140,19 @@ inline QByteArray PngBytes(int w, int h, QColor color = Qt::red) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
   return bytes;
+}
+
+// An object of class T under parent (a canvas or an object), owned by its canvas, with the first free name
+// from name and the bounds r.
+template <typename T>
+T* AddObject(TControl* parent, const QString& name, const TRectF& r) {
+  auto* canvas = dynamic_cast<TVEKCanvas*>(parent);
+  if (!canvas) canvas = static_cast<TVEKObject*>(parent)->Base();
+  auto* o = new T(canvas);
+  o->SetParent(parent);
+  o->SetName(canvas->FindUniqueName(name));
+  o->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+  return o;
 }
 
 // --- positions and real displays ---

@@ -1,0 +1,16 @@
+#include "tools/editor/favorites_messages.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("TfrmMAIN", text); }
+}  // namespace
+
+QString SSetAsDefaultQuestion() {
+  return Tr("Do you want to set the format of the currently selected object(s) as default for new objects?\r\n\r\n"
+            "Note: When inserting additional objects of the same type, the new objects automatically pick up the "
+            "format of their last sibling. The default format applies to empty Zorbix images, when you start adding "
+            "objects.");
+}
+
+

@@ -1,0 +1,125 @@
+// "Add to Favorites", "Set Format as Default" and "Manage Favorites and Defaults": copies of the selected
+// objects in the gallery's favourites canvas (a default format is such a copy under its class's default
+// name), saved to the favourites file, which can also be edited as a picture of its own.
+
+#include "tools/editor/main_window.h"
+
+#include "editor/dialogs/insert_gallery.h"
+#include "editor/editing/document_view.h"
+#include "editor/editing/selection.h"
+#include "editor/shell/dialog_seams.h"
+#include "engine/format/project_reader.h"
+#include "engine/format/project_writer.h"
+#include "engine/model/canvas.h"
+#include "engine/model/object.h"
+#include "platform/exception.h"
+#include "platform/stream.h"
+#include "tools/editor/favorites_messages.h"
+#include "tools/editor/insert_messages.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// The lowest bottom edge among the favourites canvas's children: a new entry goes below all of them.
+Single BelowEntries(const TVEKCanvas& favorites) {
+  Single y = 0;
+  for (int i = 0; i < favorites.ControlsCount(); ++i)
+    if (const auto* o = dynamic_cast<const TVEKObject*>(favorites.Controls(i)))
+      y = std::max(y, o->Position().Y + o->Height());
+  return y;
+}
+
+}  // namespace
+
+void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
+  TFrmPopup* gallery = FFrmPopup;
+  if (!gallery || !gallery->FavCanvas()) return;
+  gallery->HidePopup();
+  const bool asDefault = Sender && Sender == Action(QStringLiteral("actSetAsDefault"));
+  if (asDefault && MessageDlg(SSetAsDefaultQuestion(), TMsgDlgType::Confirmation, mb::Yes | mb::No) != mr::Yes) return;
+  TfrmVIEW* view = CurrentView();
+  if (!view) return;
+  TVEKCanvas* favorites = gallery->FavCanvas();
+  const QList<TVEKObject*> objects = asDefault ? view->Selector->SelectedObjects() : view->Selector->Objects();
+
+  // The copy goes through the project format, as the clipboard's does; failing, it leaves the favourites
+  // (and the defaults stored there) as they were.
+  QList<TVEKObject*> pasted;
+  try {
+    if (!objects.isEmpty()) {
+      const Single y = BelowEntries(*favorites);
+      TMemoryStream stream;
+      TVEKWriter writer(view->CNV);
+      if (writer.SaveToStream(stream, &objects)) {
+        if (OnFavoritesCopy) OnFavoritesCopy(stream);
+        stream.SetPosition(0);
+        TVEKReader reader(favorites);
+        bool sameView = false;
+        Int64 parentId = 0, objectId = 0;
+        Single parentScale = 1, parentRotation = 0;
+        TPointF parentOffset;
+        reader.LoadFromStream(stream, sameView, parentId, objectId, parentScale, parentRotation, parentOffset, &pasted);
+      }
+      if (!pasted.isEmpty()) {
+        // The first copy at the left edge below the entries; the others keep their places beside it.
+        const TPointF first = pasted.first()->Position();
+        const TPointF delta(-first.X, y - first.Y);
+        for (TVEKObject* o : pasted) o->SetPosition(TPointF(o->Position().X + delta.X, o->Position().Y + delta.Y));
+        pasted.first()->BringToFront();
+      }
+    }
+    if (asDefault && !pasted.isEmpty()) {
+      // The old defaults of the copies' kinds go only now that their replacements are stored.
+      QSet<QString> names;
+      for (const TVEKObject* o : pasted) names.insert(GetDefaultStyleName(o).toUpper());
+      for (const QString& name : names) {
+        auto* old = dynamic_cast<TVEKObject*>(favorites->FindComponent(name));
+        if (old && !pasted.contains(old)) delete old;
+      }
+      for (TVEKObject* o : pasted) {
+        // Two copies of one kind: the second keeps the name the reader gave it.
+        try {
+          o->SetName(GetDefaultStyleName(o));
+        } catch (const Exception&) {
+        }
+      }
+    }
+  } catch (const Exception&) {
+  } catch (const std::exception&) {
+  }
+  gallery->UpdateFavorites();
+  gallery->SaveFavorites();
+  if (auto* button = findChild<QToolButton*>(QStringLiteral("btnInsertFav"))) button->setEnabled(true);
+}
+
+void TfrmMAIN::mnuFileFavoritesClick() {
+  ManageFavoritesClick(findChild<QAction*>(QStringLiteral("mnuFileFavorites")));
+}
+
+void TfrmMAIN::ManageFavoritesClick(QObject* Sender) {
+  TFrmPopup* gallery = FFrmPopup;
+  if (!gallery) return;
+  // The gallery connects its button again each time it opens the favourites.
+  if (Sender && Sender == gallery->btnManageFavorites)
+    disconnect(gallery->btnManageFavorites, &QPushButton::clicked, this, nullptr);
+  QCoreApplication::processEvents();
+  const QString file = gallery->FavFile();
+  if (file.isEmpty()) return;
+  for (size_t i = 0; i < FViewList.size(); ++i) {
+    if (ViewHasName(FViewList[i], file)) {
+      tabWorkarea->setCurrentIndex(int(i));
+      return;
+    }
+  }
+  CreateViewFromFile(file, nullptr, SBaseNameImage(), false, 96);
+  gallery->HidePopup();
+}
