@@ -999,6 +999,26 @@ TEST_F(InsertTest, ANewWebFrameTakesThePostersProportionsTheLinkAndItsClasses) {
   EXPECT_NEAR(frame->Height(), 50, 0.01);
 }
 
+TEST_F(InsertTest, ASecondWebFrameWithTheSamePosterNameTakesTheNextFreeName) {
+  const QString poster = PictureFile(QStringLiteral("poster.png"), 64, 36);
+  QStringList names;
+  for (int i = 0; i < 3; ++i) {
+    TScriptedResponder responder;
+    responder.AnswerModal([&](QDialog* d) {
+      auto* dialog = dynamic_cast<TFrmInsertWebframe*>(d);
+      if (!dialog) return int(mr::Cancel);
+      dialog->edURL->setText(QStringLiteral("https://www.youtube.com/watch?v=abc123"));
+      dialog->LoadPosterFromFile(poster);
+      return int(mr::Ok);
+    });
+    auto* frame = dynamic_cast<TVEKWebFrame*>(W->InsertWebFrame(0, true));
+    ASSERT_NE(frame, nullptr);
+    names << frame->ImageName();
+  }
+  EXPECT_EQ(names, QStringList({QStringLiteral("youtube$posterposter.png"), QStringLiteral("youtube$posterposter2.png"),
+                                QStringLiteral("youtube$posterposter3.png")}));
+}
+
 TEST_F(InsertTest, EditingAWebFrameCropsThePosterToItsProportionsInOneUndoStep) {
   auto* frame = Add<TVEKWebFrame>(Frame(), QStringLiteral("Video"), TRectF(50, 50, 250, 150));
   QByteArray bytes = PngBytes(100, 100);
