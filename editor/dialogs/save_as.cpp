@@ -52,8 +52,9 @@ QString WithExtension(const QString& path, const QString& extension) {
 
 bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
 
+// The heavy no-mark is U+2716: the cross mark emoji has no glyph in the fonts the desktop ships.
 QString MarkOf(bool yes, bool heavy) {
-  if (heavy) return yes ? QStringLiteral("\u2714") : QStringLiteral("\u274C");
+  if (heavy) return yes ? QStringLiteral("\u2714") : QStringLiteral("\u2716");
   return yes ? QStringLiteral("\u2713") : QStringLiteral("\u2715");
 }
 
@@ -88,17 +89,22 @@ TFrmSaveAs::TFrmSaveAs(QWidget* parent) : TKitDialog(parent, 300) {
   Info->horizontalHeader()->setSectionsClickable(true);
   Info->setMinimumWidth(560);
   Info->setFixedHeight(Info->horizontalHeader()->sizeHint().height() + kGridRows * Info->verticalHeader()->defaultSectionSize() + 4);
-  colHighlight = new QWidget(Info->viewport());
+  // Behind the grid, whose cells are transparent, so the marks stay on top of it.
+  colHighlight = new QWidget(Body());
   colHighlight->setObjectName(QStringLiteral("colHighlight"));
   colHighlight->setAttribute(Qt::WA_TransparentForMouseEvents);
   colHighlight->setAutoFillBackground(true);
   {
     QPalette p = colHighlight->palette();
     QColor c = palette().color(QPalette::Highlight);
-    c.setAlpha(48);
+    c.setAlpha(60);
     p.setColor(QPalette::Window, c);
     colHighlight->setPalette(p);
+    QPalette grid = Info->palette();
+    grid.setColor(QPalette::Base, Qt::transparent);
+    Info->setPalette(grid);
   }
+  colHighlight->lower();
   column->addWidget(Info);
 
   auto* formats = new QGridLayout;
@@ -433,7 +439,9 @@ void TFrmSaveAs::showEvent(QShowEvent* event) {
 
 void TFrmSaveAs::PlaceHighlight() {
   const int chosen = ChosenColumn();
-  colHighlight->setGeometry(Info->columnViewportPosition(chosen) - 2, colHighlight->y(), Info->columnWidth(chosen) + 4,
-                            Info->viewport()->height());
+  const QPoint viewport = Info->viewport()->mapTo(Body(), QPoint(0, 0));
+  colHighlight->setGeometry(viewport.x() + Info->columnViewportPosition(chosen) - 2, Info->y(), Info->columnWidth(chosen) + 4,
+                            Info->height());
+  colHighlight->lower();
   colHighlight->show();
 }

@@ -43,8 +43,9 @@ struct TSaveAsFixture {
     return marks;
   }
   int HighlightedColumn() const {
+    const int x = Dialog.colHighlight->mapToGlobal(QPoint(0, 0)).x() - Dialog.Info->viewport()->mapToGlobal(QPoint(0, 0)).x();
     for (int c = 1; c < 4; ++c)
-      if (Dialog.colHighlight->x() == Dialog.Info->columnViewportPosition(c) - 2 &&
+      if (x == Dialog.Info->columnViewportPosition(c) - 2 &&
           Dialog.colHighlight->width() == Dialog.Info->columnWidth(c) + 4)
         return c;
     return -1;
@@ -97,7 +98,7 @@ TEST(SaveAs, InitChoosesFormatFolderAndNameByTheFile) {
 TEST(SaveAs, ChoosingAFormatChangesTheExtensionTheMarksAndTheHighlight) {
   TSaveAsFixture f;
   f.Show(f.Settings.Dir + QStringLiteral("/shot.png"));
-  EXPECT_EQ(f.Column(3), QStringLiteral("\u274C\u274C"));
+  EXPECT_EQ(f.Column(3), QStringLiteral("\u2716\u2716"));
   EXPECT_EQ(f.Column(2), QStringLiteral("\u2713\u2713"));
   EXPECT_EQ(f.HighlightedColumn(), 3);
   f.Driver.Click(f.Dialog.rbSVG);
@@ -173,7 +174,7 @@ TEST(SaveAs, TheFeatureRowsFollowTheDocument) {
     int Rows;
     const char* SvgMarks;
   };
-  const TRow rows[] = {{false, false, 2, "\u2714\u2714"}, {true, false, 3, "\u2714\u2714\u274C"}, {true, true, 4, "\u2714\u2714\u274C\u2714"}};
+  const TRow rows[] = {{false, false, 2, "\u2714\u2714"}, {true, false, 3, "\u2714\u2714\u2716"}, {true, true, 4, "\u2714\u2714\u2716\u2714"}};
   for (const TRow& r : rows) {
     f.Dialog.Init(QStringLiteral("a.svg"), r.Mod, r.Links, 10, 10);
     EXPECT_EQ(f.Dialog.Info->rowCount(), r.Rows);
