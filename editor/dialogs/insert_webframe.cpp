@@ -78,8 +78,9 @@ void CutBefore(QString& text, QChar c) {
   if (at >= 0) text.truncate(at);
 }
 
-// A name part that cannot leave the picture registry's flat namespace.
+// A name part that cannot leave the picture registry's flat namespace, nor hold a format placeholder.
 QString SafeNamePart(QString name) {
+  name.replace(QStringLiteral("%s"), QStringLiteral("_s"));
   name.replace(QLatin1Char('/'), QLatin1Char('_'));
   name.replace(QLatin1Char('\\'), QLatin1Char('_'));
   while (name.contains(QStringLiteral(".."))) name.replace(QStringLiteral(".."), QStringLiteral("_"));
@@ -351,7 +352,7 @@ QString TFrmInsertWebframe::GetPosterImageName() const {
 
 QString TFrmInsertWebframe::PosterNameFor(const QString& BaseName, const QString& Extension) const {
   QString name = GetPosterImageName();
-  if (!name.contains(QStringLiteral("%s"))) return SafeNamePart(name);
+  if (!name.contains(QStringLiteral("%s"))) return name;
   name.replace(QStringLiteral("%s"), SafeNamePart(BaseName));
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return SafeNamePart((dot >= 0 ? name.left(dot) : name) + Extension);

@@ -302,6 +302,7 @@ TEST(InsertWebframe, ThePosterFromAFileOrTheClipboardIsNamedByTheContentType) {
   EXPECT_TRUE(f.Dialog.PosterDecodes());
   // A file name that would leave the picture folder is flattened.
   EXPECT_EQ(f.Dialog.PosterNameFor(QStringLiteral("../a/b\\c"), QStringLiteral(".png")), QStringLiteral("__a_b_c.png"));
+  EXPECT_EQ(f.Dialog.PosterNameFor(QStringLiteral("a%sb"), QStringLiteral(".png")), QStringLiteral("a_sb.png"));
 }
 
 TEST(WebFetch, OnlyWebAddressesAndAtMostFiveRedirects) {
