@@ -103,9 +103,35 @@ TUIKey RuleBKey(const char* name) {
           [name](const TUserdata& u, TStringList& out) { AddValue(out, name, BoolText(u.*F)); }};
 }
 
+// The web-frame dialog's table of services, after the other keys; each written only when it differs from
+// its default.
+std::vector<TUIKey> WithWebServiceKeys(std::vector<TUIKey> keys) {
+  static const TWebServices defaults;
+  for (const TWebServices::TKey& key : TWebServices::Keys()) {
+    const char* name = key.Name;
+    if (QString TWebServices::*field = key.Text) {
+      keys.push_back({name, [field](TUserdata& u, const QString& v) { u.WebServices.*field = v.trimmed(); },
+                      [name, field](const TUserdata& u, TStringList& out) {
+                        if (u.WebServices.*field != defaults.*field) AddValue(out, name, u.WebServices.*field);
+                      }});
+    } else {
+      keys.push_back({name,
+                      [](TUserdata& u, const QString& v) {
+                        const Integer ms = StrToIntDef(v, defaults.RequestTimeout);
+                        u.WebServices.RequestTimeout = ms > 0 ? ms : defaults.RequestTimeout;
+                      },
+                      [name](const TUserdata& u, TStringList& out) {
+                        if (u.WebServices.RequestTimeout != defaults.RequestTimeout)
+                          AddValue(out, name, QString::number(u.WebServices.RequestTimeout));
+                      }});
+    }
+  }
+  return keys;
+}
+
 const std::vector<TUIKey>& UIKeys() {
   using U = TUserdata;
-  static const std::vector<TUIKey> keys = {
+  static const std::vector<TUIKey> keys = WithWebServiceKeys({
       TextKey<&U::UILanguage>("UILanguage"),
       {"UserTheme",
        [](U& u, const QString& v) {
@@ -169,7 +195,7 @@ const std::vector<TUIKey>& UIKeys() {
       TextKey<&U::DefaultSaveExt>("DefaultSaveExt"),
       RuleBKey<&U::DefaultSaveShowCode>("DefaultSaveShowCode"),
       {"HighPerformance", [](U& u, const QString& v) { u.HighPerformance = RuleA(v); }, nullptr},
-  };
+  });
   return keys;
 }
 

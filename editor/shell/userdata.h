@@ -6,6 +6,7 @@
 // of the one global instance directly; only the calls below read or write the file.
 
 #include "editor/shell/system_theme.h"
+#include "editor/shell/web_services.h"
 #include "platform/geometry.h"
 #include "platform/string_list.h"
 #include "platform/types.h"
@@ -112,6 +113,7 @@ class TUserdata {
   bool ShareNumberingTable = true;
   bool ShareOpen = false;
   Integer CaptureHotkey = 0;  // the capture tool's start shortcut, taken from its "[Capture]" block
+  TWebServices WebServices;  // the web-frame dialog's services and example addresses
 
  protected:
   // The file operations, overridable so that tests can make them fail where permissions stop nothing.

@@ -762,6 +762,24 @@ void TfrmMAIN::btnCaptureMouseLeave() {
 
 // --- Web frames -----------------------------------------------------------------------------------------------
 
+namespace {
+
+// A picture name that no picture of the canvas has yet: the name itself, else "name2.jpg", "name3.jpg" ...
+QString FreeImageName(const TVEKCanvas& canvas, const QString& name) {
+  auto taken = [&canvas](const QString& n) {
+    for (const TVEKCanvas::TImageEntry& e : canvas.Images())
+      if (e.Name.compare(n, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  if (!taken(name)) return name;
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString stem = dot >= 0 ? name.left(dot) : name, ext = dot >= 0 ? name.mid(dot) : QString();
+  for (int n = 2;; ++n)
+    if (const QString next = stem + QString::number(n) + ext; !taken(next)) return next;
+}
+
+}  // namespace
+
 QString TfrmMAIN::WebFrameClasses(int ContentType, const QString& Current, bool PlayButton) {
   QString classes;
   switch (ContentType) {
@@ -790,7 +808,7 @@ TVEKObject* TfrmMAIN::InsertWebFrame(int ContentType, bool Immediate) {
   frame->SetScale(TPointF(1, 1));
   ClearStrokeDefaults(*frame);
   dialog.FPosterStream->SetPosition(0);
-  frame->LoadFromStream(*dialog.FPosterStream, dialog.FPosterImage);
+  frame->LoadFromStream(*dialog.FPosterStream, FreeImageName(*view->CNV, dialog.FPosterImage));
   // The frame takes the poster's proportions; a poster without width gives no frame.
   const Single bw = Single(frame->Bitmap()->Width()), bh = Single(frame->Bitmap()->Height());
   if (bw <= 0 || bh <= 0) return nullptr;

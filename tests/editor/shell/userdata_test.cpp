@@ -269,6 +269,29 @@ TEST(Userdata, ConditionalLinesAreWrittenOnlyWhenSet) {
   EXPECT_TRUE(QString::fromUtf8(ConfigBytes(lines, TConfigEncoding::Utf8)).contains(QStringLiteral("\r\nUserTheme=light\r\n")));
 }
 
+TEST(Userdata, TheWebServicesAreWrittenWhenChangedAndReadBack) {
+  TUserdata settings(QStringLiteral("/nonexistent/Zorbix"));
+  settings.WebServices.YoutubeInfoHost = QStringLiteral("http://127.0.0.1:8080");
+  settings.WebServices.RequestTimeout = 2500;
+  TStringList lines;
+  settings.SaveConfigStrings(lines);
+  const QString text = QString::fromUtf8(ConfigBytes(lines, TConfigEncoding::Utf8));
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\nWebYoutubeInfoHost=http://127.0.0.1:8080\r\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\nWebRequestTimeout=2500\r\n")));
+  EXPECT_FALSE(text.contains(QStringLiteral("WebVimeoInfoHost")));
+  TUserdata loaded(QStringLiteral("/nonexistent/Zorbix"));
+  LoadText(loaded, ConfigBytes(lines, TConfigEncoding::Utf8));
+  EXPECT_EQ(loaded.WebServices.YoutubeInfoHost, QStringLiteral("http://127.0.0.1:8080"));
+  EXPECT_EQ(loaded.WebServices.RequestTimeout, 2500);
+  EXPECT_EQ(loaded.WebServices.VimeoInfoHost, TWebServices().VimeoInfoHost);
+  // A timeout that is no positive number keeps the default.
+  for (const char* bad : {"WebRequestTimeout=0", "WebRequestTimeout=-5", "WebRequestTimeout=soon"}) {
+    TUserdata other(QStringLiteral("/nonexistent/Zorbix"));
+    LoadText(other, Crlf({"[UI]", bad}));
+    EXPECT_EQ(other.WebServices.RequestTimeout, 10000) << bad;
+  }
+}
+
 TEST(Userdata, ALineBreakInAValueCannotStartALineOfItsOwn) {
   TUserdata settings(QStringLiteral("/nonexistent/Zorbix"));
   settings.LastOpenFolder = QStringLiteral("/home/a\r\n[Capture]\nShortcutStart=1");

@@ -9,6 +9,7 @@
 #include "editor/dialogs/insert_table.h"
 #include "editor/dialogs/insert_webframe.h"
 #include "editor/dialogs/internal_drag.h"
+#include "editor/dialogs/loopback_server.h"
 #include "editor/dialogs/thumbnail_grid.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/editing_test_support.h"
@@ -991,6 +992,53 @@ TEST_F(InsertTest, ANewWebFrameTakesThePostersProportionsTheLinkAndItsClasses) {
   ASSERT_NE(frame, nullptr);
   EXPECT_FLOAT_EQ(frame->Width(), Canvas().Width());
   EXPECT_NEAR(frame->Height(), 50, 0.01);
+}
+
+TEST_F(InsertTest, AVideoLoadedFromItsServicePutsAWebFrameWithTitleAndPosterOnTheCanvas) {
+  zbtest::TLoopbackServer server;
+  const TWebServices before = Userdata->WebServices;
+  Userdata->WebServices.YoutubeInfoHost = Userdata->WebServices.YoutubeThumbnailHost = server.Base();
+  Userdata->WebServices.RequestTimeout = 3000;
+  server.Answer(QStringLiteral("/oembed"), 200, "<oembed><title>Loaded title</title></oembed>");
+  server.Answer(QStringLiteral("/vi/abc123/0.jpg"), 200, PngBytes(160, 90));
+  TScriptedResponder responder;
+  responder.AnswerModal([&](QDialog* d) {
+    auto* dialog = dynamic_cast<TFrmInsertWebframe*>(d);
+    if (!dialog) return int(mr::Cancel);
+    dialog->edURL->setText(QStringLiteral("https://www.youtube.com/watch?v=abc123"));
+    dialog->btnLoadClick();
+    return dialog->OkButton()->isEnabled() ? int(mr::Ok) : int(mr::Cancel);
+  });
+  auto* frame = dynamic_cast<TVEKWebFrame*>(W->InsertWebFrame(0, true));
+  Userdata->WebServices = before;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->Href(), QStringLiteral("https://www.youtube.com/watch?v=abc123"));
+  EXPECT_EQ(frame->HrefTitle(), QStringLiteral("Loaded title"));
+  EXPECT_EQ(frame->HtmlClasses(), QStringLiteral("youtube playbutton"));
+  EXPECT_EQ(frame->ImageName(), QStringLiteral("youtube$posterabc123.jpg"));
+  EXPECT_EQ(frame->Bitmap()->Width(), 160);
+  EXPECT_FLOAT_EQ(frame->Width(), 160);
+  EXPECT_FLOAT_EQ(frame->Height(), 90);
+}
+
+TEST_F(InsertTest, ASecondWebFrameWithTheSamePosterNameTakesTheNextFreeName) {
+  const QString poster = PictureFile(QStringLiteral("poster.png"), 64, 36);
+  QStringList names;
+  for (int i = 0; i < 3; ++i) {
+    TScriptedResponder responder;
+    responder.AnswerModal([&](QDialog* d) {
+      auto* dialog = dynamic_cast<TFrmInsertWebframe*>(d);
+      if (!dialog) return int(mr::Cancel);
+      dialog->edURL->setText(QStringLiteral("https://www.youtube.com/watch?v=abc123"));
+      dialog->LoadPosterFromFile(poster);
+      return int(mr::Ok);
+    });
+    auto* frame = dynamic_cast<TVEKWebFrame*>(W->InsertWebFrame(0, true));
+    ASSERT_NE(frame, nullptr);
+    names << frame->ImageName();
+  }
+  EXPECT_EQ(names, QStringList({QStringLiteral("youtube$posterposter.png"), QStringLiteral("youtube$posterposter2.png"),
+                                QStringLiteral("youtube$posterposter3.png")}));
 }
 
 TEST_F(InsertTest, EditingAWebFrameCropsThePosterToItsProportionsInOneUndoStep) {
