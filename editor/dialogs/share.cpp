@@ -63,6 +63,8 @@ TFrmShare::TFrmShare(QWidget* parent) : TKitDialog(parent) {
   lbShareAs->SetCellSize(kTileSize, kTileSize);
   lbShareAs->SetFixedColumns(kColumns);
   lbShareAs->SetDragEnabled(false);
+  // Two rows hold all seven tiles: no scroll bar takes a column's room.
+  lbShareAs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   lbShareAs->setFixedHeight(kTileSize * 2 + 2 * lbShareAs->frameWidth());
   for (int i = 0; i < int(kTiles.size()); ++i) {
     TListBoxItem* item = lbShareAs->AddThumbnail(TilePicture(i), nullptr, Description(i), QString::fromLatin1(kTiles[size_t(i)].Label));

@@ -178,6 +178,20 @@ TEST_F(ShareTest, EveryFormGoesOnTheClipboardInItsOwnFormats) {
   EXPECT_TRUE(Launches->Launches.empty());
 }
 
+TEST_F(ShareTest, ACanvasThatFitsItselfOnSaveIsFittedFirst_OnlyWhenChanged) {
+  View->CNV->Config()->AutosizeOnSave = true;
+  const QSize before(int(Frame0->Width()), int(Frame0->Height()));
+  View->SetAnyChanges(false);
+  W->ShareAs(kPng, kClipboard, false, true, false);
+  EXPECT_EQ(TBitmapCodecManager::DecodeImage(Clip().Format(TClipboardMime::Png)).size(), before);
+  View->SetAnyChanges(true);
+  W->ShareAs(kPng, kClipboard, false, true, false);
+  const QSize fitted = TBitmapCodecManager::DecodeImage(Clip().Format(TClipboardMime::Png)).size();
+  EXPECT_LT(fitted.width(), before.width());
+  EXPECT_LT(fitted.height(), before.height());
+  EXPECT_EQ(fitted, QSize(int(Frame0->Width()), int(Frame0->Height())));
+}
+
 TEST_F(ShareTest, AFileShareAsksForTheName_KeepsTheFolder_AndPutsTheFileOnTheClipboard) {
   Named(QStringLiteral("shot.zorbx"));
   Userdata->ShareFolder = QStringLiteral("/somewhere");
