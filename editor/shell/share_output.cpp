@@ -54,20 +54,6 @@ QSize PngSize(const QByteArray& APng) {
   return QSize(int(u32(16)), int(u32(20)));
 }
 
-// The SVG of the first frame as the HTML page embeds it, without byte-order mark.
-QByteArray FrameSvg(TVEKCanvas* ACanvas, bool AFullWidth) {
-  TMemoryStream svg;
-  TVEKExporter exporter(ACanvas);
-  exporter.ExportHtmlPlaintext = false;
-  exporter.ExportImagesBase64 = true;
-  exporter.ExportShadows = true;
-  exporter.SetSVGMaxImgSizeMultiplicator(2.0f);
-  exporter.ExportSVGFullWidth = AFullWidth;
-  exporter.ExportVEKAttributes = false;
-  if (!exporter.SaveToSVG(svg, 0, false)) throw EWriteError(QStringLiteral("SVG"));
-  return svg.Bytes();
-}
-
 TAlphaColor FillOf(const TStepEntry& AEntry) { return AEntry.Callout->GetFillColor(); }
 
 }  // namespace
@@ -151,6 +137,20 @@ QString RtfEscape(const QString& AText) {
   return out;
 }
 
+bool WriteShareSvg(TVEKCanvas* ACanvas, bool AFullWidth, bool AEditorAttributes, bool AWriteBOMHeader, QByteArray& AOut) {
+  TMemoryStream svg;
+  TVEKExporter exporter(ACanvas);
+  exporter.ExportHtmlPlaintext = false;
+  exporter.ExportImagesBase64 = true;
+  exporter.ExportShadows = true;
+  exporter.SetSVGMaxImgSizeMultiplicator(2.0f);
+  exporter.ExportSVGFullWidth = AFullWidth;
+  exporter.ExportVEKAttributes = AEditorAttributes;
+  if (!exporter.SaveToSVG(svg, 0, AWriteBOMHeader)) return false;
+  AOut = svg.Bytes();
+  return true;
+}
+
 QByteArray HexDigits(const QByteArray& ABytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   QByteArray out(ABytes.size() * 2, Qt::Uninitialized);
@@ -219,7 +219,9 @@ QByteArray BuildShareHtml(TVEKCanvas* ACanvas, bool AScaleToPageWidth, bool ANum
     out += line;
     out += "\r\n";
   }
-  out += FrameSvg(ACanvas, AScaleToPageWidth);
+  QByteArray svg;
+  if (!WriteShareSvg(ACanvas, AScaleToPageWidth, false, false, svg)) throw EWriteError(QStringLiteral("SVG"));
+  out += svg;
   const std::vector<TStepEntry> entries = ANumberingTable ? CollectStepCallouts(ACanvas) : std::vector<TStepEntry>();
   if (!entries.empty()) {
     QString table = QStringLiteral("<p>&nbsp;</p>") + kCrLf + QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\">");

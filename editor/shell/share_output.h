@@ -51,6 +51,11 @@ QString StepNumberSymbol(const QString& ANumberText, bool ForRtf);
 // "{\u%d}" with its unsigned value: the result holds only bytes below 128.
 QString RtfEscape(const QString& AText);
 
+// The SVG of the first frame with its pictures embedded: full width with AFullWidth, the attributes the
+// editor reads back with AEditorAttributes, the byte-order mark and the XML declaration with
+// AWriteBOMHeader. False when it could not be written; what the exporter raises goes on to the caller.
+bool WriteShareSvg(TVEKCanvas* ACanvas, bool AFullWidth, bool AEditorAttributes, bool AWriteBOMHeader, QByteArray& AOut);
+
 // Two upper-case hexadecimal digits per byte, written in one pass into a buffer of the final size.
 QByteArray HexDigits(const QByteArray& ABytes);
 

@@ -13,7 +13,6 @@
 #include "editor/shell/share_output.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
-#include "engine/export/exporter.h"
 #include "engine/format/project_writer.h"
 #include "engine/model/canvas.h"
 #include "engine/model/canvas_config.h"
@@ -53,17 +52,8 @@ struct TShareContent {
 bool BuildContent(TVEKCanvas* canvas, int format, int destination, const QString& shareName, const QString& xmlName,
                   bool scaleToPageWidth, bool numberingTable, TShareContent& content) {
   if (format == int(TShareFormat::Svg)) {
-    TMemoryStream svg;
-    TVEKExporter exporter(canvas);
-    exporter.ExportHtmlPlaintext = false;
-    exporter.ExportImagesBase64 = true;
-    exporter.ExportShadows = true;
-    exporter.SetSVGMaxImgSizeMultiplicator(2.0f);
-    exporter.ExportVEKAttributes = true;
     // A file carries the byte-order mark and the declaration; the clipboard starts at the root element.
-    if (!exporter.SaveToSVG(svg, 0, destination != kToClipboard)) return false;
-    content.Bytes = svg.Bytes();
-    return true;
+    return WriteShareSvg(canvas, false, true, destination != kToClipboard, content.Bytes);
   }
   try {
     switch (TShareFormat(format)) {
