@@ -168,6 +168,10 @@ TEST_F(ShareTest, EveryFormGoesOnTheClipboardInItsOwnFormats) {
   W->ShareAs(kHtml, kClipboard, false, true, false);
   EXPECT_TRUE(Clip().Text().startsWith(QStringLiteral("<!DOCTYPE html>\r\n")));
   EXPECT_TRUE(Clip().Text().contains(QStringLiteral("&#10102;</span></td><td>first")));
+  // The page follows the option it is given, not the stored setting.
+  Userdata->ShareNumberingTable = true;
+  W->ShareAs(kHtml, kClipboard, false, false, false);
+  EXPECT_FALSE(Clip().Text().contains(QStringLiteral("<table")));
   W->ShareAs(kWx, kClipboard, true, true, false);
   const QString xml = Clip().Text();
   EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<zorbix-share-to-wendamir>")));
