@@ -15,6 +15,7 @@
 #include "platform/stream.h"
 #include "support/test_support.h"
 #include "tools/share_fixture.h"
+#include "tools/zorbx_dump_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +60,6 @@ QByteArray CutOut(QByteArray& text, const QByteArray& from, const QByteArray& to
   const QByteArray cut = text.mid(begin, end - begin);
   text.replace(begin, end - begin, marker);
   return cut;
-}
-
-QStringList DumpOf(const QString& file) {
-  QProcess p;
-  p.start(QStringLiteral(ZB_ZORBX_DUMP), {file});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
@@ -217,9 +210,9 @@ TEST(ShareDocuments, XmlMatchesItsGoldenFilesAndCarriesTheProject) {
     TVEKWriter writer(canvas.get());
     ASSERT_TRUE(writer.SaveToFile(dir + QStringLiteral("/saved.zorbx")));
   }
-  const QStringList shared = DumpOf(dir + QStringLiteral("/shared.zorbx"));
+  const QStringList shared = ZorbxDumpLines(dir + QStringLiteral("/shared.zorbx"));
   EXPECT_TRUE(shared.join(QLatin1Char('\n')).contains(QStringLiteral("Done <&> saved")));
-  EXPECT_EQ(shared, DumpOf(dir + QStringLiteral("/saved.zorbx")));
+  EXPECT_EQ(shared, ZorbxDumpLines(dir + QStringLiteral("/saved.zorbx")));
 }
 
 TEST(ShareDocuments, ADocumentWithoutStepCalloutsWritesNoTableInAnyForm) {
