@@ -178,6 +178,12 @@ TEST(ShareDocuments, RtfMatchesItsGoldenFilesWithThePngOfTheFirstFrame) {
     ASSERT_FALSE(hex.isEmpty()) << "the picture's size is the first frame's, not the canvas's";
     const QImage picture = TBitmapCodecManager::DecodeImage(QByteArray::fromHex(hex));
     EXPECT_EQ(picture.size(), QSize(sharefixture::kFrameWidth, sharefixture::kFrameHeight));
+    if (table) {
+      // "2" and "10" share their red: one colour-table entry, one index.
+      EXPECT_TRUE(rtf.contains("\\pard \\cf3\\u10103?\\tab"));
+      EXPECT_TRUE(rtf.contains("\\pard \\cf3\\u10111?\\tab"));
+      EXPECT_EQ(rtf.count("\\red208\\green48\\blue48;"), 1);
+    }
     ExpectGolden(rtf, table ? "table.rtf" : "plain.rtf");
   }
 }
