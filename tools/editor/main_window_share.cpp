@@ -187,6 +187,7 @@ void TfrmMAIN::ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidt
                        bool AOpenAfterwards) {
   TfrmVIEW* view = CurrentView();
   if (!view || AFormatIndex < 0 || AFormatIndex >= kShareFormatCount) return;
+  if (ADestination != kToClipboard && ADestination != kToFile && ADestination != kToTemp) return;
   TVEKCanvas* canvas = view->CNV;
   // 1.
   if (canvas->Config()->AutosizeOnSave && view->AnyChanges()) AutosizeCanvas();
