@@ -128,7 +128,9 @@ QString RtfEscape(const QString& AText) {
   for (const QChar c : AText) {
     const char16_t u = c.unicode();
     if (u >= 128) {
-      out += QStringLiteral("{\\u%1}").arg(uint(u));
+      // RTF reads \uN as a signed 16-bit number: code units above 32767 go negative, or strict readers
+      // drop them.
+      out += QStringLiteral("{\\u%1}").arg(int(int16_t(u)));
       continue;
     }
     if (u == u'\\' || u == u'{' || u == u'}') out += QLatin1Char('\\');

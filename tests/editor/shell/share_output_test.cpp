@@ -108,8 +108,9 @@ TEST(ShareSymbols, RtfEscapeLeavesOnlyAsciiAndEscapesTheGroupCharacters) {
       {QStringLiteral("a{b}\\c"), "a\\{b\\}\\\\c"},
       {QStringLiteral("\u00fc"), "{\\u252}"},
       {QStringLiteral("5 \u20ac"), "5 {\\u8364}"},
-      // Beyond 16 bits: one group per UTF-16 code unit, unsigned.
-      {QString::fromUtf8("\xF0\x9F\x98\x80"), "{\\u55357}{\\u56832}"},
+      // Above 32767 signed, as RTF reads it; beyond 16 bits one group per UTF-16 code unit.
+      {QStringLiteral("\u8a9e"), "{\\u-30050}"},
+      {QString::fromUtf8("\xF0\x9F\x98\x80"), "{\\u-10179}{\\u-8704}"},
   };
   for (const Case& c : cases) {
     const QString escaped = RtfEscape(c.text);
