@@ -515,6 +515,18 @@ class TfrmMAIN : public QMainWindow {
   // The new picture of a paste as new image or of New: marked changed, the commands follow.
   void ClipboardPictureOpened();
 
+ public:
+  // --- share ---
+  // The share dialog with the stored choices, then ShareAs with what the user chose.
+  void btnShareClick();
+  // The current picture in form AFormatIndex (0 PNG ... 6 the help-authoring XML) to ADestination (0 the
+  // clipboard, 1 a file the user names, 2 a new temporary file that goes with its tab); a file is opened
+  // afterwards with AOpenAfterwards, a temporary file is otherwise announced. Nothing without a tab.
+  void ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidth, bool ANumberingTable, bool AOpenAfterwards);
+
+ private:
+  void BuildShareParts();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

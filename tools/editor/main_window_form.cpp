@@ -542,6 +542,7 @@ void TfrmMAIN::BuildForm() {
   BuildWorkArea();
   BuildArrangeParts();
   BuildInsertParts();
+  BuildShareParts();
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
 }

@@ -17,6 +17,7 @@
 #include "platform/clipboard.h"
 #include "platform/error_sink.h"
 #include "support/host/widget_driver.h"
+#include "tools/zorbx_dump_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +42,6 @@ void Settle(int ms) {
   QElapsedTimer timer;
   timer.start();
   while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// The dump of a project as zorbx_dump prints it, line by line.
-QStringList Dump(const QString& file) {
-  QProcess p;
-  p.start(QStringLiteral(ZB_ZORBX_DUMP), {file});
-  EXPECT_TRUE(p.waitForFinished(60000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
 }
 
 // Two "size = W H" lines that differ by less than a hundredth of a pixel.
@@ -113,7 +105,7 @@ TEST_F(SessionX11, OpenSelectDragUndoRedoSave) {
   const QString dir = zbtest::TempDir();
   const QString project = dir + QStringLiteral("/sample.zorbx");
   ASSERT_TRUE(QFile::copy(QStringLiteral(ZB_SOURCE_DIR "/resources/samples/sample.zorbx"), project));
-  const QStringList original = Dump(project);
+  const QStringList original = ZorbxDumpLines(project);
 
   // Started with the copy as its parameter: the first showing opens it.
   TMainWindowOptions options;
@@ -186,7 +178,7 @@ TEST_F(SessionX11, OpenSelectDragUndoRedoSave) {
   // The saved project differs from the original in the shape's position alone, besides what opening does
   // to every project: the first frame moves to the canvas's origin, and a table's height follows its text
   // as this display's fonts lay it out (within a hundredth of a pixel of the stored one).
-  const QStringList saved = Dump(project);
+  const QStringList saved = ZorbxDumpLines(project);
   ASSERT_EQ(saved.size(), original.size());
   QStringList differences;
   for (qsizetype i = 0; i < saved.size(); ++i)
