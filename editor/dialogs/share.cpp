@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -183,7 +184,7 @@ QImage TFrmShare::TilePicture(int AIndex) {
   p.drawRoundedRect(band, 3, 3);
   QFont font = p.font();
   font.setBold(true);
-  font.setPixelSize(row.Label[3] ? 13 : 15);
+  font.setPixelSize(std::strlen(row.Label) > 3 ? 13 : 15);
   p.setFont(font);
   p.setPen(Qt::white);
   p.drawText(band, Qt::AlignCenter, QString::fromLatin1(row.Label));

@@ -715,8 +715,9 @@ void ClipboardTest::ExpectPasted(const TOutsideCase& c) {
     }
     EXPECT_TRUE(S().Objects().contains(o));
   }
-  qDeleteAll(pasted);
+  // The selection still points at the pasted objects: cleared before they go.
   S().ClearSelection(true);
+  qDeleteAll(pasted);
   FocusCanvas(View);
 }
 
