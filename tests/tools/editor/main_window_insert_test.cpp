@@ -68,10 +68,8 @@ class InsertTest : public TMainWindowTestBase {
  protected:
   void SetUp() override {
     TMainWindowTestBase::SetUp();
-    CaptureErrors();
-    W = &Make(Options());
-    // The picture starts empty: its placeholder picture goes.
-    View = NewPicture(true);
+    View = WindowWithEmptyPicture();
+    W = Window.get();
     ASSERT_NE(View, nullptr);
   }
   void TearDown() override {

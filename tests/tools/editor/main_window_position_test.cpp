@@ -63,10 +63,8 @@ class PositionTest : public TMainWindowTestBase {
  protected:
   void SetUp() override {
     TMainWindowTestBase::SetUp();
-    CaptureErrors();
-    W = &Make(Options());
-    // The picture starts empty: its placeholder picture goes.
-    View = NewPicture(true);
+    View = WindowWithEmptyPicture();
+    W = Window.get();
     ASSERT_NE(View, nullptr);
     Responder = std::make_unique<TScriptedResponder>();
     TFrmPosition::SetLockRatioState(true);

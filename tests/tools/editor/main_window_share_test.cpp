@@ -46,9 +46,8 @@ class ShareTest : public TMainWindowTestBase {
  protected:
   void SetUp() override {
     TMainWindowTestBase::SetUp();
-    CaptureErrors();
-    W = &Make(Options());
-    View = NewPicture(true);
+    View = WindowWithEmptyPicture();
+    W = Window.get();
     ASSERT_NE(View, nullptr);
     Dialogs = std::make_unique<TScriptedResponder>();
     Launches = std::make_unique<TLaunchRecorder>();
