@@ -18,6 +18,7 @@
 #include "platform/error_sink.h"
 #include "platform/stream.h"
 #include "support/host/widget_driver.h"
+#include "settings_folder.h"
 #include "support/failing_stream.h"
 #include "support/test_support.h"
 
@@ -41,21 +42,9 @@ namespace {
 
 using zbtest::TWidgetDriver;
 
-// A settings object of its own folder for every test, the global one while it lives.
-struct TSettingsFolder {
-  QString Dir;
-  std::unique_ptr<TUserdata> Previous;
-  explicit TSettingsFolder(const QString& name) : Dir(zbtest::TempDir() + QLatin1Char('/') + name) {
-    QDir(Dir).removeRecursively();
-    QDir().mkpath(Dir);
-    qputenv("XDG_CONFIG_HOME", Dir.toLocal8Bit());
-    Previous = std::move(Userdata);
-    Userdata = std::make_unique<TUserdata>(Dir + QStringLiteral("/bin/Zorbix"));
-  }
-  ~TSettingsFolder() {
-    Userdata = std::move(Previous);
-    qunsetenv("XDG_CONFIG_HOME");
-  }
+// A settings folder of its own for every test, with the favourites file the gallery keeps there.
+struct TSettingsFolder : zbtest::TSettingsFolder {
+  using zbtest::TSettingsFolder::TSettingsFolder;
   QString FavoritesFile() const {
     return QDir(QFileInfo(Userdata->GetConfigFile()).absolutePath()).filePath(QStringLiteral("Favorites.zorbx"));
   }

@@ -66,15 +66,8 @@ class TFailingShape : public TVEKShape {
   }
 };
 
-class ArrangeTest : public TMainWindowTestBase {
+class ArrangeTest : public TEmptyPictureTest {
  protected:
-  void SetUp() override {
-    TMainWindowTestBase::SetUp();
-    View = WindowWithEmptyPicture();
-    W = Window.get();
-    ASSERT_NE(View, nullptr);
-  }
-
   TVEKSelection& S() { return *View->Selector; }
   TVEKUndoStack& Stack() { return *S().UndoStack(); }
   TVEKCanvas& Canvas() { return *View->CNV; }
@@ -109,9 +102,6 @@ class ArrangeTest : public TMainWindowTestBase {
     View->setFocus();
     QApplication::processEvents();
   }
-
-  TfrmMAIN* W = nullptr;
-  TfrmVIEW* View = nullptr;
 };
 
 // ---- Align and sequence ----

@@ -34,15 +34,8 @@ const QString kQuestion = QStringLiteral(
     "Note: When inserting additional objects of the same type, the new objects automatically pick up the format of "
     "their last sibling. The default format applies to empty Zorbix images, when you start adding objects.");
 
-class FavoritesTest : public TMainWindowTestBase {
+class FavoritesTest : public TEmptyPictureTest {
  protected:
-  void SetUp() override {
-    TMainWindowTestBase::SetUp();
-    View = WindowWithEmptyPicture();
-    W = Window.get();
-    ASSERT_NE(View, nullptr);
-  }
-
   TFrmPopup& Gallery() { return *W->FrmPopup(); }
   TVEKCanvas& Favorites() { return *Gallery().FavCanvas(); }
   TVEKObject* Frame(TfrmVIEW* view) { return view->CNV->Frames().first(); }
@@ -83,8 +76,6 @@ class FavoritesTest : public TMainWindowTestBase {
   }
   QTabWidget* Tabs() { return W->findChild<QTabWidget*>(QStringLiteral("tabWorkarea")); }
 
-  TfrmMAIN* W = nullptr;
-  TfrmVIEW* View = nullptr;
   std::vector<TScriptedResponder::TMessage> Asked;
 };
 

@@ -64,17 +64,8 @@ namespace {
 
 using zbtest::Snapshot;
 
-class InsertTest : public TMainWindowTestBase {
+class InsertTest : public TEmptyPictureTest {
  protected:
-  void SetUp() override {
-    TMainWindowTestBase::SetUp();
-    View = WindowWithEmptyPicture();
-    W = Window.get();
-    ASSERT_NE(View, nullptr);
-  }
-  void TearDown() override {
-    TMainWindowTestBase::TearDown();
-  }
 
   TVEKSelection& S() { return *View->Selector; }
   TVEKUndoStack& Stack() { return *S().UndoStack(); }
@@ -111,9 +102,6 @@ class InsertTest : public TMainWindowTestBase {
     });
     return dynamic_cast<TVEKTable*>(W->InsertTable(true, false));
   }
-
-  TfrmMAIN* W = nullptr;
-  TfrmVIEW* View = nullptr;
 };
 
 // Exactly there, to a few float steps.

@@ -59,13 +59,11 @@ class TFailingShape : public TVEKShape {
   }
 };
 
-class PositionTest : public TMainWindowTestBase {
+class PositionTest : public TEmptyPictureTest {
  protected:
   void SetUp() override {
-    TMainWindowTestBase::SetUp();
-    View = WindowWithEmptyPicture();
-    W = Window.get();
-    ASSERT_NE(View, nullptr);
+    TEmptyPictureTest::SetUp();
+    if (HasFatalFailure()) return;
     Responder = std::make_unique<TScriptedResponder>();
     TFrmPosition::SetLockRatioState(true);
   }
@@ -122,8 +120,6 @@ class PositionTest : public TMainWindowTestBase {
   // On the box's mark, where a click counts.
   void Tick(QCheckBox* box) { Driver.Click(box, QPoint(7, box->height() / 2)); }
 
-  TfrmMAIN* W = nullptr;
-  TfrmVIEW* View = nullptr;
   std::unique_ptr<TScriptedResponder> Responder;
   TWidgetDriver Driver;
 };

@@ -42,13 +42,11 @@ namespace {
 enum : int { kPng, kJpg, kBmp, kSvg, kRtf, kHtml, kWx };
 enum : int { kClipboard, kFile, kTemp };
 
-class ShareTest : public TMainWindowTestBase {
+class ShareTest : public TEmptyPictureTest {
  protected:
   void SetUp() override {
-    TMainWindowTestBase::SetUp();
-    View = WindowWithEmptyPicture();
-    W = Window.get();
-    ASSERT_NE(View, nullptr);
+    TEmptyPictureTest::SetUp();
+    if (HasFatalFailure()) return;
     Dialogs = std::make_unique<TScriptedResponder>();
     Launches = std::make_unique<TLaunchRecorder>();
     Frame0 = View->CNV->Frames().first();
@@ -82,8 +80,6 @@ class ShareTest : public TMainWindowTestBase {
     return names;
   }
 
-  TfrmMAIN* W = nullptr;
-  TfrmVIEW* View = nullptr;
   TVEKObject* Frame0 = nullptr;
   std::unique_ptr<TScriptedResponder> Dialogs;
   std::unique_ptr<TLaunchRecorder> Launches;

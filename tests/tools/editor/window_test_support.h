@@ -93,14 +93,6 @@ class TMainWindowTestBase : public ::testing::Test {
     return *Window;
   }
 
-  // The usual start of a suite: errors captured, the window made with Options() and an empty new picture
-  // current; that picture's view (nullptr, with a failure recorded, when there is none).
-  TfrmVIEW* WindowWithEmptyPicture() {
-    CaptureErrors();
-    Make(Options());
-    return NewPicture(true);
-  }
-
   // A new picture in the window, current and shown on its first frame; Empty also removes its placeholder
   // picture. nullptr, with a failure recorded, when there is no such view.
   TfrmVIEW* NewPicture(bool Empty) {
@@ -129,6 +121,22 @@ class TMainWindowTestBase : public ::testing::Test {
   std::unique_ptr<IClipboardService> FOldClipboard;
   TErrorSink FOldSink;
   bool FCapturing = false;
+};
+
+// The usual start of a suite: errors captured, the window W made with Options() and an empty new picture
+// current in View.
+class TEmptyPictureTest : public TMainWindowTestBase {
+ protected:
+  void SetUp() override {
+    TMainWindowTestBase::SetUp();
+    CaptureErrors();
+    W = &Make(Options());
+    View = NewPicture(true);
+    ASSERT_NE(View, nullptr);
+  }
+
+  TfrmMAIN* W = nullptr;
+  TfrmVIEW* View = nullptr;
 };
 
 // A PNG of one colour.
