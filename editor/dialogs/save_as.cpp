@@ -5,6 +5,7 @@
 #include "editor/shell/userdata.h"
 #include "engine/format/project_text.h"
 #include "platform/clipboard.h"
+#include "platform/file_names.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_editor.h"
 #include "platform_host/scene_host.h"
@@ -43,11 +44,6 @@ QString ExtensionOf(const QString& name) {
   const QString file = QFileInfo(name).fileName();
   const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
   return dot >= 0 ? file.mid(dot) : QString();
-}
-
-QString WithExtension(const QString& path, const QString& extension) {
-  const QString ext = ExtensionOf(path);
-  return path.left(path.size() - ext.size()) + extension;
 }
 
 bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
@@ -289,7 +285,7 @@ void TFrmSaveAs::SetFocusFilename() {
 void TFrmSaveAs::FormatChanged(QObject* sender) {
   if (FUpdatingControls || focusWidget() != sender) return;
   cbBitmapExt->setEnabled(rbBitmap->isChecked());
-  const QString name = WithExtension(GetFilename(), ChosenExtension());
+  const QString name = ChangeFileExt(GetFilename(), ChosenExtension());
   Init(name, FHasImageMod, FHasLinks, FImageWidth, FImageHeight);
   QCoreApplication::processEvents();
   SetFocusFilename();

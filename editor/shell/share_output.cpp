@@ -8,6 +8,7 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/exception.h"
+#include "platform/file_names.h"
 #include "platform/messages.h"
 #include "platform/numeric.h"
 #include "platform/stream.h"
@@ -296,8 +297,3 @@ QString WriteNewShareFile(const QString& AFolder, const QString& AName, const QB
   }
 }
 
-QString ChangeFileExt(const QString& AFileName, const QString& AExt) {
-  const qsizetype slash = AFileName.lastIndexOf(QLatin1Char('/'));
-  const qsizetype dot = AFileName.lastIndexOf(QLatin1Char('.'));
-  return (dot > slash ? AFileName.left(dot) : AFileName) + AExt;
-}

@@ -4,6 +4,7 @@
 // in the share dialog, the numbering table of a document's step callouts, and the RTF document, the HTML
 // page and the help-authoring XML with their exact bytes. The main window delivers what these build.
 
+#include "platform/file_names.h"
 #include "platform/types.h"
 
 #include <QByteArray>
@@ -74,8 +75,6 @@ QString BuildShareWx(TVEKCanvas* ACanvas, const QString& AFileName, const QByteA
 // written (a partly written file is removed).
 QString WriteNewShareFile(const QString& AFolder, const QString& AName, const QByteArray& ABytes);
 
-// The file name with AExt in place of its own extension (AExt added when it has none).
-QString ChangeFileExt(const QString& AFileName, const QString& AExt);
 // The document's file name with the form's extension in place of its own.
 inline QString ShareFileNameOf(const QString& ADocumentName, int AFormatIndex) {
   return ChangeFileExt(ADocumentName, ShareFormatExt(AFormatIndex));

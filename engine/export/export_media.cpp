@@ -7,6 +7,7 @@
 #include "engine/model/image.h"
 #include "platform/bitmap.h"
 #include "platform/exception.h"
+#include "platform/file_names.h"
 #include "platform/numeric.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -35,11 +36,6 @@ QString FileNamePart(const QString& path) {
 QString ExtensionOf(const QString& name) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return dot >= 0 ? name.mid(dot) : QString();
-}
-
-QString WithExtension(const QString& name, const QString& extension) {
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return (dot >= 0 ? name.left(dot) : name) + extension;
 }
 
 bool IsPictureExtension(const QString& lowerExtension) {
@@ -265,11 +261,11 @@ QString TVEKExporter::ExportImageFileName(const QString& AName, std::unique_ptr<
     const QString extension = ExtensionOf(name).toLower();
     if (!IsPictureExtension(extension)) {
       const bool tiff = extension == QLatin1String(".tif") || extension == QLatin1String(".tiff");
-      name = WithExtension(name, tiff ? QStringLiteral(".jpg") : QStringLiteral(".png"));
+      name = ChangeFileExt(name, tiff ? QStringLiteral(".jpg") : QStringLiteral(".png"));
       reencode = ASource->Stream() != nullptr;
     } else if (fConvertPNGtoJPEG && extension == QLatin1String(".png") && ASource->Bitmap()) {
       const auto* picture = dynamic_cast<const TVEKCustomImage*>(AOwner);
-      if (!picture || !picture->RequirePNG()) name = WithExtension(name, QStringLiteral(".jpg"));
+      if (!picture || !picture->RequirePNG()) name = ChangeFileExt(name, QStringLiteral(".jpg"));
     }
   }
   // After the extension rules, so that no picture takes the place of the strip or the preview.

@@ -19,6 +19,7 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
+#include "platform/file_names.h"
 #include "platform/html/html_panel.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
@@ -40,11 +41,6 @@ QString HtmlBox(const TVEKTextShape& text) {
   const TRectF r = text.HtPanel()->BoundsRect();
   return QStringLiteral("<div style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;\">%5</div>")
       .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), text.BodyHTML());
-}
-
-QString WithExtension(const QString& name, const QString& extension) {
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  return (dot >= 0 ? name.left(dot) : name) + extension;
 }
 
 QString ExtensionOf(const QString& name) {
@@ -278,10 +274,10 @@ QString THtmlObjectMarkup::PictureMarkup(TVEKCustomImage& APicture) {
     if (clipped) {
       const TRectF c = APicture.ImageCliprect();
       name = QStringLiteral("%1-clip%2%3%4%5%6")
-                 .arg(WithExtension(fileName, QString()), I(c.Left), I(c.Top), I(c.Width()), I(c.Height()),
+                 .arg(ChangeFileExt(fileName, QString()), I(c.Left), I(c.Top), I(c.Width()), I(c.Height()),
                       ExtensionOf(fileName));
     }
-    if (reworked) name = WithExtension(name, QStringLiteral(".png"));
+    if (reworked) name = ChangeFileExt(name, QStringLiteral(".png"));
     address = RegisterPicture(name, CloneImageSource(*TExportImageSource::Shared(bitmap)));
   } else {
     TMemoryStream* data = APicture.ImageData();

@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
+#include "platform/file_names.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 #include "platform/shapes.h"
@@ -41,11 +42,6 @@ const TBitmap& PlaceholderPicture() {
 QString ExtensionOf(const QString& fileName) {
   const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
   return dot >= 0 ? fileName.mid(dot).toLower() : QString();
-}
-
-QString WithExtension(const QString& fileName, const QString& extension) {
-  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-  return (dot >= 0 ? fileName.left(dot) : fileName) + extension;
 }
 
 // The name whose extension picks the encoder for re-encoded picture bytes: the picture's own name, or PNG
@@ -162,7 +158,7 @@ void TVEKCustomImage::LoadFromStream(TStream& AStream, const QString& AFilename)
     decoded.LoadFromStream(*data);
     data->SetPosition(0);
     if (ExtensionOf(name) == QLatin1String(".webp")) {
-      name = WithExtension(name, QStringLiteral(".png"));
+      name = ChangeFileExt(name, QStringLiteral(".png"));
       TMemoryStream png;
       decoded.SaveToStream(png);
       data->SetBytes(png.Bytes());
@@ -344,7 +340,7 @@ void TVEKCustomImage::CropPermanently() {
     picture.Assign(*fBitmap);
     fBitmap->Assign(working);
   }
-  const QString name = clipped ? WithExtension(fImageName, QStringLiteral(".png")) : fImageName;
+  const QString name = clipped ? ChangeFileExt(fImageName, QStringLiteral(".png")) : fImageName;
   TMemoryStream encoded;
   SaveBitmapToStream(picture, encoded, EncodingName(name));
 

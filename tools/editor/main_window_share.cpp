@@ -19,6 +19,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/exception.h"
+#include "platform/file_names.h"
 #include "platform/finally.h"
 #include "platform/input.h"
 #include "platform/stream.h"
