@@ -12,6 +12,7 @@
 #include "engine/model/image.h"
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
+#include "platform/exception.h"
 #include "platform/finally.h"
 #include "platform/input.h"
 #include "platform/stream.h"
@@ -87,7 +88,15 @@ QString SafeNamePart(QString name) {
   return name;
 }
 
-QImage Decode(const QByteArray& bytes) { return bytes.isEmpty() ? QImage() : QImage::fromData(bytes); }
+// Through the codec manager, whose limits also hold for pictures a server sends.
+QImage Decode(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return {};
+  try {
+    return TBitmapCodecManager::DecodeImage(bytes);
+  } catch (const Exception&) {
+    return {};
+  }
+}
 
 bool Decodes(const QByteArray& bytes) {
   const QImage image = Decode(bytes);
