@@ -207,7 +207,7 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   void UpdateFramesTimerTimer();
   void UpdateEffectsTimerTimer();
   void CanvasResize();
-  // The scale of the form's window (the host's device pixel ratio).
+  // The scale of the form's window in logical pixels (always 1: Qt scales to the device).
   Single FormScale() const;
   bool FormLayoutInForm() const;
   // The layout of the view area for a form of that size.

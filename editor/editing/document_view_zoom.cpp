@@ -382,8 +382,9 @@ void TfrmVIEW::CanvasMouseWheel(TControl*, TShiftState Shift, Integer WheelDelta
 // ---- Layout ----
 
 Single TfrmVIEW::FormScale() const {
-  const qreal r = devicePixelRatioF();
-  return r > 0 ? Single(r) : 1.0f;
+  // The form is laid out in logical pixels; Qt maps them onto the device, so the device pixel ratio
+  // must not scale the layout a second time.
+  return 1.0f;
 }
 
 bool TfrmVIEW::FormLayoutInForm() const { return FormLayout && FormLayout->Parent() == FForm; }

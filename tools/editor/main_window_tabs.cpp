@@ -322,7 +322,8 @@ TfrmVIEW* TfrmMAIN::CreateView(const QString& AFilename, int AWidth, int AHeight
   const QString undoFile = NewPrivateTempFileName(QStringLiteral("undo"), QStringLiteral(".dat"));
   TfrmVIEW* view = TfrmVIEW::CreateSize(nullptr, AWidth, AHeight, 96, undoFile);
   try {
-    view->SetScreenDPI(int(std::lround(96.0 * devicePixelRatioF())));
+    // Qt already maps logical pixels onto the device: one canvas pixel is one logical pixel at 100 %.
+    view->SetScreenDPI(96);
     view->SetFrameIndexFixed(true);
     view->SetCheckeredBackground(Userdata->CurrentThemeDarkmode() ? 2 : 1);
     TVEKCanvas* canvas = view->CNV;

@@ -247,9 +247,10 @@ TEST_F(MainWindowViewTest, ZoomMenu_Should_OpenOnTheLeftButtonAndCheckFitInAutoF
                                 "popZoom50", "popZoom33"}));
 }
 
-// At 144 DPI (a scale factor of 1.5) the zoom that shows 100 % is 1.5. The window runs in a process of its
-// own started with that factor.
-TEST(MainWindowViewHiDpi, ActualSize_Should_TakeTheScreenDpiIntoAccount) {
+// At a scale factor of 1.5 Qt already maps each logical pixel onto 1.5 device pixels: "Actual Size" is
+// zoom 1 (one canvas pixel per logical pixel), the slider reaches 1000 %, and marks drawn at screen size keep
+// their logical size. The window runs in a process of its own started with that factor.
+TEST(MainWindowViewHiDpi, ActualSize_Should_BeOneCanvasPixelPerLogicalPixel) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
@@ -265,21 +266,25 @@ TEST(MainWindowViewHiDpi, ActualSize_Should_TakeTheScreenDpiIntoAccount) {
 class MainWindowViewHiDpiChild : public MainWindowViewTest {};
 
 // Run only by the test above, in the process it starts.
-TEST_F(MainWindowViewHiDpiChild, DISABLED_ActualSize_Should_SetZoomOnePointFive) {
+TEST_F(MainWindowViewHiDpiChild, DISABLED_ActualSize_Should_SetZoomOne) {
   TfrmVIEW* view = MakeWithView();
   ASSERT_NE(view, nullptr);
-  ASSERT_EQ(view->CNV->ScreenDPI(), 144);
+  ASSERT_NEAR(Window->devicePixelRatioF(), 1.5, 1e-6);
+  EXPECT_EQ(view->CNV->ScreenDPI(), 96);
+  view->SetZoom(3, 0);
   Window->Action(QStringLiteral("actZoom100"))->trigger();
   Step(0.55f);
-  EXPECT_NEAR(view->GetZoom(), 1.5f, 1e-4);
+  EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-4);
   EXPECT_EQ(ZoomButton()->text(), QStringLiteral("100% \u25BC"));
   EXPECT_EQ(Slider()->value(), 0);
-  EXPECT_EQ(Window->Zoom(), 150);
-  // The right end reaches the view's highest zoom, 10, which at this DPI shows 667 %.
+  EXPECT_EQ(Window->Zoom(), 100);
+  // A frame's outline and the badges are drawn at screen size: one logical pixel per unit at zoom 1.
+  ASSERT_FALSE(view->CNV->Frames().isEmpty());
+  EXPECT_NEAR(view->CNV->Frames().first()->ScreenFactor(), 1.0f, 1e-4);
   Slider()->setValue(100);
   Step(0.15f);
   EXPECT_NEAR(view->GetZoom(), 10.0f, 1e-4);
-  EXPECT_EQ(ZoomButton()->text(), QStringLiteral("667% \u25BC"));
+  EXPECT_EQ(ZoomButton()->text(), QStringLiteral("1000% \u25BC"));
   EXPECT_EQ(Slider()->value(), 100);
 }
 
