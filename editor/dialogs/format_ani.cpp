@@ -4,6 +4,7 @@
 #include "editor/dialogs/color_button.h"
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/kit_guards.h"
+#include "editor/dialogs/lock_icon.h"
 #include "editor/dialogs/track_bar.h"
 #include "editor/dialogs/value_box.h"
 #include "editor/editing/document_view.h"
@@ -376,6 +377,7 @@ void TfrmFormatAni::BuildDetails() {
     btnLockRatio = Named(new QToolButton(pnlScale), "btnLockRatio");
     btnLockRatio->setCheckable(true);
     btnLockRatio->setText(QStringLiteral("🔒"));
+    SetLockRatioIcon(btnLockRatio);
     btnLockRatio->setToolTip(ZB_RESSTR("FormatAni", "Lock X and Y axis"));
     auto* note = new QLabel(ZB_RESSTR("FormatAni", "(100% = original, 200% = double width and height)"), pnlScale);
     note->setWordWrap(true);

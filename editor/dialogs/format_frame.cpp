@@ -174,7 +174,7 @@ void TfrmFormatFrame::BuildSize() {
   btnLockRatio->setCheckable(true);
   btnLockRatio->setChecked(true);
   btnLockRatio->setToolTip(Tr("Lock aspect ratio"));
-  btnLockRatio->setIcon(LockRatioIcon(btnLockRatio));
+  SetLockRatioIcon(btnLockRatio);
   btnLockRatio->setIconSize(QSize(16, 16));
   connect(btnLockRatio, &QToolButton::clicked, this, [this] { Safely([this] { btnLockRatioClick(); }); });
   grid->addWidget(btnLockRatio, 0, 2, 2, 1, Qt::AlignVCenter);

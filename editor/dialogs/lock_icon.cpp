@@ -1,8 +1,11 @@
 #include "editor/dialogs/lock_icon.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -37,4 +40,28 @@ QIcon LockRatioIcon(const QWidget* button) {
   icon.addPixmap(Padlock(color, true), QIcon::Normal, QIcon::On);
   icon.addPixmap(Padlock(color, false), QIcon::Normal, QIcon::Off);
   return icon;
+}
+
+namespace {
+
+// Draws the button's padlock again whenever its palette changes (the look switched).
+class TLockIconFollower : public QObject {
+ public:
+  explicit TLockIconFollower(QAbstractButton* button) : QObject(button) { button->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange ||
+        event->type() == QEvent::StyleChange)
+      if (auto* b = qobject_cast<QAbstractButton*>(watched)) b->setIcon(LockRatioIcon(b));
+    return false;
+  }
+};
+
+}  // namespace
+
+void SetLockRatioIcon(QAbstractButton* button) {
+  if (!button) return;
+  button->setIcon(LockRatioIcon(button));
+  if (button->property("zbLockIconFollows").toBool()) return;
+  button->setProperty("zbLockIconFollows", true);
+  new TLockIconFollower(button);
 }

@@ -5,6 +5,9 @@
 
 #include <QIcon>
 
+class QAbstractButton;
 class QWidget;
 
 QIcon LockRatioIcon(const QWidget* button);
+// Gives the button the padlock and keeps it in the text colour of the look in use.
+void SetLockRatioIcon(QAbstractButton* button);

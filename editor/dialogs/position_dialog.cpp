@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/dialogs_messages.h"
 #include "editor/dialogs/kit_guards.h"
+#include "editor/dialogs/value_box.h"
 #include "editor/dialogs/lock_icon.h"
 #include "editor/dialogs/position_dialog_texts.h"
 #include "editor/editing/document_view.h"
@@ -61,6 +62,7 @@ TPositionValueBox::TPositionValueBox(QWidget* parent, const QString& objectName)
   FDown->setArrowType(Qt::DownArrow);
   row->addWidget(FUp);
   row->addWidget(FDown);
+  MakeSpinField(this, FEdit, FUp, FDown);
 }
 
 bool TFrmPosition::LockRatioState() { return LockState(); }
@@ -125,7 +127,7 @@ TFrmPosition::TFrmPosition(QWidget* parent) : TKitDialog(parent) {
   btnLockRatio->setObjectName(QStringLiteral("btnLockRatio"));
   btnLockRatio->setCheckable(true);
   btnLockRatio->setToolTip(SPositionLockRatio());
-  btnLockRatio->setIcon(LockRatioIcon(btnLockRatio));
+  SetLockRatioIcon(btnLockRatio);
   btnLockRatio->setIconSize(QSize(16, 16));
   connect(btnLockRatio, &QToolButton::clicked, this, [this] { btnLockRatioClick(); });
   grid->addWidget(btnLockRatio, 2, 2, 2, 1, Qt::AlignVCenter);

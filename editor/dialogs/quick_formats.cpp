@@ -287,8 +287,10 @@ QString SetColorStyle(TVEKQuickformat& q, int Row, int Column, const TPalette& P
 }
 
 QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas) {
+  // An opaque light card: a see-through one takes the panel's colour, and on the dark look the black
+  // shadow and number then vanish into it.
   TBitmap bitmap(64, 64);
-  bitmap.Clear(0x80FFFFFF);
+  bitmap.Clear(0xFFF4F4F4);
   if (Canvas) {
     std::unique_ptr<TVEKShape> shape(new TVEKShape(Canvas));
     shape->SetBounds(0, 0, 48, 48);
@@ -555,6 +557,21 @@ void TQuickFormats::InitPreview(TVEKSelection* S) {
       case TVEKQuickformat::TKind::Shape: item->SetVisible(sameClass && ShapeAllowed(cell->ShapeObject(), S)); break;
       case TVEKQuickformat::TKind::Shadow:
       case TVEKQuickformat::TKind::Header: item->SetVisible(true); break;
+    }
+  }
+  // A heading over no cell that shows (the shapes for a table) goes with its cells.
+  TListBoxItem* heading = nullptr;
+  bool any = false;
+  for (int i = 0; i <= FGrid->Count(); ++i) {
+    TListBoxItem* item = i < FGrid->Count() ? FGrid->ListItems(i) : nullptr;
+    const auto* cell = item ? static_cast<const TVEKQuickformat*>(item->TagObject) : nullptr;
+    if (item && !cell) continue;
+    if (!item || cell->Kind == TVEKQuickformat::TKind::Header) {
+      if (heading) heading->SetVisible(any);
+      heading = item;
+      any = false;
+    } else if (item->Visible()) {
+      any = true;
     }
   }
   FGrid->EndUpdate();

@@ -12,6 +12,7 @@
 // Lines before "[Sheet]" that are empty or start with ";" are comments.
 
 #include <QByteArray>
+#include <QColor>
 #include <QPalette>
 #include <QString>
 
@@ -26,6 +27,9 @@ struct TAppStyle {
 // The style the text describes; none when it names no style the toolkit has, or a line is not understood
 // (an unknown role or group, a colour that does not read).
 std::optional<TAppStyle> ReadAppStyle(const QByteArray& text);
+
+// The frame colour of check boxes and radio buttons in that palette.
+QColor IndicatorFrameColor(const QPalette& palette);
 
 // Makes the style the application's: its widget style, palette and sheet.
 void ApplyAppStyle(const TAppStyle& style);

@@ -39,6 +39,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -730,7 +731,8 @@ QPixmap TfrmMAIN::ImageList64(int Index) {
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor ink = Index == 1 ? QColor(0xE5, 0x48, 0x4D) : QColor(0x5A, 0x5F, 0x66);
+  // At rest the camera takes the look's button text, so that it reads as enabled in either look.
+  const QColor ink = Index == 1 ? QColor(0xE5, 0x48, 0x4D) : QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
   p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
   // The body, the viewfinder bump on top, the lens and the flash.

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSlider>
+#include <QIcon>
 #include <QToolButton>
 
 #include <algorithm>
@@ -104,6 +105,9 @@ void TfrmMAIN::ApplyTheme() {
     const bool dark = Userdata->CurrentThemeDarkmode();
     ApplyStyleResource(dark ? QStringLiteral("WINDARK") : QStringLiteral("WINLIGHT"));
     for (TfrmVIEW* view : FViewList) view->SetCheckeredBackground(dark ? 2 : 1);
+    // The capture camera is drawn in the look's colours.
+    if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture")))
+      capture->setIcon(QIcon(ImageList64(capture->property("zbImageIndex").toInt() == 1 ? 1 : 0)));
   } catch (...) {
     // The look that was there stays.
   }

@@ -20,6 +20,8 @@
 #include "settings_folder.h"
 #include "support/test_support.h"
 
+#include "engine/model/table.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -343,6 +345,34 @@ TEST(QuickFormatPreview, ALineShowsRowZero_ARectangleAllRows) {
   const std::vector<int> shapes = t.Visible(50, t.Grid()->Count());
   ASSERT_FALSE(shapes.empty());
   for (int i : shapes) EXPECT_EQ(t.Cell(i)->ShapeObject()->ClassName(), box->ClassName()) << i;
+}
+
+// A heading shows only over cells that show: "Change Shape" goes for a table, which no shape fits.
+// The shadow presets are drawn on an opaque light card: the black shadow and number read on either look.
+TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCards) {
+  for (const int preset : {-1, 0, 2}) {
+    SCOPED_TRACE(preset);
+    const QImage card = ShadowPresetBitmap(preset, nullptr).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(card.size(), QSize(64, 64));
+    for (const QPoint p : {QPoint(1, 1), QPoint(62, 1), QPoint(1, 62), QPoint(62, 62)}) {
+      EXPECT_EQ(qAlpha(card.pixel(p)), 255);
+      EXPECT_GT(qGray(card.pixel(p)), 200);
+    }
+  }
+}
+
+TEST(QuickFormatPreview, AHeadingWithoutVisibleCells_IsHidden) {
+  TQuickFixture t;
+  ASSERT_EQ(t.Grid()->ListItems(49)->Text(), QStringLiteral("Change Shape"));
+  ASSERT_EQ(t.Grid()->ListItems(42)->Text(), QStringLiteral("Apply Shadow"));
+  auto* table = t.F.Make<TVEKTable>(QStringLiteral("Table"));
+  table->SetBounds(10, 10, 200, 80);
+  t.F.Select({table});
+  ASSERT_TRUE(t.Visible(50, t.Grid()->Count()).empty());
+  EXPECT_FALSE(t.Grid()->ListItems(49)->Visible());
+  EXPECT_TRUE(t.Grid()->ListItems(42)->Visible());
+  t.F.Select({t.F.Box("Box")});
+  EXPECT_TRUE(t.Grid()->ListItems(49)->Visible());
 }
 
 TEST(QuickFormatPreview, APictureShowsClosedAndNonPathShapes_NoCalloutsOrSteps) {

@@ -1,0 +1,244 @@
+// The editor's looks as the user reads them: every control legible in the light and the dark look, and the
+// picture at its true size whatever the device pixel ratio.
+
+#include "tools/editor/main_window.h"
+#include "tools/editor/window_test_support.h"
+
+#include "editor/editing/document_view.h"
+#include "editor/shell/app_style.h"
+#include "editor/shell/system_theme.h"
+#include "engine/model/canvas.h"
+#include "engine/model/text_shape.h"
+#include "platform/animation.h"
+#include "platform/shapes.h"
+#include "support/contrast.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using zbtest::ContrastRatio;
+using zbtest::MaxContrast;
+
+void Step(float seconds) { TAnimationTicker::Instance().AdvanceBy(seconds, 0.01f); }
+
+class MainWindowLooksTest : public TMainWindowTestBase {
+ protected:
+  void TearDown() override {
+    TMainWindowTestBase::TearDown();
+    SetSystemThemeKindOverride(TSystemThemeKind::Unspecified);
+  }
+
+  // The window on screen with one new picture, in the light or the dark look.
+  TfrmVIEW* MakeInLook(bool dark) {
+    SetSystemThemeKindOverride(TSystemThemeKind::Light);
+    TfrmMAIN& w = Make(Options());
+    w.resize(1100, 720);
+    w.show();
+    QCoreApplication::processEvents();
+    w.findChild<QAction*>(QString::fromLatin1(dark ? "mnuViewUIDark" : "mnuViewUILight"))->trigger();
+    w.actNewExecute();
+    QCoreApplication::processEvents();
+    return w.CurrentView();
+  }
+  template <class T>
+  T* Child(const char* name) const {
+    return Window->findChild<T*>(QString::fromLatin1(name));
+  }
+};
+
+// Check boxes and radio buttons, checked and not, with their captions: each indicator stands out from
+// the window by 3:1 and each caption by 4.5:1.
+void ExpectIndicatorsReadable() {
+  QWidget host;
+  auto* column = new QVBoxLayout(&host);
+  std::vector<QAbstractButton*> buttons;
+  for (const bool checked : {false, true}) {
+    auto* box = new QCheckBox(QStringLiteral("Lock aspect ratio"), &host);
+    box->setChecked(checked);
+    auto* radio = new QRadioButton(QStringLiteral("On click"), &host);
+    radio->setChecked(checked);
+    radio->setAutoExclusive(false);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(box), static_cast<QAbstractButton*>(radio)}) {
+      column->addWidget(b);
+      buttons.push_back(b);
+    }
+  }
+  host.show();
+  QCoreApplication::processEvents();
+  const QColor window = host.palette().color(QPalette::Window);
+  for (QAbstractButton* b : buttons) {
+    SCOPED_TRACE(b->metaObject()->className() + std::string(b->isChecked() ? " checked" : " unchecked"));
+    const QImage shot = b->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    QStyleOptionButton option;
+    option.initFrom(b);
+    const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+    const QRect indicator =
+        b->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, b);
+    const QRect caption =
+        b->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b);
+    const qreal r = shot.devicePixelRatio();
+    auto scaled = [r](const QRect& q) {
+      return QRect(int(q.x() * r), int(q.y() * r), int(q.width() * r), int(q.height() * r));
+    };
+    EXPECT_GE(MaxContrast(shot, window, scaled(indicator)), 3.0);
+    EXPECT_GE(MaxContrast(shot, window, scaled(caption)), 4.5);
+  }
+}
+
+TEST_F(MainWindowLooksTest, BothLooks_KeepTextAndControlsReadable) {
+  ASSERT_NE(MakeInLook(false), nullptr);
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    Window->findChild<QAction*>(QString::fromLatin1(dark ? "mnuViewUIDark" : "mnuViewUILight"))->trigger();
+    QCoreApplication::processEvents();
+    const QPalette p = QApplication::palette();
+    EXPECT_EQ(p.color(QPalette::Window).lightness() < 128, dark);
+    struct TPair {
+      QPalette::ColorRole Fore, Back;
+      double Least;
+    };
+    const TPair pairs[] = {{QPalette::WindowText, QPalette::Window, 4.5},  {QPalette::Text, QPalette::Base, 4.5},
+                           {QPalette::ButtonText, QPalette::Button, 4.5},  {QPalette::HighlightedText, QPalette::Highlight, 4.5},
+                           {QPalette::PlaceholderText, QPalette::Base, 4.5}, {QPalette::ToolTipText, QPalette::ToolTipBase, 4.5},
+                           {QPalette::Link, QPalette::Base, 4.5}};
+    for (const TPair& pair : pairs) {
+      SCOPED_TRACE(int(pair.Fore));
+      EXPECT_GE(ContrastRatio(p.color(pair.Fore), p.color(pair.Back)), pair.Least);
+    }
+    EXPECT_GE(ContrastRatio(IndicatorFrameColor(p), p.color(QPalette::Window)), 3.0);
+    ExpectIndicatorsReadable();
+  }
+}
+
+// The padlock of the frame panel and the camera of the toolbar follow the look they are shown in: after a
+// switch to dark neither stays dark on the dark ground, and the enabled camera is plainer than a disabled
+// button's picture.
+TEST_F(MainWindowLooksTest, DarkLook_RedrawsThePadlockAndTheCamera) {
+  ASSERT_NE(MakeInLook(false), nullptr);
+  QWidget* picturePanel = Child<QWidget>("frmFormatFrame");
+  ASSERT_NE(picturePanel, nullptr);
+  auto* lock = picturePanel->findChild<QToolButton*>(QStringLiteral("btnLockRatio"));
+  ASSERT_NE(lock, nullptr);
+  Window->findChild<QAction*>(QStringLiteral("mnuViewUIDark"))->trigger();
+  QCoreApplication::processEvents();
+  const QColor window = QApplication::palette().color(QPalette::Window);
+  ASSERT_LT(window.lightness(), 128);
+  for (const QIcon::State state : {QIcon::On, QIcon::Off}) {
+    const QImage padlock = lock->icon().pixmap(QSize(16, 16), QIcon::Normal, state).toImage();
+    EXPECT_GE(MaxContrast(padlock, window), 3.0);
+  }
+
+  auto* capture = Child<QToolButton>("btnCapture");
+  auto* undo = Child<QToolButton>("btnUndo");
+  ASSERT_NE(capture, nullptr);
+  ASSERT_NE(undo, nullptr);
+  const QColor toolbar(0x1C, 0x1C, 0x1C);
+  const double camera = MaxContrast(capture->icon().pixmap(QSize(24, 24)).toImage(), toolbar);
+  const double disabled = MaxContrast(undo->icon().pixmap(QSize(24, 24), QIcon::Disabled).toImage(), toolbar);
+  EXPECT_GE(camera, 4.5);
+  EXPECT_GT(camera, disabled);
+}
+
+// --- On a real display, at the device pixel ratio of the session -------------------------------------------
+
+class MainWindowHiDpiX11 : public MainWindowLooksTest {};
+
+// The bounding box of the pixels of that colour (within a small tolerance).
+QRect ExtentOf(const QImage& image, QColor color) {
+  const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  QRect box;
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x) {
+      const QColor c = argb.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) < 8 && std::abs(c.green() - color.green()) < 8 &&
+          std::abs(c.blue() - color.blue()) < 8)
+        box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+// The view as the X server shows it, in device pixels.
+QImage GrabView(QWidget& window, QWidget& view) {
+  const qreal ratio = window.devicePixelRatioF();
+  const QImage all = window.screen()->grabWindow(window.winId()).toImage();
+  const QPoint at = view.mapTo(&window, QPoint(0, 0));
+  return all.copy(QRect(int(at.x() * ratio), int(at.y() * ratio), int(view.width() * ratio), int(view.height() * ratio)));
+}
+
+// "Actual Size (100%)" shows one canvas pixel per logical pixel: a 100-pixel square covers 100 × ratio
+// device pixels, the zoom figures read the same as at 1x, and the controls of the dark look stay legible.
+// Screenshots: hidpi_actual_<ratio>x.png, hidpi_fit_<ratio>x.png and dark_<ratio>x.png.
+TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  const QString out = ScreenshotFolder(QStringLiteral("view_screenshots"));
+  TfrmVIEW* view = MakeInLook(false);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WaitExposedFor(*Window, 300));
+  const qreal ratio = Window->devicePixelRatioF();
+  const QString tag = QString::number(ratio) + QStringLiteral("x");
+  EXPECT_EQ(view->CNV->ScreenDPI(), 96);
+
+  ASSERT_FALSE(view->CNV->Frames().isEmpty());
+  TVEKObject* frame = view->CNV->Frames().first();
+  auto* square = AddObject<TVEKShape>(frame, QStringLiteral("Square"), TRectF(40, 40, 140, 140));
+  square->SetShape(new TRectangle());
+  square->SetFillType(TVEKCustomShape::TFillType::Color);
+  square->SetFillColor(0xFF00C020);
+  square->Stroke()->SetKind(TBrushKind::None);
+  square->Changed(square);
+
+  Window->findChild<QAction*>(QStringLiteral("actZoom100"))->trigger();
+  Step(0.6f);
+  WaitExposedFor(*Window, 300);
+  EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-3);
+  EXPECT_EQ(Window->Zoom(), 100);
+  EXPECT_EQ(Child<QToolButton>("btnZoom")->text(), QStringLiteral("100% \u25BC"));
+  const QImage actual = GrabView(*Window, *view);
+  actual.save(out + QStringLiteral("/hidpi_actual_") + tag + QStringLiteral(".png"));
+  const QRect box = ExtentOf(actual, QColor(0x00, 0xC0, 0x20));
+  EXPECT_NEAR(box.width(), 100 * ratio, 2 * ratio);
+  EXPECT_NEAR(box.height(), 100 * ratio, 2 * ratio);
+  // Frame outlines and badges are drawn at screen size: logical pixels, not device pixels.
+  EXPECT_NEAR(frame->ScreenFactor(), 1.0f, 1e-3);
+
+  // Fit in Window: the percentage is the zoom itself, and the picture fills the view's logical width or
+  // height.
+  QAction* fit = Window->findChild<QAction*>(QStringLiteral("popZoomFit"));
+  ASSERT_NE(fit, nullptr);
+  fit->trigger();
+  Step(0.6f);
+  WaitExposedFor(*Window, 300);
+  GrabView(*Window, *view).save(out + QStringLiteral("/hidpi_fit_") + tag + QStringLiteral(".png"));
+  const double zoom = view->GetZoom();
+  EXPECT_EQ(Window->Zoom(), int(std::nearbyint(zoom * 100)));
+  EXPECT_EQ(Child<QToolButton>("btnZoom")->text(), QStringLiteral("%1% \u25BC").arg(int(std::nearbyint(zoom * 100))));
+  const double shownWidth = view->CNV->Width() * zoom, shownHeight = view->CNV->Height() * zoom;
+  EXPECT_LE(shownWidth, view->width());
+  EXPECT_LE(shownHeight, view->height());
+  EXPECT_GT(std::max(shownWidth / view->width(), shownHeight / view->height()), 0.7);
+
+  // The dark look at this ratio: the toolbar camera and the check boxes as they show.
+  Window->findChild<QAction*>(QStringLiteral("mnuViewUIDark"))->trigger();
+  WaitExposedFor(*Window, 300);
+  const QImage dark = Window->screen()->grabWindow(Window->winId()).toImage();
+  dark.save(out + QStringLiteral("/dark_") + tag + QStringLiteral(".png"));
+  auto* capture = Child<QToolButton>("btnCapture");
+  ASSERT_NE(capture, nullptr);
+  const QRect onScreen(capture->mapTo(Window.get(), QPoint(0, 0)) * ratio, capture->size() * ratio);
+  EXPECT_GE(MaxContrast(dark, QColor(0x1C, 0x1C, 0x1C), onScreen), 4.5);
+  ExpectIndicatorsReadable();
+}
+
+}  // namespace
