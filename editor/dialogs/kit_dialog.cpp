@@ -7,7 +7,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
@@ -23,11 +26,56 @@ QPointer<QWidget>& MainWindow() {
 void SetDialogMainWindow(QWidget* window) { MainWindow() = window; }
 QWidget* DialogMainWindow() { return MainWindow(); }
 
-QPoint CenteredOnMainWindow(const QSize& size) {
-  QRect area;
-  if (QWidget* w = MainWindow()) area = w->frameGeometry();
-  else if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
-  return area.center() - QPoint(size.width() / 2, size.height() / 2);
+QPoint CenteredOnMainWindow(const QSize& size) { return PlaceOnScreen(size, nullptr).topLeft(); }
+
+namespace {
+
+// The window a dialog belongs over: its parent's window, else the main window, else the active one.
+const QWidget* OwnerWindow(const QWidget* over) {
+  if (over) return over->window();
+  if (QWidget* w = MainWindow()) return w;
+  return QApplication::activeWindow();
+}
+
+QScreen* ScreenOf(const QWidget* owner) {
+  QScreen* s = owner ? owner->screen() : nullptr;
+  if (owner && owner->isVisible())
+    if (QScreen* at = QGuiApplication::screenAt(owner->frameGeometry().center())) s = at;
+  return s ? s : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+QRect AvailableScreenArea(const QWidget* over) {
+  QScreen* s = ScreenOf(OwnerWindow(over));
+  return s ? s->availableGeometry() : QRect();
+}
+
+QSize WindowDecoration(const QWidget* reference) {
+  // A window on the screen shows what the window manager adds; dialogs get the same frame.
+  if (reference && reference->isVisible()) return reference->frameGeometry().size() - reference->geometry().size();
+  // Before anything is framed: a title bar and thin borders.
+  const QStyle* style = reference ? reference->style() : QApplication::style();
+  const int title = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 24;
+  return QSize(8, title + 8);
+}
+
+QSize DialogDecoration(const QWidget* over) { return WindowDecoration(OwnerWindow(over)); }
+
+QRect PlaceOnScreen(const QSize& frameSize, const QWidget* over) {
+  const QWidget* owner = OwnerWindow(over);
+  const QRect area = AvailableScreenArea(over);
+  QRect r(QPoint(0, 0), area.isEmpty() ? frameSize : frameSize.boundedTo(area.size()));
+  const QPoint centre = owner && owner->isVisible() ? owner->frameGeometry().center() : area.center();
+  r.moveCenter(centre);
+  if (!area.isEmpty()) {
+    // Wholly on the screen, the top-left corner first (the title bar must stay reachable).
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.left() < area.left()) r.moveLeft(area.left());
+    if (r.top() < area.top()) r.moveTop(area.top());
+  }
+  return r;
 }
 
 TKitDialog::TKitDialog(QWidget* parent, int helpContext)
@@ -86,9 +134,32 @@ void TKitDialog::FitLayout() {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   layout()->activate();
   const QSize need = sizeHint().expandedTo(minimumSizeHint()).expandedTo(FMinimumClient);
-  setFixedSize(need);
+  const QRect area = AvailableScreenArea(parentWidget());
+  const QSize room = area.isEmpty() ? need : area.size() - DialogDecoration(parentWidget());
+  if (need.width() <= room.width() && need.height() <= room.height()) {
+    setFixedSize(need);
+    return;
+  }
+  // Too large for the screen: the body scrolls, the button row stays in view, and the dialog can be
+  // made larger again up to what it needs.
+  if (!FScroll) {
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    FScroll = new QScrollArea(this);
+    FScroll->setObjectName(QStringLiteral("bodyScroll"));
+    FScroll->setFrameShape(QFrame::NoFrame);
+    FScroll->setWidgetResizable(true);
+    const int at = outer->indexOf(FBody);
+    outer->removeWidget(FBody);
+    FScroll->setWidget(FBody);
+    outer->insertWidget(at, FScroll, 1);
+  }
+  const QSize bar(style()->pixelMetric(QStyle::PM_ScrollBarExtent), style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  const QSize full = need + bar;
+  const QSize shown = full.boundedTo(room);
+  setMinimumSize(shown.boundedTo(QSize(200, 150)));
+  setMaximumSize(full);
+  resize(shown);
 }
-
 int TKitDialog::Run() { return ShowModal(this); }
 
 void TKitDialog::keyPressEvent(QKeyEvent* event) {
@@ -107,6 +178,7 @@ void TKitDialog::keyPressEvent(QKeyEvent* event) {
 
 void TKitDialog::showEvent(QShowEvent* event) {
   FitLayout();
-  move(CenteredOnMainWindow(frameGeometry().size()));
+  const QRect frame = PlaceOnScreen(size() + DialogDecoration(parentWidget()), parentWidget());
+  move(frame.topLeft());
   QDialog::showEvent(event);
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 // The base of the editor's modal dialogs: a single fixed border with the system menu only, centred on
-// the main window, a body for the dialog's controls and a row of result buttons (OK is the default and
-// gives 1, Cancel 2; the others give the results the dialogs name, such as Yes 6, No 7 and 12). "?" and
+// its parent's window (else the main window), a body for the dialog's controls and a row of result
+// buttons (OK is the default and gives 1, Cancel 2; the others give the results the dialogs name, such as Yes 6, No 7 and 12). "?" and
 // F1 show the help of the dialog's context, or of the active tab's when its page has one, and then make
 // the dialog active again. The client size a dialog asks for is a minimum: the layout grows so that no
-// text is clipped with the fonts in use.
+// text is clipped with the fonts in use, but never beyond the screen the dialog opens on: there the body
+// scrolls and the dialog can be resized.
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 #include <QTabWidget>
 
 class QHBoxLayout;
@@ -55,6 +57,7 @@ class TKitDialog : public QDialog {
   QPushButton* FOk = nullptr;
   QPushButton* FCancel = nullptr;
   QPointer<QTabWidget> FHelpTabs;
+  class QScrollArea* FScroll = nullptr;
   QSize FMinimumClient;
 };
 
@@ -63,3 +66,13 @@ void SetDialogMainWindow(QWidget* window);
 QWidget* DialogMainWindow();
 // The top-left point that centres a window of that size on the main window.
 QPoint CenteredOnMainWindow(const QSize& size);
+// The available area of the screen the window over (else the main window) is on.
+QRect AvailableScreenArea(const QWidget* over);
+// What the window manager adds around a client area, as the reference window shows it (a guess while
+// the reference is not on the screen).
+QSize WindowDecoration(const QWidget* reference);
+// The same for a dialog over that window (else the main window).
+QSize DialogDecoration(const QWidget* over);
+// Where a window with that frame size goes: centred on over's window (else the main window, else the
+// active one, else the screen), no larger than the available area of that screen and wholly on it.
+QRect PlaceOnScreen(const QSize& frameSize, const QWidget* over);

@@ -6,6 +6,7 @@
 #include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
+#include "editor/dialogs/kit_dialog.h"
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/format_frame.h"
 #include "editor/editing/image_editor.h"
@@ -84,6 +85,18 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 
   // 3.-5.
   move(50, 50);
+  SetDialogMainWindow(this);
+  // On a small screen the first placement is shrunk and moved, so that no edge of the window is lost.
+  {
+    const QSize decoration = WindowDecoration(this);
+    const QRect frame(QPoint(50, 50), size() + decoration);
+    const QRect area = AvailableScreenArea(this);
+    if (!area.isEmpty() && !area.contains(frame)) {
+      const QRect placed = PlaceOnScreen(frame.size(), this);
+      resize(placed.size() - decoration);
+      move(placed.topLeft());
+    }
+  }
   FViewList.clear();
   FUpdatingControlsCounter = 0;
   Userdata = std::make_unique<TUserdata>(FOptions.AppExeName);
@@ -443,6 +456,7 @@ void TfrmMAIN::CreateFormatPanels() {
   if (Userdata && Userdata->AniDetailsHeight > 0) FFormatAniFrame->SetDetailsHeight(Userdata->AniDetailsHeight);
   // Its "Rename": the position command in its name-only mode, for the element the panel selected alone.
   FFormatAniFrame->OnPositionSize = [this](QObject*) { PositionSize(true); };
+  if (pnlTools->minimumWidth() < ToolsPanelMinWidth()) pnlTools->setFixedWidth(ToolsPanelMinWidth());
 }
 
 

@@ -343,6 +343,8 @@ class TfrmMAIN : public QMainWindow {
   bool FormGesture(QEvent* event);
   // The tools panel's splitter dragged with the pointer at x (relative to the splitter).
   void splitToolsMouseMove(int x);
+  // The narrowest the tools panel may be: 205, or wider where its panels' texts need it.
+  int ToolsPanelMinWidth() const;
   // The find window follows the current view, or closes without one.
   void UpdateFindWindow();
   class TFrmFind* FindWindow() const;

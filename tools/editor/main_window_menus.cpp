@@ -21,7 +21,12 @@
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -168,17 +173,42 @@ bool TfrmMAIN::FormGesture(QEvent* event) {
 
 // --- Tools panel splitter -----------------------------------------------------------------------------------
 
+int TfrmMAIN::ToolsPanelMinWidth() const {
+  // The panels stack their controls at the width they are given: the panel must be as wide as the widest
+  // control wants (its texts in the fonts and language in use), with room for a vertical scroll bar.
+  int need = kToolsPanelWidth;
+  if (!splitTools) return need;
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  for (int i = 0; i < splitTools->count(); ++i) {
+    QWidget* panel = splitTools->widget(i);
+    if (!panel) continue;
+    need = std::max(need, panel->minimumSizeHint().width());
+    for (QScrollArea* area : panel->findChildren<QScrollArea*>()) {
+      QWidget* content = area->widget();
+      if (!content) continue;
+      int inner = 0;
+      for (QWidget* w : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        inner = std::max(inner, w->minimumSizeHint().width());
+      if (inner <= 0) continue;
+      // The stacks inset their controls by 14 on the left and 6 on the right.
+      const int left = area->mapTo(panel, QPoint(0, 0)).x();
+      need = std::max(need, inner + 20 + bar + 2 * area->frameWidth() + 2 * left);
+    }
+  }
+  return need;
+}
+
 void TfrmMAIN::splitToolsMouseMove(int x) {
   if (pnlTools->isHidden()) {
     if (x < -kToolsPanelReturn) {
-      pnlTools->setFixedWidth(kToolsPanelWidth);
+      pnlTools->setFixedWidth(ToolsPanelMinWidth());
       pnlTools->show();
     }
     return;
   }
   // Dragging left widens the panel, right narrows it; too narrow, it folds away.
   const int width = pnlTools->width() - x;
-  if (width < kToolsPanelWidth) {
+  if (width < ToolsPanelMinWidth()) {
     pnlTools->hide();
     return;
   }

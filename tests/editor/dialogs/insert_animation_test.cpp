@@ -9,6 +9,11 @@
 #include "engine/model/table.h"
 
 #include <QGroupBox>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QPushButton>
 
 namespace zbtest {
@@ -31,6 +36,42 @@ struct TDialogFixture : TAniFixture {
     return Dialog.lbAnimationTypes->item(TypeRow(&Dialog, tag))->flags() & Qt::ItemIsEnabled;
   }
 };
+
+// On a 1366 × 768 screen the dialog (taller than that) keeps to the screen with its buttons in reach, and can
+// be resized. The dialog runs in a process of its own, started with that screen.
+TEST(InsertAnimation, OnASmallScreen_TheDialogAndItsButtonsStayOnTheScreen) {
+  QTemporaryFile screens;
+  ASSERT_TRUE(screens.open());
+  screens.write(R"({"screens": [{"name": "A", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,
+                   "logicalBaseDpi": 96, "dpr": 1}]})");
+  screens.flush();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens.fileName());
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=InsertAnimationSmallScreen.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QByteArray out = child.readAllStandardOutput() + child.readAllStandardError();
+  EXPECT_EQ(child.exitCode(), 0) << out.constData();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
+}
+
+// Run only by the test above, in the process it starts.
+TEST(InsertAnimationSmallScreen, DISABLED_TheDialogFitsTheScreen) {
+  TDialogFixture f;
+  f.Open();
+  const QRect area = f.Dialog.screen()->availableGeometry();
+  ASSERT_EQ(area.height(), 768);
+  // The dialog would need more than the screen has.
+  ASSERT_GT(f.Dialog.Body()->sizeHint().height(), area.height() - 60);
+  EXPECT_TRUE(area.contains(f.Dialog.frameGeometry()));
+  for (QPushButton* b : {f.Dialog.btnOK, f.Dialog.btnCancel}) {
+    EXPECT_TRUE(area.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+    EXPECT_TRUE(f.Dialog.rect().contains(QRect(b->mapTo(&f.Dialog, QPoint(0, 0)), b->size())));
+  }
+  EXPECT_NE(f.Dialog.minimumSize(), f.Dialog.maximumSize());
+}
 
 TEST(InsertAnimation, WithoutALine_OneSelectedObject_AnywhereIsCheckedAndTheObjectSelected) {
   TDialogFixture f;

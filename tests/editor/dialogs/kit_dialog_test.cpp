@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -84,9 +86,9 @@ TEST(KitDialog, EnterTakesTheDefaultButton_AndTheSizeIsFixed_NoSmallerThanAsked)
   TAskingDialog dialog;
   EXPECT_EQ(dialog.Run(), 1);
 
-  // A long text makes the dialog wider than asked.
+  // A long text makes the dialog wider than asked (within the screen's width).
   TAskingDialog wide;
-  auto* label = new QLabel(QString(120, QLatin1Char('W')), wide.Body());
+  auto* label = new QLabel(QString(40, QLatin1Char('W')), wide.Body());
   wide.Body()->layout()->addWidget(label);
   wide.FitLayout();
   EXPECT_GE(wide.width(), label->sizeHint().width());
@@ -163,6 +165,42 @@ TEST(KitServices, MessagesAndTheFolderDialog_AreAnsweredFromTheScript) {
   EXPECT_EQ(SelectFolderDialog(QStringLiteral("Share folder"), QStringLiteral("/tmp")), QStringLiteral("/tmp/chosen"));
   EXPECT_EQ(asked, (QStringList{QStringLiteral("Share folder"), QStringLiteral("/tmp")}));
   SetFolderDialogAnswer(previous);
+}
+
+// A dialog taller than the screen keeps its buttons on the screen: its body scrolls, it can be resized,
+// and it stands centred on the window it opens over rather than on the screen.
+TEST(KitDialog, ADialogTallerThanTheScreen_FitsIt_AndCentresOnItsParent) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  QWidget owner;
+  owner.setGeometry(area.left() + 20, area.top() + 30, area.width() / 2, area.height() / 2);
+  owner.show();
+  struct TCase {
+    int BodyHeight;
+    bool Fits;
+  };
+  for (const TCase c : {TCase{120, true}, TCase{area.height() + 300, false}}) {
+    SCOPED_TRACE(c.BodyHeight);
+    TKitDialog dialog(&owner);
+    auto* column = new QVBoxLayout(dialog.Body());
+    auto* tall = new QLabel(QStringLiteral("Steps"), dialog.Body());
+    tall->setMinimumHeight(c.BodyHeight);
+    column->addWidget(tall);
+    dialog.AddOkCancel();
+    TWidgetDriver::ShowActive(&dialog);
+    const QRect frame = dialog.frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.y() << "+" << frame.height() << " in " << area.height();
+    const QRect ok(dialog.OkButton()->mapToGlobal(QPoint(0, 0)), dialog.OkButton()->size());
+    EXPECT_TRUE(area.contains(ok));
+    EXPECT_TRUE(dialog.rect().contains(QRect(dialog.OkButton()->mapTo(&dialog, QPoint(0, 0)), dialog.OkButton()->size())));
+    EXPECT_EQ(dialog.minimumSize() == dialog.maximumSize(), c.Fits);
+    if (c.Fits) {
+      // Centred on the owner, not on the screen.
+      EXPECT_LE((frame.center() - owner.frameGeometry().center()).manhattanLength(), 2);
+    }
+    dialog.close();
+  }
 }
 
 }  // namespace
