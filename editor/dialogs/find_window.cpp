@@ -422,8 +422,9 @@ bool TFrmFind::FormKeyDown(int key) {
       EndEdit(true);
       return true;
     case Qt::Key_Escape:
-      if (!FEditing) return false;
-      EndEdit(false);
+      // Without an open rename Esc closes the tool window, as it closes a dialog.
+      if (!FEditing) close();
+      else EndEdit(false);
       return true;
     default:
       return false;

@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/dialogs_messages.h"
 #include "editor/dialogs/kit_guards.h"
+#include "editor/dialogs/value_box.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "engine/model/table.h"
@@ -49,6 +50,7 @@ TTableNumberField::TTableNumberField(QWidget* parent, const QString& objectName,
   FDown->setArrowType(Qt::DownArrow);
   row->addWidget(FUp);
   row->addWidget(FDown);
+  MakeSpinField(this, FEdit, FUp, FDown);
   connect(FUp, &QToolButton::clicked, this, [this] { Spin(1); });
   connect(FDown, &QToolButton::clicked, this, [this] { Spin(-1); });
 }

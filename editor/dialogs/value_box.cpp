@@ -3,6 +3,7 @@
 #include "engine/model/text_forms.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QValidator>
@@ -27,7 +28,34 @@ class TCharsValidator : public QValidator {
   QString FChars;
 };
 
+// The arrow keys in a number field press its spin buttons.
+class TSpinKeys : public QObject {
+ public:
+  TSpinKeys(QLineEdit* edit, QToolButton* up, QToolButton* down) : QObject(edit), FUp(up), FDown(down) {
+    edit->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    QToolButton* b = key->key() == Qt::Key_Up ? FUp : key->key() == Qt::Key_Down ? FDown : nullptr;
+    if (!b) return false;
+    if (b->isEnabled()) b->click();
+    return true;
+  }
+
+ private:
+  QToolButton* FUp;
+  QToolButton* FDown;
+};
+
 }  // namespace
+
+void MakeSpinField(QWidget* field, QLineEdit* edit, QToolButton* up, QToolButton* down) {
+  for (QToolButton* b : {up, down}) b->setFocusPolicy(Qt::NoFocus);
+  field->setFocusProxy(edit);
+  new TSpinKeys(edit, up, down);
+}
 
 TValueBox::TValueBox(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(this);
@@ -56,7 +84,7 @@ TValueBox::TValueBox(QWidget* parent) : QWidget(parent) {
   row->addWidget(FEdit, 1);
   row->addWidget(FUnit);
   row->addLayout(spins);
-  setFocusProxy(FEdit);
+  MakeSpinField(this, FEdit, FUp, FDown);
 
   connect(FEdit, &QLineEdit::textEdited, this, [this] {
     if (OnChangeTracking) OnChangeTracking(this);

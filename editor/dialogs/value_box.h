@@ -18,6 +18,10 @@
 class QLabel;
 class QToolButton;
 
+// One tab stop for a number field: its spin buttons take no focus, and the arrow keys in its edit press
+// them.
+void MakeSpinField(QWidget* field, QLineEdit* edit, QToolButton* up, QToolButton* down);
+
 class TValueBox : public QWidget {
  public:
   explicit TValueBox(QWidget* parent = nullptr);

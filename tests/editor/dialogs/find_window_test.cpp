@@ -195,6 +195,24 @@ TEST(FindWindow, F2OpensTheRenameOnTheCurrentLine_EnterAcceptsAndEscCancels) {
   EXPECT_TRUE(f.List()->item(1)->isSelected());
 }
 
+// Esc first ends an open rename; with none open it closes the window, from the list as from the window.
+TEST(FindWindow, EscWithoutARename_ClosesTheWindow) {
+  TFindFixture f;
+  f.Make(QStringLiteral("Shape1"));
+  f.Open();
+  f.ClickLine(0);
+  f.Driver.Key(Qt::Key_F2);
+  ASSERT_TRUE(f.Find->Editing());
+  f.Driver.Key(Qt::Key_Escape);
+  EXPECT_FALSE(f.Find->Editing());
+  EXPECT_TRUE(f.Find->isVisible());
+  EXPECT_EQ(f.Closed, 0);
+  f.Driver.Key(Qt::Key_Escape);
+  // Closed (the window frees itself on closing).
+  EXPECT_TRUE(f.Find.isNull() || !f.Find->isVisible());
+  EXPECT_EQ(f.Closed, 1);
+}
+
 TEST(FindWindow, RefusedNames_ShowTheirMessage_RestoreTheOldNameAndKeepTheRenameOpen) {
   struct Case {
     const char* Name;
