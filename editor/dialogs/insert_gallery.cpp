@@ -190,7 +190,39 @@ TSectionHeading* TFrmPopup::HeadingOf(const TThumbnailGrid* List) const {
   return nullptr;
 }
 
-QImage TFrmPopup::RenderThumbnail(TVEKObject& Obj, int Size) {
+namespace {
+
+// Draws a line's stroke at least so wide while it lives, and then puts the width back.
+class TStrokeFloor {
+ public:
+  TStrokeFloor(TVEKObject& Obj, int Size, float MinStroke) {
+    auto* line = dynamic_cast<TVEKLine*>(&Obj);
+    FStroke = line && MinStroke > 0 ? line->Stroke() : nullptr;
+    if (!FStroke) return;
+    const TRectF painted = Obj.PaintRect(0, true);
+    const float longest = std::max(painted.Width(), painted.Height());
+    if (longest <= 0) return;
+    const float f = float(Size) / longest;
+    FThickness = FStroke->Thickness();
+    if (FThickness * f >= MinStroke) FStroke = nullptr;
+    else FStroke->SetThickness(MinStroke / f);
+  }
+  ~TStrokeFloor() {
+    if (FStroke) FStroke->SetThickness(FThickness);
+  }
+  TStrokeFloor(const TStrokeFloor&) = delete;
+  TStrokeFloor& operator=(const TStrokeFloor&) = delete;
+
+ private:
+  TVEKOutlineBrush* FStroke = nullptr;
+  float FThickness = 0;
+};
+
+}  // namespace
+
+QImage TFrmPopup::RenderThumbnail(TVEKObject& Obj, int Size, float MinStroke) {
+  // A long line shrinks to a hairline that vanishes in its cell while its arrow heads still show.
+  const TStrokeFloor floor(Obj, Size, MinStroke);
   QImage thumb(Size, Size, QImage::Format_ARGB32_Premultiplied);
   thumb.fill(Qt::transparent);
   TRectF painted = Obj.PaintRect(0, true);
@@ -226,7 +258,10 @@ void TFrmPopup::ListBoxItemPaint(const TListBoxItem* Item, QPainter& Canvas, con
 QImage TFrmPopup::Thumbnail(TListBoxItem* Item) {
   if (Item->Bitmap().isNull() && Item->TagObject) {
     auto* list = static_cast<TThumbnailGrid*>(Item->ListBox());
-    Item->SetBitmap(RenderThumbnail(*static_cast<TVEKObject*>(Item->TagObject), int(std::lround(2.0 * list->CellHeight()))));
+    const int size = int(std::lround(2.0 * list->CellHeight()));
+    // A line at least one and a half pixels wide in its cell (the cell shows the picture inset by 6).
+    const int inner = std::max(1, list->CellWidth() - 12);
+    Item->SetBitmap(RenderThumbnail(*static_cast<TVEKObject*>(Item->TagObject), size, 1.5f * float(size) / float(inner)));
   }
   return Item->Bitmap();
 }
@@ -298,7 +333,12 @@ void TFrmPopup::LoadResources(bool DarkMode) {
         spot->SetFillColor(ink);
       }
     }
-    TListBoxItem* item = list->AddThumbnail(bitmap, o);
+    // The cell's tooltip: its group and its place in it ("Lines 3").
+    const TSectionHeading* heading = HeadingOf(list);
+    QString group = heading ? heading->text() : QString();
+    while (!group.isEmpty() && !group.front().isLetterOrNumber()) group.remove(0, 1);
+    const QString hint = group.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(group).arg(list->Count() + 1);
+    TListBoxItem* item = list->AddThumbnail(bitmap, o, hint);
     SetupItem(list, item);
   }
   for (TThumbnailGrid* list : all) list->EndUpdate();

@@ -71,8 +71,9 @@ class TFrmPopup : public QWidget {
 
   // The item painter: the bitmap inset by 6 at opacity 0.8 (the image panel's items use it too).
   static void ListBoxItemPaint(const TListBoxItem* Item, QPainter& Canvas, const QRectF& ARect);
-  // The thumbnail of an object: its painted rectangle, effects included, fitted into a square.
-  static QImage RenderThumbnail(TVEKObject& Obj, int Size);
+  // The thumbnail of an object: its painted rectangle, effects included, fitted into a square; a line's
+  // stroke no thinner than MinStroke thumbnail pixels.
+  static QImage RenderThumbnail(TVEKObject& Obj, int Size, float MinStroke = 0);
   // An item's thumbnail (twice its list's cell size), drawn on first need.
   static QImage Thumbnail(TListBoxItem* Item);
 

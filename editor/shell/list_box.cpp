@@ -330,10 +330,27 @@ void TListBox::paintEvent(QPaintEvent*) {
     if (item->Visible() && item->BoundsRect().intersects(visible)) PaintItem(p, item.get());
 }
 
+void TListBox::PaintFocusFrame(QPainter& p, const TListBoxItem* item) const {
+  // The keyboard's place in the list: the current item, else the first, while the list has the focus.
+  if (!hasFocus()) return;
+  const int current = FItemIndex >= 0 ? FItemIndex : 0;
+  if (item->Index() != current) return;
+  QColor frame = palette().color(QPalette::Highlight);
+  if (item->IsSelected() && !item->OnPaint) frame = palette().color(QPalette::HighlightedText);
+  p.setPen(QPen(frame, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(item->BoundsRect().adjusted(1, 1, -1, -1));
+}
+
 void TListBox::PaintItem(QPainter& p, TListBoxItem* item) {
   const QRectF r = item->BoundsRect();
   p.save();
-  if (item->IsSelected()) p.fillRect(r, palette().highlight());
+  if (item->IsSelected()) {
+    // Under a picture of its own the highlight is a tint: a solid one would hide the picture.
+    QColor highlight = palette().color(QPalette::Highlight);
+    if (item->OnPaint) highlight.setAlpha(0x50);
+    p.fillRect(r, highlight);
+  }
   if (item->IsGroupHeader()) p.fillRect(r, palette().alternateBase());
   if (item->OnPaint) {
     try {
@@ -341,6 +358,7 @@ void TListBox::PaintItem(QPainter& p, TListBoxItem* item) {
     } catch (...) {
       // One item that cannot paint must not leave the list blank.
     }
+    PaintFocusFrame(p, item);
     p.restore();
     return;
   }
@@ -357,12 +375,23 @@ void TListBox::PaintItem(QPainter& p, TListBoxItem* item) {
   p.setFont(f);
   p.setPen(item->IsSelected() ? palette().highlightedText().color() : palette().text().color());
   p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, item->Text());
+  PaintFocusFrame(p, item);
   p.restore();
 }
 
 void TListBox::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   Realign();
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void TListBox::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {

@@ -203,10 +203,13 @@ class TListBox : public QAbstractScrollArea {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   friend class TListBoxItem;
   void PaintItem(QPainter& p, TListBoxItem* item);
+  void PaintFocusFrame(QPainter& p, const TListBoxItem* item) const;
   TListBoxItem* HitItem(QPointF viewportPoint) const;
   QPointF ToContent(QPointF viewportPoint) const;
   void SetHover(TListBoxItem* item);

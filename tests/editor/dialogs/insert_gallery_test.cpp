@@ -184,6 +184,34 @@ TEST(InsertGallery, Thumbnails_AreSquare_56InTheGallery_128InTheFavourites) {
   EXPECT_EQ(qAlpha(turned.pixel(118, 64)), 0);
 }
 
+// A line's thumbnail, brought down to its cell, still shows its stroke across the middle (not only its
+// arrow heads); every cell has a tooltip naming its group.
+TEST(InsertGallery, LineThumbnails_ShowTheirStrokesInTheCell_AndEveryCellHasATooltip) {
+  TSettingsFolder settings(QStringLiteral("gallery-cells"));
+  TFrmPopup popup;
+  popup.EnsureGallery();
+  ASSERT_GT(popup.lbLines->Count(), 0);
+  for (int i = 0; i < popup.lbLines->Count(); ++i) {
+    SCOPED_TRACE(i);
+    const int inner = popup.lbLines->CellWidth() - 12;
+    const QImage cell = TFrmPopup::Thumbnail(popup.lbLines->ListItems(i))
+                            .scaled(inner, inner, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
+    int strongest = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = cell.width() / 3; x < cell.width() * 2 / 3; ++x) strongest = std::max(strongest, qAlpha(cell.pixel(x, y)));
+    EXPECT_GE(strongest, 160);
+  }
+  for (TThumbnailGrid* list : {popup.lbShapeBasic, popup.lbLines, popup.lbCallouts, popup.lbStepCallouts})
+    for (int i = 0; i < list->Count(); ++i) EXPECT_FALSE(list->ListItems(i)->Hint().isEmpty()) << list->objectName().toStdString() << i;
+  // Drawing thicker for the thumbnail leaves the gallery's own line as it was.
+  auto* line = static_cast<TVEKLine*>(popup.lbLines->ListItems(0)->TagObject);
+  const float before = line->Stroke()->Thickness();
+  popup.lbLines->ListItems(0)->SetBitmap(QImage());
+  TFrmPopup::Thumbnail(popup.lbLines->ListItems(0));
+  EXPECT_EQ(line->Stroke()->Thickness(), before);
+}
+
 TEST(InsertGallery, DarkMode_MakesLinesAndSpotlightsWhite_WithoutReadingTheArchiveAgain) {
   TSettingsFolder settings(QStringLiteral("gallery-dark"));
   TFrmPopup popup;

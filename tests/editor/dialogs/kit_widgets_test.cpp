@@ -9,6 +9,7 @@
 #include "editor/dialogs/thumbnail_grid.h"
 #include "editor/dialogs/track_bar.h"
 
+#include "support/contrast.h"
 #include "support/host/widget_driver.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +248,37 @@ struct TThumbs {
   }
   QWidget* View() { return grid->viewport(); }
 };
+
+// The cell under the mouse is tinted, not filled: a dark picture keeps its contrast on the light look's
+// highlight. With the focus the current cell (else the first) wears a frame in the highlight colour.
+TEST(ThumbnailGrid, TheHoveredCellStaysReadable_AndTheFocusShows) {
+  TThumbs t(3);
+  QPalette palette = t.grid->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Highlight, QColor(0x00, 0x67, 0xC0));
+  t.grid->setPalette(palette);
+  QImage ink(32, 32, QImage::Format_ARGB32);
+  ink.fill(Qt::black);
+  t.grid->ListItems(0)->SetBitmap(ink);
+  t.driver.Move(t.View(), QPoint(20, 20));
+  ASSERT_TRUE(t.grid->ListItems(0)->IsSelected());
+  const QImage hovered = TWidgetDriver::Render(t.View());
+  const qreal r = hovered.devicePixelRatio();
+  const QColor ground = hovered.pixelColor(int(3 * r), int(3 * r));
+  const QColor picture = hovered.pixelColor(int(20 * r), int(20 * r));
+  EXPECT_GE(zbtest::ContrastRatio(ground, picture), 4.5);
+
+  t.driver.Leave();
+  t.grid->SetItemIndex(-1);
+  t.grid->clearFocus();
+  const QImage plain = TWidgetDriver::Render(t.View());
+  TWidgetDriver::Focus(t.grid);
+  ASSERT_TRUE(t.grid->hasFocus());
+  const QImage focused = TWidgetDriver::Render(t.View());
+  const QPoint edge(int(1.5 * r), int(20 * r));
+  EXPECT_EQ(focused.pixelColor(edge), palette.color(QPalette::Highlight));
+  EXPECT_NE(plain.pixelColor(edge), palette.color(QPalette::Highlight));
+}
 
 TEST(ThumbnailGrid, CellsAreFixed_AndHoverSelects_AndLeavingDeselects) {
   TThumbs t;
