@@ -16,5 +16,7 @@ trap 'rm -rf "$xkb"' EXIT
 cp -r /usr/share/X11/xkb "$xkb/"
 sed -i 's/srvr_ctrl(fkey2vt)/srvr_ctrl(no_srvr_keys)/' "$xkb/xkb/symbols/pc"
 status=0
-"${net[@]}" xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp -xkbdir $xkb/xkb" "$@" || status=$?
+# ZB_X11_SCREEN gives another screen size (the sessions at a device pixel ratio of 2 want twice the pixels).
+screen=${ZB_X11_SCREEN:-1280x800x24}
+"${net[@]}" xvfb-run -a -s "-screen 0 $screen -nolisten tcp -xkbdir $xkb/xkb" "$@" || status=$?
 exit $status
