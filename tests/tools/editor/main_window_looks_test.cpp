@@ -21,6 +21,8 @@
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -149,6 +151,35 @@ TEST_F(MainWindowLooksTest, DarkLook_RedrawsThePadlockAndTheCamera) {
   const double disabled = MaxContrast(undo->icon().pixmap(QSize(24, 24), QIcon::Disabled).toImage(), toolbar);
   EXPECT_GE(camera, 4.5);
   EXPECT_GT(camera, disabled);
+}
+
+// Every control the format panels stack fits the tools panel with room for the scroll bar (the object
+// panel's two columns of "Solid Color" and "Gradient Fill", "Dashed Line" and "Dotted Line" among them), and
+// the shown captions are not cut: the panel takes its width from the texts in the fonts and language in use.
+TEST_F(MainWindowLooksTest, TheFormatPanels_CutNoCaption) {
+  ASSERT_NE(MakeInLook(false), nullptr);
+  WaitExposedFor(*Window, 200);
+  auto* tools = Child<QWidget>("pnlTools");
+  ASSERT_NE(tools, nullptr);
+  const int bar = tools->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  int stacked = 0;
+  for (const char* name : {"frmFormatFrame", "frmFormatObject", "frmFormatImage", "frmFormatAni"}) {
+    QWidget* panel = Child<QWidget>(name);
+    ASSERT_NE(panel, nullptr) << name;
+    for (QScrollArea* area : panel->findChildren<QScrollArea*>())
+      if (QWidget* content = area->widget())
+        for (QWidget* w : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+          if (w->minimumSizeHint().width() <= 0) continue;
+          ++stacked;
+          // Inset by 14 and 6 in the stack.
+          EXPECT_LE(w->minimumSizeHint().width() + 20 + bar, tools->width()) << name << " " << w->objectName().toStdString();
+        }
+  }
+  EXPECT_GT(stacked, 10);
+  for (QAbstractButton* b : tools->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QToolButton*>(b)) continue;
+    EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
+  }
 }
 
 // --- On a real display, at the device pixel ratio of the session -------------------------------------------
