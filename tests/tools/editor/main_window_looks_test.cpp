@@ -4,6 +4,7 @@
 #include "tools/editor/main_window.h"
 #include "tools/editor/window_test_support.h"
 
+#include "editor/dialogs/kit_dialog.h"
 #include "editor/editing/document_view.h"
 #include "editor/shell/app_style.h"
 #include "editor/shell/system_theme.h"
@@ -180,6 +181,17 @@ TEST_F(MainWindowLooksTest, TheFormatPanels_CutNoCaption) {
     if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QToolButton*>(b)) continue;
     EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->objectName().toStdString();
   }
+}
+
+// On a screen smaller than the window's first size (the test screen is 800 × 800) the first placement
+// keeps the whole window, title bar included, on the screen's free area.
+TEST_F(MainWindowLooksTest, TheFirstPlacement_FitsASmallScreen) {
+  TfrmMAIN& w = Make(Options());
+  const QRect area = w.screen()->availableGeometry();
+  ASSERT_LT(area.width(), 1100 + 50);
+  const QRect frame(w.pos(), w.size() + WindowDecoration(&w));
+  EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_GT(w.width(), area.width() / 2);
 }
 
 // --- On a real display, at the device pixel ratio of the session -------------------------------------------
