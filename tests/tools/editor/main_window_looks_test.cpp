@@ -6,6 +6,7 @@
 
 #include "editor/dialogs/kit_dialog.h"
 #include "editor/editing/document_view.h"
+#include "editor/editing/selection.h"
 #include "editor/shell/app_style.h"
 #include "editor/shell/system_theme.h"
 #include "engine/model/canvas.h"
@@ -282,6 +283,15 @@ TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
   const QRect onScreen(capture->mapTo(Window.get(), QPoint(0, 0)) * ratio, capture->size() * ratio);
   EXPECT_GE(MaxContrast(dark, QColor(0x1C, 0x1C, 0x1C), onScreen), 4.5);
   ExpectIndicatorsReadable();
+
+  // The object panel of the square in the dark look, to look at: dark_selection_<ratio>x.png.
+  view->Selector->ClearSelection(true);
+  view->Selector->BeginUpdate();
+  view->Selector->AddOrRemoveObject(square, false);
+  view->Selector->EndUpdate();
+  Window->UpdateCommandStates(view, TCommandScope::Changed);
+  WaitExposedFor(*Window, 500);
+  Window->screen()->grabWindow(Window->winId()).save(out + QStringLiteral("/dark_selection_") + tag + QStringLiteral(".png"));
 }
 
 }  // namespace
