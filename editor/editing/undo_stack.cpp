@@ -393,6 +393,10 @@ struct TReplay {
   bool Reported = false;
   // Objects whose place among their siblings the record set, with that place.
   QList<std::pair<TGuardedPtr<TVEKObject>, Integer>> Placed;
+  // The places (parent name, child index) of recorded objects that could not be made again: the siblings
+  // recorded after them move up by one each, or they would land after objects they used to precede.
+  QList<std::pair<QString, Integer>> Skipped;
+  QList<QString> PlacedParents;  // the recorded parent name of each entry of Placed
 
   TVEKObject* Find(const QString& name) const {
     auto* o = Canvas && !name.isEmpty() ? dynamic_cast<TVEKObject*>(Canvas->FindComponent(name)) : nullptr;
@@ -436,12 +440,27 @@ struct TReplay {
       Report(e);
       return;
     }
-    if (TObjectStateFlags::Has(flags, TObjectStateFlags::Geometry)) {
-      // The child index follows the parent name and six doubles.
-      const qsizetype nameLength = qsizetype(LittleInt(bytes, 1));
-      const qsizetype at = 1 + 4 + 2 * nameLength + 48;
-      if (nameLength >= 0 && at + 4 <= bytes.size()) Placed.append({TGuardedPtr<TVEKObject>(AObject), LittleInt(bytes, at)});
+    QString parent;
+    Integer index = 0;
+    if (RecordedPlace(bytes, parent, index)) {
+      Placed.append({TGuardedPtr<TVEKObject>(AObject), index});
+      PlacedParents.append(parent);
     }
+  }
+
+  // The parent name and child index of a state that records the geometry: the index follows the parent
+  // name and six doubles.
+  static bool RecordedPlace(const QByteArray& bytes, QString& parent, Integer& index) {
+    if (bytes.size() < 5 || !TObjectStateFlags::Has(Byte(bytes[0]), TObjectStateFlags::Geometry)) return false;
+    const qsizetype nameLength = qsizetype(LittleInt(bytes, 1));
+    const qsizetype at = 1 + 4 + 2 * nameLength + 48;
+    if (nameLength < 0 || nameLength > bytes.size() || at + 4 > bytes.size()) return false;
+    QString name(nameLength, Qt::Uninitialized);
+    for (qsizetype i = 0; i < nameLength; ++i)
+      name[i] = QChar(char16_t(Byte(bytes[5 + 2 * i]) | Byte(bytes[6 + 2 * i]) << 8));
+    parent = name;
+    index = LittleInt(bytes, at);
+    return true;
   }
 
   static Integer LittleInt(const QByteArray& bytes, qsizetype at) {
@@ -452,6 +471,15 @@ struct TReplay {
   // Setting the places one after the other moves siblings set before: with several objects of one parent,
   // they go to the end first and then to their places in rising order, which gives every one its place.
   void RestoreOrder() {
+    QList<bool> moved(Placed.size(), false);
+    for (qsizetype i = 0; i < Placed.size(); ++i) {
+      Integer before = 0;
+      for (const auto& [parent, index] : Skipped)
+        if (parent == PlacedParents[i] && index < Placed[i].second) ++before;
+      if (before == 0) continue;
+      Placed[i].second -= before;
+      moved[i] = true;
+    }
     QList<TFmxObject*> parents;
     for (const auto& [o, index] : Placed)
       if (TVEKObject* obj = o.Get(); obj && obj->Parent() && !parents.contains(obj->Parent())) parents.append(obj->Parent());
@@ -462,7 +490,12 @@ struct TReplay {
           here.removeIf([obj](const auto& p) { return p.first == obj; });
           here.append({obj, index});
         }
-      if (here.size() < 2) continue;
+      if (here.size() < 2) {
+        // One object alone took its recorded place already, unless skipped siblings moved it up.
+        for (qsizetype i = 0; i < Placed.size(); ++i)
+          if (moved[i] && here.size() == 1 && Placed[i].first.Get() == here.front().first) here.front().first->SetIndex(Placed[i].second);
+        continue;
+      }
       QList<std::pair<TVEKObject*, Integer>> byCurrent = here;
       std::stable_sort(byCurrent.begin(), byCurrent.end(),
                        [](const auto& a, const auto& b) { return a.first->Index() < b.first->Index(); });
@@ -510,7 +543,12 @@ struct TReplay {
       const QByteArray state = StateBytes();
       if (Find(name)) continue;
       TVEKObject* o = Make(className, name);
-      if (!o) continue;
+      if (!o) {
+        QString parent;
+        Integer index = 0;
+        if (RecordedPlace(state, parent, index)) Skipped.append({parent, index});
+        continue;
+      }
       Apply(o, state);
       if (!o->IsFrame()) Result.append(o);
     }
@@ -539,7 +577,7 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
   ForgetLast();
   fStream->SetPosition(fOffsets[ARecord]);
   TPackedReader in(*fStream);
-  TReplay r{fSelector, canvas, in, {}, false, {}};
+  TReplay r{fSelector, canvas, in, {}, false, {}, {}, {}};
   bool changed = false;
   Integer groupLength = 0;
   TGuardedPtr<TVEKObject> refit;

@@ -154,12 +154,13 @@ double OptionalNumber(const TSVGElement& e, const char* name) {
   return e.HasAttribute(QLatin1String(name)) ? Number(e, name) : 0;
 }
 
-// Raises for attributes that are no plain numbers: the caller counts such an element for nothing.
+// Raises for attributes that are no plain numbers: the caller counts such an element for nothing. A missing
+// coordinate is 0, as SVG takes it.
 double OutlineLength(const TSVGElement& e) {
   TPathData path;
   switch (e.Kind()) {
     case Kind::Rect: {
-      const float x = float(Number(e, "x")), y = float(Number(e, "y"));
+      const float x = float(OptionalNumber(e, "x")), y = float(OptionalNumber(e, "y"));
       path.AddRectangle(TRectF(x, y, x + float(Number(e, "width")), y + float(Number(e, "height"))),
                         float(OptionalNumber(e, "rx")), float(OptionalNumber(e, "ry")), AllCorners, TCornerType::Round);
       break;
@@ -176,8 +177,8 @@ double OutlineLength(const TSVGElement& e) {
     }
     case Kind::Path: path.SetData(e.AttributeText(QStringLiteral("d"))); break;
     case Kind::Line:
-      path.MoveTo(TPointF(float(Number(e, "x1")), float(Number(e, "y1"))));
-      path.LineTo(TPointF(float(Number(e, "x2")), float(Number(e, "y2"))));
+      path.MoveTo(TPointF(float(OptionalNumber(e, "x1")), float(OptionalNumber(e, "y1"))));
+      path.LineTo(TPointF(float(OptionalNumber(e, "x2")), float(OptionalNumber(e, "y2"))));
       break;
     case Kind::Polygon:
     case Kind::Polyline:

@@ -134,7 +134,7 @@ const THtFont& HtFontFor(const TBaseElementStyle& s) {
 Single HtLineHeight(const TBaseElementStyle& s) { return HtLineHeight(s, HtFontFor(s)); }
 
 Single HtLineHeight(const TBaseElementStyle& s, const THtFont& font) {
-  if (s.LineHeight() <= 0) return font.NormalLineHeight();
+  if (s.LineHeight() < 0) return font.NormalLineHeight();
   // A number times the font size is truncated to whole pixels, a length to the layout's 1/64.
   if (s.LineHeightIsFactor()) return std::floor(s.LineHeight() * s.FontSize());
   return std::floor(s.LineHeight() * 64) / 64;

@@ -12,6 +12,12 @@
 
 namespace {
 
+// A break after "/" followed by a letter or digit ("example.com/path") is no break for browsers.
+bool JoinedAfterSlash(const QString& text, int pos) {
+  return pos > 0 && pos < int(text.size()) && text[pos - 1] == QLatin1Char('/') && text[pos].isLetterOrNumber();
+}
+
+
 constexpr Single kHuge = 1e6f;
 
 Single Half(Single v) { return std::floor(v * 32) / 64; }  // v / 2 on the layout's 1/64 grid, rounded down
@@ -308,14 +314,31 @@ class TLayouter {
       const Single w = nowrap ? kHuge : std::max<Single>(0, width - (i == 0 ? indent : 0));
       line.setLineWidth(w);
       const int start = line.textStart(), end = start + line.textLength();
-      if (!nowrap && !bs.BreakLongWords() && end > start && end < int(f.Text.size()) && !f.Text[end - 1].isSpace() &&
+      if (!nowrap && end > start && end < int(f.Text.size()) && !f.Text[end - 1].isSpace() &&
           f.Text[end - 1] != QChar(QChar::LineSeparator)) {
-        // Qt breaks a word that does not fit anywhere; browsers let it overflow up to its next break.
         if (!breaks) breaks = std::make_unique<QTextBoundaryFinder>(QTextBoundaryFinder::Line, f.Text);
         breaks->setPosition(end);
-        if (!breaks->isAtBoundary()) {
-          const int next = int(breaks->toNextBoundary());
-          if (next > end) line.setNumColumns(next - start, w);
+        const bool atBreak = breaks->isAtBoundary() && !JoinedAfterSlash(f.Text, end);
+        int before = start;
+        if (!atBreak && breaks->isAtBoundary()) {
+          // Qt breaks after the slashes of an address; browsers keep it whole and break before it.
+          int p = end;
+          do {
+            breaks->setPosition(p);
+            p = int(breaks->toPreviousBoundary());
+          } while (p > start && JoinedAfterSlash(f.Text, p));
+          before = std::max(p, start);
+        }
+        if (before > start) {
+          line.setNumColumns(before - start, w);
+        } else if (!atBreak && !bs.BreakLongWords()) {
+          // Qt breaks a word that does not fit anywhere; browsers let it overflow up to its next break.
+          breaks->setPosition(end);
+          int next;
+          do next = int(breaks->toNextBoundary());
+          while (next > 0 && next < int(f.Text.size()) && JoinedAfterSlash(f.Text, next));
+          // Laid out at any width: Qt would stop again at the first break inside that overflows.
+          if (next > end) line.setNumColumns(next - start, kHuge);
         }
       }
       // An overflowing line keeps its whole width: Qt clamps positions to the line's width.

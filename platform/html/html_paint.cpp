@@ -16,12 +16,22 @@ namespace {
 
 QColor ToQColor(TAlphaColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)); }
 
-// The darker shade browsers give the shadowed sides of inset and outset borders.
+// The shades browsers give the two halves of inset and outset borders: the shadowed sides darker, the
+// lit sides lighter (black gets two fixed greys, as it cannot darken).
 TAlphaColor Dark(TAlphaColor c) {
   if ((c & 0x00FFFFFF) == 0) return (c & 0xFF000000) | 0x545454;
   const double r = RedOf(c) / 255.0, g = GreenOf(c) / 255.0, b = BlueOf(c) / 255.0;
   const double v = std::max({r, g, b});
   const double m = v > 0 ? std::max(0.0, (v - 0.33) / v) : 0;
+  auto ch = [&](double x) { return Byte(std::clamp(int(x * m * 255.999), 0, 255)); };
+  return MakeColor(ch(r), ch(g), ch(b), AlphaOf(c));
+}
+
+TAlphaColor Light(TAlphaColor c) {
+  if ((c & 0x00FFFFFF) == 0) return (c & 0xFF000000) | 0xA8A8A8;
+  const double r = RedOf(c) / 255.0, g = GreenOf(c) / 255.0, b = BlueOf(c) / 255.0;
+  const double v = std::max({r, g, b});
+  const double m = std::min(1.0, v + 0.33) / v;
   auto ch = [&](double x) { return Byte(std::clamp(int(x * m * 255.999), 0, 255)); };
   return MakeColor(ch(r), ch(g), ch(b), AlphaOf(c));
 }
@@ -81,7 +91,8 @@ void PaintSide(QPainter& p, const QRectF& outer, const Single w[4], int side, TB
   if (w[side] <= 0 || style == TBorderStyle::bsNone || style == TBorderStyle::bsHidden) return;
   TAlphaColor c = color;
   const bool shadowSide = side == sdTop || side == sdLeft;
-  if ((style == TBorderStyle::bsInset && shadowSide) || (style == TBorderStyle::bsOutset && !shadowSide)) c = Dark(c);
+  if (style == TBorderStyle::bsInset || style == TBorderStyle::bsOutset)
+    c = (style == TBorderStyle::bsInset) == shadowSide ? Dark(c) : Light(c);
   if ((style == TBorderStyle::bsGroove && shadowSide) || (style == TBorderStyle::bsRidge && !shadowSide)) c = Dark(c);
   const QRectF inner = outer.adjusted(w[sdLeft], w[sdTop], -w[sdRight], -w[sdBottom]);
   QPolygonF poly;

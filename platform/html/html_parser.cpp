@@ -140,6 +140,19 @@ QString VerifiedSource(const GumboText& t, const QString& text, const QString& p
   return DecodeWithGumbo(src) == text ? src : QString();
 }
 
+// The parser joins the blanks before the body's end tag with those after it into one text; only the first
+// are content (the rest end the source), else a second reading of the written text would differ.
+QString BlanksBeforeBodyEnd(const GumboText& t, const QString& text, size_t endOfBody, const char* bufferStart) {
+  const char* data = t.original_text.data;
+  if (!data || data < bufferStart) return text;
+  const size_t start = size_t(data - bufferStart);
+  if (endOfBody <= start) return text;
+  const QString before = NormalizeNewlines(QString::fromUtf8(data, qsizetype(endOfBody - start)));
+  const qsizetype tag = before.indexOf(QLatin1Char('<'));
+  const QString blanks = tag >= 0 ? before.left(tag) : before;
+  return text.startsWith(blanks) ? blanks : text;
+}
+
 class TConverter {
  public:
   // Converts the children of From into children of To; iterative, so that deep input cannot exhaust the
@@ -174,7 +187,10 @@ class TConverter {
           if (n->type == GUMBO_NODE_WHITESPACE && endOfBody != size_t(-1) && n->v.text.start_pos.offset > endOfBody &&
               (parent->Tag() == QLatin1String("body") || parent->Tag() == QLatin1String("html")))
             break;
-          const QString text = QString::fromUtf8(n->v.text.text);
+          QString text = QString::fromUtf8(n->v.text.text);
+          if (n->type == GUMBO_NODE_WHITESPACE && endOfBody != size_t(-1) && n->v.text.start_pos.offset < endOfBody &&
+              (parent->Tag() == QLatin1String("body") || parent->Tag() == QLatin1String("html")))
+            text = BlanksBeforeBodyEnd(n->v.text, text, endOfBody, FBuffer);
           auto t = std::make_unique<TTextElement>(text);
           t->SetSourceText(VerifiedSource(n->v.text, text, parent->Tag(), FBuffer));
           parent->AddChild(std::move(t));

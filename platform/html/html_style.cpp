@@ -495,7 +495,7 @@ head, style, script, title, meta, link, base, template, noscript, col, colgroup,
 body { margin: 8px }
 p, dl, multicol, blockquote, figure, listing, xmp, plaintext, pre { margin-top: 1em; margin-bottom: 1em }
 ul, ol, menu, dir { margin-top: 1em; margin-bottom: 1em; padding-left: 40px }
-hr { color: gray; border-style: inset; border-width: 1px; margin: 0.5em auto; overflow: hidden }
+hr { color: gray; border-style: inset; border-color: #eeeeee; border-width: 1px; margin: 0.5em auto; overflow: hidden }
 ul ul, ul ol, ol ul, ol ol { margin-top: 0; margin-bottom: 0 }
 blockquote, figure { margin-left: 40px; margin-right: 40px }
 dd { margin-left: 40px }
@@ -523,7 +523,7 @@ ul, menu, dir { list-style-type: disc }
 ul ul, ol ul { list-style-type: circle }
 ul ul ul, ul ol ul, ol ul ul, ol ol ul { list-style-type: square }
 ol { list-style-type: decimal }
-table { display: table; border-spacing: 2px; border-collapse: separate; border-color: gray }
+table { display: table; border-spacing: 2px; border-collapse: separate }
 tr { display: table-row; vertical-align: inherit }
 thead, tbody, tfoot { display: table-row-group; vertical-align: middle }
 td, th { display: table-cell; padding: 1px; vertical-align: inherit }
@@ -942,7 +942,7 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
       s.FVerticalAlignLength = parent.FVerticalAlignLength;
     } else if (map.contains(l)) {
       s.FVerticalAlign = map.value(l);
-    } else if (ParseLength(l, fs, s.FLineHeight > 0 ? (s.FLineHeightIsFactor ? s.FLineHeight * fs : s.FLineHeight) : fs * 1.15f, px)) {
+    } else if (ParseLength(l, fs, s.FLineHeight >= 0 ? (s.FLineHeightIsFactor ? s.FLineHeight * fs : s.FLineHeight) : fs * 1.15f, px)) {
       s.FVerticalAlign = V::vaBaseline;
       s.FVerticalAlignLength = px;
     }
@@ -976,7 +976,7 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
     QString unit;
     Single px;
     if (isInitial(v) || v.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0) {
-      s.FLineHeight = 0;
+      s.FLineHeight = -1;
       s.FLineHeightIsFactor = false;
     } else if (SplitNumber(v, n, unit) && unit.isEmpty() && n >= 0) {
       s.FLineHeight = Single(std::min(n, 100.0));

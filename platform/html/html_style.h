@@ -106,7 +106,8 @@ class TBaseElementStyle {
   TWhiteSpace WhiteSpace() const { return FWhiteSpace; }
   bool RightToLeft() const { return FRightToLeft; }
   // Line height: a factor of the font size when LineHeightIsFactor (a number, inherited as the number),
-  // else pixels (lengths and percentages, computed here and inherited as pixels); 0 for "normal".
+  // else pixels (lengths and percentages, computed here and inherited as pixels); negative for "normal"
+  // (0 is a real line height: lines collapse onto each other, as in browsers).
   Single LineHeight() const { return FLineHeight; }
   bool LineHeightIsFactor() const { return FLineHeightIsFactor; }
 
@@ -161,7 +162,7 @@ class TBaseElementStyle {
   TListStyleType FListStyleType = TListStyleType::lsDisc;
   TWhiteSpace FWhiteSpace = TWhiteSpace::wsNormal;
   bool FRightToLeft = false;
-  Single FLineHeight = 0;
+  Single FLineHeight = -1;
   bool FLineHeightIsFactor = false;
   TAlphaColor FBackgroundColor = 0;
   THtGradient FGradient;

@@ -117,6 +117,14 @@ std::vector<TFragment> Fragments() {
      QStringLiteral("<div style=\"border:4px solid #FF0000;padding:10px 20px\">Inside a div</div><p>After</p>"),
      {{2, 20}, {12, 20}, {398, 30}}},
     {"hr", 400, QStringLiteral("<p>Above</p><hr><p>Below</p>"), {}},
+    {"bevel_shades", 400,
+     QStringLiteral("<hr style=\"margin:0;border-width:6px\"><table border=\"8\" cellspacing=\"0\" "
+                    "style=\"margin-top:10px\"><tr><td style=\"width:100px;height:40px;border-width:6px\">x</td>"
+                    "</tr></table>"),
+     {{50, 2}, {50, 9}, {50, 25}, {50, 32}, {50, 80}, {50, 88}, {3, 50}, {11, 50}}},
+    {"line_height_zero", 400,
+     QStringLiteral("<p style=\"line-height:0;margin:0\">first</p><p style=\"margin:0\">second</p>"), {}},
+    {"long_address", 300, QStringLiteral("<p>see https://example.com/a/very/long/path/to/a/page.html</p>"), {}},
     {"image", 400,
      QStringLiteral("<p>Picture <img src=\"%1\" width=\"40\" height=\"30\"> after</p>").arg(red), {}},
     {"list_ul", 400, QStringLiteral("<ul><li>One</li><li>Two items</li></ul>"), {}},

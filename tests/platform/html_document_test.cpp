@@ -47,12 +47,18 @@ TEST(HtmlDocument, InnerHtmlComesBackAsWritten) {
     // blanks after the body's end tag are the end of the source, not content
     {"<body><p>x</p></body>\r\n", "<body><p>x</p></body>"},
     {"<body>\r\n<p>x</p>\r\n</body>", "<body>\r\n<p>x</p>\r\n</body>"},
+    // the parser joins the blanks before and after the body's end tag: only the first are content
+    {"<body>\r\n<p>x</p>\r\n</body>\r\n", "<body>\r\n<p>x</p>\r\n</body>"},
+    {"<html><body>\n<p>x</p>\n \n</body>\n\n</html>", "<html><body>\n<p>x</p>\n \n</body></html>"},
     {"<!DOCTYPE html><body><p>x</p></body>", "<!DOCTYPE html><body><p>x</p></body>"},
     {"<style>p > b { color: red }</style><p>x</p>", "<style>p > b { color: red }</style><p>x</p>"},
     {"", ""},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(RoundTrip(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+    // what was written reads back to itself
+    EXPECT_EQ(RoundTrip(QString::fromUtf8(c.expected)), QString::fromUtf8(c.expected)) << c.expected;
+  }
 }
 
 TEST(HtmlDocument, ChangedTextIsWrittenWithEntities) {

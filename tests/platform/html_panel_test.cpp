@@ -337,6 +337,10 @@ TEST(HtmlPanel, BlocksTakeTheirBordersPaddingAndMargins) {
     {"<p style=\"margin:0\">x</p><hr style=\"margin:0\"><p style=\"margin:0\">y</p>", 24 + 2 + 24},
     {"<div style=\"height:50px\"></div>", 50},
     {"<p style=\"margin:0;line-height:2\">x</p>", 40},
+    // A zero line height collapses the line (it is not "normal").
+    {"<p style=\"margin:0;line-height:0\">x</p><p style=\"margin:0\">y</p>", 0 + 24},
+    {"<p style=\"margin:0;line-height:0px\">x</p><p style=\"margin:0\">y</p>", 0 + 24},
+    {"<p style=\"margin:0;line-height:normal\">x</p>", 24},
     {"<p style=\"margin:0\"><img width=\"30\" height=\"60\"></p>", 60 + 5},  // below the baseline: the descent
   };
   for (const auto& c : cases) {
@@ -371,6 +375,16 @@ TEST(HtmlPanel, LongWordsOverflowUnlessTheyMayBreak) {
   EXPECT_GT(a[0].Width, 150.0f);  // the word stays whole, past the edge
   EXPECT_GT(b.size(), 1u);
   for (const auto& lb : b) EXPECT_LE(lb.Width, 100.5f);
+}
+
+TEST(HtmlPanel, AnAddressStaysWholeAndBreaksBeforeItself) {
+  THtPanel p;
+  SetUpPanel(p, 150);
+  p.HTML().SetText(QStringLiteral("<body><p>see https://example.com/a/very/long/path/to/a/page.html</p></body>"));
+  const auto lines = p.Doc().FirstTextElement()->LineBlocks();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_LT(lines[0].Width, 60.0f);   // "see " alone
+  EXPECT_GT(lines[1].Width, 150.0f);  // the whole address, past the edge
 }
 
 TEST(HtmlPanel, PicturesTakeTheirBoxAndShowWhenTheSourceResolves) {

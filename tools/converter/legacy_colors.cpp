@@ -29,6 +29,19 @@ constexpr TColorIdent kColorIdents[] = {
     {Sys(6), "clWindowFrame"}, {Sys(8), "clWindowText"},
 };
 
+struct TCharsetIdent {
+  int Value;
+  const char* Name;
+};
+
+constexpr TCharsetIdent kCharsetIdents[] = {
+    {0, "ANSI_CHARSET"},         {1, "DEFAULT_CHARSET"},      {2, "SYMBOL_CHARSET"},   {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},   {129, "HANGEUL_CHARSET"},    {130, "JOHAB_CHARSET"},  {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},     {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},     {178, "ARABIC_CHARSET"},     {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},       {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+
 constexpr TColor Rgb(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 
 // The system colours of a desktop with the default scheme, by index; index 25 is unassigned.
@@ -48,6 +61,24 @@ bool IdentToColor(QByteArrayView ident, TColor& color) {
   for (const TColorIdent& c : kColorIdents)
     if (qstrnicmp(ident.data(), ident.size(), c.Name, -1) == 0) {
       color = c.Value;
+      return true;
+    }
+  return false;
+}
+
+bool IdentToCharset(QByteArrayView ident, int& charset) {
+  for (const TCharsetIdent& c : kCharsetIdents)
+    if (qstrnicmp(ident.data(), ident.size(), c.Name, -1) == 0) {
+      charset = c.Value;
+      return true;
+    }
+  return false;
+}
+
+bool CharsetToIdent(int charset, QByteArray& ident) {
+  for (const TCharsetIdent& c : kCharsetIdents)
+    if (c.Value == charset) {
+      ident = c.Name;
       return true;
     }
   return false;

@@ -23,5 +23,9 @@ constexpr TColor clWindowText = clSystemColor | 8;
 bool IdentToColor(QByteArrayView ident, TColor& color);
 // The identifier of a named colour (standard, system or special), if it has one.
 bool ColorToIdent(TColor color, QByteArray& ident);
+// A font's character set is stored like a colour: the class library writes the known ones as identifiers
+// ("DEFAULT_CHARSET"), any other as a number.
+bool IdentToCharset(QByteArrayView ident, int& charset);
+bool CharsetToIdent(int charset, QByteArray& ident);
 // A system colour as the standard value of a desktop with the default scheme; any other colour unchanged.
 TColor ResolveSystemColor(TColor color);

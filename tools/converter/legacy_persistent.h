@@ -33,6 +33,7 @@ enum class TKXPropType : uint8_t {
   Word,     // 16-bit unsigned
   Boolean,
   Color,    // an integer or a colour identifier
+  Charset,  // a byte or a character-set identifier
   Enum,     // an identifier of Enum
   Set,      // identifiers of Enum, one bit each
   String,   // a byte string in the ANSI code page

@@ -408,6 +408,12 @@ void TKXReader::SetPropValue(TKXPersistent& instance, const TKXPropInfo& p) {
       }
       return p.SetOrd(instance, ResolveSystemColor(color));
     }
+    case TKXPropType::Charset: {
+      if (NextValue() != TKXValueType::vaIdent) return p.SetOrd(instance, inRange(ReadInteger(), 0, 255));
+      int charset = 0;
+      if (!IdentToCharset(ReadIdent(), charset)) InvalidValue();
+      return p.SetOrd(instance, charset);
+    }
     case TKXPropType::Enum: {
       const int ordinal = p.Enum->IndexOf(ReadIdent());
       if (ordinal < 0) InvalidValue();

@@ -58,7 +58,7 @@ constexpr TKXPropInfo kEffectProps[] = {
 // Charset, Color, Height and Style are written for every font, Name when not empty, the rest when not
 // at their defaults; Size is only read.
 constexpr TKXPropInfo kFontProps[] = {
-    Ord<&TKXFont::Charset, &TKXFont::SetCharset>("Charset", PT::Byte),
+    Ord<&TKXFont::Charset, &TKXFont::SetCharset>("Charset", PT::Charset),
     Ord<&TKXFont::Color, &TKXFont::SetColor>("Color", PT::Color),
     Ord<&TKXFont::Height, &TKXFont::SetHeight>("Height", PT::Integer),
     Str<&TKXFont::Name, &TKXFont::SetName>("Name"),

@@ -132,6 +132,11 @@ void TKXWriter::WritePropValue(const TKXPersistent& instance, const TKXPropInfo&
       if (ColorToIdent(TColor(v), ident)) return WriteIdent(ident);
       return WriteInteger(v);
     }
+    case TKXPropType::Charset: {
+      QByteArray ident;
+      if (CharsetToIdent(int(v), ident)) return WriteIdent(ident);
+      return WriteInteger(v);
+    }
     default:
       return WriteInteger(v);
   }

@@ -649,6 +649,30 @@ TEST(UndoStack, AnUnknownClass_IsReportedOnce_AndTheRestOfTheRecordReplays) {
   EXPECT_EQ(e.Find("B")->Width(), 100);
 }
 
+TEST(UndoStack, AnObjectThatCannotBeMadeAgain_KeepsTheOrderOfThoseAfterIt) {
+  TEditing e;
+  auto* a = Box(e, "A");
+  auto* b = Box(e, "B");
+  Box(e, "C");
+  e.Selection->WriteUndo(K::uDelete, {a, b}, true, false);
+  delete a;
+  delete b;
+  TStream& s = e.Stack().Stream();
+  QByteArray bytes = s.AllBytes();
+  const qsizetype at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(u"TVEKShape"), 18));
+  ASSERT_GE(at, 0);
+  bytes.replace(at, 18, QByteArray(reinterpret_cast<const char*>(u"TVEKShapf"), 18));
+  s.SetPosition(0);
+  s.WriteBytes(bytes);
+
+  TErrorSinkCapture errors;
+  e.Stack().Undo();
+  ASSERT_FALSE(e.Find("A"));
+  ASSERT_TRUE(e.Find("B") && e.Find("C"));
+  // B stood before C when it was deleted, and does again.
+  EXPECT_LT(e.Find("B")->Index(), e.Find("C")->Index());
+}
+
 TEST(UndoStack, ADamagedArchive_LeavesTheDrawingAsItIs) {
   TEditing e;
   Box(e, "A");

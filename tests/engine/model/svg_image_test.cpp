@@ -218,6 +218,10 @@ TEST_F(TSvgFixture, CalculatePathLength_Should_MeasureTheLongestSingleOutline) {
       {"<polygon points=\"0,0 30,0 30,40\"/>", 120},
       {"<polyline points=\"0,0 30,0 30,40\"/>", 70},
       {"<circle cx=\"5\" cy=\"5\" r=\"10\"/>", 2 * M_PI * 10},
+      // A missing coordinate is 0, as SVG takes it.
+      {"<line x1=\"0\" y1=\"0\" x2=\"50\" y2=\"0\"/><rect width=\"30\" height=\"40\"/>", 140},
+      {"<rect x=\"5\" width=\"30\" height=\"40\"/>", 140},
+      {"<line x2=\"60\"/>", 60},
       // An element whose numbers are not plain counts for nothing, its subtree included.
       {"<line x1=\"0\" y1=\"0\" x2=\"50\" y2=\"0\"/><rect x=\"a\" y=\"0\" width=\"300\" height=\"300\"/>", 50},
       {"", 0},

@@ -372,6 +372,8 @@ TEST(LegacyImage, EveryKindOfBadPropertyIsSkippedWithItsValue) {
       {"an unknown font style", "TKXText", "Font.Style", Bytes().vSet({"fsBold", "fsShiny"})},
       {"a list of numbers for lines", "TKXText", "Lines.WideStrings", Bytes().listBegin().vInt8(1).end()},
       {"a number for a Boolean", "TKXText", "WordWrap", Bytes().vInt8(1)},
+      {"an unknown character set", "TKXText", "Font.Charset", Bytes().vIdent("KLINGON_CHARSET")},
+      {"a character set beyond a byte", "TKXText", "Font.Charset", Bytes().vInt16(300)},
   };
   for (const Case& c : cases) {
     const QByteArray object = Bytes()
@@ -391,6 +393,26 @@ TEST(LegacyImage, EveryKindOfBadPropertyIsSkippedWithItsValue) {
     ASSERT_EQ(loaded.image->ObjectCount(), 2);
     EXPECT_EQ(loaded.image->ObjectAt(0)->Top(), 6);
     EXPECT_EQ(loaded.image->ObjectAt(1)->Left(), 9);
+  }
+}
+
+TEST(LegacyImage, ACharacterSetReadsAsItsIdentifierOrItsNumber) {
+  struct Case {
+    Bytes value;
+    int charset;
+  };
+  const Case cases[] = {
+      {Bytes().vIdent("DEFAULT_CHARSET"), 1}, {Bytes().vIdent("ansi_charset"), 0},
+      {Bytes().vIdent("EASTEUROPE_CHARSET"), 238}, {Bytes().vIdent("OEM_CHARSET"), 255}, {Bytes().vInt8(77), 77},
+  };
+  for (const Case& c : cases) {
+    const TLoaded loaded =
+        Load(FileWithObjects({Bytes().component("TKXText", "T").prop("Font.Charset").raw(c.value).endComponent()}));
+    EXPECT_TRUE(loaded.errors.isEmpty()) << loaded.errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(loaded.image->ObjectCount(), 1);
+    auto* text = dynamic_cast<TKXText*>(loaded.image->ObjectAt(0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Font()->Charset(), c.charset);
   }
 }
 
