@@ -22,5 +22,5 @@ QString SPlayerFileMissing(const QString& AFile) {
   return ZB_RESSTR("Exporter", "The player file \"%1\" is missing").arg(AFile);
 }
 QString SInteractiveStepsLeftOut(const QString& ASteps) {
-  return ZB_RESSTR("Exporter", "The page leaves out hover and click steps it cannot play: %1").arg(ASteps);
+  return ZB_RESSTR("Exporter", "The page leaves out animation steps it cannot play: %1").arg(ASteps);
 }

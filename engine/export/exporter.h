@@ -264,7 +264,7 @@ class TVEKExporter : public TComponent {
 
   // Objects without a usable name that gave their inline SVG definitions a made-up one.
   Integer fUnnamedObjects = 0;
-  // Hover and click steps the page cannot play, as "object (kind)"; reported in one notification.
+  // Steps the page cannot play, as "object (kind)"; reported in one notification.
   QStringList fLeftOutSteps;
   TRectF fSceneBounds;
   // The registries in registration order, looked up by name without regard to case.

@@ -70,7 +70,11 @@ TFrameDelta Delta(const QImage& cur, const QImage& prev, bool whole) {
       bottom = y;
     }
     // Nothing changed: one transparent pixel carries the stay time.
-    if (right < 0) return {QImage(1, 1, QImage::Format_ARGB32), QRect(0, 0, 1, 1)};
+    if (right < 0) {
+      QImage none(1, 1, QImage::Format_ARGB32);
+      none.fill(0);
+      return {none, QRect(0, 0, 1, 1)};
+    }
     changed = QRect(QPoint(left, top), QPoint(right, bottom));
   }
   TFrameDelta d{cur.copy(changed), changed};

@@ -171,6 +171,10 @@ QString TVEKExporter::AnimationAttributes(const TVEKObject& AObject, Single ASca
                 .arg(entry ? QStringLiteral("framein") : QStringLiteral("frameout"), N(n), StepName(item->Kind),
                      F2(item->Value1), F2(item->Value2), F2(item->Duration), F2(item->TotalDelay),
                      EasingName(item->Interpolation), WaitStep(*item, item->Duration + item->TotalDelay, n));
+    // These keep their time in the sequence, but the step carries neither the colour nor the path.
+    if (item->Kind == TAnimationKind::StrokeColor || item->Kind == TAnimationKind::FillColor ||
+        item->Kind == TAnimationKind::TextColor || item->Kind == TAnimationKind::MovePath)
+      fLeftOutSteps << QStringLiteral("%1 (%2)").arg(AObject.Name(), StepName(item->Kind));
     if (item->Kind == TAnimationKind::Stroke || (entry && item->Kind == TAnimationKind::SvgStroke))
       fHasStrokeAnimation = true;
     if (entry && item->Kind == TAnimationKind::TypeText) fHasTextAnimation = true;

@@ -321,11 +321,14 @@ TEST_F(THtmlAnimation, StepsThePageCannotPlay_Should_BeNamedInOneNotification) {
   b->SetName(QStringLiteral("Pointed"));
   Animate(b, TAnimationScope::Click, TAnimationKind::CursorClick);
   Animate(b, TAnimationScope::Click, TAnimationKind::Opacity)->Trigger = QStringLiteral("no name");
+  TVEKShape* c = Shape(frame);
+  c->SetName(QStringLiteral("Painted"));
+  Animate(c, TAnimationScope::FrameIn, TAnimationKind::FillColor);
   Exporter->ResourceFolder = QStringLiteral(ZB_SOURCE_DIR "/resources/player");
   TMemoryStream page;
   ASSERT_TRUE(Exporter->SaveToStream(page));
   ASSERT_EQ(Exporter->Notifications().Count(), 1) << Exporter->Notifications().Text().toStdString();
   const QString note = Exporter->Notifications()[0];
-  for (const char* part : {"Typed (typetext)", "Pointed (cursorclick)", "Pointed (opacity)"})
+  for (const char* part : {"Typed (typetext)", "Pointed (cursorclick)", "Pointed (opacity)", "Painted (fillcolor)"})
     EXPECT_TRUE(note.contains(QLatin1String(part))) << note.toStdString();
 }
