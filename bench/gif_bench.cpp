@@ -1,10 +1,11 @@
-// The animated GIF of a 20-frame 1280 x 720 project, beside gifsicle merging the same frames (rendered and
-// written once as single-frame GIFs) into one looping GIF. The run ends with the ratio and both sizes.
+// The animated GIF of a 20-frame 1280 x 720 project, beside gifsicle -O3 merging the same frames (rendered
+// and written once as single-frame GIFs) into one looping GIF. The run ends with the time ratio, both sizes
+// and size_ratio, ours over gifsicle's (at most 1 is the aim).
 //
 //   build/bench/gif_bench
 //
-// Ours renders every frame, reduces it to its palette and writes it; gifsicle only joins frames that are
-// already indexed, so the ratio says what rendering and palette reduction cost on top of the writing.
+// Ours renders every frame, reduces it to its palette and writes what changed; gifsicle only optimizes
+// frames that are already indexed, so the time ratio says what rendering and palette reduction cost on top.
 
 #include "engine/export/exporter.h"
 #include "engine/model/canvas.h"
@@ -105,12 +106,8 @@ TWork& Work() {
   static TWork* work = [] {
     auto* w = new TWork;
     for (int f = 0; f < kFrames; ++f) {
-      TStringList items;
-      TMemoryStream s;
-      w->Canvas->FetchFramesImages(f, f, kWidth, kHeight, &items, s, false, QStringLiteral("dummy.bmp"));
-      s.SetPosition(0);
       TBitmap b;
-      b.LoadFromStream(s);
+      w->Canvas->FetchFrameBitmap(f, kWidth, kHeight, b);
       QByteArray gif;
       if (!EncodeGif(b.Image().convertToFormat(QImage::Format_RGB32), gif))
         std::fprintf(stderr, "gif_bench: frame %d was not encoded\n", f);
@@ -131,7 +128,8 @@ bool Ours() {
 }
 
 bool Gifsicle() {
-  QStringList args{QStringLiteral("--no-warnings"), QStringLiteral("--loopcount=forever"), QStringLiteral("--delay=200")};
+  QStringList args{QStringLiteral("--no-warnings"), QStringLiteral("-O3"), QStringLiteral("--loopcount=forever"),
+                   QStringLiteral("--delay=200")};
   args << Work().FrameFiles << QStringLiteral("-o") << Work().Theirs();
   QProcess p;
   p.start(QStringLiteral("gifsicle"), args);
@@ -147,18 +145,15 @@ void BM_SaveToGifVsGifsicle(benchmark::State& state) {
   if (!ok) return state.SkipWithError("a step failed");
   state.counters["kB"] = double(QFileInfo(Work().Ours()).size()) / 1024;
   state.counters["reference_kB"] = double(QFileInfo(Work().Theirs()).size()) / 1024;
+  state.counters["size_ratio"] = double(QFileInfo(Work().Ours()).size()) / double(QFileInfo(Work().Theirs()).size());
 }
 
 // The rendering alone, the part of our time that gifsicle is spared.
 void BM_RenderFramesOnly(benchmark::State& state) {
   for (auto _ : state) {
     for (int f = 0; f < kFrames; ++f) {
-      TStringList items;
-      TMemoryStream s;
-      Work().Canvas->FetchFramesImages(f, f, kWidth, kHeight, &items, s, false, QStringLiteral("dummy.bmp"));
-      s.SetPosition(0);
       TBitmap b;
-      b.LoadFromStream(s);
+      Work().Canvas->FetchFrameBitmap(f, kWidth, kHeight, b);
       benchmark::DoNotOptimize(b.Image().bits());
     }
   }

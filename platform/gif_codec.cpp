@@ -155,8 +155,17 @@ bool TGifWriter::Open(QIODevice& device, int width, int height, int loopCount) {
 }
 
 bool TGifWriter::AddFrame(const QImage& image, int delayCs, TDisposal disposal) {
+  if (FGif && (image.width() != FWidth || image.height() != FHeight)) {
+    FFailed = true;
+    return false;
+  }
+  return AddFrame(image, 0, 0, delayCs, disposal);
+}
+
+bool TGifWriter::AddFrame(const QImage& image, int left, int top, int delayCs, TDisposal disposal) {
   if (!FGif || FFailed) return false;
-  if (image.width() != FWidth || image.height() != FHeight) {
+  const int w = image.width(), h = image.height();
+  if (w <= 0 || h <= 0 || left < 0 || top < 0 || left > FWidth - w || top > FHeight - h) {
     FFailed = true;
     return false;
   }
@@ -181,8 +190,8 @@ bool TGifWriter::AddFrame(const QImage& image, int delayCs, TDisposal disposal) 
   GifByteType ext[4];
   const size_t extLen = EGifGCBToExtension(&gcb, ext);
   bool ok = EGifPutExtension(FGif, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext) == GIF_OK &&
-            EGifPutImageDesc(FGif, 0, 0, FWidth, FHeight, false, map) == GIF_OK;
-  for (int y = 0; ok && y < FHeight; ++y) ok = EGifPutLine(FGif, f.Pixels.data() + size_t(y) * FWidth, FWidth) == GIF_OK;
+            EGifPutImageDesc(FGif, left, top, w, h, false, map) == GIF_OK;
+  for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(FGif, f.Pixels.data() + size_t(y) * w, w) == GIF_OK;
   GifFreeMapObject(map);
   if (!ok) {
     FFailed = true;

@@ -13,7 +13,7 @@ class QIODevice;
 struct GifFileType;
 
 // A GIF written frame by frame onto a device: each frame is reduced to its palette and written out as it
-// is added, so no full-colour frame is kept. Every frame has the size given to Open.
+// is added, so no full-colour frame is kept. A frame fills the screen given to Open, or a part of it.
 //
 //   TGifWriter gif;
 //   if (!gif.Open(file, w, h, 0)) ...;      // loop count 0: forever; -1: no loop extension
@@ -35,6 +35,10 @@ class TGifWriter {
   // False when the writer is not open, the frame has another size, or encoding or writing fails; after a
   // failure every further call fails too.
   bool AddFrame(const QImage& image, int delayCs, TDisposal disposal = TDisposal::Unspecified);
+  // A frame that covers only part of the screen, its top-left corner at (left, top); pixels with alpha
+  // below 128 let the picture shown before show through. False as AddFrame, and when the image does not
+  // lie within the screen.
+  bool AddFrame(const QImage& image, int left, int top, int delayCs, TDisposal disposal);
   // Writes the trailer; true when everything since Open succeeded.
   bool Close();
   int FrameCount() const { return FFrameCount; }

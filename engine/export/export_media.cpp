@@ -50,12 +50,14 @@ bool IsJpegName(const QString& name) {
   return e == QLatin1String(".jpg") || e == QLatin1String(".jpeg");
 }
 
-// Names that the packaging writes into the images folder itself.
+// Names that the packaging writes into the images folder itself: no picture or medium takes them.
 QString ReservedNameReplacement(const QString& name) {
-  static const std::array<std::pair<QLatin1String, QLatin1String>, 3> reserved = {{
+  static const std::array<std::pair<QLatin1String, QLatin1String>, 5> reserved = {{
       {QLatin1String("preview.jpg"), QLatin1String("preview1.jpg")},
       {QLatin1String("preview.gif"), QLatin1String("preview1.gif")},
       {QLatin1String("thumbs.png"), QLatin1String("thumbs1.png")},
+      {QLatin1String("favicon.png"), QLatin1String("favicon1.png")},
+      {QLatin1String("media.js"), QLatin1String("media1.js")},
   }};
   for (const auto& [taken, replacement] : reserved)
     if (name.compare(taken, Qt::CaseInsensitive) == 0) return replacement;
@@ -167,8 +169,15 @@ bool SameImageContent(const TExportImageSource& A, const TExportImageSource& B) 
 // ---- MIME types, data URIs, names and addresses ----
 
 QString MimeTypeOfExtension(const QString& AFileName) {
-  static const std::array<std::pair<QLatin1String, QLatin1String>, 18> types = {{
+  static const std::array<std::pair<QLatin1String, QLatin1String>, 25> types = {{
       {QLatin1String(".mp3"), QLatin1String("audio/mpeg")},
+      {QLatin1String(".wav"), QLatin1String("audio/wav")},
+      {QLatin1String(".flac"), QLatin1String("audio/flac")},
+      {QLatin1String(".oga"), QLatin1String("audio/ogg")},
+      {QLatin1String(".opus"), QLatin1String("audio/ogg")},
+      {QLatin1String(".aac"), QLatin1String("audio/aac")},
+      {QLatin1String(".weba"), QLatin1String("audio/webm")},
+      {QLatin1String(".m4b"), QLatin1String("audio/mp4")},
       {QLatin1String(".ogg"), QLatin1String("audio/ogg")},
       {QLatin1String(".m4a"), QLatin1String("audio/m4a")},
       {QLatin1String(".mp4"), QLatin1String("video/mp4")},
@@ -233,11 +242,17 @@ QString SafeFileName(const QString& AName) {
   return out;
 }
 
+QString PercentEncodedPath(const QString& APath) {
+  QStringList parts = APath.split(QLatin1Char('/'));
+  for (QString& part : parts) part = QString::fromLatin1(QUrl::toPercentEncoding(part));
+  return parts.join(QLatin1Char('/'));
+}
+
 QString RelativeFileUrl(const QString& AOutputFolder, const QString& AFileName) {
-  const QString name = FileNamePart(AFileName);
-  QString folder = AFileName.left(AFileName.size() - name.size()).mid(AOutputFolder.size());
-  folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return QLatin1Char('.') + folder + QString::fromLatin1(QUrl::toPercentEncoding(name));
+  QString path = AFileName.mid(AOutputFolder.size());
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  // Every segment, the folders' too: a page named "Lesson #1" has its pictures in "Lesson #1/".
+  return QLatin1Char('.') + PercentEncodedPath(path);
 }
 
 // ---- The exporter's registries ----
@@ -368,7 +383,7 @@ bool TVEKExporter::WriteExportImages(const QString& AFolder, TExportStreamList* 
 }
 
 QString TVEKExporter::AddExportMedia(const QString& AName, TStream& AStream) {
-  QString name = SafeFileName(AName);
+  QString name = ReservedNameReplacement(SafeFileName(AName));
   Integer index = FindExportMedia(name);
   if (index >= 0 && !SameStreamContent(*fExportMedia[size_t(index)].Stream, AStream)) {
     do name = NextFreeNameCandidate(name);

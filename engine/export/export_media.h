@@ -77,7 +77,9 @@ QString DataUriOfFile(const QString& AFileName);
 // (".." gives "002E002E"), so that it names neither the folder nor its parent, and a leading dot is encoded
 // (".x.png" gives "002Ex.png"), so that no exported file is hidden.
 QString SafeFileName(const QString& AName);
-// The page address of a file inside the output folder: "." + the file's folder below the output folder
-// with "/" as separator + the file name percent-encoded as UTF-8 (letters, digits and "-._~" stay, a
-// blank is "%20"): "./page/my%20song.mp3" for the output folder "/out" and "/out/page/my song.mp3".
+// Each "/"-separated segment percent-encoded as UTF-8 (letters, digits and "-._~" stay, a blank is "%20").
+QString PercentEncodedPath(const QString& APath);
+// The page address of a file inside the output folder: "." + the file's path below the output folder with
+// "/" as separator, every segment percent-encoded by PercentEncodedPath: "./my%20page/my%20song.mp3" for
+// the output folder "/out" and "/out/my page/my song.mp3".
 QString RelativeFileUrl(const QString& AOutputFolder, const QString& AFileName);

@@ -21,3 +21,6 @@ QString SFileInTheWay(const QString& AFile) {
 QString SPlayerFileMissing(const QString& AFile) {
   return ZB_RESSTR("Exporter", "The player file \"%1\" is missing").arg(AFile);
 }
+QString SInteractiveStepsLeftOut(const QString& ASteps) {
+  return ZB_RESSTR("Exporter", "The page leaves out animation steps it cannot play: %1").arg(ASteps);
+}

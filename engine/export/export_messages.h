@@ -18,3 +18,5 @@ QString SFolderNotCreated(const QString& AFolder);
 QString SFileInTheWay(const QString& AFile);
 // A file of the player's resource folder is missing.
 QString SPlayerFileMissing(const QString& AFile);
+// Animation steps that the page leaves out, listed as "object (kind)".
+QString SInteractiveStepsLeftOut(const QString& ASteps);

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -263,6 +264,8 @@ class TVEKExporter : public TComponent {
 
   // Objects without a usable name that gave their inline SVG definitions a made-up one.
   Integer fUnnamedObjects = 0;
+  // Steps the page cannot play, as "object (kind)"; reported in one notification.
+  QStringList fLeftOutSteps;
   TRectF fSceneBounds;
   // The registries in registration order, looked up by name without regard to case.
   std::vector<TImageEntry> fExportImages;

@@ -1,5 +1,6 @@
-// The animated GIF of a frame range: each frame is rendered, reduced to its palette and written out before
-// the next one is rendered, into a file that replaces the old one only when the whole GIF is written.
+// The animated GIF of a frame range: each frame is rendered at its own size, reduced to what changed since
+// the frame before, indexed and written out before the next one is rendered, into a file that replaces the
+// old one only when the whole GIF is written.
 
 #include "engine/export/exporter.h"
 
@@ -11,13 +12,13 @@
 #include "platform/gif_codec.h"
 #include "platform/messages.h"
 #include "platform/numeric.h"
-#include "platform/stream.h"
-#include "platform/string_list.h"
 
+#include <QRect>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -38,6 +39,55 @@ int DelayHundredths(double seconds) {
 // A side in whole pixels; a size that is no number gives 0, which no frame may have.
 Int64 Pixels(double side) { return std::isfinite(side) ? Round(std::clamp(side, -1e15, 1e15)) : 0; }
 
+
+// What has to be written of a frame, given the picture the viewer shows before it (prev, the size of the
+// screen): the rectangle of the changed pixels, with the pixels that stay as they were made transparent so
+// that the picture before shows through. With whole set, the frame's full area is written (a frame that is
+// cleared after it is shown must cover everything it leaves behind).
+struct TFrameDelta {
+  QImage Image;
+  QRect Rect;
+};
+
+TFrameDelta Delta(const QImage& cur, const QImage& prev, bool whole) {
+  const int w = cur.width(), h = cur.height();
+  QRect changed;
+  if (whole) {
+    changed = QRect(0, 0, w, h);
+  } else {
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+      const QRgb* a = reinterpret_cast<const QRgb*>(cur.constScanLine(y));
+      const QRgb* b = reinterpret_cast<const QRgb*>(prev.constScanLine(y));
+      int x = 0;
+      while (x < w && a[x] == b[x]) ++x;
+      if (x == w) continue;
+      int r = w - 1;
+      while (a[r] == b[r]) --r;
+      left = std::min(left, x);
+      right = std::max(right, r);
+      if (top == h) top = y;
+      bottom = y;
+    }
+    // Nothing changed: one transparent pixel carries the stay time.
+    if (right < 0) {
+      QImage none(1, 1, QImage::Format_ARGB32);
+      none.fill(0);
+      return {none, QRect(0, 0, 1, 1)};
+    }
+    changed = QRect(QPoint(left, top), QPoint(right, bottom));
+  }
+  TFrameDelta d{cur.copy(changed), changed};
+  if (d.Image.format() != QImage::Format_ARGB32) d.Image = d.Image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < changed.height(); ++y) {
+    QRgb* out = reinterpret_cast<QRgb*>(d.Image.scanLine(y));
+    const QRgb* b = reinterpret_cast<const QRgb*>(prev.constScanLine(changed.top() + y)) + changed.left();
+    for (int x = 0; x < changed.width(); ++x)
+      if (out[x] == b[x]) out[x] = 0;
+  }
+  return d;
+}
+
 }  // namespace
 
 bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Integer ToFrame, bool SizeOptimized,
@@ -53,54 +103,90 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
     progress(100);
     return false;
   }
-  Int64 w = Pixels(double(fCanvas->Width()) * Scale / 100);
-  Int64 h = Pixels(double(fCanvas->Height()) * Scale / 100);
-  if (SizeOptimized && w > kMaxOptimizedWidth) {
-    h = Round(double(kMaxOptimizedWidth) / double(w) * double(h));
-    w = kMaxOptimizedWidth;
+
+  // Each GIF frame shows its own frame's area at its own size; a document without frames is one picture
+  // of the whole canvas (index -1 of the renderer).
+  struct TEntry {
+    Integer Index;
+    Int64 W, H;
+  };
+  std::vector<TEntry> entries;
+  auto add = [&](Integer index, double width, double height) {
+    Int64 w = Pixels(width * Scale / 100);
+    Int64 h = Pixels(height * Scale / 100);
+    if (SizeOptimized && w > kMaxOptimizedWidth) {
+      h = Round(double(kMaxOptimizedWidth) / double(w) * double(h));
+      w = kMaxOptimizedWidth;
+    }
+    entries.push_back({index, w, h});
+  };
+  if (fCanvas->Frames().isEmpty()) {
+    add(-1, double(fCanvas->Width()), double(fCanvas->Height()));
+  } else {
+    for (Integer i = FromFrame; i <= ToFrame; ++i) {
+      if (i < 0 || i >= fCanvas->Frames().size()) throw EListError(SListIndexError(i));
+      const TVEKObject* frame = fCanvas->Frames().at(i);
+      add(i, double(frame->Width()), double(frame->Height()));
+    }
   }
-  if (w <= 0 || h <= 0 || w > kMaxGifSide || h > kMaxGifSide || w * h > kMaxGifPixels) {
-    fNotifications->Add(SGifFrameSizeInvalid(w, h));
+  Int64 screenW = 0, screenH = 0;
+  for (const TEntry& e : entries) {
+    if (e.W <= 0 || e.H <= 0 || e.W > kMaxGifSide || e.H > kMaxGifSide || e.W * e.H > kMaxGifPixels) {
+      fNotifications->Add(SGifFrameSizeInvalid(e.W, e.H));
+      progress(100);
+      return false;
+    }
+    screenW = std::max(screenW, e.W);
+    screenH = std::max(screenH, e.H);
+  }
+  if (entries.empty()) screenW = screenH = 1;
+  // The screen the viewer shows holds every frame; a smaller one leaves the rest transparent.
+  if (screenW * screenH > kMaxGifPixels) {
+    fNotifications->Add(SGifFrameSizeInvalid(screenW, screenH));
     progress(100);
     return false;
-  }
-
-  // A document without frames is one picture of the whole canvas (index -1 of the renderer).
-  std::vector<Integer> indices;
-  if (fCanvas->Frames().isEmpty()) {
-    indices.push_back(-1);
-  } else {
-    for (Integer i = FromFrame; i <= ToFrame; ++i) indices.push_back(i);
   }
 
   QSaveFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
   TGifWriter gif;
-  if (!gif.Open(file, int(w), int(h), 0)) throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
+  if (!gif.Open(file, int(screenW), int(screenH), 0))
+    throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
 
+  // What the viewer shows before the next frame: only the changed part of each frame is written.
+  QImage shown(int(screenW), int(screenH), QImage::Format_ARGB32);
+  shown.fill(0);
   const double stayTime = fCanvas->Config()->DefaultStayTime;
   try {
-    for (size_t n = 0; n < indices.size(); ++n) {
-      progress(Integer(Round(double(n) / double(indices.size() + 1) * 100)));
+    for (size_t n = 0; n < entries.size(); ++n) {
+      progress(Integer(Round(double(n) / double(entries.size() + 1) * 100)));
       if (!result) break;
-      const Integer i = indices[n];
-      TStringList items;
-      TMemoryStream stream;
-      if (!fCanvas->FetchFramesImages(i, i, Integer(w), Integer(h), &items, stream, false, QStringLiteral("dummy.bmp")))
-        continue;
-      TVEKObject* frame = i >= 0 ? fCanvas->Frames().at(i) : nullptr;
+      const TEntry& e = entries[n];
+      TBitmap bitmap;
+      if (!fCanvas->FetchFrameBitmap(e.Index, Integer(e.W), Integer(e.H), bitmap)) continue;
+      TVEKObject* frame = e.Index >= 0 ? fCanvas->Frames().at(e.Index) : nullptr;
       try {
-        stream.SetPosition(0);
-        TBitmap bitmap;
-        bitmap.LoadFromStream(stream);
+        // A later frame that does not cover this one's area needs it cleared away after it is shown.
+        bool clear = false;
+        for (size_t m = n + 1; m < entries.size(); ++m)
+          if (entries[m].W < e.W || entries[m].H < e.H) clear = true;
+        const QImage cur = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+        const QImage before = shown.copy(0, 0, int(e.W), int(e.H));
+        const TFrameDelta d = Delta(cur, before, clear);
         const double multiplier = frame ? double(frame->FrameShowMultiplier()) : 1.0;
-        // Opaque pixels only: the GIF carries no transparent colour.
-        if (!gif.AddFrame(bitmap.Image().convertToFormat(QImage::Format_RGB32), DelayHundredths(multiplier * stayTime))) {
+        const auto disposal = clear ? TGifWriter::TDisposal::Background : TGifWriter::TDisposal::Unspecified;
+        if (!gif.AddFrame(d.Image, d.Rect.left(), d.Rect.top(), DelayHundredths(multiplier * stayTime), disposal)) {
           fNotifications->Add(SGifFrameNotEncoded(frame ? frame->Name() : QString()));
           result = false;
         }
-      } catch (const Exception& e) {
-        fNotifications->Add(e.Message());
+        if (clear) {
+          shown.fill(0);
+        } else {
+          for (int y = 0; y < int(e.H); ++y)
+            std::memcpy(shown.scanLine(y), cur.constScanLine(y), size_t(e.W) * sizeof(QRgb));
+        }
+      } catch (const Exception& ex) {
+        fNotifications->Add(ex.Message());
         result = false;
       }
     }

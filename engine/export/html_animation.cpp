@@ -110,6 +110,35 @@ QString StepName(TAnimationKind AKind) {
   return FormatName(TFormatNameGroup::AnimationKind, AKind);
 }
 
+bool IsInteractiveKind(TAnimationKind AKind) {
+  switch (AKind) {
+    case TAnimationKind::Show:
+    case TAnimationKind::Hide:
+    case TAnimationKind::FadeIn:
+    case TAnimationKind::FadeOut:
+    case TAnimationKind::Scale:
+    case TAnimationKind::ScaleBy:
+    case TAnimationKind::Rotate:
+    case TAnimationKind::RotateBy:
+    case TAnimationKind::MoveBy:
+    case TAnimationKind::Opacity:
+    case TAnimationKind::FillColor:
+    case TAnimationKind::StrokeColor:
+    case TAnimationKind::TextColor: return true;
+    default: return false;
+  }
+}
+
+QString InteractiveStep(const TVEKAnimationItem& AItem, const QString& ATrigger) {
+  const bool coloured = AItem.Kind == TAnimationKind::FillColor || AItem.Kind == TAnimationKind::StrokeColor ||
+                        AItem.Kind == TAnimationKind::TextColor;
+  const TAlphaColor colour = TAlphaColor(AItem.Value3);
+  return QStringLiteral("%1,%2,%3,%4,%5,%6,%7")
+      .arg(ATrigger, StepName(AItem.Kind), F2(AItem.Value1), F2(AItem.Value2), F2(AItem.Duration),
+           EasingName(AItem.Interpolation),
+           coloured ? AlphaColorToHex(colour, false) + QLatin1Char('/') + F2(Single(colour >> 24) / 255.0f) : QString());
+}
+
 const TVEKObject* EnclosingFrame(const TVEKObject& AObject) {
   for (auto* p = dynamic_cast<const TVEKObject*>(AObject.ParentControl()); p;
        p = dynamic_cast<const TVEKObject*>(p->ParentControl()))
@@ -142,21 +171,47 @@ QString TVEKExporter::AnimationAttributes(const TVEKObject& AObject, Single ASca
                 .arg(entry ? QStringLiteral("framein") : QStringLiteral("frameout"), N(n), StepName(item->Kind),
                      F2(item->Value1), F2(item->Value2), F2(item->Duration), F2(item->TotalDelay),
                      EasingName(item->Interpolation), WaitStep(*item, item->Duration + item->TotalDelay, n));
+    // These keep their time in the sequence, but the step carries neither the colour nor the path.
+    if (item->Kind == TAnimationKind::StrokeColor || item->Kind == TAnimationKind::FillColor ||
+        item->Kind == TAnimationKind::TextColor || item->Kind == TAnimationKind::MovePath)
+      fLeftOutSteps << QStringLiteral("%1 (%2)").arg(AObject.Name(), StepName(item->Kind));
     if (item->Kind == TAnimationKind::Stroke || (entry && item->Kind == TAnimationKind::SvgStroke))
       fHasStrokeAnimation = true;
     if (entry && item->Kind == TAnimationKind::TypeText) fHasTextAnimation = true;
   }
-  if (const TVEKAnimationItem* hover = AObject.GetAnimationItem(TAnimationScope::Hover)) {
-    if (hover->Kind == TAnimationKind::Scale) {
+  // Hover and click steps. A hover that grows or fades in the object itself keeps its handlers on the
+  // element; every other one, and every click step, is a list the player binds to the trigger's element.
+  QStringList hovers, clicks;
+  bool inlineHover = false;
+  for (const TVEKAnimationItem* item : AObject.AnimationStack()) {
+    if (item->Scope != TAnimationScope::Hover && item->Scope != TAnimationScope::Click) continue;
+    const bool hover = item->Scope == TAnimationScope::Hover;
+    const bool self = item->Trigger.isEmpty() || item->Trigger.compare(AObject.Name(), Qt::CaseInsensitive) == 0;
+    if (hover && self && !inlineHover && item->Kind == TAnimationKind::Scale) {
       text += QStringLiteral(" onmouseenter=\"murvel.animateTo(this,%1,{scale:%2})\""
                              " onmouseleave=\"murvel.animateTo(this,0.2,{scale:%3})\"")
-                  .arg(F2(hover->Duration), F4(AScale * 1.05f), F4(AScale));
-    } else if (hover->Kind == TAnimationKind::FadeIn && AObject.Opacity() < 1) {
-      text += QStringLiteral(" onmouseenter=\"murvel.animateTo(this,%1,{opacity:1})\""
-                             " onmouseleave=\"murvel.animateTo(this,0.2,{opacity:%2})\"")
-                  .arg(F2(hover->Duration), F2(AObject.Opacity()));
+                  .arg(F2(item->Duration), F4(AScale * 1.05f), F4(AScale));
+      inlineHover = true;
+      continue;
     }
+    if (hover && self && !inlineHover && item->Kind == TAnimationKind::FadeIn) {
+      if (AObject.Opacity() < 1)
+        text += QStringLiteral(" onmouseenter=\"murvel.animateTo(this,%1,{opacity:1})\""
+                               " onmouseleave=\"murvel.animateTo(this,0.2,{opacity:%2})\"")
+                    .arg(F2(item->Duration), F2(AObject.Opacity()));
+      inlineHover = true;
+      continue;
+    }
+    // The trigger is found by its id, which only an identifier gets; "*" is the whole picture.
+    const bool anywhere = hover && item->Trigger == QLatin1String("*");
+    if (!IsInteractiveKind(item->Kind) || (!self && !anywhere && !TComponent::IsValidIdent(item->Trigger))) {
+      fLeftOutSteps << QStringLiteral("%1 (%2)").arg(AObject.Name(), FormatName(TFormatNameGroup::AnimationKind, item->Kind));
+      continue;
+    }
+    (hover ? hovers : clicks) << InteractiveStep(*item, self ? QString() : item->Trigger);
   }
+  if (!hovers.isEmpty()) text += QStringLiteral(" data-hover=\"%1\"").arg(XmlEscape(hovers.join(QLatin1Char(';'))));
+  if (!clicks.isEmpty()) text += QStringLiteral(" data-click=\"%1\"").arg(XmlEscape(clicks.join(QLatin1Char(';'))));
   return text;
 }
 

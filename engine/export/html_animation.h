@@ -25,6 +25,12 @@ QString WaitStep(const TVEKAnimationItem& AItem, Single AEndTime, Integer AFrame
 // spotlight kinds, whose steps are derived.
 QString StepName(TAnimationKind AKind);
 bool IsCursorAnimation(TAnimationKind AKind);
+// The kinds the player plays on a hover or a click.
+bool IsInteractiveKind(TAnimationKind AKind);
+// One hover or click step as the player reads it: "trigger,name,value 1,value 2,duration,easing,colour"
+// (trigger empty for the object itself, "*" for the whole picture; colour "#RRGGBB/alpha" for the colour
+// kinds, else empty).
+QString InteractiveStep(const TVEKAnimationItem& AItem, const QString& ATrigger);
 bool IsSpotlightAnimation(TAnimationKind AKind);
 
 // The nearest ancestor of the object, starting with its parent, that is a frame; nullptr when there is none.

@@ -297,19 +297,25 @@ QString THtmlObjectMarkup::PictureMarkup(TVEKCustomImage& APicture) {
       outline = std::make_unique<TPathData>();
       outline->AddRectangle(TRectF(0, 0, W, H));
     }
+    // Where the canvas draws them: the picture into the box inside half the border, and the outline
+    // from its bounds (which lone move points may widen) onto that box. The pattern lies in the SVG's
+    // own units, since the browser leaves lone move points out of a path's bounding box.
+    const TRectF box(B / 2, B / 2, W - B / 2, H - B / 2);
+    const TRectF b = outline->GetBounds();
+    outline->Translate(-b.Left, -b.Top);
+    outline->Scale(b.Width() > 0 ? box.Width() / b.Width() : 1.0f, b.Height() > 0 ? box.Height() / b.Height() : 1.0f);
+    outline->Translate(box.Left, box.Top);
     QString definitions = ShadowFilterDefinitions();
     if (definitions.isEmpty()) definitions = QStringLiteral("<defs>");
-    definitions += QStringLiteral("<pattern id=\"%1pattern\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+    definitions += QStringLiteral("<pattern id=\"%1pattern\" patternUnits=\"userSpaceOnUse\" x=\"%5\" y=\"%5\" width=\"%6\" height=\"%7\">"
                                   "<image preserveAspectRatio=\"none\" width=\"%2\" height=\"%3\" xlink:href=\"%4\"></image>"
                                   "</pattern></defs>")
-                       .arg(DefinitionName(), I(W - B), I(H - B), address);
+                       .arg(DefinitionName(), I(W - B), I(H - B), address, F2(B / 2), F2(box.Width()), F2(box.Height()));
     const QString fill = QStringLiteral("fill=\"url(#%1pattern)\"").arg(DefinitionName());
     const TVEKOutlineBrush* brush = APicture.Stroke();
     const Single t = brush->Thickness();
     QString stroke = QStringLiteral("stroke=\"none\"");
     if (brush->Kind() != TBrushKind::None && t != 0) {
-      outline->Scale(W / (W + t), H / (H + t));
-      outline->Translate(t / 2, t / 2);
       stroke = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\"").arg(F2(t), Colour(brush->Color()));
       if (!IsOpaque(brush->Color())) stroke += QStringLiteral(" stroke-opacity=\"%1\"").arg(AlphaValue(brush->Color()));
       if (brush->Dash() == TStrokeDash::Dash)

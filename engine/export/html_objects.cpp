@@ -46,10 +46,6 @@ Single WrappedAngle(Single a) {
   return a;
 }
 
-bool WritesNoMarkup(const TVEKObject& o) {
-  return dynamic_cast<const TVEKMarker*>(&o) || dynamic_cast<const TVEKLink*>(&o);
-}
-
 }  // namespace
 
 bool IsSafeDataAttributeName(const QString& AName) {
@@ -438,7 +434,6 @@ QString THtmlObjectMarkup::SvgOpening() const {
 // ---- The opening markup ----
 
 QString THtmlObjectMarkup::OpeningMarkup() {
-  if (WritesNoMarkup(fObject)) return QString();
   fClass = ClassAttribute();
   fId = IdAttribute();
   fTitle = TitleAttribute();
@@ -446,6 +441,7 @@ QString THtmlObjectMarkup::OpeningMarkup() {
   fData = DataAttributes();
   fAnimation = fExporter.AnimationAttributes(fObject, S);
   if (dynamic_cast<TVEKFrame*>(&fObject) || dynamic_cast<TVEKGroup*>(&fObject)) return ContainerMarkup();
+  if (auto* link = dynamic_cast<TVEKLink*>(&fObject)) return LinkAreaMarkup(*link);
   if (dynamic_cast<TVEKText*>(&fObject)) return TextMarkup();
   if (auto* line = dynamic_cast<TVEKLine*>(&fObject)) return LineMarkup(*line);
   if (auto* web = dynamic_cast<TVEKWebFrame*>(&fObject)) return WebFrameMarkup(*web);
@@ -454,6 +450,14 @@ QString THtmlObjectMarkup::OpeningMarkup() {
   if (auto* audio = dynamic_cast<TVEKAudio*>(&fObject)) return AudioMarkup(*audio);
   if (auto* shape = dynamic_cast<TVEKCustomShape*>(&fObject)) return ShapeMarkup(*shape);
   return Tag(PositionPiece() + TransformPiece() + OpacityPiece());
+}
+
+QString THtmlObjectMarkup::LinkAreaMarkup(const TVEKLink& ALink) {
+  // Nothing to see: an area that takes the pointer, with the hand where it leads somewhere.
+  QString style = PositionPiece();
+  if (fObject.HrefCursor() == 0 && !fLink.isEmpty()) style += QStringLiteral(";cursor:pointer");
+  if (ALink.LinkShape() == TVEKLink::TLinkShape::lsEllipse) style += QStringLiteral(";border-radius:50%");
+  return Tag(style + TransformPiece() + OpacityPiece());
 }
 
 QString THtmlObjectMarkup::ContainerMarkup() {

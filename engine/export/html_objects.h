@@ -18,6 +18,7 @@ class TVEKCustomImage;
 class TVEKCustomShape;
 class TVEKExporter;
 class TVEKLine;
+class TVEKLink;
 class TVEKObject;
 class TVEKSvgImage;
 class TVEKWebFrame;
@@ -75,6 +76,8 @@ class THtmlObjectMarkup {
   QString CursorExtraElements(const TVEKCustomImage& APicture) const;
   QString SvgPictureMarkup(TVEKSvgImage& APicture);
   QString AudioMarkup(TVEKAudio& AAudio);
+  // Link areas: an empty element that carries the link and its pointer.
+  QString LinkAreaMarkup(const TVEKLink& ALink);
   // Frames and groups: no content; without link and children only hidden.
   QString ContainerMarkup();
 

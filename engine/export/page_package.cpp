@@ -26,9 +26,10 @@ namespace {
 const QString kFileListHeader = QStringLiteral("# Files written by the last export of this page; the next one replaces them.");
 const QString kFavIconIco = QStringLiteral("favicon.ico");
 
-const QStringList kAlwaysCopiedScripts = {QStringLiteral("murvel.js"),     QStringLiteral("mvloader.js"),
-                                          QStringLiteral("murvelAni.js"),  QStringLiteral("murvelCss.js"),
-                                          QStringLiteral("murvelEase.js"), QStringLiteral("murvelTime.js")};
+// The loader script is left out: no page refers to it (it is for hosts that embed the player by hand).
+const QStringList kAlwaysCopiedScripts = {QStringLiteral("murvel.js"), QStringLiteral("murvelAni.js"),
+                                          QStringLiteral("murvelCss.js"), QStringLiteral("murvelEase.js"),
+                                          QStringLiteral("murvelTime.js")};
 
 QString ErrorText(const std::exception& e) {
   if (const auto* x = dynamic_cast<const Exception*>(&e)) return x->Message();
@@ -108,8 +109,8 @@ void TVEKExporter::SetPageNames(const QString& AFileName) {
   fImagesFolder = fOutputFolder + QLatin1Char('/') + fImagesFolderRel;
   fScriptFolder = fOutputFolder + QStringLiteral("/js");
   fScriptSourceFolder = ResourceFolder + QStringLiteral("/Scripts/");
-  fPreviewImageRel = QStringLiteral("./") + fImagesFolderRel + QStringLiteral("/preview.jpg");
-  fFavIconRel = QStringLiteral("./") + fImagesFolderRel + QStringLiteral("/favicon.png");
+  fPreviewImageRel = RelativeFileUrl(fImagesFolder + QStringLiteral("/preview.jpg"));
+  fFavIconRel = RelativeFileUrl(fImagesFolder + QStringLiteral("/favicon.png"));
 }
 
 bool TVEKExporter::RenderThumbnails(TStream& AStream) {
@@ -194,7 +195,7 @@ bool TVEKExporter::SaveToFile(const QString& AFileName, bool TempPublish) {
 
     // Everything is made in memory first, so that a file in the way stops the export before any change.
     TMemoryStream thumbs;
-    if (RenderThumbnails(thumbs)) fThumbsRel = QStringLiteral("./") + fImagesFolderRel + QStringLiteral("/thumbs.png");
+    if (RenderThumbnails(thumbs)) fThumbsRel = RelativeFileUrl(fImagesFolder + QStringLiteral("/thumbs.png"));
     TMemoryStream page;
     SaveToStream(page);
 

@@ -5,6 +5,7 @@
 #include "engine/export/page_writer.h"
 
 #include "engine/export/export_media.h"
+#include "engine/export/export_messages.h"
 #include "engine/export/exporter.h"
 #include "engine/export/skin_reader.h"
 #include "engine/format/project_text.h"
@@ -105,7 +106,7 @@ QString TVEKExporter::WriteOpenGraphMeta() const {
   const QString& title = c.MetaTitle;
   const QString& description = c.MetaDescription;
   const QString base = c.MetaURL.isEmpty() ? QStringLiteral("./") : MetaBaseAddress(c.MetaURL, fOutputFile);
-  const QString image = XmlEscape(base + fImagesFolderRel + QStringLiteral("/preview.jpg"));
+  const QString image = XmlEscape(base + PercentEncodedPath(fImagesFolderRel) + QStringLiteral("/preview.jpg"));
   const auto property = [](const char* name, const QString& value) {
     return QStringLiteral("<meta property=\"%1\" content=\"%2\" />\r\n").arg(QLatin1String(name), value);
   };
@@ -114,7 +115,7 @@ QString TVEKExporter::WriteOpenGraphMeta() const {
   text += property("og:type", QStringLiteral("website"));
   text += property("og:description", XmlEscape(description.isEmpty() ? DefaultMetaDescription() : description));
   if (!c.MetaPublisher.isEmpty()) text += property("og:site_name", XmlEscape(c.MetaPublisher));
-  if (!c.MetaURL.isEmpty()) text += property("og:url", XmlEscape(base + fOutputFile));
+  if (!c.MetaURL.isEmpty()) text += property("og:url", XmlEscape(base + PercentEncodedPath(fOutputFile)));
   text += property("og:image", image);
   text += property("og:image:type", QStringLiteral("image/jpeg"));
   text += property("og:image:width", I(fCanvas->Width()));
@@ -214,6 +215,7 @@ bool TVEKExporter::SaveToStream(TStream& AStream) {
                              .arg(I(W), I(H), BackgroundAudioAttributes()) +
                          kCrLf + QStringLiteral("<div id=\"mvlcanvas\" style=\"position:absolute\">") + kCrLf);
   for (TVEKObject* child : ChildObjects(*fCanvas)) WriteObjectHtml(objects, *child);
+  if (!fLeftOutSteps.isEmpty()) fNotifications->Add(SInteractiveStepsLeftOut(fLeftOutSteps.join(QStringLiteral(", "))));
   WriteText(objects, QStringLiteral("</div>\r\n</div>\r\n"));
   if (config.MaskViewport) {
     const QString c = AlphaColorToHex(config.MaskViewportColor != 0 ? config.MaskViewportColor : background, false);
@@ -240,7 +242,7 @@ bool TVEKExporter::SaveToStream(TStream& AStream) {
     for (const QString& s : scripts) scriptTags += ScriptTag(QStringLiteral("js/") + s) + kCrLf;
     // Only when the media list is written: a page without media refers to no such file.
     if (media)
-      scriptTags += ScriptTag(XmlEscape(fImagesFolderRel) + QStringLiteral("/media.js")) + kCrLf;
+      scriptTags += ScriptTag(XmlEscape(PercentEncodedPath(fImagesFolderRel)) + QStringLiteral("/media.js")) + kCrLf;
     scriptTags += ScriptTag(QStringLiteral("js/murvel.js"));
   }
 

@@ -137,6 +137,9 @@ class TVEKCanvas : public TVEKBase {
   // frame's name with the frame, or an empty text.
   bool FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer W, Integer H, TStringList* AResultItems,
                          TStream& AResultStream, bool SaveRawBitmap, const QString& SaveFormat);
+  // One entry (a frame, or -1 for the whole content) rendered W x H straight into ABitmap, opaque, as
+  // FetchFramesImages draws it, without encoding it.
+  bool FetchFrameBitmap(Integer Frame, Integer W, Integer H, TBitmap& ABitmap);
   // The listed objects in one picture as large as their painted area; nothing for an empty list.
   bool FetchSelectedObjects(Integer W, Integer H, const QList<TVEKObject*>& AList, TStream& AResultStream,
                             bool SaveRawBitmap, const QString& SaveFormat);
@@ -218,6 +221,10 @@ class TVEKCanvas : public TVEKBase {
   TOnCanvasAutosize OnCanvasAutosize;
 
  private:
+  // Draws one entry (a frame, or -1 for the whole content) into the area D of the bitmap; false when
+  // nothing could be drawn.
+  bool PaintEntry(TBitmap& ABitmap, Integer Index, const TRectF& D);
+
   Integer FScreenDPI = 96;
   std::unique_ptr<TVEKCanvasConfig> FConfig;
   std::unique_ptr<TVEKCanvasColorScheme> FColorScheme;

@@ -220,69 +220,14 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
       painted = false;
     }
     for (Integer i = StartFrame; i <= EndFrame; ++i) {
-      // The canvas is drawn as if detached from its host, moved, scaled and turned so that the area S
-      // fills D; each of these goes into the render's matrix, none onto the canvas.
-      TRectF d, s;
-      TPointF c(0, 0);
-      float opacity = 1;
-      float rotation = 0;
-      TPointF rotationCenter(0, 0);
-      if (i == -1) {
-        // The whole content, at half opacity over the background.
-        opacity = 0.5f;
-        if (AResultItems) AResultItems->Add(QString());
-        d = TRectF(0, 0, float(W), float(H));
-        s = Grown(DoAutosize(false), 0.05f);
-      } else {
-        TVEKObject* f = FFrames[i];
-        if (AResultItems) AResultItems->AddObject(f->Name(), f);
-        const float left = separate ? 0.0f : float(Int64(i - StartFrame) * W);
-        d = TRectF(left, 0, left + float(W), float(H));
-        c = f->TotalCenterpoint();
-        const float sc = f->TotalScale();
-        const float hw = f->Width() * sc / 2, hh = f->Height() * sc / 2;
-        s = TRectF(c.X - hw, c.Y - hh, c.X + hw, c.Y + hh);
-        if (f->FramePosition() == TVEKObject::TVEKFramePosition::FitMargin) s = Grown(s, 0.05f);
-        // The frame comes out upright.
-        rotation = -f->RotationAngle();
-        rotationCenter = TPointF(Width() > 0 ? c.X / Width() : 0.5f, Height() > 0 ? c.Y / Height() : 0.5f);
+      if (AResultItems) {
+        if (i == -1)
+          AResultItems->Add(QString());
+        else
+          AResultItems->AddObject(FFrames[i]->Name(), FFrames[i]);
       }
-
-      if (s.Width() > 0 && s.Height() > 0) {
-        float f;
-        TPointF pos;
-        if (s.Width() / s.Height() > d.Width() / d.Height()) {
-          f = d.Width() / s.Width();
-          pos = TPointF(d.Left - s.Left * f, d.Top - s.Top * f + (d.Height() - s.Height() * f) / 2);
-        } else {
-          f = d.Height() / s.Height();
-          pos = TPointF(d.Left - s.Left * f + (d.Width() - s.Width() * f) / 2, d.Top - s.Top * f);
-        }
-        const TMatrix matrix = LocalMatrixFor(pos, TPointF(f, f), rotation, rotationCenter, Width(), Height());
-
-        TCanvas& bc = bitmap->Canvas();
-        TSceneScope scene(bc);
-        if (scene) {
-          try {
-            bc.SetMatrix(TMatrix::Identity());
-            bc.IntersectClipRect(d);
-            TPointF bgCenter;
-            Single bgScale = 1;
-            CalcBackground(TPointF(d.Width(), d.Height()), TPointF(Width(), Height()), c, d.Width() / s.Width(),
-                           bgCenter, bgScale);
-            PaintBackground(&bc, d, d.Width() / s.Width(), bgScale, rotation, bgCenter, opacity);
-            // The objects that the editor dims are drawn at full strength.
-            PaintTree(RenderContext(&bc, matrix, opacity, true));
-          } catch (const Exception&) {
-            painted = false;
-          }
-        } else {
-          painted = false;
-        }
-      } else {
-        painted = false;
-      }
-
+      const float left = separate ? 0.0f : float(Int64(i - StartFrame) * W);
+      if (!PaintEntry(*bitmap, i, TRectF(left, 0, left + float(W), float(H)))) painted = false;
       if (separate && i < EndFrame) {
         SaveBitmapToStream(*bitmap, AResultStream, encoder, nullptr);
         bitmap = FreshBitmap(W, H, FBackgroundColor, SaveFormat);
@@ -291,6 +236,79 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
   }
   SaveBitmapToStream(*bitmap, AResultStream, encoder, nullptr);
   return painted;
+}
+
+bool TVEKCanvas::FetchFrameBitmap(Integer Frame, Integer W, Integer H, TBitmap& ABitmap) {
+  if (Frame != -1 && (Frame < 0 || Frame >= FFrames.size())) throw EListError(SListIndexError(Frame));
+  if (!SizeOk(W, H)) return false;
+  std::unique_ptr<TBitmap> bitmap = FreshBitmap(int(W), int(H), FBackgroundColor, QStringLiteral("dummy.bmp"));
+  bool painted = true;
+  {
+    TRenderScope render(*this);
+    try {
+      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, true));
+    } catch (const Exception&) {
+      painted = false;
+    }
+    if (!PaintEntry(*bitmap, Frame, TRectF(0, 0, float(W), float(H)))) painted = false;
+  }
+  ABitmap.Assign(*bitmap);
+  return painted;
+}
+
+bool TVEKCanvas::PaintEntry(TBitmap& ABitmap, Integer Index, const TRectF& d) {
+  // The canvas is drawn as if detached from its host, moved, scaled and turned so that the area S fills
+  // D; each of these goes into the render's matrix, none onto the canvas.
+  TRectF s;
+  TPointF c(0, 0);
+  float opacity = 1;
+  float rotation = 0;
+  TPointF rotationCenter(0, 0);
+  if (Index == -1) {
+    // The whole content, at half opacity over the background.
+    opacity = 0.5f;
+    s = Grown(DoAutosize(false), 0.05f);
+  } else {
+    TVEKObject* f = FFrames[Index];
+    c = f->TotalCenterpoint();
+    const float sc = f->TotalScale();
+    const float hw = f->Width() * sc / 2, hh = f->Height() * sc / 2;
+    s = TRectF(c.X - hw, c.Y - hh, c.X + hw, c.Y + hh);
+    if (f->FramePosition() == TVEKObject::TVEKFramePosition::FitMargin) s = Grown(s, 0.05f);
+    // The frame comes out upright.
+    rotation = -f->RotationAngle();
+    rotationCenter = TPointF(Width() > 0 ? c.X / Width() : 0.5f, Height() > 0 ? c.Y / Height() : 0.5f);
+  }
+  if (!(s.Width() > 0 && s.Height() > 0)) return false;
+
+  float f;
+  TPointF pos;
+  if (s.Width() / s.Height() > d.Width() / d.Height()) {
+    f = d.Width() / s.Width();
+    pos = TPointF(d.Left - s.Left * f, d.Top - s.Top * f + (d.Height() - s.Height() * f) / 2);
+  } else {
+    f = d.Height() / s.Height();
+    pos = TPointF(d.Left - s.Left * f + (d.Width() - s.Width() * f) / 2, d.Top - s.Top * f);
+  }
+  const TMatrix matrix = LocalMatrixFor(pos, TPointF(f, f), rotation, rotationCenter, Width(), Height());
+
+  TCanvas& bc = ABitmap.Canvas();
+  TSceneScope scene(bc);
+  if (!scene) return false;
+  try {
+    bc.SetMatrix(TMatrix::Identity());
+    bc.IntersectClipRect(d);
+    TPointF bgCenter;
+    Single bgScale = 1;
+    CalcBackground(TPointF(d.Width(), d.Height()), TPointF(Width(), Height()), c, d.Width() / s.Width(), bgCenter,
+                   bgScale);
+    PaintBackground(&bc, d, d.Width() / s.Width(), bgScale, rotation, bgCenter, opacity);
+    // The objects that the editor dims are drawn at full strength.
+    PaintTree(RenderContext(&bc, matrix, opacity, true));
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
 }
 
 bool TVEKCanvas::FetchSelectedObjects(Integer, Integer, const QList<TVEKObject*>& AList, TStream& AResultStream,

@@ -9,6 +9,10 @@
 #include "engine/format/project_reader.h"
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
+#include "engine/model/link.h"
+#include "engine/model/media.h"
+#include "engine/model/spotlight.h"
+#include "platform/shapes.h"
 #include "sample_document.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
@@ -115,13 +119,139 @@ void BuildShapes(TVEKCanvas* canvas) {
   canvas->SetSize(1000, 800);
 }
 
-// Lines of every style and cap, a spotlight and bars. The markers go: the page leaves them out.
+// Lines of every style and cap, a spotlight, bars and markers.
 void BuildLines(TVEKCanvas* canvas) {
   TVEKFrame* f = Frame(canvas, 0, 0, 800, 620);
   sample::AddLineSamples(canvas, f, 20, 0);
-  for (int i = f->ControlsCount() - 1; i >= 0; --i)
-    if (dynamic_cast<TVEKMarker*>(f->Controls(i))) delete f->Controls(i);
   canvas->SetSize(800, 620);
+}
+
+// A short WAV of silence, which a browser can decode.
+QByteArray SilentWav() {
+  const int samples = 800;
+  QByteArray b;
+  const auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
+  const auto u16 = [&b](quint16 v) { b.append(char(v & 0xFF)); b.append(char(v >> 8)); };
+  b.append("RIFF");
+  u32(36 + samples * 2);
+  b.append("WAVEfmt ");
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  b.append("data");
+  u32(samples * 2);
+  b.append(QByteArray(samples * 2, '\0'));
+  return b;
+}
+
+TVEKAudio* AddAudio(TVEKCanvas* canvas, TFmxObject* parent, const QString& name, float x, float y) {
+  auto* audio = new TVEKAudio(canvas);
+  audio->SetParent(parent);
+  audio->SetBounds(x, y, 80, 80);
+  audio->SetFillColor(0xFF2050A0);
+  audio->SetFillType(TVEKCustomShape::TFillType::Color);
+  TMemoryStream wav(SilentWav());
+  audio->LoadFromStream(wav, name);
+  audio->SetShowControls(true);
+  return audio;
+}
+
+TVEKAnimationItem* Interactive(TVEKObject* o, TAnimationScope scope, TAnimationKind kind, float v1, float v2,
+                               const QString& trigger = QString()) {
+  TVEKAnimationItem* item = sample::Animate(o, scope, kind, 0);
+  item->Value1 = v1;
+  item->Value2 = v2;
+  item->Duration = 0.3f;
+  item->Trigger = trigger;
+  return item;
+}
+
+// Every kind of hover and click step the editor offers, on the object itself and on another element's
+// hover; link areas to the next frame and to the last; markers; a picture clipped to an ellipse with a
+// border; a sound.
+void BuildInteractive(TVEKCanvas* canvas) {
+  using K = TAnimationKind;
+  using S = TAnimationScope;
+  TVEKFrame* f0 = Frame(canvas, 0, 0, 800, 500);
+  f0->SetName(QStringLiteral("Start"));
+  struct THover {
+    const char* name;
+    K kind;
+    float v1, v2;
+    TAlphaColor colour;
+  };
+  const THover hovers[] = {
+      {"HoverMove", K::MoveBy, 10, 10, 0},     {"HoverScale", K::ScaleBy, 1.2f, 1.2f, 0},
+      {"HoverTurn", K::RotateBy, 45, 0, 0},    {"HoverOpacity", K::Opacity, 0.3f, 0, 0},
+      {"HoverFill", K::FillColor, 1, 0, 0xFFFF0000}, {"HoverStroke", K::StrokeColor, 1, 4, 0xFFFF0000},
+      {"HoverGrow", K::Scale, 0, 0, 0},        {"HoverHide", K::Hide, 0, 0, 0},
+  };
+  for (int i = 0; i < 8; ++i) {
+    TVEKShape* box = Box(canvas, f0, new TRectangle(), 30 + float(i % 4) * 190, 30 + float(i / 4) * 120, 120, 80,
+                         0xFF3050D0 + TAlphaColor(i * 0x0A1400));
+    box->SetName(QString::fromLatin1(hovers[i].name));
+    box->Stroke()->SetKind(TBrushKind::Solid);
+    box->Stroke()->SetThickness(2);
+    TVEKAnimationItem* item = Interactive(box, S::Hover, hovers[i].kind, hovers[i].v1, hovers[i].v2);
+    item->Value3 = Integer(hovers[i].colour);
+  }
+  // Another element's hover: the link area NextLink turns this box.
+  TVEKShape* byLink = Box(canvas, f0, new TEllipse(), 30, 280, 100, 100, 0xFFE8A317);
+  byLink->SetName(QStringLiteral("TurnedByLink"));
+  Interactive(byLink, S::Hover, K::RotateBy, 90, 0, QStringLiteral("NextLink"));
+  // A click turns this box by 45 degrees each time.
+  TVEKShape* turn = Box(canvas, f0, new TRectangle(), 180, 280, 100, 100, 0xFF30A040);
+  turn->SetName(QStringLiteral("ClickTurn"));
+  Interactive(turn, S::Click, K::RotateBy, 45, 0);
+
+  auto* next = sample::Add<TVEKLink>(canvas, f0, 330, 280, 120, 80);
+  next->SetName(QStringLiteral("NextLink"));
+  next->SetHref(QStringLiteral("#+"));
+  auto* last = sample::Add<TVEKLink>(canvas, f0, 470, 280, 80, 80);
+  last->SetName(QStringLiteral("LastLink"));
+  last->SetLinkShape(TVEKLink::TLinkShape::lsEllipse);
+  last->SetHref(QStringLiteral("#End"));
+
+  auto* ring = new TVEKMarker(canvas);
+  ring->SetParent(f0);
+  ring->SetBounds(590, 280, 160, 60);
+  ring->SetShape(new TEllipse());
+  ring->Stroke()->SetKind(TBrushKind::Solid);
+  ring->Stroke()->SetColor(0xFFD03030);
+  ring->Stroke()->SetThickness(3);
+  auto* highlighter = new TVEKMarkerLine(canvas);
+  highlighter->SetParent(f0);
+  highlighter->SetBounds(590, 380, 160, 24);
+  auto* stroke = new TPath();
+  stroke->Data().MoveTo(TPointF(0, 14));
+  stroke->Data().CurveTo(TPointF(40, 0), TPointF(100, 24), TPointF(160, 10));
+  highlighter->SetShape(stroke);
+  highlighter->Stroke()->SetKind(TBrushKind::Solid);
+  highlighter->Stroke()->SetColor(0xFFFFE000);
+  highlighter->Stroke()->SetThickness(16);
+
+  auto* oval = sample::AddPicture<TVEKImage>(canvas, f0, sample::SamplePhoto(), QStringLiteral("photo.png"), 30, 400,
+                                             140, 90);
+  TPathData ellipse;
+  ellipse.AddEllipse(TRectF(0, 0, 100, 100));
+  oval->SetImageClipShape(&ellipse);
+  oval->Stroke()->SetKind(TBrushKind::Solid);
+  oval->Stroke()->SetColor(0xFF202020);
+  oval->Stroke()->SetThickness(4);
+  oval->RebuildBitmap();
+  AddAudio(canvas, f0, QStringLiteral("tune.wav"), 330, 400)->SetName(QStringLiteral("Tune"));
+
+  TVEKFrame* f1 = Frame(canvas, 900, 0, 800, 500);
+  f1->SetName(QStringLiteral("Middle"));
+  Box(canvas, f1, new TEllipse(), 1200, 150, 200, 200, 0xFF30A040);
+  TVEKFrame* f2 = Frame(canvas, 1800, 0, 800, 500);
+  f2->SetName(QStringLiteral("End"));
+  Box(canvas, f2, new TRectangle(), 2000, 150, 300, 200, 0xFFD03030);
+  canvas->SetSize(2700, 600);
 }
 
 // Pictures: plain, cropped with a border, clipped to an ellipse and skewed, turned; an SVG picture.
@@ -167,8 +297,49 @@ struct TFixture {
   void (*build)(TVEKCanvas*);
 };
 
-const TFixture kFixtures[] = {
-    {"shapes", BuildShapes}, {"lines", BuildLines}, {"pictures", BuildPictures}, {"text", BuildText}};
+const TFixture kFixtures[] = {{"shapes", BuildShapes},
+                               {"lines", BuildLines},
+                               {"pictures", BuildPictures},
+                               {"text", BuildText},
+                               {"interactive", BuildInteractive}};
+
+// Pages whose names and files hold every character that means something in an address, with the names
+// the page keeps for itself taken by the user's pictures; once with the media as files, once inline.
+void WriteHostileNames(const QString& out, const QString& resources) {
+  const QString folder = QDir(out).filePath(QStringLiteral("names"));
+  if (!QDir(folder).removeRecursively() || !QDir().mkpath(folder))
+    throw Exception(QStringLiteral("Cannot make %1.").arg(folder));
+  const QStringList pages = {QStringLiteral("Lesson #1 ?%&'\" \u00E9\u4E2D.html"), QStringLiteral("Blob #2 %41.html")};
+  QJsonArray written;
+  for (int n = 0; n < pages.size(); ++n) {
+    TControl form(nullptr);
+    auto* canvas = new TVEKCanvas(&form);
+    canvas->SetParent(&form);
+    canvas->SetBackgroundColor(0xFFFFFFFF);
+    TVEKFrame* f = Frame(canvas, 0, 0, 600, 400);
+    const QByteArray photo = sample::SamplePhoto();
+    const char* names[] = {"favicon.png", "thumbs.png", "preview.jpg", "my photo #2 ?&.png"};
+    for (int i = 0; i < 4; ++i) {
+      auto* p = sample::AddPicture<TVEKImage>(canvas, f, photo, QString::fromUtf8(names[i]), 20 + float(i) * 140, 20, 120, 80);
+      if (i == 3) {
+        p->Stroke()->SetKind(TBrushKind::Solid);
+        p->Stroke()->SetThickness(2);
+      }
+    }
+    AddAudio(canvas, f, QStringLiteral("tune #1.wav"), 20, 200);
+    canvas->SetBackgroundAudioName(QStringLiteral("back ground.wav"));
+    canvas->BackgroundAudioData()->Clear();
+    canvas->BackgroundAudioData()->WriteBytes(SilentWav());
+    canvas->SetSize(600, 400);
+    TVEKExporter exporter(canvas);
+    exporter.ResourceFolder = resources;
+    exporter.ExportMediaBlob = n == 1;
+    if (!exporter.SaveToFile(QDir(folder).filePath(pages[n])))
+      throw Exception(QStringLiteral("Cannot write %1: %2").arg(pages[n], exporter.Notifications().Text()));
+    written.append(pages[n]);
+  }
+  WriteFile(QDir(folder).filePath(QStringLiteral("pages.json")), QJsonDocument(written).toJson());
+}
 
 void WriteFixture(const QString& out, const QString& resources, const TFixture& fixture) {
   const QString name = QString::fromUtf8(fixture.name);
@@ -218,6 +389,7 @@ int main(int argc, char** argv) {
       names.append(QString::fromUtf8(f.name));
     }
     WriteFile(QDir(out).filePath(QStringLiteral("fixtures.json")), QJsonDocument(names).toJson());
+    WriteHostileNames(out, QString::fromLocal8Bit(argv[3]));
   } catch (const Exception& e) {
     std::fprintf(stderr, "player_fixtures: %s\n", qPrintable(e.Message()));
     return 1;

@@ -159,6 +159,7 @@
     self.setupBackground();
     self.setupMasks();
     self.setupAudio();
+    self.setupInteractions();
 
     base.style.display = "block";
     if (self.bgBase) self.bgBase.style.display = "block";
@@ -493,14 +494,19 @@
     return a;
   }
 
-  function mediaPlay(media) {
+  // The promise of play(), or null. A refusal (no user gesture yet, a format the browser cannot play)
+  // goes to onRefused and never surfaces as an uncaught error.
+  function mediaPlay(media, onRefused) {
     var r;
     try {
       r = media.play();
     } catch (e) {
-      r = null;
+      if (onRefused) onRefused(e);
+      return null;
     }
-    return r && typeof r.then === "function" ? r : null;
+    if (!r || typeof r.then !== "function") return null;
+    r.then(null, function (e) { if (onRefused) onRefused(e); });
+    return r;
   }
 
   function mediaPause(media) {
@@ -556,8 +562,7 @@
     if (!bg) return;
     bg.on = true;
     if (bg.heldBy) return;
-    var p = mediaPlay(bg.media);
-    if (p) p.then(null, function () { self.retryOnGesture(); });
+    mediaPlay(bg.media, function () { self.retryOnGesture(); });
   };
 
   Player.prototype.retryOnGesture = function () {
@@ -569,7 +574,7 @@
       each(events, function (n) { document.removeEventListener(n, go, true); });
       self.gestureWait = false;
       var bg = self.bgAudio;
-      if (bg && bg.on && !bg.heldBy) mediaPlay(bg.media);
+      if (bg && bg.on && !bg.heldBy) mediaPlay(bg.media, function () { /* stays silent */ });
     }
     each(events, function (n) { document.addEventListener(n, go, true); });
   };
@@ -630,8 +635,23 @@
     a.playing = true;
     self.updateVolumes();
     self.audioControls(a);
-    mediaPlay(a.media);
+    if (a.el.classList.contains("mvlaudiorefused")) {
+      a.el.classList.remove("mvlaudiorefused");
+      var svg = a.el.querySelector("svg");
+      if (svg) svg.style.opacity = "";
+    }
+    mediaPlay(a.media, function () { self.refusedAudio(a); });
     self.watchAudio();
+  };
+
+  // The browser would not play the sound: the control shows its play symbol again, marked, and a
+  // later click on it tries once more.
+  Player.prototype.refusedAudio = function (a) {
+    if (!a.playing) return;
+    this.stopAudio(a);
+    a.el.classList.add("mvlaudiorefused");
+    var svg = a.el.querySelector("svg");
+    if (svg) svg.style.opacity = "0.5";
   };
 
   Player.prototype.stopAudio = function (a) {
@@ -643,7 +663,7 @@
     var bg = this.bgAudio;
     if (bg && bg.heldBy === a) {
       bg.heldBy = null;
-      if (bg.on) mediaPlay(bg.media);
+      if (bg.on) mediaPlay(bg.media, function () { /* stays silent */ });
     }
     this.updateVolumes();
     this.audioControls(a);
@@ -741,6 +761,193 @@
   };
 
   // ---- hover handlers ----
+
+  // ---- hover and click steps ----
+  // data-hover and data-click hold steps "trigger,name,value1,value2,duration,easing,colour" joined by
+  // ";". The trigger is the id of the element whose hover or click plays them, empty for the object
+  // itself, "*" for the whole page; the colour is "#RRGGBB/alpha" for the colour kinds.
+
+  function readInteractive(text) {
+    var steps = [];
+    each(String(text || "").split(";"), function (t) {
+      var f = t.split(",");
+      if (f.length < 6 || !f[1]) return;
+      steps.push({
+        trigger: f[0], name: f[1].toLowerCase(), v1: num(f[2], 0), v2: num(f[3], 0),
+        dur: Math.max(0, num(f[4], 0)), ease: f[5] || "", colour: f[6] || ""
+      });
+    });
+    return steps;
+  }
+
+  function snapshot(st) { return { sx: st.sx, sy: st.sy, r: st.r, tx: st.tx, ty: st.ty, o: st.o }; }
+
+  // Steps that add to where the object is; the others set a value.
+  function relativeStep(name) {
+    return name === "scale" || name === "scaleby" || name === "rotate" || name === "rotateby" || name === "moveby";
+  }
+
+  // The numbers a step leads to from the state s.
+  function stepTarget(step, s) {
+    var t = { sx: s.sx, sy: s.sy, r: s.r, tx: s.tx, ty: s.ty, o: s.o };
+    switch (step.name) {
+      case "fadein": t.o = 1; break;
+      // Hidden by its opacity, so that the pointer still finds it and it stays until the pointer leaves.
+      case "hide":
+      case "fadeout": t.o = 0; break;
+      case "opacity": t.o = clamp01(step.v1); break;
+      case "scale": t.sx = s.sx * 1.05; t.sy = s.sy * 1.05; break;
+      case "scaleby":
+        t.sx = s.sx * (step.v1 || 1);
+        t.sy = s.sy * (step.v2 || step.v1 || 1);
+        break;
+      case "rotate": t.r = s.r + 360; break;
+      case "rotateby": t.r = s.r + step.v1; break;
+      case "moveby": t.tx = s.tx + step.v1; t.ty = s.ty + step.v2; break;
+    }
+    return t;
+  }
+
+  function tweenState(el, seconds, ease, to) {
+    var st = Css.state(el);
+    if (el.__murvelHover) el.__murvelHover.cancel();
+    var from = snapshot(st);
+    el.__murvelHover = Ani.tween(seconds, Ease.get(ease || "Power1.easeOut"), function (e) {
+      for (var k in to) if (Object.prototype.hasOwnProperty.call(from, k)) st[k] = lerp(from[k], to[k], e);
+      Css.apply(st);
+    }, function () { el.__murvelHover = null; });
+  }
+
+  // Shows, hides and colours at once; the returned function puts everything back.
+  function applyLook(el, steps) {
+    var undo = [];
+    var st = Css.state(el);
+    function set(node, name, value) {
+      undo.push([node, name, node.getAttribute(name)]);
+      if (value === null) node.removeAttribute(name); else node.setAttribute(name, value);
+    }
+    function setStyle(node, name, value) {
+      undo.push([node.style, name, node.style[name], true]);
+      node.style[name] = value;
+    }
+    var shown = st.shown, hidden = st.hidden;
+    each(steps, function (step) {
+      var c = step.colour.split("/"), colour = c[0], alpha = c.length > 1 ? c[1] : "1";
+      if (step.name === "show") { st.shown = true; st.hidden = false; }
+      else if (step.name === "fillcolor" && colour) {
+        each(el.querySelectorAll(".mvlsvgpath"), function (n) {
+          set(n, "fill", step.v1 === 0 ? "none" : colour);
+          set(n, "fill-opacity", alpha);
+        });
+      } else if (step.name === "strokecolor" && colour) {
+        each(el.querySelectorAll(".mvlsvgpath"), function (n) {
+          set(n, "stroke", step.v1 === 0 ? "none" : colour);
+          set(n, "stroke-opacity", alpha);
+          if (step.v2 > 0) set(n, "stroke-width", String(step.v2));
+          if (step.v1 === 2) set(n, "stroke-dasharray", 3 * step.v2 + "," + step.v2);
+          else if (step.v1 === 3) set(n, "stroke-dasharray", "0," + 2 * step.v2);
+        });
+      } else if (step.name === "textcolor" && colour) {
+        each(el.querySelectorAll("div, div *"), function (n) { setStyle(n, "color", colour); });
+      }
+    });
+    Css.apply(st);
+    return function () {
+      for (var i = undo.length - 1; i >= 0; i--) {
+        var u = undo[i];
+        if (u[3]) u[0][u[1]] = u[2];
+        else if (u[2] === null) u[0].removeAttribute(u[1]);
+        else u[0].setAttribute(u[1], u[2]);
+      }
+      st.shown = shown;
+      st.hidden = hidden;
+      Css.apply(st);
+    };
+  }
+
+  function longest(steps) {
+    var d = 0, ease = "";
+    each(steps, function (s) { if (s.dur >= d) { d = s.dur; ease = s.ease; } });
+    return { dur: d, ease: ease };
+  }
+
+  Player.prototype.triggerOf = function (el, trigger) {
+    if (!trigger) return el;
+    if (trigger === "*") return document.body;
+    return byId(trigger);
+  };
+
+  // The steps of one element grouped by the element that triggers them.
+  Player.prototype.byTrigger = function (el, steps) {
+    var self = this, groups = [];
+    each(steps, function (step) {
+      var t = self.triggerOf(el, step.trigger);
+      if (!t) return;
+      for (var i = 0; i < groups.length; i++) if (groups[i].trigger === t) { groups[i].steps.push(step); return; }
+      groups.push({ trigger: t, steps: [step] });
+    });
+    return groups;
+  };
+
+  Player.prototype.setupInteractions = function () {
+    var self = this;
+    each(self.base.querySelectorAll(".mvlitem[data-hover]"), function (el) {
+      each(self.byTrigger(el, readInteractive(el.getAttribute("data-hover"))), function (g) {
+        self.bindHover(el, g.trigger, g.steps);
+      });
+    });
+    each(self.base.querySelectorAll(".mvlitem[data-click]"), function (el) {
+      each(self.byTrigger(el, readInteractive(el.getAttribute("data-click"))), function (g) {
+        self.bindClick(el, g.trigger, g.steps);
+      });
+    });
+  };
+
+  // While the pointer is over the trigger the steps hold; leaving it brings the object back.
+  Player.prototype.bindHover = function (el, trigger, steps) {
+    var before = null, undoLook = null;
+    var time = longest(steps);
+    trigger.addEventListener("mouseenter", function () {
+      if (before) return;
+      var st = Css.state(el);
+      before = snapshot(st);
+      var to = before;
+      each(steps, function (s) { to = stepTarget(s, to); });
+      undoLook = applyLook(el, steps);
+      tweenState(el, time.dur, time.ease, to);
+    });
+    trigger.addEventListener("mouseleave", function () {
+      if (!before) return;
+      var back = before;
+      before = null;
+      if (undoLook) undoLook();
+      undoLook = null;
+      tweenState(el, 0.2, "", back);
+    });
+  };
+
+  // Each click plays the steps again: a turn or a move adds up, a value or a colour is set and, on the
+  // next click, taken back.
+  Player.prototype.bindClick = function (el, trigger, steps) {
+    var on = false, before = null, undoLook = null;
+    var time = longest(steps);
+    if (!trigger.style.cursor) trigger.style.cursor = "pointer";
+    trigger.addEventListener("click", function () {
+      var st = Css.state(el);
+      var now = snapshot(st);
+      if (!on) before = now;
+      on = !on;
+      var to = now;
+      each(steps, function (s) {
+        if (relativeStep(s.name)) to = stepTarget(s, to);
+        else if (on) to = stepTarget(s, to);
+        else to.o = before.o;
+      });
+      if (on) undoLook = applyLook(el, steps);
+      else if (undoLook) { undoLook(); undoLook = null; }
+      tweenState(el, time.dur, time.ease, to);
+    });
+  };
 
   Player.prototype.animateTo = function (el, seconds, to) {
     if (!el || !to) return;

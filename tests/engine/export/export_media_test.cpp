@@ -249,6 +249,8 @@ TEST_F(TExportMediaFixture, ExportImageFileName_Should_NormaliseExtensionsAndAvo
       {"thumbs.png", "thumbs1.png"},
       {"Preview.JPG", "preview1.jpg"},
       {"preview.gif", "preview1.gif"},
+      {"Favicon.PNG", "favicon1.png"},  // the page's icon goes into the same folder
+      {"favicon", "favicon1.png"},
       {"thumbs", "thumbs1.png"},      // the extension would make it the strip
       {"preview.tif", "preview1.jpg"},
       {"scan.tif", "scan.jpg"},
@@ -512,4 +514,27 @@ TEST_F(TExportMediaFixture, WriteExportMedia_Should_AcceptAFileThatAlreadyHoldsT
     EXPECT_FALSE(changed.WriteExportMedia(folder));
   }
   EXPECT_EQ(zbtest::ReadFileBytes(folder + QStringLiteral("/changed.mp3")), QByteArray(5000, 'x'));
+}
+
+TEST(RelativeFileUrl, EncodesTheFoldersAsWellAsTheName) {
+  struct Case {
+    const char* file;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/out/Lesson #1/a.png", "./Lesson%20%231/a.png"},
+      {"/out/a?b%c&d/x y.mp3", "./a%3Fb%25c%26d/x%20y.mp3"},
+      {"/out/it's \"q\"/f", "./it%27s%20%22q%22/f"},
+      {"/out/\u00E9\u4E2D/\u00FC.wav", "./%C3%A9%E4%B8%AD/%C3%BC.wav"},
+      {"/out/plain/name.png", "./plain/name.png"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RelativeFileUrl(QStringLiteral("/out"), QString::fromUtf8(c.file)), QString::fromUtf8(c.expected)) << c.file;
+}
+
+TEST(MimeTypeOfExtension, KnowsEveryAudioFormatTheEditorTakes) {
+  for (const auto& [name, type] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"a.wav", "audio/wav"}, {"a.WAV", "audio/wav"}, {"a.flac", "audio/flac"}, {"a.oga", "audio/ogg"},
+           {"a.opus", "audio/ogg"}, {"a.aac", "audio/aac"}, {"a.mp3", "audio/mpeg"}, {"a.ogg", "audio/ogg"}})
+    EXPECT_EQ(MimeTypeOfExtension(QString::fromLatin1(name)), QString::fromLatin1(type)) << name;
 }

@@ -14,7 +14,9 @@
 
 #include <gif_lib.h>
 
+#include <QDir>
 #include <QFile>
+#include <QRect>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -36,7 +38,10 @@ struct TDecodedGif {
     bool Transparent = false;
     int LoopExtensions = 0;
     int LoopCount = -1;
-    QImage Pixels;
+    int Disposal = DISPOSAL_UNSPECIFIED;
+    QRect Rect;
+    QImage Pixels;  // the image's own rectangle, transparent pixels as alpha 0
+    QImage Shown;   // the whole screen as a viewer shows it with this image
   };
   std::vector<TImage> Images;
 };
@@ -57,7 +62,9 @@ TDecodedGif Decode(const QString& path) {
       if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) {
         out.Delay = gcb.DelayTime;
         out.Transparent = gcb.TransparentColor != NO_TRANSPARENT_COLOR;
+        out.Disposal = gcb.DisposalMode;
       }
+      const int transparent = gcb.TransparentColor;
       for (int e = 0; e < img.ExtensionBlockCount; ++e) {
         const ExtensionBlock& b = img.ExtensionBlocks[e];
         if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
@@ -68,12 +75,26 @@ TDecodedGif Decode(const QString& path) {
         }
       }
       const ColorMapObject* map = img.ImageDesc.ColorMap ? img.ImageDesc.ColorMap : gif->SColorMap;
-      out.Pixels = QImage(img.ImageDesc.Width, img.ImageDesc.Height, QImage::Format_RGB32);
+      out.Rect = QRect(img.ImageDesc.Left, img.ImageDesc.Top, img.ImageDesc.Width, img.ImageDesc.Height);
+      out.Pixels = QImage(img.ImageDesc.Width, img.ImageDesc.Height, QImage::Format_ARGB32);
       for (int y = 0; y < img.ImageDesc.Height; ++y)
         for (int x = 0; x < img.ImageDesc.Width; ++x) {
-          const GifColorType c = map->Colors[img.RasterBits[y * img.ImageDesc.Width + x]];
-          out.Pixels.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
+          const int index = img.RasterBits[y * img.ImageDesc.Width + x];
+          const GifColorType c = map->Colors[index];
+          out.Pixels.setPixel(x, y, index == transparent ? 0 : qRgb(c.Red, c.Green, c.Blue));
         }
+      // As a viewer composes it: over what the image before left, which is cleared when it says so.
+      QImage shown = d.Images.empty() ? QImage(d.Width, d.Height, QImage::Format_ARGB32) : d.Images.back().Shown;
+      if (d.Images.empty()) shown.fill(0);
+      if (!d.Images.empty() && d.Images.back().Disposal == DISPOSE_BACKGROUND) {
+        const QRect r = d.Images.back().Rect;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          for (int x = r.left(); x <= r.right(); ++x) shown.setPixel(x, y, 0);
+      }
+      for (int y = 0; y < out.Rect.height(); ++y)
+        for (int x = 0; x < out.Rect.width(); ++x)
+          if (qAlpha(out.Pixels.pixel(x, y)) != 0) shown.setPixel(out.Rect.left() + x, out.Rect.top() + y, out.Pixels.pixel(x, y));
+      out.Shown = shown;
       d.Images.push_back(out);
     }
   }
@@ -173,9 +194,10 @@ TEST_F(GifExport, FrameSize_Should_FollowScaleAndTheThousandPixelLimit) {
       {1600, 900, 100, false, 1600, 900}, {1000, 500, 100, true, 1000, 500},
       {5, 3, 50, false, 2, 2},            // 2.5 and 1.5 both round to 2
   };
-  Frame(0, 0, 800, 600);
+  TVEKFrame* frame = Frame(0, 0, 800, 600);
   for (const Case& c : cases) {
     Canvas->SetSize(c.canvasW, c.canvasH);
+    frame->SetSize(c.canvasW, c.canvasH);
     ASSERT_TRUE(Save(0, 0, c.optimized, c.scale)) << c.canvasW << " " << c.scale;
     const TDecodedGif gif = Decode(Path);
     ASSERT_TRUE(gif.Ok);
@@ -183,6 +205,55 @@ TEST_F(GifExport, FrameSize_Should_FollowScaleAndTheThousandPixelLimit) {
     ASSERT_EQ(gif.Images.size(), 1u);
     EXPECT_EQ(gif.Images[0].Pixels.size(), QSize(c.w, c.h));
   }
+}
+
+// A frame smaller than its canvas comes out as itself at its own size, not fitted into the canvas's
+// shape with the frames around it; frames of several sizes share a screen as large as the largest.
+TEST_F(GifExport, EachFrame_Should_BeItsOwnAreaAtItsOwnSize) {
+  Canvas->SetSize(2020, 2284);
+  Frame(0, 0, 900, 660);
+  Rect(100, 100, 300, 200, 0xFFFF0000);
+  Frame(0, 700, 900, 660);
+  Rect(100, 800, 300, 200, 0xFF0000FF);
+  Frame(1000, 0, 400, 300);
+  Rect(1100, 50, 100, 100, 0xFF00A000);
+  Frame(0, 0, 900, 660);  // the first frame again, after the smaller one
+  ASSERT_TRUE(Save(0, 3, false, 50));
+  const TDecodedGif gif = Decode(Path);
+  ASSERT_TRUE(gif.Ok);
+  EXPECT_EQ(QSize(gif.Width, gif.Height), QSize(450, 330));
+  ASSERT_EQ(gif.Images.size(), 4u);
+  const QSize sizes[] = {{450, 330}, {450, 330}, {200, 150}, {450, 330}};
+  for (int i = 0; i < 4; ++i) {
+    const QImage want = Render(i, sizes[i].width(), sizes[i].height());
+    const QImage shown = gif.Images[size_t(i)].Shown;
+    EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), sizes[i])).convertToFormat(QImage::Format_RGB32), want) << i;
+    // Beyond a smaller frame the screen stays empty, not the frame shown before.
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (x >= sizes[i].width() || y >= sizes[i].height()) ASSERT_EQ(qAlpha(shown.pixel(x, y)), 0) << i;
+  }
+  EXPECT_EQ(qRed(gif.Images[0].Shown.pixel(100, 75)), 255);  // the red box at (100,100) - (50,50) of the frame
+}
+
+// Only what changes is written: a frame like the one before costs a few bytes, and the rest of a frame
+// whose box moved stays transparent outside the changed rectangle.
+TEST_F(GifExport, LaterFrames_Should_HoldOnlyTheChangedRectangle) {
+  Canvas->SetSize(800, 600);
+  for (int i = 0; i < 3; ++i) Frame(float(i) * 800, 0, 800, 600);
+  Rect(100, 100, 200, 200, 0xFFFF0000);
+  Rect(900, 100, 200, 200, 0xFFFF0000);        // frame 1 like frame 0
+  Rect(1600 + 400, 300, 100, 100, 0xFF0000FF);  // frame 2: another box elsewhere
+  ASSERT_TRUE(Save(0, 2));
+  const TDecodedGif gif = Decode(Path);
+  ASSERT_EQ(gif.Images.size(), 3u);
+  EXPECT_EQ(gif.Images[0].Rect, QRect(0, 0, 800, 600));
+  EXPECT_LE(gif.Images[1].Rect.width() * gif.Images[1].Rect.height(), 1);
+  EXPECT_TRUE(QRect(100, 100, 300, 300).contains(gif.Images[2].Rect.intersected(QRect(100, 100, 200, 200))));
+  EXPECT_LT(gif.Images[2].Rect.width(), 800);
+  EXPECT_TRUE(gif.Images[2].Transparent || gif.Images[2].Rect.width() * gif.Images[2].Rect.height() < 800 * 600);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(gif.Images[size_t(i)].Shown.convertToFormat(QImage::Format_RGB32), Render(i, 800, 600)) << i;
 }
 
 TEST_F(GifExport, Delays_Should_ComeFromTheStayTimeWithinTheGifRange) {
@@ -225,15 +296,15 @@ TEST_F(GifExport, Frames_Should_MatchTheCanvasRendersAndLoopFromTheFirstOnly) {
   for (int i = 0; i < 3; ++i) {
     const TDecodedGif::TImage& image = gif.Images[size_t(i)];
     EXPECT_EQ(image.LoopExtensions, i == 0 ? 1 : 0) << i;
-    EXPECT_FALSE(image.Transparent) << i;
     const QImage want = Render(i, 400, 300);
-    ASSERT_EQ(image.Pixels.size(), want.size());
+    const QImage shown = image.Shown.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), want.size());
     if (i < 2) {
       ASSERT_LE(ColorCount(want), 256) << i;
-      EXPECT_EQ(image.Pixels, want) << i;
+      EXPECT_EQ(shown, want) << i;
     } else {
       ASSERT_GT(ColorCount(want), 256);
-      EXPECT_LT(MeanDifference(image.Pixels, want), 3.0);
+      EXPECT_LT(MeanDifference(shown, want), 3.0);
     }
   }
   EXPECT_EQ(gif.Images[0].LoopCount, 0);
@@ -245,7 +316,7 @@ TEST_F(GifExport, DocumentWithoutFrames_Should_GiveOnePictureOfTheWholeCanvas) {
   const TDecodedGif gif = Decode(Path);
   ASSERT_EQ(gif.Images.size(), 1u);
   EXPECT_EQ(gif.Images[0].Delay, 150);
-  EXPECT_EQ(gif.Images[0].Pixels, Render(-1, 800, 600));
+  EXPECT_EQ(gif.Images[0].Shown.convertToFormat(QImage::Format_RGB32), Render(-1, 800, 600));
 }
 
 TEST_F(GifExport, Failures_Should_WriteNothingAndKeepTheOldFile) {
@@ -271,6 +342,7 @@ TEST_F(GifExport, Failures_Should_WriteNothingAndKeepTheOldFile) {
     old.write("old");
     old.close();
     Canvas->SetSize(c.canvasW, 600);
+    for (TVEKObject* f : Canvas->Frames()) f->SetWidth(c.canvasW);
     OnProgress = [&c](TVEKExporter*, Integer progress, bool& go) {
       if (c.cancel && progress > 0) go = false;
     };

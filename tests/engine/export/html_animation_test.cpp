@@ -255,3 +255,80 @@ TEST_F(THtmlAnimation, WaitSteps_Should_NeedAPause) {
   item.Pause = 0.5f;
   EXPECT_EQ(WaitStep(item, 3, 1), QStringLiteral(";1,wait,0,0,3.5,0,,false"));
 }
+
+// Every hover and click step the editor makes reaches the page: as a list the player binds to the
+// element whose hover or click starts it.
+TEST_F(THtmlAnimation, HoverAndClickSteps_Should_ReachThePlayerWithTheirTriggers) {
+  using K = TAnimationKind;
+  using S = TAnimationScope;
+  struct Case {
+    const char* what;
+    S scope;
+    K kind;
+    const char* trigger;
+    const char* attribute;
+    const char* step;
+  };
+  const Case cases[] = {
+      {"opacity on itself", S::Hover, K::Opacity, "", "data-hover", ",opacity,0.3,2,0.4,,"},
+      {"move by", S::Hover, K::MoveBy, "", "data-hover", ",moveby,0.3,2,0.4,,"},
+      {"scale by", S::Hover, K::ScaleBy, "", "data-hover", ",scaleby,0.3,2,0.4,,"},
+      {"turn", S::Hover, K::RotateBy, "", "data-hover", ",rotateby,0.3,2,0.4,,"},
+      {"show", S::Hover, K::Show, "", "data-hover", ",show,0.3,2,0.4,,"},
+      {"hide", S::Hover, K::Hide, "", "data-hover", ",hide,0.3,2,0.4,,"},
+      {"fill colour", S::Hover, K::FillColor, "", "data-hover", ",fillcolor,0.3,2,0.4,,#FF0000/1"},
+      {"stroke colour", S::Hover, K::StrokeColor, "", "data-hover", ",strokecolor,0.3,2,0.4,,#FF0000/1"},
+      {"text colour", S::Hover, K::TextColor, "", "data-hover", ",textcolor,0.3,2,0.4,,#FF0000/1"},
+      {"grow on another element's hover", S::Hover, K::Scale, "NextLink", "data-hover", "NextLink,scale,0.3,2,0.4,,"},
+      {"anywhere", S::Hover, K::Opacity, "*", "data-hover", "*,opacity,0.3,2,0.4,,"},
+      {"a click turns", S::Click, K::RotateBy, "", "data-click", ",rotateby,0.3,2,0.4,,"},
+      {"a click on another element", S::Click, K::Opacity, "Button", "data-click", "Button,opacity,0.3,2,0.4,,"},
+      {"its own name is itself", S::Click, K::MoveBy, "shape9", "data-click", ",moveby,0.3,2,0.4,,"},
+  };
+  for (const Case& c : cases) {
+    TVEKShape* s = Shape(nullptr);
+    s->SetName(QStringLiteral("Shape9"));
+    TVEKAnimationItem* item = Animate(s, c.scope, c.kind, 0.4f);
+    item->Value1 = 0.3f;
+    item->Value2 = 2;
+    item->Value3 = Integer(0xFFFF0000u);
+    item->Trigger = QString::fromLatin1(c.trigger);
+    const QString text = Exporter->AnimationAttributes(*s, 1);
+    EXPECT_EQ(Attribute(text, QString::fromLatin1(c.attribute)), QString::fromLatin1(c.step)) << c.what << ": " << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("onmouseenter"))) << c.what;
+    delete s;
+  }
+  EXPECT_TRUE(Exporter->Notifications().Text().isEmpty()) << Exporter->Notifications().Text().toStdString();
+}
+
+TEST_F(THtmlAnimation, SeveralInteractiveSteps_Should_StandInOneListBesideTheGrowHandler) {
+  TVEKShape* s = Shape(nullptr);
+  Animate(s, TAnimationScope::Hover, TAnimationKind::Scale, 0.25f);
+  Animate(s, TAnimationScope::Hover, TAnimationKind::RotateBy, 0.5f)->Value1 = 45;
+  Animate(s, TAnimationScope::Hover, TAnimationKind::Opacity, 0.5f)->Value1 = 0.5f;
+  const QString text = Exporter->AnimationAttributes(*s, 1);
+  EXPECT_TRUE(text.startsWith(QStringLiteral(" onmouseenter=\"murvel.animateTo(this,0.25,{scale:1.05})\""))) << text.toStdString();
+  EXPECT_EQ(Attribute(text, QStringLiteral("data-hover")), QStringLiteral(",rotateby,45,0,0.5,,;,opacity,0.5,0,0.5,,"));
+}
+
+// What the page cannot play is named, all of it in one line.
+TEST_F(THtmlAnimation, StepsThePageCannotPlay_Should_BeNamedInOneNotification) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  TVEKShape* a = Shape(frame);
+  a->SetName(QStringLiteral("Typed"));
+  Animate(a, TAnimationScope::Hover, TAnimationKind::TypeText);
+  TVEKShape* b = Shape(frame);
+  b->SetName(QStringLiteral("Pointed"));
+  Animate(b, TAnimationScope::Click, TAnimationKind::CursorClick);
+  Animate(b, TAnimationScope::Click, TAnimationKind::Opacity)->Trigger = QStringLiteral("no name");
+  TVEKShape* c = Shape(frame);
+  c->SetName(QStringLiteral("Painted"));
+  Animate(c, TAnimationScope::FrameIn, TAnimationKind::FillColor);
+  Exporter->ResourceFolder = QStringLiteral(ZB_SOURCE_DIR "/resources/player");
+  TMemoryStream page;
+  ASSERT_TRUE(Exporter->SaveToStream(page));
+  ASSERT_EQ(Exporter->Notifications().Count(), 1) << Exporter->Notifications().Text().toStdString();
+  const QString note = Exporter->Notifications()[0];
+  for (const char* part : {"Typed (typetext)", "Pointed (cursorclick)", "Pointed (opacity)", "Painted (fillcolor)"})
+    EXPECT_TRUE(note.contains(QLatin1String(part))) << note.toStdString();
+}

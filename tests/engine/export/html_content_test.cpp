@@ -254,3 +254,29 @@ TEST_F(THtmlContent, ASpotlight_Should_PutItsHoleIntoAnInnerSvg) {
       "\"><svg class=\"mvlitem\" style=\"position:absolute;left:-?[0-9.]+px;top:-?[0-9.]+px;width:[0-9.]+px;height:[0-9.]+px\" viewBox=\"0 0 [0-9.]+ [0-9.]+\">"))))
       << m.toStdString();
 }
+
+// The browser leaves lone move points out of a path's bounding box; the canvas does not. The picture's
+// pattern is therefore placed in the SVG's own units, on the box the canvas draws the picture into.
+TEST_F(THtmlContent, AClippedPictureWithABorder_Should_LieInTheBoxTheCanvasDrawsItInto) {
+  auto* picture = Loaded<TVEKImage>(Png(140, 90, 0xFF336699), QStringLiteral("photo.png"), nullptr, 140, 90);
+  TPathData oval;
+  oval.AddEllipse(TRectF(0, 0, 100, 100));
+  picture->SetImageClipShape(&oval);
+  Border(picture, 4);
+  picture->RebuildBitmap();
+  const QString m = Markup(picture);
+  EXPECT_TRUE(m.contains(QStringLiteral("<pattern id=\"%1pattern\" patternUnits=\"userSpaceOnUse\" x=\"2\" y=\"2\" width=\"136\" height=\"86\">"
+                                        "<image preserveAspectRatio=\"none\" width=\"136\" height=\"86\"")
+                             .arg(picture->Name())))
+      << m.toStdString();
+  // The outline spans the same box.
+  const QRegularExpressionMatch d = QRegularExpression(QStringLiteral(" d=\"([^\"]*)\"")).match(m);
+  ASSERT_TRUE(d.hasMatch());
+  TPathData outline;
+  outline.SetData(d.captured(1));
+  const TRectF b = outline.GetBounds();
+  EXPECT_NEAR(b.Left, 2, 0.05);
+  EXPECT_NEAR(b.Top, 2, 0.05);
+  EXPECT_NEAR(b.Right, 138, 0.05);
+  EXPECT_NEAR(b.Bottom, 88, 0.05);
+}

@@ -69,9 +69,9 @@ TEST_F(THtmlMarkupPage, TheMarkupOfEveryClass_Should_ParseAsHtmlWithUniqueIdsAnd
   EXPECT_EQ(errors, 0u) << markup.toStdString();
   EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << ids.join(QLatin1Char(' ')).toStdString();
   for (const char* id : {"Shape1", "CalloutShape1", "StepCallout1", "Text1", "Table1", "CurvedText1", "Line1",
-                         "Spotlight1", "Group1", "Image1", "Image2", "Cursor1", "SvgImage1", "WebFrame1", "Audio1"})
+                         "Spotlight1", "Group1", "Image1", "Image2", "Cursor1", "SvgImage1", "WebFrame1", "Audio1",
+                         "Marker1"})
     EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << id;
-  EXPECT_FALSE(ids.contains(QStringLiteral("Marker1")));
 
   // Every inline SVG stands alone as XML.
   int svgs = 0;

@@ -52,23 +52,53 @@ TEST_F(THtmlObjects, AnObject_Should_WriteOneLineWithItsClassIdAndPlaceThenItsCh
   EXPECT_EQ(lines[3], QStringLiteral("</div>"));
 }
 
-TEST_F(THtmlObjects, MarkersAndLinkAreas_Should_WriteAnEmptyLineAndNoClosingTagButTheirChildren) {
+// The annotations a user draws most, and the areas that carry links, stand in the page as elements.
+TEST_F(THtmlObjects, MarkersAndLinkAreas_Should_WriteTheirElementsAndTheirChildren) {
   auto* marker = Add<TVEKMarker>(nullptr, 0, 0, 50, 50);
-  marker->SetShape(new TRectangle());
+  marker->SetName(QStringLiteral("Ring"));
+  marker->SetShape(new TEllipse());
+  marker->Stroke()->SetKind(TBrushKind::Solid);
+  marker->Stroke()->SetColor(0xFFD03030);
+  marker->Stroke()->SetThickness(3);
   Shape(marker);
-  auto* link = Add<TVEKLink>(nullptr, 0, 0, 50, 50);
-  for (TVEKObject* o : {static_cast<TVEKObject*>(marker), static_cast<TVEKObject*>(link)}) {
-    const QStringList lines = Lines(o);
-    ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines[0], QString());
-    if (o == marker) {
-      ASSERT_EQ(lines.size(), 3);
-      EXPECT_TRUE(lines[1].startsWith(QStringLiteral("<div class=\"mvlitem shape\"")));
-      EXPECT_EQ(lines[2], QStringLiteral("</div>"));
-    } else {
-      EXPECT_EQ(lines.size(), 1);
-    }
-  }
+  auto* highlighter = Add<TVEKMarkerLine>(nullptr, 0, 0, 150, 20);
+  auto* path = new TPath();
+  path->Data().SetData(QStringLiteral("M0,12 C40,0 100,20 150,8"));
+  highlighter->SetShape(path);
+  highlighter->Stroke()->SetKind(TBrushKind::Solid);
+  highlighter->Stroke()->SetThickness(16);
+
+  const QStringList ring = Lines(marker);
+  ASSERT_EQ(ring.size(), 4);
+  EXPECT_TRUE(ring[0].startsWith(QStringLiteral("<div class=\"mvlitem marker\" id=\"Ring\"")));
+  EXPECT_TRUE(ring[0].contains(QStringLiteral("<ellipse class=\"mvlsvgpath\" fill=\"none\" fill-rule=\"evenodd\" "
+                                               "stroke-width=\"3\" stroke=\"#D03030\"")))
+      << ring[0].toStdString();
+  EXPECT_TRUE(ring[1].startsWith(QStringLiteral("<div class=\"mvlitem shape\"")));
+  EXPECT_EQ(ring[2], QStringLiteral("</div>"));
+  EXPECT_EQ(ring[3], QStringLiteral("</div>"));
+  const QString line = Markup(highlighter);
+  EXPECT_TRUE(line.startsWith(QStringLiteral("<div class=\"mvlitem markerline\"")));
+  EXPECT_TRUE(Style(line).contains(QStringLiteral(";opacity:0.4"))) << line.toStdString();
+  EXPECT_TRUE(line.contains(QStringLiteral("stroke-width=\"16\"")));
+  EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("<path class=\"mvlsvgpath\" fill=\"none\" [^>]* d=\"M[^\"]* C[^\"]*\"")))) << line.toStdString();
+
+  AddFrame(0, 0, 100, 100)->SetName(QStringLiteral("Intro"));
+  auto* area = Add<TVEKLink>(nullptr, 10, 20, 50, 40);
+  area->SetName(QStringLiteral("Go"));
+  area->SetHref(QStringLiteral("#intro"));
+  auto* round = Add<TVEKLink>(nullptr, 0, 0, 30, 30);
+  round->SetLinkShape(TVEKLink::TLinkShape::lsEllipse);
+  round->SetHrefCursor(-20);
+  round->SetHref(QStringLiteral("#+"));
+  EXPECT_EQ(Lines(area), (QStringList{QStringLiteral("<div class=\"mvlitem link\" id=\"Go\" role=\"link\" "
+                                                     "onclick=\"javascript:murvel.goto(0,true)\" data-scale=\"1\" data-rotate=\"0\" "
+                                                     "style=\"position:absolute;left:10px;top:20px;width:50px;height:40px;cursor:pointer\">"),
+                                      QStringLiteral("</div>")}));
+  EXPECT_EQ(Style(Markup(round)), QStringLiteral("position:absolute;left:0px;top:0px;width:30px;height:30px;cursor:help;border-radius:50%"));
+  // Without a link the area is still there, for steps that its hover or click starts.
+  auto* bare = Add<TVEKLink>(nullptr, 0, 0, 30, 30);
+  EXPECT_EQ(Style(Markup(bare)), QStringLiteral("position:absolute;left:0px;top:0px;width:30px;height:30px"));
 }
 
 TEST_F(THtmlObjects, Links_Should_CallThePlayerOrOpenTheAddress) {

@@ -90,11 +90,13 @@ TEST_F(TPagePackage, AnExport_Should_LayOutThePageItsPicturesAndItsScripts) {
   Picture(QStringLiteral("a.png"), 0xFF112233);
   ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("demo.html")))) << Exporter->Notifications().Text().toStdString();
   for (const char* file : {"demo.html", "demo/a.png", "demo/thumbs.png", "demo/preview.jpg", "demo/favicon.png", "favicon.ico",
-                           "js/murvel.js", "js/mvloader.js", "js/murvelAni.js", "js/murvelCss.js", "js/murvelEase.js",
+                           "js/murvel.js", "js/murvelAni.js", "js/murvelCss.js", "js/murvelEase.js",
                            "js/murvelTime.js"})
     EXPECT_TRUE(QFileInfo(OutPath(QString::fromLatin1(file))).isFile()) << file;
   EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("js/murvelSvg.js"))));
   EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("js/murvelType.js"))));
+  // No page refers to the loader.
+  EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("js/mvloader.js"))));
   const QByteArray page = ReadFile(OutPath(QStringLiteral("demo.html")));
   EXPECT_TRUE(page.startsWith("\xEF\xBB\xBF"));
   EXPECT_TRUE(page.contains("./demo/thumbs.png"));
@@ -263,7 +265,7 @@ TEST_F(TPagePackage, TheStreamList_Should_HoldEveryFileInItsOrder) {
   QStringList names;
   for (const TExportStream& s : list) names << s.Name;
   EXPECT_EQ(names, (QStringList{"/images/thumbs.png", "/images/a.png", "/images/b.jpg", "/images/preview.jpg", "/images/tune.mp3",
-                                "index.html", "/js/murvel.js", "/js/mvloader.js", "/js/murvelAni.js", "/js/murvelCss.js",
+                                "index.html", "/js/murvel.js", "/js/murvelAni.js", "/js/murvelCss.js",
                                 "/js/murvelEase.js", "/js/murvelTime.js", "/images/favicon.png"}));
   EXPECT_TRUE(list.at(5).Stream->Bytes().contains("src=\"./images/a.png\""));
   EXPECT_TRUE(list.at(5).Stream->Bytes().contains("data-source=\"./images/tune.mp3\""));
@@ -353,4 +355,51 @@ TEST_F(TPagePackage, TheSingleFilePage_Should_CarryItsScriptsAndReferToFilesThat
   EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("one/preview.jpg"))));
   EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("one/media.js"))));
   EXPECT_EQ(Canvas->Config()->JPEGQuality, 70);
+}
+
+// Every address in the page's markup that names a file beside it: src, href, data-source,
+// data-bgaudiosource and url(...), data URIs and script calls left out.
+QStringList PageAddresses(const QByteArray& page) {
+  QStringList out;
+  const QRegularExpression re(QStringLiteral(
+      "(?:src|href|xlink:href|data-source|data-bgaudiosource|content)=\"(\\./[^\"]*|js/[^\"]*|[^\"/:]*/media\\.js)\"|url\\(['\"]?(\\./[^'\")]*)"));
+  for (auto it = re.globalMatch(QString::fromUtf8(page)); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+  }
+  return out;
+}
+
+// Names that mean something in an address, or that the page keeps for its own files, compile, and every
+// address the page writes finds its file.
+TEST_F(TPagePackage, HostileNames_Should_CompileAndEveryAddressShouldFindItsFile) {
+  AddFrame(0, 0, 800, 600);
+  Picture(QStringLiteral("favicon.png"), 0xFF112233);
+  Picture(QStringLiteral("thumbs.png"), 0xFF223344);
+  Picture(QStringLiteral("my photo #2 ?&%.png"), 0xFF334455);
+  Loaded<TVEKAudio>(QByteArray("RIFF tune"), QStringLiteral("tune #1.wav"), nullptr, 0, 0, 40, 40);
+  for (const bool blob : {false, true}) {
+    const QString name = blob ? QStringLiteral("Blob #2 %41 \u00FC.html")
+                              : QStringLiteral("Lesson #1 ?%&'\" \u00E9\u4E2D.html");
+    TVEKExporter& e = NextExporter();
+    e.ExportMediaBlob = blob;
+    ASSERT_TRUE(e.SaveToFile(OutPath(name))) << e.Notifications().Text().toStdString();
+    const QByteArray page = ReadFile(OutPath(name));
+    const QStringList addresses = PageAddresses(page);
+    EXPECT_GE(addresses.size(), 9) << addresses.join(QLatin1Char(' ')).toStdString();
+    for (const QString& address : addresses) {
+      // Whole: no character that ends a path or starts a query or a fragment is left bare.
+      EXPECT_FALSE(address.contains(QLatin1Char('#')) || address.contains(QLatin1Char('?')) ||
+                   address.contains(QLatin1Char(' ')) || address.contains(QLatin1Char('"')))
+          << address.toStdString();
+      const QString file = OutPath(QUrl::fromPercentEncoding(address.toUtf8()));
+      EXPECT_TRUE(QFileInfo(file).isFile()) << address.toStdString() << " -> " << file.toStdString();
+    }
+    if (blob) {
+      const QString folder = name.left(name.size() - 5);
+      EXPECT_TRUE(ReadFile(OutPath(folder + QStringLiteral("/media.js"))).contains("\"data:audio/wav;base64,"));
+    }
+  }
+  // The user's favicon went under another name beside the page's own.
+  EXPECT_TRUE(QFileInfo(OutPath(QStringLiteral("Lesson #1 ?%&'\" \u00E9\u4E2D/favicon1.png"))).isFile());
 }
