@@ -1,6 +1,7 @@
-// Redrawing a canvas of 1,000 objects in a document view of 1920 x 1080, one full repaint a frame, beside
-// painting the same canvas into a picture of that size without the view. Both report frames per second
-// (the counter "fps"), and the run ends with the ratio of the two.
+// Redrawing a canvas of 1,000 (and 10,000) objects in a document view of 1920 x 1080, one full repaint a
+// frame, beside painting the same canvas into a picture of that size without the view. Both report
+// frames per second (the counter "fps"), and the run ends with the ratio of the two. Besides: a frame in
+// which one object moves (what a drag repaints), and a frame in which the whole view is out of date.
 //
 //   build/bench/view_bench
 
@@ -20,23 +21,23 @@
 #include <QApplication>
 #include <QImage>
 
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kObjects = 1000;
 constexpr int kFrames = 5;
 constexpr int kWidth = 1920, kHeight = 1080;
 
 // Five frames side by side, each with lines and filled shapes.
-void BuildCanvas(TVEKCanvas* canvas) {
+void BuildCanvas(TVEKCanvas* canvas, int objects) {
   canvas->SetSize(kFrames * 900, 600);
   for (int f = 0; f < kFrames; ++f) {
     auto* frame = new TVEKFrame(canvas);
     frame->SetParent(canvas);
     frame->SetBounds(float(f * 900), 0, 800, 600);
     frame->SetIsFrame(true);
-    for (int i = 0; i < kObjects / kFrames; ++i) {
+    for (int i = 0; i < objects / kFrames; ++i) {
       const float x = float((i * 37) % 700), y = float((i * 53) % 500);
       if (i % 3 == 0) {
         auto* line = new TVEKLine(canvas);
@@ -61,8 +62,8 @@ void BuildCanvas(TVEKCanvas* canvas) {
 struct TWork {
   std::unique_ptr<TfrmVIEW> View{TfrmVIEW::CreateSize(nullptr, 800, 600, 96, QString())};
   TBitmap Picture{kWidth, kHeight};
-  TWork() {
-    BuildCanvas(View->CNV);
+  explicit TWork(int objects) {
+    BuildCanvas(View->CNV, objects);
     View->resize(kWidth, kHeight);
     View->SetBounds(0, 0, kWidth, kHeight);
     View->SetCheckeredBackground(1);
@@ -72,16 +73,19 @@ struct TWork {
   }
 };
 
-TWork& Work() {
-  static TWork* work = new TWork;
+// One view a size, made the first time that size runs.
+TWork& Work(int objects = 1000) {
+  static std::map<int, TWork*> made;
+  TWork*& work = made[objects];
+  if (!work) work = new TWork(objects);
   return *work;
 }
 
 // One full repaint through the host widget's own paint event (the offscreen platform shows no window, so
 // the widget renders into a picture of the screen's format).
-void RepaintView() {
+void RepaintView(int objects = 1000) {
   static QImage screen(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  Work().View->render(&screen);
+  Work(objects).View->render(&screen);
 }
 
 // The canvas painted as the view shows it, into a picture, without the host widget.
@@ -97,11 +101,39 @@ void PaintPicture() {
 }
 
 void BM_ViewRepaintVsPicture(benchmark::State& state) {
-  zbbench::TimeAgainstReference(state, [] {}, RepaintView, PaintPicture);
+  zbbench::TimeAgainstReference(state, [] {}, [] { RepaintView(); }, PaintPicture);
 }
 
 void BM_ViewRepaint(benchmark::State& state) {
-  for (auto _ : state) RepaintView();
+  const int objects = int(state.range(0));
+  (void)Work(objects);
+  for (auto _ : state) RepaintView(objects);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// One object of the first frame moves back and forth by a pixel, then the view repaints.
+void BM_ViewRepaintOneMoved(benchmark::State& state) {
+  const int objects = int(state.range(0));
+  TControl* frame = Work(objects).View->CNV->Frames().first();
+  TControl* moved = frame->Controls(frame->ControlsCount() / 2);
+  int step = 0;
+  for (auto _ : state) {
+    const TPointF p = moved->Position();
+    moved->SetPosition(TPointF(p.X + ((step++ % 2) ? -1.0f : 1.0f), p.Y));
+    RepaintView(objects);
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The whole view out of date every frame: the cost of painting everything.
+void BM_ViewRepaintAll(benchmark::State& state) {
+  const int objects = int(state.range(0));
+  TfrmVIEW& view = *Work(objects).View;
+  int step = 0;
+  for (auto _ : state) {
+    view.SetFill((step++ % 2) ? 0xFFFFFFFF : 0xFFFEFEFE);
+    RepaintView(objects);
+  }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
@@ -110,7 +142,9 @@ void BM_PictureWithoutView(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_ViewRepaint)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ViewRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ViewRepaintOneMoved)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRepaintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureWithoutView)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ViewRepaintVsPicture)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 

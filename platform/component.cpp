@@ -78,11 +78,20 @@ void TComponent::Insert(TComponent* c) {
 }
 
 void TComponent::Remove(TComponent* c) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), c);
-  if (it != FComponents.end()) FComponents.erase(it);
+  // Components mostly go last first, or all of them first first when they move to another owner.
+  if (!FComponents.empty() && FComponents.front() == c) {
+    FComponents.erase(FComponents.begin());
+  } else {
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), c);
+    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+  }
   if (!c->FName.isEmpty()) {
-    auto f = FNameIndex.find(NameKey(c->FName));
-    if (f != FNameIndex.end() && f.value() == c) FNameIndex.erase(f);
+    const QString key = NameKey(c->FName);
+    auto f = FNameIndex.find(key);
+    if (f != FNameIndex.end() && f.value() == c) {
+      FNameIndex.erase(f);
+      NameFreed(key);
+    }
   }
   c->FOwner = nullptr;
 }
@@ -120,6 +129,31 @@ TComponent* TComponent::FindComponent(const QString& name) const {
   return FNameIndex.value(NameKey(name), nullptr);
 }
 
+int64_t TComponent::FirstFreeNumber(const QString& stem, int64_t from) const {
+  const QString key = NameKey(stem);
+  auto hint = FNumberHints.find(key);
+  const bool goOn = hint != FNumberHints.end() && hint->From <= from && from <= hint->Next;
+  int64_t n = goOn ? hint->Next : from;
+  while (FNameIndex.contains(key + QString::number(n))) ++n;
+  if (goOn) hint->Next = n;
+  else FNumberHints.insert(key, TNumberHint{from, n});
+  return n;
+}
+
+void TComponent::NameFreed(const QString& key) {
+  if (FNumberHints.isEmpty()) return;
+  // Every split of the name into a stem and a trailing run of digits may be one a hint counts.
+  for (qsizetype k = key.size() - 1; k >= 0 && key.at(k) >= QLatin1Char('0') && key.at(k) <= QLatin1Char('9'); --k) {
+    auto hint = FNumberHints.find(key.left(k));
+    if (hint == FNumberHints.end()) continue;
+    const QStringView digits = QStringView(key).mid(k);
+    bool ok = false;
+    const int64_t n = digits.toLongLong(&ok);
+    if (!ok || QString::number(n) != digits || n < hint->From || n >= hint->Next) continue;
+    hint->Next = n;
+  }
+}
+
 // --- Names -------------------------------------------------------------------------------------------
 
 bool TComponent::IsValidIdent(const QString& name) {
@@ -146,8 +180,12 @@ void TComponent::SetName(const QString& name) {
 void TComponent::ChangeName(const QString& name) {
   if (FOwner) {
     if (!FName.isEmpty()) {
-      auto f = FOwner->FNameIndex.find(NameKey(FName));
-      if (f != FOwner->FNameIndex.end() && f.value() == this) FOwner->FNameIndex.erase(f);
+      const QString key = NameKey(FName);
+      auto f = FOwner->FNameIndex.find(key);
+      if (f != FOwner->FNameIndex.end() && f.value() == this) {
+        FOwner->FNameIndex.erase(f);
+        FOwner->NameFreed(key);
+      }
     }
     if (!name.isEmpty()) FOwner->FNameIndex.insert(NameKey(name), this);
   }

@@ -44,6 +44,10 @@ class TComponent {
   void DestroyComponents();
   // The owned component of that name (any case); nullptr for an empty name or none.
   TComponent* FindComponent(const QString& name) const;
+  // The first n >= from for which stem followed by n names no owned component. Asking again for the same
+  // stem goes on from the last answer while no name of that stem below it was freed, so that naming many
+  // components of one stem costs no more than naming one.
+  int64_t FirstFreeNumber(const QString& stem, int64_t from) const;
 
   // --- Names -------------------------------------------------------------------------------------------
   QString Name() const { return FName; }
@@ -99,10 +103,17 @@ class TComponent {
  private:
   void Insert(TComponent* c);
   void Remove(TComponent* c);
+  // A lower-cased name left the index: hints that counted it as taken stop before it.
+  void NameFreed(const QString& key);
 
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
   QHash<QString, TComponent*> FNameIndex;  // lower-cased names of the owned components
+  // By lower-cased stem: stem + n names an owned component for every From <= n < Next.
+  struct TNumberHint {
+    int64_t From, Next;
+  };
+  mutable QHash<QString, TNumberHint> FNumberHints;
   std::vector<TComponent*> FFreeNotifies;
   QString FName;
   intptr_t FTag = 0;

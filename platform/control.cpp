@@ -284,7 +284,10 @@ void TControl::ParentRealign() {
 void TControl::SetAlign(TAlignLayout a) {
   if (a == FAlign) return;
   FAlign = a;
-  if (TControl* p = ParentControl()) p->Realign();
+  if (TControl* p = ParentControl()) {
+    p->FMayHaveAligned = true;
+    p->Realign();
+  }
 }
 
 void TControl::SetMargins(const TBounds& m) {
@@ -367,7 +370,7 @@ void TControl::AlignChild(TControl* c, TRectF& area) {
 }
 
 void TControl::Realign() {
-  if (FDisableAlign || FRealigning || IsUpdating() || IsLoading() || IsDestroying()) return;
+  if (!FMayHaveAligned || FDisableAlign || FRealigning || IsUpdating() || IsLoading() || IsDestroying()) return;
   FRealigning = true;
   struct TGuard {
     bool& f;
@@ -380,8 +383,13 @@ void TControl::Realign() {
       {TAlignLayout::Top, TAlignLayout::Bottom},         {TAlignLayout::Left, TAlignLayout::Right},
   };
   std::vector<TControl*> aligned;
-  for (TControl* c : Controls())
-    if (c->FVisible && c->FAlign != TAlignLayout::None) aligned.push_back(c);
+  bool any = false;
+  for (TControl* c : Controls()) {
+    if (c->FAlign == TAlignLayout::None) continue;
+    any = true;
+    if (c->FVisible) aligned.push_back(c);
+  }
+  if (!any) FMayHaveAligned = false;
   if (aligned.empty()) return;
   for (const auto& pass : order)
     for (TControl* c : aligned)
@@ -421,7 +429,51 @@ void TControl::ParentChanged() {
 
 void TControl::ChildrenChanged() {
   FControlsValid = false;
+  FMayHaveAligned = true;
   Realign();
+}
+
+// The list of controls follows an append or a removal at its end without being rebuilt, and a child
+// that is not aligned changes no other child's place.
+void TControl::ChildAppended(TFmxObject* child) {
+  auto* c = dynamic_cast<TControl*>(child);
+  if (!c) return ChildrenChanged();
+  if (FControlsValid) FControls.push_back(c);
+  if (c->FAlign != TAlignLayout::None) {
+    FMayHaveAligned = true;
+    Realign();
+  }
+}
+
+// When every child is a control the list of controls moves as the children did.
+void TControl::ChildMoved(TFmxObject* child) {
+  if (FControlsValid && FControls.size() == size_t(ChildrenCount())) {
+    auto at = std::find(FControls.begin(), FControls.end(), child);
+    const int to = child->Index();
+    if (at != FControls.end() && to >= 0) {
+      TControl* c = *at;
+      FControls.erase(at);
+      FControls.insert(FControls.begin() + to, c);
+    } else {
+      FControlsValid = false;
+    }
+  } else {
+    FControlsValid = false;
+  }
+  Realign();
+}
+
+void TControl::ChildDetached(TFmxObject* child, int) {
+  if (FControlsValid && !FControls.empty()) {
+    const bool last = static_cast<TFmxObject*>(FControls.back()) == child;
+    if (last || static_cast<TFmxObject*>(FControls.front()) == child) {
+      TControl* c = last ? FControls.back() : FControls.front();
+      FControls.erase(last ? FControls.end() - 1 : FControls.begin());
+      if (c->FAlign != TAlignLayout::None) Realign();
+      return;
+    }
+  }
+  ChildrenChanged();
 }
 
 void TControl::DoRemoveObject(TFmxObject* child) {

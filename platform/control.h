@@ -364,6 +364,9 @@ class TControl : public TFmxObject {
   void FinishUpdate() override;
   void ParentChanged() override;
   void ChildrenChanged() override;
+  void ChildAppended(TFmxObject* child) override;
+  void ChildDetached(TFmxObject* child, int index) override;
+  void ChildMoved(TFmxObject* child) override;
   void DoRemoveObject(TFmxObject* child) override;
 
  private:
@@ -399,6 +402,8 @@ class TControl : public TFmxObject {
   TBounds FMargins, FPadding;
   bool FDisableAlign = false;
   bool FRealigning = false;
+  // False once a realign found no aligned child, until one may have come (added, or its alignment set).
+  bool FMayHaveAligned = true;
   TCanvas* FTempCanvas = nullptr;
   bool FInPaintTo = false;
   bool FDisablePaint = false;

@@ -88,13 +88,19 @@ void TFmxObject::AttachChild(int index, TFmxObject* child) {
   child->FParent = this;
   for (int i = 0; i < FUpdating; ++i) child->BeginUpdate();
   child->ParentChanged();
-  ChildrenChanged();
+  if (index == ChildrenCount() - 1) ChildAppended(child);
+  else ChildrenChanged();
 }
 
 void TFmxObject::DetachChild(TFmxObject* child) {
-  auto it = std::find(FChildren.begin(), FChildren.end(), child);
-  if (it == FChildren.end()) return;
-  FChildren.erase(it);
+  // Children mostly leave last first, or all of them first first when they move to another parent.
+  int index = 0;
+  if (FChildren.empty() || FChildren.front() != child) {
+    auto it = std::find(FChildren.rbegin(), FChildren.rend(), child);
+    if (it == FChildren.rend()) return;
+    index = int(FChildren.rend() - it) - 1;
+  }
+  FChildren.erase(FChildren.begin() + index);
   child->FParent = nullptr;
   // Give back the brackets taken over from this parent.
   if (child->IsDestroying()) {
@@ -103,7 +109,7 @@ void TFmxObject::DetachChild(TFmxObject* child) {
     for (int i = 0; i < FUpdating; ++i) child->EndUpdate();
     child->ParentChanged();
   }
-  ChildrenChanged();
+  ChildDetached(child, index);
 }
 
 void TFmxObject::DeleteChildren() {
@@ -120,8 +126,9 @@ void TFmxObject::DeleteChildren() {
 int TFmxObject::Index() const {
   if (!FParent) return -1;
   auto& list = FParent->FChildren;
-  auto it = std::find(list.begin(), list.end(), this);
-  return it == list.end() ? -1 : int(it - list.begin());
+  // From the back: the last children are the ones most often asked for.
+  auto it = std::find(list.rbegin(), list.rend(), this);
+  return it == list.rend() ? -1 : int(list.rend() - it) - 1;
 }
 
 void TFmxObject::SetIndex(int index) {
@@ -133,7 +140,7 @@ void TFmxObject::SetIndex(int index) {
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, this);
   ChangeOrder();
-  FParent->ChildrenChanged();
+  FParent->ChildMoved(this);
 }
 
 void TFmxObject::BringToFront() { SetIndex(FParent ? FParent->ChildrenCount() - 1 : 0); }

@@ -69,6 +69,11 @@ class TFmxObject : public TComponent {
   virtual void ChangeOrder() {}
   // The child list changed (added, removed or reordered).
   virtual void ChildrenChanged() {}
+  // A child joined at the end of the list, or left it (it was at index); by default ChildrenChanged.
+  virtual void ChildAppended(TFmxObject*) { ChildrenChanged(); }
+  // A child took another place in the list (SetIndex); by default ChildrenChanged.
+  virtual void ChildMoved(TFmxObject*) { ChildrenChanged(); }
+  virtual void ChildDetached(TFmxObject*, int) { ChildrenChanged(); }
   // The end of an update bracket: the count has just reached zero.
   virtual void FinishUpdate() {}
 

@@ -48,6 +48,7 @@ void TStringList::SetStrings(Integer index, const QString& s) {
   CheckUnsorted();
   CheckIndex(index);
   Changing();
+  FNameIndexValid = false;
   FList[size_t(index)].FString = s;
   Changed();
 }
@@ -100,13 +101,17 @@ void TStringList::InsertObject(Integer index, const QString& s, void* object) {
 
 void TStringList::InsertItem(Integer index, const QString& s, void* object) {
   Changing();
+  // Appending keeps the name index; an insertion before the end moves the lines after it.
+  if (index != Count()) FNameIndexValid = false;
   FList.insert(FList.begin() + index, TStringItem{s, object});
+  if (FNameIndexValid) IndexName(index);
   Changed();
 }
 
 void TStringList::Delete(Integer index) {
   CheckIndex(index);
   Changing();
+  FNameIndexValid = false;
   FList.erase(FList.begin() + index);
   Changed();
 }
@@ -114,6 +119,7 @@ void TStringList::Delete(Integer index) {
 void TStringList::Clear() {
   if (FList.empty()) return;
   Changing();
+  FNameIndexValid = false;
   FList.clear();
   FList.shrink_to_fit();
   Changed();
@@ -124,6 +130,7 @@ void TStringList::Exchange(Integer index1, Integer index2) {
   CheckIndex(index1);
   CheckIndex(index2);
   Changing();
+  FNameIndexValid = false;
   std::swap(FList[size_t(index1)], FList[size_t(index2)]);
   Changed();
 }
@@ -135,6 +142,7 @@ void TStringList::Move(Integer curIndex, Integer newIndex) {
   CheckIndex(curIndex);
   CheckIndex(newIndex);
   Changing();
+  FNameIndexValid = false;
   TStringItem item = FList[size_t(curIndex)];
   FList.erase(FList.begin() + curIndex);
   FList.insert(FList.begin() + newIndex, item);
@@ -145,6 +153,7 @@ void TStringList::Assign(const TStringList& source) {
   if (&source == this) return;
   TUpdateBracket bracket(*this);
   Changing();
+  FNameIndexValid = false;
   FList = source.FList;
   FSorted = source.FSorted;
   FDuplicates = source.FDuplicates;
@@ -220,6 +229,7 @@ void TStringList::SortItems(const std::function<bool(Integer, Integer)>& less) {
   sorted.reserve(FList.size());
   for (Integer i : order) sorted.push_back(FList[size_t(i)]);
   FList = std::move(sorted);
+  FNameIndexValid = false;
 }
 
 void TStringList::Sort() {
@@ -248,6 +258,7 @@ void TStringList::SetSorted(bool value) {
 void TStringList::SetCaseSensitive(bool value) {
   if (FCaseSensitive == value) return;
   FCaseSensitive = value;
+  FNameIndexValid = false;
   if (FSorted) {
     FSorted = false;
     Sort();
@@ -263,11 +274,42 @@ QString TStringList::Names(Integer index) const {
   return p >= 0 ? s.left(p) : QString();
 }
 
+// The key under which a name is indexed: names that compare equal share it (the comparison folds the
+// case of each code point).
+QString TStringList::NameKey(QStringView name) const {
+  if (FCaseSensitive) return name.toString();
+  QString key;
+  key.reserve(name.size());
+  for (const char32_t c : name.toUcs4()) {
+    const char32_t f = QChar::toCaseFolded(c);
+    if (QChar::requiresSurrogates(f)) {
+      key.append(QChar(QChar::highSurrogate(f)));
+      key.append(QChar(QChar::lowSurrogate(f)));
+    } else {
+      key.append(QChar(char16_t(f)));
+    }
+  }
+  return key;
+}
+
+void TStringList::IndexName(Integer index) const {
+  const QString& s = FList[size_t(index)].FString;
+  const qsizetype p = s.indexOf(FNameValueSeparator);
+  if (p >= 0) FNameIndex[NameKey(QStringView(s).left(p))].push_back(index);
+}
+
 Integer TStringList::IndexOfName(const QString& name) const {
-  for (Integer i = 0; i < Count(); ++i) {
+  if (!FNameIndexValid || FIndexedSeparator != FNameValueSeparator) {
+    FNameIndex.clear();
+    FIndexedSeparator = FNameValueSeparator;
+    for (Integer i = 0; i < Count(); ++i) IndexName(i);
+    FNameIndexValid = true;
+  }
+  const auto bucket = FNameIndex.constFind(NameKey(name));
+  if (bucket == FNameIndex.constEnd()) return -1;
+  for (const Integer i : *bucket) {
     const QString& s = FList[size_t(i)].FString;
-    qsizetype p = s.indexOf(FNameValueSeparator);
-    if (p >= 0 && CompareStrings(s.left(p), name) == 0) return i;
+    if (CompareStrings(s.left(s.indexOf(FNameValueSeparator)), name) == 0) return i;
   }
   return -1;
 }

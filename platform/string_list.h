@@ -11,6 +11,7 @@
 #include "platform/exception.h"
 #include "platform/types.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -175,6 +176,8 @@ class TStringList {
   void CheckUnsorted() const;
   void InsertItem(Integer index, const QString& s, void* object);
   void SortItems(const std::function<bool(Integer, Integer)>& less);
+  QString NameKey(QStringView name) const;
+  void IndexName(Integer index) const;
   QString JoinDelimited(QChar delimiter, QChar quoteChar, bool strict) const;
   void SplitDelimited(const QString& text, QChar delimiter, QChar quoteChar, bool strict);
 
@@ -188,4 +191,8 @@ class TStringList {
   QChar FNameValueSeparator = QLatin1Char('=');
   QString FLineBreak = QStringLiteral("\r\n");
   bool FStrictDelimiter = false;
+  // The lines of each name key, in order; rebuilt after any change but an append.
+  mutable QHash<QString, std::vector<Integer>> FNameIndex;
+  mutable bool FNameIndexValid = false;
+  mutable QChar FIndexedSeparator;
 };

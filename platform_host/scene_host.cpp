@@ -69,19 +69,27 @@ void TSceneHost::SetRoot(TControl* root) {
     root->SetScene(this);
     root->SetSize(float(width()), float(height()));
   }
-  update();
+  InvalidatePainted();
 }
 
 void TSceneHost::SetFill(TAlphaColor color) {
   if (color == FFill) return;
   FFill = color;
+  InvalidatePainted();
+}
+
+void TSceneHost::InvalidatePainted() {
+  FPaintedAll = false;
+  FStale = QRegion();
   update();
 }
 
 void TSceneHost::AddUpdateRect(const TRectF& absoluteRect) {
   if (IsUpdatingDisabled()) return;
   // Anti-aliased edges reach half a pixel beyond the rectangle.
-  update(absoluteRect.ToQt().toAlignedRect().adjusted(-1, -1, 1, 1));
+  const QRect r = absoluteRect.ToQt().toAlignedRect().adjusted(-1, -1, 1, 1);
+  if (FPaintedAll) FStale += r;
+  update(r);
 }
 
 float TSceneHost::SceneScale() const { return float(devicePixelRatioF()); }
@@ -111,20 +119,39 @@ void TSceneHost::ShowCursor(TCursor cursor) {
 // --- Painting and size -------------------------------------------------------------------------------
 
 void TSceneHost::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  painter.fillRect(event->rect(), QColor::fromRgba(FFill));
-  TControl* root = Root();
-  if (!root) return;
-  TCanvas canvas(&painter);
-  TSceneScope scene(canvas);
-  if (!scene) return;
-  FCanvas = &canvas;
-  try {
-    root->PaintInternal();
-  } catch (...) {
-    ReportCurrentException();
+  const qreal ratio = devicePixelRatioF();
+  const QSize pixels = (QSizeF(size()) * ratio).toSize();
+  if (FPainted.size() != pixels || FPainted.devicePixelRatio() != ratio) {
+    FPainted = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    FPainted.setDevicePixelRatio(ratio);
+    FPaintedAll = false;
   }
-  FCanvas = nullptr;
+  if (!FPaintedAll) FStale = QRegion(rect());
+  if (!FStale.isEmpty()) {
+    // Cleared first, so that what a handler reports while the tree paints is painted next time.
+    const QRegion stale = FStale & rect();
+    FStale = QRegion();
+    FPaintedAll = true;
+    QPainter painter(&FPainted);
+    painter.setClipRegion(stale);
+    for (const QRect& r : stale) painter.fillRect(r, QColor::fromRgba(FFill));
+    if (TControl* root = Root()) {
+      TCanvas canvas(&painter);
+      TSceneScope scene(canvas);
+      if (scene) {
+        FCanvas = &canvas;
+        try {
+          root->PaintInternal();
+        } catch (...) {
+          ReportCurrentException();
+        }
+        FCanvas = nullptr;
+      }
+    }
+  }
+  QPainter painter(this);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : event->region()) painter.drawImage(r, FPainted, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 void TSceneHost::resizeEvent(QResizeEvent* event) {

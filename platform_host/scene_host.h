@@ -6,12 +6,18 @@
 // inside a guard: an exception escaping a handler goes to the error sink and never unwinds Qt's event
 // loop; afterwards the deferred-free queue is flushed.
 //
+// The tree is painted into a picture kept between paints: a paint redraws only the areas reported
+// through AddUpdateRect since the last one (everything after a new root, fill or size) and shows the
+// rest from the picture, so that showing an unchanged tree again costs a copy.
+//
 // The root is not owned; it takes the host's size. The cursor shown is the dispatcher's cursor in effect
 // through the cursor service; the tool tip the hovered control's hint.
 
 #include "platform/control.h"
 #include "platform/input_dispatcher.h"
 
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -75,4 +81,10 @@ class TSceneHost : public QWidget, public IScene {
   TInputDispatcher FInput;
   TAlphaColor FFill = 0xFFFFFFFF;
   TCanvas* FCanvas = nullptr;
+  // The painted tree, and what of it is out of date (all of it when FPaintedAll is false).
+  QImage FPainted;
+  QRegion FStale;
+  bool FPaintedAll = false;
+  // Everything is painted afresh at the next paint.
+  void InvalidatePainted();
 };

@@ -219,6 +219,7 @@ struct TUndoBracket {
 }  // namespace
 
 bool TVEKSelection::CanCombineSelection() const {
+  Settle();
   if (fObjectList.size() < 2) return false;
   for (qsizetype i = 0; i < fObjectList.size(); ++i) {
     const TVEKObject* o = fObjectList[i];
@@ -231,6 +232,7 @@ bool TVEKSelection::CanCombineSelection() const {
 }
 
 void TVEKSelection::CombineSelection(Word ClipMode) {
+  Settle();
   if (fObjectList.size() < 2) return;
   static constexpr ClipperLib::ClipType kModes[] = {ClipperLib::ctIntersection, ClipperLib::ctUnion,
                                                     ClipperLib::ctDifference, ClipperLib::ctXor};

@@ -31,12 +31,14 @@ bool IsPicture(const TVEKObject* o) {
 // ---- In-place editing ----
 
 bool TVEKSelection::CanEditSelected() const {
+  Settle();
   if (fObjectList.size() != 1) return false;
   const TVEKObject* o = fObjectList.first();
   return dynamic_cast<const TVEKTextShape*>(o) || IsPicture(o) || dynamic_cast<const TVEKWebFrame*>(o);
 }
 
 void TVEKSelection::StartEdit(Single X, Single Y, TEditMode /*EditMode*/) {
+  Settle();
   if (!CanEdit()) return;
   fIsFormatPainting = -1;
   DoSelectionAction(TSelectionAction::EditStarting, TPoint(0, 0));
@@ -182,6 +184,7 @@ void TVEKSelection::StartInsert(TVEKObject* AObject) {
 }
 
 void TVEKSelection::EndInsert(bool Inserted) {
+  Settle();
   fIsInserting = false;
   TVEKObject* object = fObjectToInsert.Get();
   // The object may have gone meanwhile (an undo freed it): then there is nothing to place or free.
@@ -221,6 +224,7 @@ void TVEKSelection::EndInsert(bool Inserted) {
 // ---- Permanent crop ----
 
 void TVEKSelection::SelectionCropImagePermanent() {
+  Settle();
   if (fIsEditing) EndEdit(true);
   const QList<TVEKObject*> objects = fObjectList;
   WriteUndo(TUndoStepType::uChanged, objects, true, false);

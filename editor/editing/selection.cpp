@@ -45,10 +45,6 @@ TRectF TurnedBox(const TPointF& Centre, Single W, Single H, Single Angle) {
   return TRectF(Centre.X - hw, Centre.Y - hh, Centre.X + hw, Centre.Y + hh);
 }
 
-bool ContainsObject(const QList<TVEKObject*>& List, const TVEKObject* AObject) {
-  return List.contains(const_cast<TVEKObject*>(AObject));
-}
-
 }  // namespace
 
 TVEKSelection::TVEKSelection(TComponent* AOwner, TVEKCanvas* ABase) : TLayout(AOwner), fBase(ABase) {
@@ -87,13 +83,26 @@ Single TVEKSelection::AbsoluteRotationAngle() const {
 
 Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjectOnly*/) {
   fMovingSelection = false;
+  if (IsUpdating() && AObject) {
+    if (!IsListed(AObject)) {
+      fMembershipPending = true;
+      fMembers.insert(AObject);
+      fObjectList.append(AObject);
+      AObject->SetSelected(true);
+      return Integer(fObjectList.size()) - 1;
+    }
+    // A removal needs the list in order to answer as it would have.
+    SettleMembership();
+  }
   Integer result;
-  const auto at = fObjectList.indexOf(AObject);
+  const auto at = IsListed(AObject) ? fObjectList.indexOf(AObject) : -1;
   if (at < 0) {
     result = Integer(fObjectList.size());
     fObjectList.append(AObject);
+    fMembers.insert(AObject);
   } else if (fObjectList.size() > 1) {
     fObjectList.removeAt(at);
+    ListChanged();
     fSelectedObjectList.removeAll(AObject);
     AObject->SetSelected(false);
     result = -1;
@@ -108,26 +117,42 @@ Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjec
   return result;
 }
 
+bool TVEKSelection::IsListed(const TVEKObject* AObject) const {
+  if (!fMembersValid) {
+    fMembers = QSet<const TVEKObject*>(fObjectList.cbegin(), fObjectList.cend());
+    fMembersValid = true;
+  }
+  return fMembers.contains(AObject);
+}
+
+void TVEKSelection::SettleMembership() {
+  fMembershipPending = false;
+  SortInTreeOrder(fObjectList);
+  for (TVEKObject* o : fObjectList) o->SetSelected(true);
+  UpdateSelectionType();
+  UpdateSelectedObjects();
+}
+
 bool TVEKSelection::IsChildOfSelected(const TVEKObject* AObject) const {
+  Settle();
   if (!AObject || fObjectList.size() <= 1) return false;
   const auto* parent = dynamic_cast<const TVEKObject*>(AObject->Parent());
-  return parent && ContainsObject(fObjectList, parent);
+  return parent && IsListed(parent);
 }
 
 void TVEKSelection::GetSelectedObjectsNoChildren(QList<TVEKObject*>& AList) const {
+  Settle();
   AList.clear();
   for (TVEKObject* o : fObjectList) {
     bool nested = false;
-    for (TVEKObject* other : fObjectList)
-      if (other != o && other->IsAncestorOf(o)) {
-        nested = true;
-        break;
-      }
+    for (const TFmxObject* p = o->Parent(); p && !nested; p = p->Parent())
+      nested = IsListed(dynamic_cast<const TVEKObject*>(p));
     if (!nested) AList.append(o);
   }
 }
 
 void TVEKSelection::UpdateSelectionType() {
+  Settle();
   if (fObjectList.isEmpty()) {
     fSelectionType = TSelectionType::None;
   } else if (fObjectList.size() == 1) {
@@ -144,6 +169,7 @@ void TVEKSelection::UpdateSelectionType() {
 }
 
 bool TVEKSelection::UpdateSelectedObjects() {
+  Settle();
   const bool wasLocked = fSelectionLocked;
   fSelectionClipped = false;
   fSelectionLocked = false;
@@ -215,12 +241,14 @@ void TVEKSelection::SortInTreeOrder(QList<TVEKObject*>& AList) {
 }
 
 TVEKObject* TVEKSelection::ObjectAt(Integer Index) const {
+  Settle();
   return Index >= 0 && Index < fObjectList.size() ? fObjectList[Index] : nullptr;
 }
 
 // ---- Display ----
 
 void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool SelectionChanged) {
+  Settle();
   fMagnetic = false;
   bool allResizable = !fObjectList.isEmpty();
   const bool multiple =
@@ -352,6 +380,7 @@ void TVEKSelection::SelectParent(TVEKBase* AObject) {
 }
 
 void TVEKSelection::ResetFlags() {
+  Settle();
   fSelectionType = TSelectionType::None;
   fSelectionLocked = false;
   fSelectionClipped = false;
@@ -360,6 +389,8 @@ void TVEKSelection::ResetFlags() {
 }
 
 void TVEKSelection::ClearSelection(bool DeselectObjects) {
+  fMembershipPending = false;
+  ListChanged();
   const bool hadObjects = !fObjectList.isEmpty();
   if (DeselectObjects) {
     for (TVEKObject* o : fObjectList) {
@@ -388,18 +419,25 @@ void TVEKSelection::WriteUndo(TUndoStepType StepType, const QList<TVEKObject*>& 
 
 void TVEKSelection::ForgetObject(const TVEKObject* AObject) {
   if (!AObject) return;
+  Settle();
   const auto gone = [AObject](const TVEKObject* o) { return o == AObject || AObject->IsAncestorOf(o); };
   const auto before = fObjectList.size() + fSelectedObjectList.size();
   fObjectList.removeIf(gone);
+  ListChanged();
   fSelectedObjectList.removeIf(gone);
   // Handles may point at what goes.
   if (fObjectList.size() + fSelectedObjectList.size() != before) ClearHandles();
 }
 
 void TVEKSelection::ReplaceObjects(const QList<TVEKObject*>& AList) {
+  fMembershipPending = false;
   fObjectList.clear();
+  ListChanged();
   for (TVEKObject* o : AList)
-    if (o && !fObjectList.contains(o)) fObjectList.append(o);
+    if (o && !IsListed(o)) {
+      fObjectList.append(o);
+      fMembers.insert(o);
+    }
   SortInTreeOrder(fObjectList);
   for (TVEKObject* o : fObjectList) o->SetSelected(true);
   UpdateSelectionType();

@@ -13,6 +13,7 @@
 #include "platform/types.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -89,16 +90,22 @@ class TVEKSelection : public TLayout {
   // The selection takes the stack over and frees any previous one.
   void SetUndoStack(std::unique_ptr<TVEKUndoStack> Value);
   // The selected objects, always in tree order.
-  const QList<TVEKObject*>& Objects() const { return fObjectList; }
+  const QList<TVEKObject*>& Objects() const {
+    Settle();
+    return fObjectList;
+  }
   // The selected objects with every group replaced by its members that are no groups.
-  const QList<TVEKObject*>& SelectedObjects() const { return fSelectedObjectList; }
-  TSelectionType SelectionType() const { return fSelectionType; }
-  bool SelectionLocked() const { return fSelectionLocked; }
-  bool SelectionClipped() const { return fSelectionClipped; }
-  bool SelectionStrictlyNested() const { return fSelectionStrictlyNested; }
-  bool SelectionAllSameClass() const { return fSelectionAllSameClass; }
-  bool SelectionAllGraphicObjects() const { return fSelectionAllGraphicObjects; }
-  bool SelectionIncludesFrame() const { return fSelectionIncludesFrame; }
+  const QList<TVEKObject*>& SelectedObjects() const {
+    Settle();
+    return fSelectedObjectList;
+  }
+  TSelectionType SelectionType() const { return Settle(), fSelectionType; }
+  bool SelectionLocked() const { return Settle(), fSelectionLocked; }
+  bool SelectionClipped() const { return Settle(), fSelectionClipped; }
+  bool SelectionStrictlyNested() const { return Settle(), fSelectionStrictlyNested; }
+  bool SelectionAllSameClass() const { return Settle(), fSelectionAllSameClass; }
+  bool SelectionAllGraphicObjects() const { return Settle(), fSelectionAllGraphicObjects; }
+  bool SelectionIncludesFrame() const { return Settle(), fSelectionIncludesFrame; }
   bool Magnetic() const { return fMagnetic; }
   bool DrawingDashRect() const { return fDrawingDashRect; }
   void SetDrawingDashRect(bool Value) { fDrawingDashRect = Value; }
@@ -283,6 +290,18 @@ class TVEKSelection : public TLayout {
   std::unique_ptr<TVEKUndoStack> fUndoStack;
   QList<TVEKObject*> fObjectList;
   QList<TVEKObject*> fSelectedObjectList;
+  // Inside an update bracket, objects added one by one are sorted into tree order and the derived state
+  // recomputed once, when the bracket ends or the state is first asked for.
+  bool fMembershipPending = false;
+  // The listed objects as a set, made when first asked for after a change of the list.
+  mutable QSet<const TVEKObject*> fMembers;
+  mutable bool fMembersValid = false;
+  bool IsListed(const TVEKObject* AObject) const;
+  void ListChanged() { fMembersValid = false; }
+  void Settle() const {
+    if (fMembershipPending) const_cast<TVEKSelection*>(this)->SettleMembership();
+  }
+  void SettleMembership();
   QList<TControl*> fHandles;
   TButtonImage* fLockButton = nullptr;
   TButtonImage* fEditButton = nullptr;

@@ -48,6 +48,7 @@ QList<TVEKPreviewAnimation*> TVEKSelection::AnimationList() const {
 }
 
 bool TVEKSelection::AnimateSelection(const QList<TPreviewEntry>& AList) {
+  Settle();
   if (fIsAnimating) {
     StopAnimations();
     return false;
@@ -131,6 +132,7 @@ void TVEKSelection::StopAnimations() {
 }
 
 void TVEKSelection::AnimationFinished(TVEKPreviewAnimation* Sender) {
+  Settle();
   const QList<TVEKPreviewAnimation*> list = AnimationList();
   if (!list.contains(Sender)) return;
   for (const TVEKPreviewAnimation* p : list)

@@ -20,12 +20,14 @@ bool IsGroup(const TVEKObject* o) { return dynamic_cast<const TVEKGroup*>(o) != 
 bool TVEKSelection::CanGroup() const { return fObjectList.size() >= 2 && !fSelectionIncludesFrame; }
 
 bool TVEKSelection::CanUngroup() const {
+  Settle();
   for (const TVEKObject* o : fObjectList)
     if (IsGroup(o)) return true;
   return false;
 }
 
 void TVEKSelection::DeleteSelection() {
+  Settle();
   if (fObjectList.isEmpty()) return;
   const QList<TVEKObject*> deletion = fObjectList;
 
@@ -39,6 +41,7 @@ void TVEKSelection::DeleteSelection() {
     regroup = group->ControlsCount() > deletion.size() + 1;
     GroupUndo(regroup ? 3 : 2);
     fObjectList = {group};
+    ListChanged();
     UpdateSelectionType();
     UpdateSelectedObjects();
     groupName = group->Name();
@@ -80,6 +83,7 @@ void TVEKSelection::DeleteSelection() {
 void TVEKSelection::GroupSelection() { GroupSelection(QString()); }
 
 void TVEKSelection::GroupSelection(const QString& AName) {
+  Settle();
   if (fObjectList.size() < 2) return;
   WriteUndo(TUndoStepType::uGroup, fObjectList, true, false);
   std::exception_ptr failure;
@@ -100,6 +104,7 @@ void TVEKSelection::GroupSelection(const QString& AName) {
 }
 
 void TVEKSelection::UngroupSelection(bool Recursive) {
+  Settle();
   if (!Recursive) WriteUndo(TUndoStepType::uUngroup, fObjectList, true, false);
   std::exception_ptr failure;
   try {
@@ -118,6 +123,7 @@ void TVEKSelection::UngroupSelection(bool Recursive) {
 }
 
 bool TVEKSelection::CanMoveForwards() const {
+  Settle();
   if (fObjectList.isEmpty()) return false;
   const TControl* parent = fObjectList.first()->ParentControl();
   if (!parent || parent->ControlsCount() == 0) return false;
@@ -128,6 +134,7 @@ bool TVEKSelection::CanMoveForwards() const {
 }
 
 bool TVEKSelection::CanMoveBackwards() const {
+  Settle();
   if (fObjectList.isEmpty()) return false;
   const TControl* parent = fObjectList.first()->ParentControl();
   if (!parent || parent->ControlsCount() == 0) return false;
@@ -189,6 +196,7 @@ void TVEKSelection::MoveBackwards(bool ToBottom) {
 }
 
 void TVEKSelection::FlipSelection(bool Horz, bool Vert) {
+  Settle();
   WriteUndo(TUndoStepType::uFlipped, fObjectList, true, false);
   const bool multiple =
       fSelectionType == TSelectionType::MultipleSameAnchestor || fSelectionType == TSelectionType::Multiple;

@@ -10,6 +10,7 @@
 #include <exception>
 
 void TVEKSelection::HandleKey(Word& Key, TShiftState Shift, bool& Handled) {
+  Settle();
   // F2 opens the editor; an open in-place editor takes every key itself.
   if (HandleEditKey(Key, Shift, Handled)) return;
   if (fIsEditing) return;

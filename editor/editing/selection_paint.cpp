@@ -11,6 +11,7 @@ constexpr TAlphaColor kRubberBandColor = 0xFF040404;
 }  // namespace
 
 void TVEKSelection::Paint(const TPaintContext& Context) {
+  Settle();
   TCanvas* canvas = Context.Canvas;
   if (!canvas) return;
   TRectF r = LocalRect();

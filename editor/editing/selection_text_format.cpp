@@ -138,6 +138,7 @@ bool TVEKSelection::GetIsAllSelected() const {
 }
 
 void TVEKSelection::GetTextFormat(TVEKTextFormat& AFormat) const {
+  Settle();
   AFormat.LineStyle.clear();
   AFormat.FontName.clear();
   AFormat.FontSize = AFormat.Align = AFormat.bold = AFormat.italic = AFormat.underline = -1;
@@ -184,6 +185,7 @@ void TVEKSelection::GetTextFormat(TVEKTextFormat& AFormat) const {
 }
 
 void TVEKSelection::SetTextFormat(const TVEKTextFormat& AFormat, TVEKObject* AObject) {
+  Settle();
   const bool wasEditing = fIsEditing;
   auto* first = fSelectedObjectList.isEmpty() ? nullptr : dynamic_cast<TVEKTextShape*>(fSelectedObjectList.first());
   if (fIsEditing && !GetIsAllSelected() && first && first->IsHTML()) {

@@ -605,12 +605,16 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
       case Kind::uDataChanged:
       case Kind::uMetaChanged: {
         const Integer n = in.ReadInt();
+        QSet<const TVEKObject*> listed(r.Result.cbegin(), r.Result.cend());
         for (Integer i = 0; i < n; ++i) {
           TVEKObject* o = r.Find(in.ReadString());
           const QByteArray state = r.StateBytes();
           if (!o) continue;
           r.Apply(o, state);
-          if (!r.Result.contains(o)) r.Result.append(o);
+          if (!listed.contains(o)) {
+            listed.insert(o);
+            r.Result.append(o);
+          }
           if (RefitsGroup(kind) && r.Result.size() == 1) refit = canvas->FindObjectGroup(o);
         }
         break;

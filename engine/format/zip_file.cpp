@@ -175,14 +175,17 @@ struct TWXZipFile::TCodecs {
   }
 };
 
-// An entry added for writing, which libzip reads in Close. A deflated entry holds its deflated bytes and
-// tells libzip so (with its size and CRC), and libzip writes them as they are; a stored entry holds the
-// bytes to store.
+// An entry added for writing, which libzip reads in Close. A stored entry holds the bytes to store. A
+// deflated entry holds the bytes to deflate and deflates them when libzip first asks about it, telling
+// libzip so (with the size and CRC), and libzip writes the deflated bytes as they are; they go again when
+// libzip has read them, so that a save holds one entry's deflated bytes at a time.
 struct TWXZipFile::TPendingEntry {
   QByteArray Data;
   Int64 Offset = 0;  // where the entry's bytes begin in Data
-  Int64 Size = 0;    // how many bytes libzip reads
-  Int64 UncompressedSize = 0;
+  Int64 Size = 0;    // how many bytes of Data are the entry's
+  TCodecs* Codecs = nullptr;
+  QByteArray Deflated;
+  bool IsDeflated = false;
   Cardinal CRC = 0;
   Int64 Pos = 0;
   zip_error_t Error;
@@ -193,28 +196,60 @@ struct TWXZipFile::TPendingEntry {
   TPendingEntry& operator=(const TPendingEntry&) = delete;
   const char* Bytes() const { return Data.constData() + Offset; }
 
+  // False (with the error set) when the bytes could not be deflated.
+  bool Deflate() {
+    if (IsDeflated) return true;
+    try {
+      libdeflate_compressor* compressor = Codecs->Deflater();
+      const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(Size));
+      QByteArray out(qsizetype(bound), Qt::Uninitialized);
+      const size_t n = libdeflate_deflate_compress(compressor, Bytes(), size_t(Size), out.data(), bound);
+      if (n == 0) {
+        zip_error_set(&Error, ZIP_ER_INTERNAL, 0);
+        return false;
+      }
+      out.truncate(qsizetype(n));
+      out.squeeze();
+      CRC = Cardinal(libdeflate_crc32(0, Bytes(), size_t(Size)));
+      Deflated = std::move(out);
+      IsDeflated = true;
+      return true;
+    } catch (const std::exception&) {
+      zip_error_set(&Error, ZIP_ER_MEMORY, 0);
+      return false;
+    }
+  }
+  void Release() {
+    Deflated = QByteArray();
+    IsDeflated = false;
+  }
+
   static zip_int64_t DeflatedCallback(void* userdata, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
     auto* self = static_cast<TPendingEntry*>(userdata);
     switch (cmd) {
       case ZIP_SOURCE_OPEN:
         self->Pos = 0;
-        return 0;
+        return self->Deflate() ? 0 : -1;
       case ZIP_SOURCE_READ: {
-        const Int64 n = std::min<Int64>(Int64(std::min<zip_uint64_t>(len, zip_uint64_t(INT64_MAX))), self->Size - self->Pos);
+        const Int64 size = self->Deflated.size();
+        const Int64 n = std::min<Int64>(Int64(std::min<zip_uint64_t>(len, zip_uint64_t(INT64_MAX))), size - self->Pos);
         if (n <= 0) return 0;
-        std::memcpy(data, self->Bytes() + self->Pos, size_t(n));
+        std::memcpy(data, self->Deflated.constData() + self->Pos, size_t(n));
         self->Pos += n;
         return n;
       }
       case ZIP_SOURCE_CLOSE:
+        self->Release();
+        return 0;
       case ZIP_SOURCE_FREE:
         return 0;
       case ZIP_SOURCE_STAT: {
         zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &self->Error);
         if (!st) return -1;
+        if (!self->Deflate()) return -1;
         zip_stat_init(st);
-        st->size = zip_uint64_t(self->UncompressedSize);
-        st->comp_size = zip_uint64_t(self->Size);
+        st->size = zip_uint64_t(self->Size);
+        st->comp_size = zip_uint64_t(self->Deflated.size());
         st->crc = self->CRC;
         st->comp_method = ZIP_CM_DEFLATE;
         st->encryption_method = ZIP_EM_NONE;
@@ -761,22 +796,10 @@ void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool 
     entry->Data = inStream.ReadRemaining();
   }
   entry->Size = entry->Data.size() - entry->Offset;
-  entry->UncompressedSize = entry->Size;
 
   zip_source_t* src;
   if (doCompress) {
-    const char* bytes = entry->Bytes();
-    libdeflate_compressor* compressor = FCodecs->Deflater();
-    const size_t bound = libdeflate_deflate_compress_bound(compressor, size_t(entry->Size));
-    // Only the pages the deflated bytes take are touched; they are then kept at their own size.
-    std::unique_ptr<char, decltype(&std::free)> out(static_cast<char*>(std::malloc(bound)), &std::free);
-    if (!out) throw EOutOfMemory(SOutOfMemory());
-    const size_t n = libdeflate_deflate_compress(compressor, bytes, size_t(entry->Size), out.get(), bound);
-    if (n == 0) throw EZipException(SZipWriteError(ZB_RESSTR("Zip", "Compression failed")));
-    entry->CRC = Cardinal(libdeflate_crc32(0, bytes, size_t(entry->Size)));
-    entry->Data = QByteArray(out.get(), qsizetype(n));
-    entry->Offset = 0;
-    entry->Size = Int64(n);
+    entry->Codecs = FCodecs.get();
     src = zip_source_function(FZip, &TPendingEntry::DeflatedCallback, entry.get());
   } else {
     src = zip_source_buffer(FZip, entry->Bytes(), zip_uint64_t(entry->Size), 0);

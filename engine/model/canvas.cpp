@@ -102,12 +102,7 @@ QString TVEKCanvas::FindUniqueName(const QString& AName) const {
     // A run of digits too long for a 32-bit number keeps the value of the shorter run.
     if (ok) n = value;
   }
-  QString result;
-  do {
-    result = stem + QString::number(n);
-    ++n;
-  } while (FindComponent(result) != nullptr);
-  return result;
+  return stem + QString::number(FirstFreeNumber(stem, n));
 }
 
 void TVEKCanvas::AddFrame(TVEKObject* AObject) {

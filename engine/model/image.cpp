@@ -175,6 +175,16 @@ void TVEKCustomImage::LoadFromStream(TStream& AStream, const QString& AFilename)
   Changed(this);
 }
 
+void TVEKCustomImage::LoadDecoded(const QByteArray& AData, const TBitmap& ADecoded, const QString& AFilename) {
+  UnregisterData();
+  fImageData = std::make_unique<TMemoryStream>(AData);
+  fBitmap->Assign(ADecoded);
+  fOrgBitmapRect = TRect(0, 0, ADecoded.Width(), ADecoded.Height());
+  fImageName = ExtractFileName(AFilename);
+  RegisterData();
+  Changed(this);
+}
+
 bool TVEKCustomImage::DecodeImageData() {
   if (!fImageData || fImageData->Size() == 0) return false;
   TBitmap fresh;

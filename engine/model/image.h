@@ -51,6 +51,9 @@ class TVEKCustomImage : public TVEKGraphicObject {
   // that cannot be read or decoded leaves the old picture, its bytes, its name and its registration as
   // they were. Crop, clip, skew and effects are left to the caller.
   virtual void LoadFromStream(TStream& AStream, const QString& AFilename);
+  // As LoadFromStream for bytes whose decoded picture the caller has at hand (it made the bytes from
+  // it), so that they are not decoded again.
+  void LoadDecoded(const QByteArray& AData, const TBitmap& ADecoded, const QString& AFilename);
 
   // ---- Building the working bitmap. ----
   // Each step works on the current working bitmap; with Reload it is first rebuilt from the image data

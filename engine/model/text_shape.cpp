@@ -459,12 +459,11 @@ void TVEKTextShape::SetPlainTextFormat(const TVEKTextFormat& AFormat) {
 void TVEKTextShape::LayoutPanel(Single AWidth, Single AHeight) {
   const Single bw = GetBorderWidth();
   fHtPanel->SetWidth(std::max<Single>(0, AWidth - 2 * bw - fMargins.Left - fMargins.Right));
-  const Single ph = fHtPanel->Height();
   const Single x = bw + fMargins.Left;
   switch (fVAlign) {
     case TVerticalAlign::vaTop: fHtPanel->SetPosition(TPointF(x, bw)); break;
-    case TVerticalAlign::vaMiddle: fHtPanel->SetPosition(TPointF(x, (AHeight - ph) / 2)); break;
-    case TVerticalAlign::vaBottom: fHtPanel->SetPosition(TPointF(x, AHeight - ph - bw)); break;
+    case TVerticalAlign::vaMiddle: fHtPanel->SetPositionMiddle(x, AHeight); break;
+    case TVerticalAlign::vaBottom: fHtPanel->SetPositionBottom(x, AHeight, bw); break;
   }
 }
 

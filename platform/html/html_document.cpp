@@ -548,9 +548,19 @@ void THtDocument::Clear() {
 }
 
 void THtDocument::SetStyleSheet(const QString& css) {
-  FStyleSheetText = css;
-  FStyleSheet.Clear();
-  FStyleSheet.Parse(css);
+  // The text boxes of one drawing all take the same sheet: the last one parsed serves the next.
+  static thread_local QString lastText;
+  static thread_local std::shared_ptr<const TCSSStyleSheet> lastSheet;
+  if (css != FStyleSheetText) {
+    FStyleSheetText = css;
+    if (!lastSheet || css != lastText) {
+      auto parsed = std::make_shared<TCSSStyleSheet>();
+      parsed->Parse(css);
+      lastText = css;
+      lastSheet = std::move(parsed);
+    }
+    FStyleSheet = lastSheet;
+  }
   Invalidate();
 }
 
@@ -565,15 +575,14 @@ void THtDocument::EnsureStyles() const {
     if (e->Tag() == QLatin1String("style"))
       for (int i = 0; i < e->ChildCount(); ++i)
         if (e->Child(i)->IsText()) own.Parse(static_cast<TTextElement*>(e->Child(i))->Text());
-  THtStyleResolver resolver(THtStyleResolver::DefaultSheet(), {&FStyleSheet, &own});
+  THtStyleResolver resolver(THtStyleResolver::DefaultSheet(), {FStyleSheet.get(), &own});
   const TBaseElementStyle initial;
   resolver.ResolveTree(FRoot.get(), initial);
 }
 
 void THtDocument::SetLayoutWidth(Single w) {
-  if (w == FLayoutWidth) return;
+  // Taken up when the layout is next asked for: a width set several times costs one layout.
   FLayoutWidth = w;
-  if (FLayout && FLayoutValid) FLayout->SetWidth(w);
 }
 
 THtLayout& THtDocument::Layout() const {
@@ -582,6 +591,8 @@ THtLayout& THtDocument::Layout() const {
   if (!FLayoutValid) {
     FLayoutValid = true;
     FLayout->Build(*this, FLayoutWidth);
+  } else {
+    FLayout->SetWidth(FLayoutWidth);
   }
   return *FLayout;
 }

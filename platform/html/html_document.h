@@ -304,7 +304,8 @@ class THtDocument {
  private:
   std::unique_ptr<TElement> FRoot;
   QString FStyleSheetText;
-  TCSSStyleSheet FStyleSheet;
+  // Parsed once and shared by every document given the same text.
+  std::shared_ptr<const TCSSStyleSheet> FStyleSheet = std::make_shared<const TCSSStyleSheet>();
   bool FHasDoctype = false;
   QString FDoctype;
   Single FLayoutWidth = 0;

@@ -40,6 +40,25 @@ void THtPanel::SetWidth(Single w) {
   FDoc.SetLayoutWidth(w);
 }
 
+void THtPanel::SetPositionMiddle(Single X, Single AreaHeight) {
+  FPosition = TPointF(X, 0);
+  FPlacement = TPlacement::Middle;
+  FAreaHeight = AreaHeight;
+}
+
+void THtPanel::SetPositionBottom(Single X, Single AreaHeight, Single Edge) {
+  FPosition = TPointF(X, 0);
+  FPlacement = TPlacement::Bottom;
+  FAreaHeight = AreaHeight;
+  FEdge = Edge;
+}
+
+TPointF THtPanel::PlacedPosition() const {
+  const Single ph = Height();
+  if (FPlacement == TPlacement::Middle) return TPointF(FPosition.X, (FAreaHeight - ph) / 2);
+  return TPointF(FPosition.X, FAreaHeight - ph - FEdge);
+}
+
 Single THtPanel::Height() const {
   if (!FAutoHeight) return FHeight;
   return FDoc.ContentHeight();
@@ -49,7 +68,8 @@ void THtPanel::Paint(QPainter& painter) const {
   if (!FVisible) return;
   const Single h = Height();
   painter.save();
-  painter.translate(FPosition.X, FPosition.Y);
+  const TPointF at = Position();
+  painter.translate(at.X, at.Y);
   if (AlphaOf(FBackgroundColor) != 0)
     painter.fillRect(QRectF(0, 0, FWidth, h),
                      QColor(RedOf(FBackgroundColor), GreenOf(FBackgroundColor), BlueOf(FBackgroundColor), AlphaOf(FBackgroundColor)));

@@ -35,8 +35,15 @@ class THtPanel {
   THtDocument& Doc() { return FDoc; }
   const THtDocument& Doc() const { return FDoc; }
 
-  TPointF Position() const { return FPosition; }
-  void SetPosition(const TPointF& p) { FPosition = p; }
+  TPointF Position() const { return FPlacement == TPlacement::Fixed ? FPosition : PlacedPosition(); }
+  void SetPosition(const TPointF& p) {
+    FPosition = p;
+    FPlacement = TPlacement::Fixed;
+  }
+  // Places the panel at X, in the middle of a height or at its bottom less an edge: its top then follows
+  // its own height, which is laid out only when the position is next asked for.
+  void SetPositionMiddle(Single X, Single AreaHeight);
+  void SetPositionBottom(Single X, Single AreaHeight, Single Edge);
   Single Width() const { return FWidth; }
   void SetWidth(Single w);
   // With AutoHeight the height is the height of the laid-out content.
@@ -57,7 +64,7 @@ class THtPanel {
   void SetShowScrollBars(bool v) { FShowScrollBars = v; }
 
   // The panel's rectangle in its owner's coordinates.
-  TRectF BoundsRect() const { return TRectF(FPosition, FWidth, Height()); }
+  TRectF BoundsRect() const { return TRectF(Position(), FWidth, Height()); }
 
   // Takes up changes made to the document tree (styles and layout are recomputed).
   void Recalc() { FDoc.Recalc(); }
@@ -90,6 +97,10 @@ class THtPanel {
   Byte FScrollingDirections = 3;
   bool FShowScrollBars = true;
   THtEditorInterface* FEditor = nullptr;
+  enum class TPlacement : uint8_t { Fixed, Middle, Bottom };
+  TPlacement FPlacement = TPlacement::Fixed;
+  Single FAreaHeight = 0, FEdge = 0;
+  TPointF PlacedPosition() const;
 
   void HTMLChanged();
   void StylesChanged();

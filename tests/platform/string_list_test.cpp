@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 
 QStringList Items(const TStringList& l) { return l.ToStringList(); }
@@ -233,6 +237,47 @@ TEST(TStringList, NameValueLines) {
   EXPECT_EQ(l.IndexOfName(QStringLiteral("View.Zoom")), -1);
   l.SetValueFromIndex(-1, QStringLiteral("tail"));
   EXPECT_EQ(l.Strings(l.Count() - 1), QStringLiteral("=tail"));
+}
+
+// Names are looked up through an index kept beside the lines: after every kind of change it must give
+// what a scan of the lines gives (the first line whose name compares equal under the list's rules).
+TEST(TStringList, IndexOfNameFollowsEveryChangeOfTheLines) {
+  TStringList l;
+  const auto scan = [&l](const QString& name) {
+    for (Integer i = 0; i < l.Count(); ++i) {
+      const qsizetype p = l[i].indexOf(l.NameValueSeparator());
+      if (p >= 0 && l.CompareStrings(l[i].left(p), name) == 0) return i;
+    }
+    return Integer(-1);
+  };
+  const QStringList names = {"a", "A", "b", "\u00c4rger", "\u00e4RGER", "c", "x.y", "", "none", "\U00010400", "\U00010428"};
+  const auto check = [&](const char* step) {
+    for (const QString& n : names) EXPECT_EQ(l.IndexOfName(n), scan(n)) << step << " " << n.toStdString();
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"add", [&] { l.AddStrings(QStringList{"a=1", "B=2", "\u00c4rger=3", "plain", "=anon", "A=dup"}); }},
+      {"set existing", [&] { l.SetValues(QStringLiteral("b"), QStringLiteral("20")); }},
+      {"set new", [&] { l.SetValues(QStringLiteral("c"), QStringLiteral("3")); }},
+      {"wide", [&] { l.Add(QStringLiteral("\U00010400=deseret")); }},
+      {"insert", [&] { l.Insert(0, QStringLiteral("A=first")); }},
+      {"strings", [&] { l.SetStrings(1, QStringLiteral("x.y=9")); }},
+      {"delete", [&] { l.Delete(2); }},
+      {"move", [&] { l.Move(0, l.Count() - 1); }},
+      {"exchange", [&] { l.Exchange(0, 1); }},
+      {"separator", [&] { l.SetNameValueSeparator(QLatin1Char('.')); }},
+      {"separator back", [&] { l.SetNameValueSeparator(QLatin1Char('=')); }},
+      {"case", [&] { l.SetCaseSensitive(true); }},
+      {"add after case", [&] { l.Add(QStringLiteral("\U00010428=wide")); }},
+      {"sorted", [&] { l.SetSorted(true); }},
+      {"sorted add", [&] { l.Add(QStringLiteral("a=again")); }},
+      {"unsorted", [&] { l.SetSorted(false); l.SetCaseSensitive(false); }},
+      {"clear", [&] { l.Clear(); }},
+      {"after clear", [&] { l.Add(QStringLiteral("none=1")); }},
+  };
+  for (const auto& [step, change] : steps) {
+    change();
+    check(step);
+  }
 }
 
 TEST(TStringList, SettingAValueOnASortedListKeepsItSortedAndComplete) {

@@ -140,7 +140,9 @@ constinit const TKXClassInfo kDIBDataClass = {"TDIBData", nullptr, {}, kDIBDefin
 
 const TKXClassInfo& TDIBData::ClassInfo() const { return kDIBDataClass; }
 
-void TDIBData::SetSize(Integer width, Integer height) {
+void TDIBData::SetSize(Integer width, Integer height) { SetSize(width, height, true); }
+
+void TDIBData::SetSize(Integer width, Integer height, bool zeroed) {
   if (width <= 0 || height <= 0) {
     FWidth = FHeight = 0;
     FBits.clear();
@@ -151,7 +153,8 @@ void TDIBData::SetSize(Integer width, Integer height) {
         ZB_RESSTR("LegacyPicture", "Picture too large (%1 x %2)").arg(width).arg(height));
   FWidth = width;
   FHeight = height;
-  FBits = QByteArray(qsizetype(Int64(width) * height * 4), '\0');
+  const auto size = qsizetype(Int64(width) * height * 4);
+  FBits = zeroed ? QByteArray(size, '\0') : QByteArray(size, Qt::Uninitialized);
 }
 
 void TDIBData::Assign(const TDIBData& source) {
@@ -265,7 +268,8 @@ void TDIBData::Decode(QByteArrayView value) {
     if (flag == 0 && value.size() - pixelOffset - 1 < stride * height) throw EReadError(STruncatedPicture());
   }
 
-  SetSize(Integer(width), Integer(height));
+  // Every pixel is written below unless runs skip some or the storage flag is unknown: those stay 0.
+  SetSize(Integer(width), Integer(height), runLength || flag > 1);
   auto store = [&](Int64 x, Int64 row, const TBgra& c) {
     uint8_t* p = ScanLine(Integer(topDown ? height - 1 - row : row)) + x * 4;
     p[0] = c.B;
@@ -288,12 +292,15 @@ void TDIBData::Decode(QByteArrayView value) {
 
   // An unknown storage flag leaves every byte of the picture at 0.
   if (flag > 1) return;
-  QByteArray rows(qsizetype(stride * height), '\0');
+  // Raw rows are read where they are; compressed ones are inflated into every byte of their buffer.
   const QByteArrayView data = value.sliced(pixelOffset + 1);
-  if (flag == 0)
-    std::memcpy(rows.data(), data.data(), size_t(rows.size()));
-  else if (!Inflate(data, rows))
-    throw EReadError(ZB_RESSTR("LegacyPicture", "Compressed picture data is damaged or incomplete"));
+  QByteArray inflated;
+  if (flag == 1) {
+    inflated = QByteArray(qsizetype(stride * height), Qt::Uninitialized);
+    if (!Inflate(data, inflated))
+      throw EReadError(ZB_RESSTR("LegacyPicture", "Compressed picture data is damaged or incomplete"));
+  }
+  const QByteArrayView rows = flag == 1 ? QByteArrayView(inflated) : data.first(qsizetype(stride * height));
 
   const bool plain32 = bits == 32 && masks[0] == 0x00FF0000 && masks[1] == 0x0000FF00 && masks[2] == 0x000000FF;
   for (Int64 y = 0; y < height; ++y) {

@@ -27,7 +27,10 @@ class TDIBData : public TKXPersistent {
   // A 32-bit picture of that size, every byte 0; a size of 0 (or less) on either side gives the empty
   // picture. Raises EArgumentOutOfRangeException beyond the bounds above.
   void SetSize(Integer width, Integer height);
+  // Without zeroed the bytes are left as they come, for a caller that writes every one.
+  void SetSize(Integer width, Integer height, bool zeroed);
   void Clear() { SetSize(0, 0); }
+
   void Assign(const TDIBData& source);
   bool SamePixels(const TDIBData& other) const;
 

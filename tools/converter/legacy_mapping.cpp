@@ -352,8 +352,8 @@ void TKXMapper::LoadPicture(TVEKImage& image, const TDIBData& picture, const QSt
   const QImage pixels = picture.ToImage();
   // An empty picture loads nothing and leaves the object a placeholder without picture data.
   if (pixels.isNull() || !TBitmapCodecManager::EncodeImage(pixels, QStringLiteral("png"), png)) return;
-  TMemoryStream stream(png);
-  image.LoadFromStream(stream, UniquePictureName(SafePictureFileName(name) + QStringLiteral(".png")));
+  // The bytes are made from the pixels, which are therefore the decoded picture already.
+  image.LoadDecoded(png, TBitmap(pixels), UniquePictureName(SafePictureFileName(name) + QStringLiteral(".png")));
 }
 
 QString TKXMapper::UniquePictureName(const QString& name) {

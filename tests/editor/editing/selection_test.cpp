@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -290,6 +291,79 @@ TEST(Selection, FiveAddsInAnUpdateBlock_ReportOnce) {
   EXPECT_EQ(e.Log.Changed, 1);
   EXPECT_TRUE(e.Selection->Visible());
   EXPECT_EQ(e.Selection->Objects().size(), 5);
+}
+
+// Inside an update block the members are sorted and the facts worked out once, not after every add:
+// whatever is asked in between, and at the end, must read as if each add had done its work at once.
+TEST(Selection, AddsAndRemovesInAnUpdateBlock_ReadAsIfDoneOneByOne) {
+  const auto build = [](TEditing& e) {
+    auto* frame = e.Make<TVEKFrame>("Slide", nullptr, TRectF(0, 0, 400, 300));
+    auto* grp = e.Make<TVEKGroup>("Grp", frame);
+    List picks{e.Make<TVEKShape>("S1", grp), e.Make<TVEKLine>("L1", frame), grp, e.Make<TVEKText>("T1", frame),
+               e.Make<TVEKShape>("S2", grp), frame};
+    return picks;
+  };
+  struct TFacts {
+    QStringList Names, Selected;
+    Type SelType;
+    bool Nested, SameClass, Frame, ChildOfSelected;
+    QStringList NoChildren;
+    bool operator==(const TFacts&) const = default;
+  };
+  const auto facts = [](TEditing& e) {
+    TFacts f;
+    f.Names = e.SelectedNames();
+    for (const TVEKObject* o : e.Selection->SelectedObjects()) f.Selected.append(o->Name());
+    f.SelType = e.Selection->SelectionType();
+    f.Nested = e.Selection->SelectionStrictlyNested();
+    f.SameClass = e.Selection->SelectionAllSameClass();
+    f.Frame = e.Selection->SelectionIncludesFrame();
+    f.ChildOfSelected = e.Selection->IsChildOfSelected(e.Find(QStringLiteral("S1")));
+    List top;
+    e.Selection->GetSelectedObjectsNoChildren(top);
+    for (const TVEKObject* o : top) f.NoChildren.append(o->Name());
+    return f;
+  };
+  // Adding the objects in this order, then removing the second and re-adding it.
+  TEditing one, block;
+  const List a = build(one), b = build(block);
+  std::vector<TFacts> expected;
+  for (qsizetype n = 1; n <= a.size(); ++n) {
+    one.Selection->AddOrRemoveObject(a[n - 1], false);
+    expected.push_back(facts(one));
+  }
+  one.Selection->AddOrRemoveObject(a[1], false);
+  expected.push_back(facts(one));
+  one.Selection->AddOrRemoveObject(a[1], false);
+  expected.push_back(facts(one));
+
+  block.Selection->BeginUpdate();
+  std::vector<TFacts> seen;
+  for (qsizetype n = 1; n <= b.size(); ++n) {
+    EXPECT_EQ(block.Selection->AddOrRemoveObject(b[n - 1], false), Integer(n - 1));
+    seen.push_back(facts(block));
+  }
+  EXPECT_EQ(block.Selection->AddOrRemoveObject(b[1], false), -1);
+  seen.push_back(facts(block));
+  block.Selection->AddOrRemoveObject(b[1], false);
+  block.Selection->EndUpdate();
+  seen.push_back(facts(block));
+  ASSERT_EQ(seen.size(), expected.size());
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].Names, expected[i].Names) << i;
+    EXPECT_TRUE(seen[i] == expected[i]) << i;
+  }
+
+  // The same block with nothing asked in between.
+  TEditing quiet;
+  const List c = build(quiet);
+  quiet.Selection->BeginUpdate();
+  for (TVEKObject* o : c) quiet.Selection->AddOrRemoveObject(o, false);
+  quiet.Selection->AddOrRemoveObject(c[1], false);
+  quiet.Selection->AddOrRemoveObject(c[1], false);
+  quiet.Selection->EndUpdate();
+  EXPECT_TRUE(facts(quiet) == expected.back());
+  EXPECT_EQ(facts(quiet).Names, expected.back().Names);
 }
 
 TEST(Selection, MarksTheParentOfTheFirstObject) {

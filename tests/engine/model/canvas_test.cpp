@@ -9,6 +9,7 @@
 
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,34 @@ TEST(Canvas, FindUniqueName_Should_CountUpFromTrailingDigits) {
     }
     EXPECT_EQ(canvas->FindUniqueName(c.proposal), c.expected) << c.proposal.toStdString();
   }
+}
+
+// Repeated proposals of one stem go on from the last answer; a name freed below it (deleted, renamed
+// away, in any case) must be found again, and a freed name of another stem must not disturb the count.
+TEST(Canvas, FindUniqueName_Should_FindNamesFreedSinceTheLastAnswer) {
+  auto canvas = NewCanvas();
+  std::vector<TVEKGroup*> made;
+  const auto add = [&](const QString& proposal) {
+    auto* g = new TVEKGroup(canvas.get());
+    g->SetName(canvas->FindUniqueName(proposal));
+    made.push_back(g);
+    return g->Name();
+  };
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(add(QStringLiteral("Shape1")), QStringLiteral("Shape%1").arg(i));
+  EXPECT_EQ(add(QStringLiteral("X1")), QStringLiteral("X1"));
+  EXPECT_EQ(add(QStringLiteral("X1")), QStringLiteral("X11"));
+  EXPECT_EQ(canvas->FindUniqueName(QStringLiteral("Shape1")), QStringLiteral("Shape6"));
+  made[2]->SetName(QStringLiteral("Other"));  // Shape3 renamed away
+  EXPECT_EQ(canvas->FindUniqueName(QStringLiteral("shape1")), QStringLiteral("shape3"));
+  EXPECT_EQ(add(QStringLiteral("Shape1")), QStringLiteral("Shape3"));
+  delete made[1];  // Shape2 freed
+  EXPECT_EQ(canvas->FindUniqueName(QStringLiteral("SHAPE1")), QStringLiteral("SHAPE2"));
+  EXPECT_EQ(add(QStringLiteral("Shape1")), QStringLiteral("Shape2"));
+  EXPECT_EQ(add(QStringLiteral("X1")), QStringLiteral("X12"));
+  made[6]->SetName(QString());  // X11 freed: a stem that itself ends in a digit counts it too
+  EXPECT_EQ(canvas->FindUniqueName(QStringLiteral("X1")), QStringLiteral("X11"));
+  EXPECT_EQ(canvas->FindUniqueName(QStringLiteral("Shape1")), QStringLiteral("Shape6"));
+  EXPECT_EQ(canvas->FindUniqueName(QStringLiteral("Shape4")), QStringLiteral("Shape6"));
 }
 
 TEST(Canvas, MoveFrame_Should_ReorderAndTakeFirstFrameSize) {
