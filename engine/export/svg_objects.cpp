@@ -19,6 +19,11 @@
 #include "engine/model/text_shape.h"
 #include "platform/numeric.h"
 #include "platform/shapes.h"
+#include "platform/svg/svg_text_path.h"
+
+#include <QFont>
+
+#include <QUrl>
 
 #include <memory>
 
@@ -28,6 +33,9 @@ QString Num(Single v) { return FormatFloatTrimmed(v, 2); }
 QString Attr(const char* AName, const QString& AValue) {
   return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + AValue + QLatin1Char('"');
 }
+// A file name as a custom property value: percent-encoded, so that no quote, blank or semicolon of it
+// ends the value or the attribute.
+QString PropertyText(const QString& AText) { return QString::fromLatin1(QUrl::toPercentEncoding(AText)); }
 // Text for a single-quoted string inside a double-quoted attribute.
 QString ScriptArg(const QString& AText) { return XmlEscape(SvgScriptString(AText)); }
 
@@ -81,6 +89,61 @@ QString GroupTransform(const TVEKObject& AObject) {
   return parts.join(QLatin1Char(' '));
 }
 
+// The characters of a curved text placed along its curve as the canvas lays them out, each its own
+// text element turned to the curve: a group in the text's format, or empty without characters.
+QString CurvedTextGlyphs(const TVEKCurvedText& AText) {
+  TVEKTextFormat f;
+  AText.GetPlainTextFormat(f);
+  std::unique_ptr<TPathData> curve = AText.Shape() ? AText.PathDataFromShape(AText.Shape(), true) : nullptr;
+  if (!curve || curve->IsEmpty()) return QString();
+  curve->FitToRect(TRectF(0, 0, AText.Width(), AText.Height()));
+  TTextPathRun run;
+  run.Text = AText.GetPlainText(0);
+  run.Font = QFont(f.FontName);
+  run.Font.setBold(f.bold == 1);
+  run.Font.setItalic(f.italic == 1);
+  run.Font.setUnderline(f.underline == 1);
+  run.FontSize = f.FontSize;
+  TTextPathPlacement placement;
+  if (f.Align == 1) {
+    placement.StartOffset = 50;
+    placement.OffsetIsPercent = true;
+    placement.Anchor = TTextPathAnchor::Middle;
+  } else if (f.Align == 2) {
+    placement.StartOffset = 100;
+    placement.OffsetIsPercent = true;
+    placement.Anchor = TTextPathAnchor::End;
+  }
+  const std::vector<TTextPathGlyph> glyphs = LayoutTextOnPath(*curve, {run}, placement);
+  QString out;
+  for (const TTextPathGlyph& g : glyphs) {
+    // Blanks show as the gap they leave; characters XML cannot hold are left out.
+    bool writable = !g.Text.trimmed().isEmpty();
+    for (qsizetype i = 0; writable && i < g.Text.size(); ++i) {
+      const QChar c = g.Text.at(i);
+      if (c.isHighSurrogate() && i + 1 < g.Text.size() && g.Text.at(i + 1).isLowSurrogate()) {
+        ++i;
+        continue;
+      }
+      writable = !(c.unicode() < 0x20 || c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF);
+    }
+    if (!writable) continue;
+    out += QStringLiteral("<text x=\"%1\" transform=\"translate(%2 %3) rotate(%4)\">%5</text>")
+               .arg(Num(Single(-g.Advance / 2)), Num(g.Position.X), Num(g.Position.Y), Num(Single(g.Angle)),
+                    XmlEscape(g.Text));
+  }
+  if (out.isEmpty()) return QString();
+  QString style = QStringLiteral("font-family:%1;font-size:%2px;fill:%3")
+                      .arg(XmlEscape(FirstFontName(f.FontName).contains(QLatin1Char(' '))
+                                         ? QLatin1Char('\'') + FirstFontName(f.FontName) + QLatin1Char('\'')
+                                         : FirstFontName(f.FontName)),
+                           QString::number(f.FontSize), AlphaColorToHex(TAlphaColor(f.Color), false));
+  if (f.bold == 1) style += QStringLiteral(";font-weight:bold");
+  if (f.italic == 1) style += QStringLiteral(";font-style:italic");
+  if (f.underline == 1) style += QStringLiteral(";text-decoration:underline");
+  return QStringLiteral("<g class=\"mvlglyphs\" style=\"%1\">%2</g>").arg(style, out);
+}
+
 }  // namespace
 
 QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AClickToggles,
@@ -110,7 +173,7 @@ QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AC
       onclick = XmlEscape(code) + (code.trimmed().endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";"));
     }
     actions = Attr("role", QStringLiteral("link")) +
-              Attr("tabindex", QString::number(AObject.ComponentIndex())) + Attr("onclick", onclick);
+              Attr("tabindex", QString::number(++fTabIndex)) + Attr("onclick", onclick);
   }
   if (!AClickToggles.isEmpty()) {
     if (actions.isEmpty())
@@ -127,8 +190,12 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
   QString p = QStringLiteral("--mvl-w:%1;--mvl-h:%2;").arg(Num(AObject.Width()), Num(AObject.Height()));
   if (AObject.Magnetic()) p += QStringLiteral("--mvl-magnetic:true;");
   if (!AObject.AnimationStack().isEmpty()) p += BuildObjectCssAnimation(AObject);
-  if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject))
+  if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject)) {
     p += QStringLiteral("--mvl-valign:%1;").arg(NameOf(kVAlignNames, size_t(text->VAlign())));
+    // A text box is read back sized by its text unless the document says it has a size of its own.
+    if (dynamic_cast<const TVEKText*>(text) && !dynamic_cast<const TVEKTable*>(text) && !text->AutoSize())
+      p += QStringLiteral("--mvl-autosize:false;");
+  }
   if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AObject)) {
     QStringList points;
     for (Integer i = 0; i < callout->PointerPointsCount(); ++i) {
@@ -171,7 +238,29 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
   }
   if (const auto* image = dynamic_cast<const TVEKCustomImage*>(&AObject)) {
     if (image->ImageBorderRadius() >= 1) p += QStringLiteral("--mvl-border-radius:%1;").arg(image->ImageBorderRadius());
+    if (!image->ImageName().isEmpty()) p += QStringLiteral("--mvl-imagename:%1;").arg(PropertyText(image->ImageName()));
+    if (const auto* cursor = dynamic_cast<const TVEKCursor*>(image); cursor && !(cursor->Hotspot() == TPointF(0, 0)))
+      p += QStringLiteral("--mvl-hotspot:%1,%2;").arg(Num(cursor->Hotspot().X), Num(cursor->Hotspot().Y));
   }
+  if (const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject)) {
+    if (shape->FillType() == TVEKCustomShape::TFillType::Bitmap && shape->FillImageData())
+      p += QStringLiteral("--mvl-fillimage:%1;").arg(PropertyText(shape->FillImageName()));
+    if (shape->FillDefault()) p += QStringLiteral("--mvl-filldefault:true;");
+    // An effect fill shows what lies beneath: the pattern is its picture of now, the effect is what it is.
+    using F = TVEKCustomShape::TFillType;
+    const F type = shape->FillType();
+    if (type == F::EffectBlur || type == F::EffectPixelate || type == F::EffectMagnify)
+      p += QStringLiteral("--mvl-filleffect:%1,%2;")
+               .arg(type == F::EffectBlur ? QStringLiteral("blur") : type == F::EffectPixelate ? QStringLiteral("pixelate")
+                                                                                                : QStringLiteral("magnify"),
+                    FormatFloatTrimmed(shape->FillEffectSize(), 4));
+  }
+  // The links to the colour scheme's stroke, which the stroke attributes cannot say.
+  if (AObject.StrokeDefault() || AObject.StrokeWidthDefault() || AObject.StrokeColorDefault())
+    p += QStringLiteral("--mvl-strokedefaults:%1,%2,%3;")
+             .arg(AObject.StrokeDefault() ? 1 : 0)
+             .arg(AObject.StrokeWidthDefault() ? 1 : 0)
+             .arg(AObject.StrokeColorDefault() ? 1 : 0);
   return p;
 }
 
@@ -228,7 +317,13 @@ void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
     std::unique_ptr<TPathData> path = curved->PathDataFromShape(curved->Shape(), false);
     Line(ABody, QStringLiteral("<path id=\"%1-path\" fill=\"none\" %2 d=\"%3\"></path>")
                     .arg(XmlEscape(name), stroke, path ? TVEKExporter::PathDataText(*path) : QString()));
-    Line(ABody, fExporter.CurvedTextMarkup(*curved));
+    // The text on its curve is for reading back and for search; what shows are the characters placed
+    // as the canvas places them, which renderers without text on paths draw too.
+    QString markup = fExporter.CurvedTextMarkup(*curved);
+    markup.insert(5, QStringLiteral(" visibility=\"hidden\""));
+    Line(ABody, markup);
+    const QString glyphs = CurvedTextGlyphs(*curved);
+    if (!glyphs.isEmpty()) Line(ABody, QStringLiteral("<switch>%1</switch>").arg(glyphs));
   } else if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject)) {
     WriteTextSvg(ABody, *text, stroke);
   }
@@ -272,14 +367,7 @@ void TVEKSvgWriter::WriteLineBody(TStream& ABody, const TVEKLine& ALine) {
     stroke += Attr("stroke-opacity", alpha);
     fill += Attr("fill-opacity", alpha);
   }
-  switch (s ? s->Dash() : TStrokeDash::Solid) {
-    case TStrokeDash::Solid: stroke += Attr("stroke-linecap", QStringLiteral("square")); break;
-    case TStrokeDash::Dash: stroke += Attr("stroke-dasharray", Num(3 * t) + QLatin1Char(',') + Num(t)); break;
-    case TStrokeDash::Dot:
-      stroke += Attr("stroke-dasharray", QStringLiteral("0,") + Num(2 * t)) + Attr("stroke-linecap", QStringLiteral("round"));
-      break;
-    default: break;
-  }
+  if (s) stroke += SvgDashAttributes(*s);
   Line(ABody, QStringLiteral("<path fill=\"none\" %1 d=\"%2\"></path>").arg(stroke, TVEKExporter::PathDataText(ALine.PathLine())));
   if (ALine.StartCap() != TVEKLine::TLineCap::lcNone)
     Line(ABody, QStringLiteral("<path %1 stroke=\"none\" d=\"%2\"></path>").arg(fill, TVEKExporter::PathDataText(ALine.PathCaps0())));

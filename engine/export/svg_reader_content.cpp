@@ -24,6 +24,8 @@
 
 #include <QFileInfo>
 
+#include <QUrl>
+
 #include <cmath>
 #include <memory>
 
@@ -134,11 +136,35 @@ void TVEKSvgImport::ReadFill(const pugi::xml_node& E, TVEKCustomShape& AShape) c
     const pugi::xml_node image = FirstChildElement(d);
     if (!XmlNameIs(image, "image")) return;
     QString name = QStringLiteral("pattern.png");
+    // The fill picture's own name where the object's group gives it.
+    pugi::xml_node group = E;
+    while (group && !(XmlNameIs(group, "g") && AttrText(group, "class").startsWith(QLatin1String("mvlitem "), Qt::CaseInsensitive)))
+      group = group.parent();
+    // An effect fill comes back as the effect, which renders its own picture again.
+    if (group && AttrText(group, "style").contains(QLatin1String("--mvl-filleffect:"))) {
+      const QStringList effect = SvgStyleValue(AttrText(group, "style"), QStringLiteral("--mvl-filleffect")).split(QLatin1Char(','));
+      const QString kind = effect.value(0).trimmed().toLower();
+      AShape.SetFillType(kind == QLatin1String("pixelate") ? F::EffectPixelate
+                         : kind == QLatin1String("magnify") ? F::EffectMagnify
+                                                            : F::EffectBlur);
+      AShape.SetFillEffectSize(StrToFloatLoose(effect.value(1), 0));
+      AShape.FillEffectNeedsUpdate = true;
+      return;
+    }
+    bool named = false;
+    QString stored;
+    if (group && AttrText(group, "style").contains(QLatin1String("--mvl-fillimage:"))) {
+      named = true;
+      stored = QUrl::fromPercentEncoding(SvgStyleValue(AttrText(group, "style"), QStringLiteral("--mvl-fillimage")).toLatin1());
+      if (!stored.isEmpty()) name = stored;
+    }
     std::unique_ptr<TMemoryStream> data = PictureSource(image, name, true);
     AShape.SetFillType(F::Bitmap);
     if (!data) return;
     try {
       AShape.LoadFillBitmapFromStream(*data, name);
+      // A fill picture without a name keeps none.
+      if (named && stored.isEmpty()) AShape.SetFillImageName(QString());
       AShape.Fill()->SetKind(TBrushKind::Bitmap);
       AShape.Fill()->Bitmap().SetWrapMode(TWrapMode::TileStretch);
     } catch (const Exception&) {
@@ -231,6 +257,10 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
     const pugi::xml_node image = FirstChildElement(symbol);
     if (XmlNameIs(image, "image")) {
       QString name = QString(id).remove(id.indexOf(QLatin1Char(':')), id.contains(QLatin1Char(':')) ? 1 : 0);
+      // The picture's own name where the document gives it.
+      const QString stored = QUrl::fromPercentEncoding(
+          SvgStyleValue(AttrText(E, "style"), QStringLiteral("--mvl-imagename")).toLatin1());
+      if (!stored.isEmpty()) name = stored;
       if (std::unique_ptr<TMemoryStream> data = PictureSource(image, name, false)) {
         try {
           AImage.LoadFromStream(*data, name);
@@ -365,8 +395,15 @@ void TVEKSvgImport::ReadShadow(const pugi::xml_node& E, TVEKObject& AObject) con
   AObject.SetShadow(true);
   TVEKShadowEffect* shadow = AObject.ShadowEffect();
   if (!shadow) return;
+  // Documents that give the filter region in their own units write the canvas's blur and opacity;
+  // older ones a blur of 12 per softness and a fixed half opacity, which the shadow's own opacity keeps.
+  const bool canvasShadow = AttrText(D, "filterUnits") == QLatin1String("userSpaceOnUse");
   if (const pugi::xml_node blur = XmlFindElement(D, "feGaussianBlur"))
-    shadow->SetSoftness(Single(XmlAttrFloat(blur, "stdDeviation", 0) / 12));
+    shadow->SetSoftness(Single(XmlAttrFloat(blur, "stdDeviation", 0) /
+                               (canvasShadow ? TShadowEffect::kSigmaPerSoftness : 12)));
+  if (canvasShadow)
+    if (const pugi::xml_node alpha = XmlFindElement(D, "feFuncA"))
+      shadow->SetOpacity(Single(XmlAttrFloat(alpha, "slope", shadow->Opacity())));
   if (const pugi::xml_node offset = XmlFindElement(D, "feOffset")) {
     const double dx = XmlAttrFloat(offset, "dx", 0), dy = XmlAttrFloat(offset, "dy", 0);
     shadow->SetDirection(Single(std::atan2(dy, dx) * 57.29577951308232));
@@ -471,6 +508,15 @@ void ReadSvgAnimationItems(TVEKObject& AObject, const QString& AValue) {
         item->Value3 = color(0);
       } else if (is("hide(")) {
         item->Kind = TAnimationKind::Hide;
+      } else if (is("ani(") && !arg(0).isEmpty()) {
+        item->Kind = NameToEnum<TAnimationKind>(arg(0), TFormatNameGroup::AnimationKind);
+        item->Value1 = num(1);
+        item->Value2 = num(2);
+        bool okValue = false;
+        const int third = arg(3).toInt(&okValue, 10);
+        item->Value3 = okValue ? third : 0;
+        if (arg(4).startsWith(QLatin1Char('=')))
+          item->Value4 = QUrl::fromPercentEncoding(arg(4).mid(1).toLatin1());
       }
     }
     // A trigger must name an object (or be empty or "*"): any other text could not be written again.
