@@ -9,11 +9,14 @@
 #include "engine/model/table.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
+#include "platform/html/html_box.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_panel.h"
 #include "platform/html/html_xhtml.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
+
+#include <QFontMetricsF>
 
 #include <cmath>
 #include <vector>
@@ -323,6 +326,28 @@ QString TVEKSvgWriter::LaidOutTextSvg(const TVEKTextShape& AShape, const TElemen
       }
       if (st.LetterSpacing() != 0) run += QStringLiteral("letter-spacing:%1px;").arg(Num(st.LetterSpacing()));
       if (st.WordSpacing() != 0) run += QStringLiteral("word-spacing:%1px;").arg(Num(st.WordSpacing()));
+      // A justified line: its blanks take up what the words leave of the laid-out width. Each word is
+      // placed on its own, as not every renderer spaces words.
+      QList<std::pair<double, QString>> pieces{{x, lb.Text}};
+      if (st.TextAlign() == THAlign::thJustify) {
+        const QStringList words = lb.Text.trimmed().split(QLatin1Char(' '));
+        if (words.size() > 1) {
+          const QFontMetricsF metrics(HtFontFor(st).Font);
+          const double letter = double(st.LetterSpacing());
+          auto advance = [&](const QString& t) { return metrics.horizontalAdvance(t) + letter * double(t.size()); };
+          double natural = 0;
+          for (const QString& w : words) natural += advance(w);
+          const double gap = (double(lb.Width) - natural) / double(words.size() - 1);
+          if (gap > advance(QStringLiteral(" ")) + 0.5) {
+            pieces.clear();
+            double at = x;
+            for (const QString& w : words) {
+              pieces.append({at, w});
+              at += advance(w) + gap;
+            }
+          }
+        }
+      }
       run.chop(run.endsWith(QLatin1Char(';')) ? 1 : 0);
       // An inline background (a highlight) lies under its run's glyph box.
       for (const TElement* h = owner; h && h->Style().Display() == TDisplayStyle::dsInline; h = h->Parent()) {
@@ -334,9 +359,10 @@ QString TVEKSvgWriter::LaidOutTextSvg(const TVEKTextShape& AShape, const TElemen
                                AlphaOf(bg) == 255 ? QString() : QStringLiteral(" fill-opacity=\"%1\"").arg(Num(AlphaOf(bg) / 255.0)));
         break;
       }
-      line.Text += QStringLiteral("<tspan x=\"%1\" y=\"%2\"%3>%4</tspan>")
-                       .arg(Num(x), Num(y), run.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(XmlEscape(run)),
-                            SvgText(lb.Text));
+      for (const auto& [px, text] : pieces)
+        line.Text += QStringLiteral("<tspan x=\"%1\" y=\"%2\"%3>%4</tspan>")
+                         .arg(Num(px), Num(y), run.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(XmlEscape(run)),
+                              SvgText(text));
     }
   }
   QString result = highlights;

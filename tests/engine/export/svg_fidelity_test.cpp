@@ -5,9 +5,16 @@
 #include "svg_test_support.h"
 
 #include "engine/format/project_reader.h"
+#include "engine/model/line.h"
+#include "engine/model/media.h"
+#include "engine/model/text_shape.h"
 #include "platform/stream.h"
 #include "support/test_support.h"
 #include "tools/project_dump.h"
+#include "tools/sample_lines.h"
+#include "tools/sample_media.h"
+#include "tools/sample_shapes.h"
+#include "tools/sample_text.h"
 
 #include <gtest/gtest.h>
 
@@ -128,30 +135,29 @@ QString FirstDifference(const QString& a, const QString& b) {
 constexpr TVariant kDrawnVariants[] = {TVariant::Plain, TVariant::Border, TVariant::Shadow, TVariant::Clip,
                                        TVariant::Skew,  TVariant::Effects, TVariant::Rotation, TVariant::Scale};
 
-}  // namespace
 
-class SvgFidelity : public testing::TestWithParam<TVariant> {};
-
-TEST_P(SvgFidelity, EveryFrame_Should_LookAsOnTheCanvasInRsvgAndChromium) {
-  auto canvas = SampleCanvas(GetParam());
-  const QImage own = RenderFrame(*canvas);
+// Renders the canvas's frame 0 through its document with both renderers and compares each with the
+// canvas's own picture, the whole frame and ATextArea of it; the figures are printed.
+void CompareRenders(TVEKCanvas& ACanvas, const QString& AName, const QRect& ATextArea) {
+  const QImage own = RenderFrame(ACanvas);
   ASSERT_FALSE(own.isNull());
-  const QByteArray svg = WriteSvg(*canvas, SaveOptions, true);
+  const QByteArray svg = WriteSvg(ACanvas, SaveOptions, true);
   QTemporaryDir dir(zbtest::TempDir() + QStringLiteral("/fidelity-XXXXXX"));
   ASSERT_TRUE(dir.isValid());
   const QString svgFile = dir.filePath(QStringLiteral("frame.svg"));
   ASSERT_TRUE(WriteFile(svgFile, svg));
-  const QRgb background = canvas->BackgroundColor();
-  const QString name = QString::fromLatin1(VariantName(GetParam()));
+  const QRgb background = ACanvas.BackgroundColor();
+  own.save(QStringLiteral("/tmp/zb-fidelity-%1-canvas.png").arg(AName));
+  WriteFile(QStringLiteral("/tmp/zb-fidelity-%1.svg").arg(AName), svg);
 
   const QString rsvgPng = dir.filePath(QStringLiteral("rsvg.png"));
   ASSERT_EQ(RunTool(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), rsvgPng, svgFile}), QString());
   const QImage rsvg = Flattened(QImage(rsvgPng), background, own.size());
   const double rsvgDifference = MeanDifference(own, rsvg);
-  std::printf("[ figures ] %s rsvg-convert %.3f %%\n", qPrintable(name), rsvgDifference);
-  EXPECT_LT(rsvgDifference, 1.0) << "rsvg-convert, " << qPrintable(name);
-  rsvg.save(QStringLiteral("/tmp/zb-fidelity-%1-rsvg.png").arg(name));
-  own.save(QStringLiteral("/tmp/zb-fidelity-%1-canvas.png").arg(name));
+  std::printf("[ figures ] %s rsvg-convert %.3f %% (text %.3f %%)\n", qPrintable(AName), rsvgDifference,
+              MeanDifference(own.copy(ATextArea), rsvg.copy(ATextArea)));
+  EXPECT_LT(rsvgDifference, 1.0) << "rsvg-convert, " << qPrintable(AName);
+  rsvg.save(QStringLiteral("/tmp/zb-fidelity-%1-rsvg.png").arg(AName));
 
   if (!QFile::exists(QLatin1String(kChromium))) GTEST_SKIP() << "no Chromium at " << kChromium << ": its render is not compared";
   const QString chromePng = dir.filePath(QStringLiteral("chromium.png"));
@@ -159,18 +165,66 @@ TEST_P(SvgFidelity, EveryFrame_Should_LookAsOnTheCanvasInRsvgAndChromium) {
   QDir().mkpath(profile);
   const QString problem =
       RunTool(QLatin1String(kChromium),
-          {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-           QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-           QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"), QStringLiteral("--hide-scrollbars"),
-           QStringLiteral("--force-device-scale-factor=1"), QStringLiteral("--user-data-dir=") + profile,
-           QStringLiteral("--window-size=%1,%2").arg(own.width()).arg(own.height()),
-           QStringLiteral("--screenshot=") + chromePng, QStringLiteral("file://") + svgFile});
+              {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+               QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+               QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+               QStringLiteral("--hide-scrollbars"), QStringLiteral("--force-device-scale-factor=1"),
+               QStringLiteral("--user-data-dir=") + profile,
+               QStringLiteral("--window-size=%1,%2").arg(own.width()).arg(own.height()),
+               QStringLiteral("--screenshot=") + chromePng, QStringLiteral("file://") + svgFile});
   if (!QFile::exists(chromePng)) GTEST_SKIP() << "Chromium gave no screenshot: " << qPrintable(problem);
   const QImage chrome = Flattened(QImage(chromePng), background, own.size());
   const double chromeDifference = MeanDifference(own, chrome);
-  std::printf("[ figures ] %s chromium %.3f %%\n", qPrintable(name), chromeDifference);
-  EXPECT_LT(chromeDifference, 1.0) << "Chromium, " << qPrintable(name);
-  chrome.save(QStringLiteral("/tmp/zb-fidelity-%1-chromium.png").arg(name));
+  std::printf("[ figures ] %s chromium %.3f %% (text %.3f %%)\n", qPrintable(AName), chromeDifference,
+              MeanDifference(own.copy(ATextArea), chrome.copy(ATextArea)));
+  EXPECT_LT(chromeDifference, 1.0) << "Chromium, " << qPrintable(AName);
+  chrome.save(QStringLiteral("/tmp/zb-fidelity-%1-chromium.png").arg(AName));
+}
+
+}  // namespace
+
+class SvgFidelity : public testing::TestWithParam<TVariant> {};
+
+TEST_P(SvgFidelity, EveryFrame_Should_LookAsOnTheCanvasInRsvgAndChromium) {
+  auto canvas = SampleCanvas(GetParam());
+  // The text samples are the band from 940 to 1420.
+  CompareRenders(*canvas, QString::fromLatin1(VariantName(GetParam())), QRect(0, 940, 900, 480));
+}
+
+// A dense frame of what the sample canvas lacks: rich text with inline runs, struck, highlighted,
+// shifted and spaced text, justified and centred paragraphs, a numbered list under a heading; the
+// dash styles; a picture fill of other proportions; an empty picture and a web frame without poster.
+TEST(SvgFidelityDense, RichTextDashesAndPlaceholders_Should_LookAsOnTheCanvas) {
+  auto canvas = NewCanvas(720, 540);
+  TVEKCanvas* c = canvas.get();
+  TVEKFrame* frame = FirstFrame(*c);
+  auto* box = sample::AddText<TVEKText>(
+      c, frame, 20, 20, 420, 330,
+      QStringLiteral("<body><p style=\"font-size:18px\">text with <code>mono</code>, <span style=\"background-color:#FFE040\">marked</span>, "
+                     "<s>struck</s>, H<sub>2</sub>O, x<sup>2</sup> and <span style=\"letter-spacing:3px\">spaced</span></p>"
+                     "<p style=\"font-size:16px;text-align:justify\">A justified paragraph runs on long enough to wrap "
+                     "over three lines, so that the spaces between its words grow to fill each line.</p>"
+                     "<p style=\"font-size:16px;text-align:center\">centred</p><h2>Heading</h2>"
+                     "<ol style=\"font-size:16px\"><li>first</li><li>second</li></ol></body>"));
+  box->SetAutoSize(false);
+  box->SetBounds(20, 20, 420, 330);
+  using S = TVEKLine::TLineStyle;
+  using C = TVEKLine::TLineCap;
+  const TStrokeDash dashes[] = {TStrokeDash::Dash, TStrokeDash::Dot, TStrokeDash::DashDot, TStrokeDash::DashDotDot};
+  for (int i = 0; i < 4; ++i) {
+    TVEKLine* line = sample::AddLine(c, frame, 470, Single(30 + 30 * i), 220, 0, S::lsCurved, C::lcNone, C::lcNone,
+                                     TVEKLine::TLineCapSize::lcsDefault, 0xFF203040);
+    line->Stroke()->SetThickness(4);
+    line->Stroke()->SetDash(dashes[i]);
+  }
+  TVEKShape* filled = sample::AddPathShape(c, frame, new TEllipse(), 470, 160, 220, 110);
+  sample::LoadSamplePicture(filled);
+  sample::AddPicture<TVEKImage>(c, frame, QByteArray(), QString(), 20, 370, 200, 150);
+  auto* web = new TVEKWebFrame(c);
+  web->SetParent(frame);
+  web->SetBounds(250, 370, 200, 150);
+  web->SetHtmlClasses(QStringLiteral("playbutton"));
+  CompareRenders(*canvas, QStringLiteral("dense"), QRect(20, 20, 420, 330));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, SvgFidelity, testing::ValuesIn(kDrawnVariants),
