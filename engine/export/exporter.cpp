@@ -204,7 +204,7 @@ QString TVEKExporter::ShadowFilterDefinition(const QString& AId, const TVEKObjec
   if ((c & 0xFFFFFF) != 0) {
     const auto part = [&](const char* AChannel, unsigned AByte) {
       return QStringLiteral("<feFunc%1 type=\"discrete\" tableValues=\"%2 1 0 0\" />")
-          .arg(QLatin1String(AChannel), num(double(AByte) / 255));
+          .arg(QLatin1String(AChannel), FormatFloatTrimmed(Single(double(AByte) / 255), 4));
     };
     functions = part("R", (c >> 16) & 0xFF) + part("G", (c >> 8) & 0xFF) + part("B", c & 0xFF);
   }

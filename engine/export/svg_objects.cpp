@@ -4,6 +4,7 @@
 #include "engine/export/exporter.h"
 #include "engine/export/svg_scripts.h"
 #include "engine/export/svg_writer.h"
+#include "engine/format/image_effect_list.h"
 #include "engine/format/project_text.h"
 #include "engine/model/callout.h"
 #include "engine/model/canvas.h"
@@ -192,6 +193,7 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
   if (!AObject.AnimationStack().isEmpty()) p += BuildObjectCssAnimation(AObject);
   if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject)) {
     p += QStringLiteral("--mvl-valign:%1;").arg(NameOf(kVAlignNames, size_t(text->VAlign())));
+    if (!text->IsHTML()) p += QStringLiteral("--mvl-plaintext:true;");
     // A text box is read back sized by its text unless the document says it has a size of its own.
     if (dynamic_cast<const TVEKText*>(text) && !dynamic_cast<const TVEKTable*>(text) && !text->AutoSize())
       p += QStringLiteral("--mvl-autosize:false;");
@@ -217,6 +219,12 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
   if (const auto* line = dynamic_cast<const TVEKLine*>(&AObject)) {
     p += QStringLiteral("--mvl-linetype:%1;").arg(NameOf(kLineTypeNames, size_t(line->LineStyle())));
     if (line->MiddleOffset() != 0) p += QStringLiteral("--mvl-offset:%1;").arg(Num(line->MiddleOffset()));
+    // A cap size is kept also while its cap is off, unless it is the size a document without one gives.
+    const auto unnamed = NameToEnum<TVEKLine::TLineCapSize>(QString(), TFormatNameGroup::LineCapSize);
+    if (line->StartCap() == TVEKLine::TLineCap::lcNone && line->StartCapSize() != unnamed)
+      p += QStringLiteral("--mvl-startcapsize:%1;").arg(NameOf(kCapSizeNames, size_t(line->StartCapSize())));
+    if (line->EndCap() == TVEKLine::TLineCap::lcNone && line->EndCapSize() != unnamed)
+      p += QStringLiteral("--mvl-endcapsize:%1;").arg(NameOf(kCapSizeNames, size_t(line->EndCapSize())));
     if (line->StartCap() != TVEKLine::TLineCap::lcNone)
       p += QStringLiteral("--mvl-startcap:%1;--mvl-startcapsize:%2;")
                .arg(NameOf(kCapNames, size_t(line->StartCap())), NameOf(kCapSizeNames, size_t(line->StartCapSize())));
@@ -236,13 +244,46 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
     p += QStringLiteral("--mvl-spotlighttype:%1;--mvl-center:%2,%3;--mvl-size:%4,%5;")
              .arg(type, Num(c.X), Num(c.Y), Num(s.X), Num(s.Y));
   }
+  if (const auto* svg = dynamic_cast<const TVEKSvgImage*>(&AObject); svg && !svg->ImageName().isEmpty())
+    p += QStringLiteral("--mvl-imagename:%1;").arg(PropertyText(svg->ImageName()));
+  // The group turns by the angle within a half turn either way; the object keeps its own.
+  if (const Single angle = AObject.RotationAngle(); angle > 180 || angle < -180)
+    p += QStringLiteral("--mvl-rotation:%1;").arg(Num(angle));
   if (const auto* image = dynamic_cast<const TVEKCustomImage*>(&AObject)) {
     if (image->ImageBorderRadius() >= 1) p += QStringLiteral("--mvl-border-radius:%1;").arg(image->ImageBorderRadius());
     if (!image->ImageName().isEmpty()) p += QStringLiteral("--mvl-imagename:%1;").arg(PropertyText(image->ImageName()));
+    // A picture drawn with its effects or skew shows as rendered; the picture it is made from goes into a
+    // symbol of its own, with what was done to it, for the re-import.
+    TMemoryStream* data = const_cast<TVEKCustomImage*>(image)->ImageData();
+    if ((!image->SkewZero() || !image->ImageEffects().isEmpty()) && data && data->Size() > 0) {
+      const TRect R = image->OrgBitmapRect();
+      const QString id = WriteImageSymbol(image->ImageName(), image->Bitmap(), data, R, R.Width(), R.Height(), false, true);
+      const TRectF c = image->ImageCliprect();
+      // By number: a style value holds no colon.
+      p += QStringLiteral("--mvl-source:%1;").arg(id.mid(id.indexOf(QLatin1Char(':')) + 1));
+      if (!c.IsEmpty()) p += QStringLiteral("--mvl-crop:%1,%2,%3,%4;").arg(Num(c.Left), Num(c.Top), Num(c.Right), Num(c.Bottom));
+      if (!image->SkewZero()) {
+        QStringList points;
+        for (int i = 0; i < 4; ++i) points << Num(image->GetSkewPoint(i).X) + QLatin1Char(',') + Num(image->GetSkewPoint(i).Y);
+        p += QStringLiteral("--mvl-skew:%1;").arg(points.join(QLatin1Char(' ')));
+      }
+      if (!image->ImageEffects().isEmpty()) {
+        TMemoryStream list;
+        WriteImageEffects(list, image->ImageEffects(), 0);
+        p += QStringLiteral("--mvl-effects:%1;").arg(QString::fromLatin1(list.Bytes().toBase64()));
+      }
+    }
     if (const auto* cursor = dynamic_cast<const TVEKCursor*>(image); cursor && !(cursor->Hotspot() == TPointF(0, 0)))
       p += QStringLiteral("--mvl-hotspot:%1,%2;").arg(Num(cursor->Hotspot().X), Num(cursor->Hotspot().Y));
   }
   if (const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject)) {
+    // The outline as the shape keeps it: the drawn one is fitted inside the border.
+    if (!dynamic_cast<const TVEKCalloutShape*>(shape) && !dynamic_cast<const TVEKSpotlight*>(shape)) {
+      if (!shape->Shape())
+        p += QStringLiteral("--mvl-shape:none;");
+      else if (const auto* path = dynamic_cast<const TPath*>(shape->Shape()))
+        p += QStringLiteral("--mvl-path:%1;").arg(path->Data().Data().trimmed());
+    }
     if (shape->FillType() == TVEKCustomShape::TFillType::Bitmap && shape->FillImageData())
       p += QStringLiteral("--mvl-fillimage:%1;").arg(PropertyText(shape->FillImageName()));
     if (shape->FillDefault()) p += QStringLiteral("--mvl-filldefault:true;");
@@ -255,6 +296,12 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
                                                                                                 : QStringLiteral("magnify"),
                     FormatFloatTrimmed(shape->FillEffectSize(), 4));
   }
+  // A stroke that is off keeps its colour and width, which no attribute says.
+  if (const TVEKOutlineBrush* s = AObject.Stroke();
+      s && (s->Kind() == TBrushKind::None || !(s->Thickness() > 0)) && (s->Color() != TAlphaColors::Black || s->Thickness() != 0))
+    p += QStringLiteral("--mvl-strokeoff:%1,%2,%3;")
+             .arg(s->Kind() == TBrushKind::None ? QStringLiteral("none") : QStringLiteral("solid"),
+                  AlphaColorToHexWithAlpha(s->Color()), Num(s->Thickness()));
   // The links to the colour scheme's stroke, which the stroke attributes cannot say.
   if (AObject.StrokeDefault() || AObject.StrokeWidthDefault() || AObject.StrokeColorDefault())
     p += QStringLiteral("--mvl-strokedefaults:%1,%2,%3;")
@@ -323,7 +370,8 @@ void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
     markup.insert(5, QStringLiteral(" visibility=\"hidden\""));
     Line(ABody, markup);
     const QString glyphs = CurvedTextGlyphs(*curved);
-    if (!glyphs.isEmpty()) Line(ABody, QStringLiteral("<switch>%1</switch>").arg(glyphs));
+    const QString body = fExporter.ExportVEKAttributes ? HiddenTextBody(*curved) : QString();
+    if (!glyphs.isEmpty() || !body.isEmpty()) Line(ABody, QStringLiteral("<switch>%1%2</switch>").arg(body, glyphs));
   } else if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject)) {
     WriteTextSvg(ABody, *text, stroke);
   }

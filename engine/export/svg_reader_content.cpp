@@ -5,6 +5,7 @@
 #include "engine/export/svg_reader.h"
 
 #include "engine/format/project_reader.h"
+#include "engine/format/image_effect_list.h"
 #include "engine/format/project_text.h"
 #include "engine/format/xml_helpers.h"
 #include "engine/model/animation_item.h"
@@ -12,6 +13,7 @@
 #include "engine/model/custom_shape.h"
 #include "engine/model/geometry_routines.h"
 #include "engine/model/image.h"
+#include "engine/model/image_effects.h"
 #include "engine/model/object.h"
 #include "engine/model/shadow.h"
 #include "engine/model/svg_image.h"
@@ -24,6 +26,7 @@
 
 #include <QFileInfo>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cmath>
@@ -237,6 +240,29 @@ std::unique_ptr<TMemoryStream> TVEKSvgImport::PictureSource(const pugi::xml_node
   }
 }
 
+void TVEKSvgImport::ReadPictureState(const QString& AStyle, TVEKCustomImage& AImage) const {
+  const QStringList crop = SvgStyleValue(AStyle, QStringLiteral("--mvl-crop")).split(QLatin1Char(','));
+  if (crop.size() == 4)
+    AImage.SetImageCliprect(TRectF(StrToFloatLoose(crop[0], 0), StrToFloatLoose(crop[1], 0), StrToFloatLoose(crop[2], 0),
+                                   StrToFloatLoose(crop[3], 0)));
+  const QStringList skew = SvgStyleValue(AStyle, QStringLiteral("--mvl-skew")).split(QLatin1Char(' '));
+  if (skew.size() == 4)
+    for (int i = 0; i < 4; ++i) AImage.SetSkewPoint(i, ParsePointText(skew[i]));
+  const QByteArray effects = QByteArray::fromBase64(SvgStyleValue(AStyle, QStringLiteral("--mvl-effects")).toLatin1());
+  if (!effects.isEmpty()) {
+    TMemoryStream in(effects);
+    QList<TVEKImageEffect*> list;
+    Integer tag = 0;
+    try {
+      ReadImageEffects(in, list, tag);
+    } catch (const Exception&) {
+      // A list cut short gives the effects read so far.
+    }
+    for (TVEKImageEffect* effect : list) AImage.AddImageEffect(effect);
+  }
+  AImage.RebuildBitmap();
+}
+
 void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage) const {
   bool ok = false;
   const Integer radius = SvgStyleValue(AttrText(E, "style"), QStringLiteral("--mvl-border-radius"), QStringLiteral("0")).toInt(&ok);
@@ -251,6 +277,10 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
 
   QString ref = AttrText(U, "href");
   if (ref.isEmpty()) ref = AttrText(U, "xlink:href");
+  // A picture drawn with its effects or skew names the symbol of the picture it was made from.
+  const QString style = AttrText(E, "style");
+  const QString source = SvgStyleValue(style, QStringLiteral("--mvl-source"));
+  if (!source.isEmpty()) ref = QStringLiteral("#image:") + source;
   if (ref.startsWith(QLatin1Char('#'))) {
     const QString id = ref.mid(1);
     const pugi::xml_node symbol = FindDefsNode("symbol", id);
@@ -267,6 +297,18 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
         } catch (const Exception&) {
           // The picture stays empty; the read goes on.
         }
+      }
+      if (!source.isEmpty()) {
+        // The clip outline still carries the picture's stroke.
+        const QString clipId = AImage.Name() + QStringLiteral(":clipshape");
+        for (pugi::xml_node C = E.first_child(); C; C = C.next_sibling())
+          if (C.type() == pugi::node_element &&
+              QString::fromUtf8(C.attribute("id").value()).compare(clipId, Qt::CaseInsensitive) == 0) {
+            ReadStroke(C, AImage);
+            break;
+          }
+        ReadPictureState(style, AImage);
+        return;
       }
     }
   }
@@ -323,7 +365,15 @@ void TVEKSvgImport::ReadSvgDocument(const pugi::xml_node& ASvg, TVEKSvgImage& AI
   TMemoryStream data;
   data.WriteBytes(QByteArray("\xEF\xBB\xBF", 3) + NodeXml(ASvg));
   data.SetPosition(0);
-  AImage.LoadFromStream(data, AImage.Name() + QStringLiteral(".svg"));
+  // The picture's own name where its group gives it.
+  QString name = AImage.Name() + QStringLiteral(".svg");
+  for (pugi::xml_node g = ASvg.parent(); g; g = g.parent()) {
+    if (!XmlNameIs(g, "g") || !AttrText(g, "class").startsWith(QLatin1String("mvlitem "), Qt::CaseInsensitive)) continue;
+    const QString stored = QUrl::fromPercentEncoding(SvgStyleValue(AttrText(g, "style"), QStringLiteral("--mvl-imagename")).toLatin1());
+    if (!stored.isEmpty()) name = stored;
+    break;
+  }
+  AImage.LoadFromStream(data, name);
 }
 
 // ---- Text ----
@@ -345,14 +395,19 @@ void TVEKSvgImport::ReadText(const pugi::xml_node& E, TVEKTextShape& AShape) con
     const Single left = std::max<Single>(0, XmlAttrSingle(F, "x", 0) - border);
     TRectF margins(left, 0, AShape.Width() - left - XmlAttrSingle(F, "width", 0) - 2 * border, 0);
     // The text lines beside the foreignObject carry all four margins as written.
-    if (const pugi::xml_node lines = sw ? XmlDirectChild(sw, "g") : pugi::xml_node()) marginsOf(AttrText(lines, "style"), margins);
+    pugi::xml_node lines = sw ? XmlDirectChild(sw, "g") : pugi::xml_node();
+    // Plain text keeps its body in the switch and its lines beside it.
+    if (!lines || AttrText(lines, "class") == QLatin1String("mvlglyphs")) lines = XmlDirectChild(E, "g");
+    if (!marginsOf(AttrText(F, "style"), margins) && lines) marginsOf(AttrText(lines, "style"), margins);
     AShape.SetMargins(margins);
     const pugi::xml_node body = FirstChildElement(F);
     if (XmlNameIs(body, "body")) {
       QByteArray html("<body>");
       for (pugi::xml_node c = body.first_child(); c; c = c.next_sibling()) html += NodeXml(c);
       html += "</body>";
-      AShape.SetHTML(QString::fromUtf8(html));
+      // The body comes as XHTML; the empty elements go back to their HTML form.
+      static const QRegularExpression empty(QStringLiteral("<(br|hr|img|wbr)((?:\\s[^<>]*?)?)\\s*/>"));
+      AShape.SetHTML(QString::fromUtf8(html).replace(empty, QStringLiteral("<\\1\\2>")));
     }
   } else {
     pugi::xml_node T = XmlDirectChild(E, "g");

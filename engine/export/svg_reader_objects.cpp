@@ -407,12 +407,30 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   obj->SetOpacity(XmlAttrSingle(E, "opacity", 1));
   obj->SetMagnetic(value("--mvl-magnetic").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
   obj->SetDisplay(AttrText(E, "visibility").compare(QLatin1String("hidden"), Qt::CaseInsensitive) != 0);
+  if (!value("--mvl-rotation").isEmpty()) obj->SetRotationAngle(number("--mvl-rotation", obj->RotationAngle()));
   ReadSvgAnimationItems(*obj, value("--mvl-ani"));
   ReadShadow(E, *obj);
+  if (auto* text = dynamic_cast<TVEKTextShape*>(obj);
+      text && value("--mvl-plaintext").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    text->SetIsHTML(false);
+  if (auto* shape = dynamic_cast<TVEKCustomShape*>(obj)) {
+    // The outline as the shape kept it, rather than the one drawn inside its border.
+    if (value("--mvl-shape").compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+      shape->SetShape(nullptr);
+    } else if (const QString data = value("--mvl-path"); !data.isEmpty() && dynamic_cast<TPath*>(shape->Shape())) {
+      AddPathGeometry(*shape, data);
+    }
+  }
   if (auto* cursor = dynamic_cast<TVEKCursor*>(obj); cursor && !value("--mvl-hotspot").isEmpty())
     cursor->SetHotspot(ParsePointText(value("--mvl-hotspot")));
   if (auto* shape = dynamic_cast<TVEKCustomShape*>(obj))
     shape->SetFillDefault(value("--mvl-filldefault").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+  if (const QStringList off = value("--mvl-strokeoff").split(QLatin1Char(',')); off.size() == 3)
+    if (TVEKOutlineBrush* s = obj->Stroke(); s && s->Kind() == TBrushKind::None) {
+      if (off.at(0).trimmed() == QLatin1String("solid")) s->SetKind(TBrushKind::Solid);
+      s->SetColor(HexToAlphaColor(off.at(1)));
+      s->SetThickness(StrToFloatLoose(off.at(2), 0));
+    }
   // The links to the colour scheme's stroke come back last: reading the stroke cleared them.
   if (const QStringList defaults = value("--mvl-strokedefaults").split(QLatin1Char(',')); defaults.size() == 3) {
     obj->SetStrokeDefault(defaults.at(0).trimmed() == QLatin1String("1"));

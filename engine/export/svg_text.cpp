@@ -63,10 +63,14 @@ void TVEKSvgWriter::WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, co
   const auto* table = dynamic_cast<const TVEKTable*>(&AShape);
   if (!AShape.IsHTML() || fExporter.ExportHtmlPlaintext) {
     // A table keeps its grid also as plain text.
-    if (table)
+    if (table) {
       WriteTableSvg(ABody, *table);
-    else
+    } else {
+      // Plain text keeps its own body for the re-import, in a branch no renderer takes.
+      if (!AShape.IsHTML() && fExporter.ExportVEKAttributes)
+        Line(ABody, QStringLiteral("<switch>%1</switch>").arg(HiddenTextBody(AShape)));
       Line(ABody, WriteRichTextSvg(AShape, TRectF(), Integer(AShape.VAlign()), false, nullptr));
+    }
     return;
   }
   if (AShape.GetPlainText(0).trimmed().isEmpty()) return;
@@ -96,6 +100,20 @@ void TVEKSvgWriter::WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, co
   }
   fExporter.DecXMLIndent();
   Line(ABody, QStringLiteral("</switch>"));
+}
+
+QString TVEKSvgWriter::HiddenTextBody(const TVEKTextShape& AShape) const {
+  // The re-import takes the border from the stroke.
+  const TVEKOutlineBrush* s = AShape.Stroke();
+  const Single B = s && s->Kind() != TBrushKind::None ? s->Thickness() : 0;
+  const TRectF& m = AShape.Margins();
+  QString style;
+  if (m.Left != 0 || m.Top != 0 || m.Right != 0 || m.Bottom != 0)
+    style = QStringLiteral(" style=\"--mvl-margins:%1,%2,%3,%4;\"").arg(Num(m.Left), Num(m.Top), Num(m.Right), Num(m.Bottom));
+  return QStringLiteral("<foreignObject systemLanguage=\"x-none\" x=\"%1\" y=\"0\" width=\"%2\" height=\"0\"%3>"
+                        "<body xmlns=\"http://www.w3.org/1999/xhtml\">%4</body></foreignObject>")
+      .arg(Num(m.Left + B), Num(AShape.Width() - m.Left - m.Right - 2 * B), style,
+           THtXhtmlWriter::InnerXHTML(AShape.HtPanel()->Doc().BodyElement()));
 }
 
 QString TVEKSvgWriter::WriteRichTextSvg(const TVEKTextShape& AShape, TRectF ABox, Integer AVAlign, bool ALaidOut,
@@ -493,7 +511,7 @@ void TVEKSvgWriter::WriteTableSvg(TStream& ABody, const TVEKTable& ATable) {
     const QString dashes = SvgDashArray(stroke->DashArray(), t);
     if (!dashes.isEmpty()) attrs += QStringLiteral(" stroke-dasharray=\"%1\"").arg(dashes);
     Line(ABody, QStringLiteral("<path x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" d=\"%5\" fill=\"none\" %6></path>")
-                    .arg(Num(R.Left), Num(R.Top), Num(R.Width()), Num(R.Height()), border.Data(), attrs));
+                    .arg(Num(R.Left), Num(R.Top), Num(R.Width()), Num(R.Height()), TVEKExporter::PathDataText(border).trimmed(), attrs));
   }
   fExporter.DecXMLIndent();
   Line(ABody, QStringLiteral("</g>"));

@@ -65,6 +65,9 @@ class TVEKSvgWriter {
   // sizes.
   QString WriteRichTextSvg(const TVEKTextShape& AShape, TRectF ABox, Integer AVAlign, bool ALaidOut,
                            const TElement* AStart);
+  // The shape's own body in a foreignObject no renderer shows (its language is none), for the re-import of
+  // text that is drawn otherwise.
+  QString HiddenTextBody(const TVEKTextShape& AShape) const;
   // The text group of laid-out text (from AStart, a table cell, or the whole body): each piece of a line
   // placed at its laid-out position and baseline.
   QString LaidOutTextSvg(const TVEKTextShape& AShape, const TElement* AStart);

@@ -340,10 +340,12 @@ TEST(SvgFills, ExportNames_Should_BeFormatsABrowserShows) {
     const QString svg =
         QString::fromUtf8(WriteSvg(*canvas, [&](TVEKExporter& e) { e.ExportImagesBase64 = c.embed; }, false, &notes));
     const QList<TSymbol> symbols = Symbols(svg);
-    ASSERT_EQ(symbols.size(), 1) << c.name << "\n" << qPrintable(svg);
-    EXPECT_TRUE(symbols[0].Href.startsWith(QString::fromUtf8(c.reference))) << c.name << ": " << qPrintable(symbols[0].Href.left(60));
+    // A rendered picture also keeps the one it was made from, in a symbol before the drawn one.
+    ASSERT_EQ(symbols.size(), c.skew || c.effects ? 2 : 1) << c.name << "\n" << qPrintable(svg);
+    const TSymbol& drawn = symbols.last();
+    EXPECT_TRUE(drawn.Href.startsWith(QString::fromUtf8(c.reference))) << c.name << ": " << qPrintable(drawn.Href.left(60));
     if (c.embed) {
-      EXPECT_FALSE(DataUriImage(symbols[0].Href).isNull()) << c.name;
+      EXPECT_FALSE(DataUriImage(drawn.Href).isNull()) << c.name;
     }
     EXPECT_TRUE(notes.isEmpty()) << qPrintable(notes.join(QLatin1Char('|')));
     EXPECT_EQ(LintAndRender(svg.toUtf8()), QString()) << c.name;
