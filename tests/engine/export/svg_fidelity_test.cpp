@@ -5,7 +5,9 @@
 #include "svg_test_support.h"
 
 #include "engine/format/project_reader.h"
+#include "engine/model/animation_item.h"
 #include "engine/model/image.h"
+#include "engine/model/shadow.h"
 #include "engine/model/line.h"
 #include "engine/model/media.h"
 #include "engine/model/text_shape.h"
@@ -289,4 +291,30 @@ TEST(SvgLosslessFile, ExportReadExport_Should_GiveTheSameFile) {
   ASSERT_TRUE(read);
   const QByteArray second = WriteSvg(*read, SaveOptions, true);
   EXPECT_TRUE(first == second) << qPrintable(FirstDifference(QString::fromUtf8(first), QString::fromUtf8(second)));
+}
+
+// A document written before strokes, shadows, animations and text boxes carried what they carry now
+// reads as it did: the old blur scale and fixed opacity, round dots, square line caps, an empty kind.
+TEST(SvgExportedBefore, OldDocument_Should_ReadAsBefore) {
+  QFile f(QStringLiteral(ZB_FIXTURE_DIR "/svg/exported_before.svg"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  auto canvas = ReadBack(f.readAll());
+  ASSERT_TRUE(canvas);
+  auto* shape = dynamic_cast<TVEKShape*>(canvas->FindComponent(QStringLiteral("Shape1")));
+  ASSERT_TRUE(shape);
+  ASSERT_TRUE(shape->ShadowEffect());
+  EXPECT_FLOAT_EQ(shape->ShadowEffect()->Softness(), 4.0f / 12);
+  EXPECT_FLOAT_EQ(shape->ShadowEffect()->Opacity(), 0.6f);  // the shadow's own default
+  EXPECT_EQ(shape->Stroke()->Dash(), TStrokeDash::Dot);
+  EXPECT_EQ(shape->Stroke()->Cap(), TStrokeCap::Round);
+  ASSERT_EQ(shape->AnimationStack().size(), 1);
+  EXPECT_EQ(shape->AnimationStack().at(0)->Kind, TAnimationKind::Show);
+  auto* line = dynamic_cast<TVEKLine*>(canvas->FindComponent(QStringLiteral("Line1")));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->Stroke()->Dash(), TStrokeDash::Solid);
+  EXPECT_EQ(line->Stroke()->Cap(), TStrokeCap::Flat);
+  auto* text = dynamic_cast<TVEKText*>(canvas->FindComponent(QStringLiteral("Text1")));
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->AutoSize());
+  EXPECT_TRUE(text->GetHTML().contains(QLatin1String("old text")));
 }
