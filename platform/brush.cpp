@@ -255,10 +255,8 @@ void TStrokeBrush::SetCustomDash(const std::vector<float>& dash, float offset) {
   Changed();
 }
 
-std::vector<float> TStrokeBrush::DashArray() const {
-  switch (FDash) {
-    case TStrokeDash::Solid:
-      return {};
+std::vector<float> StrokeDashPattern(TStrokeDash ADash) {
+  switch (ADash) {
     case TStrokeDash::Dash:
       return {3, 1};
     case TStrokeDash::Dot:
@@ -267,10 +265,15 @@ std::vector<float> TStrokeBrush::DashArray() const {
       return {3, 1, 1, 1};
     case TStrokeDash::DashDotDot:
       return {3, 1, 1, 1, 1, 1};
+    case TStrokeDash::Solid:
     case TStrokeDash::Custom:
-      return FCustomDash;
+      break;
   }
   return {};
+}
+
+std::vector<float> TStrokeBrush::DashArray() const {
+  return FDash == TStrokeDash::Custom ? FCustomDash : StrokeDashPattern(FDash);
 }
 
 void TStrokeBrush::Assign(const TBrush& source) {

@@ -121,6 +121,10 @@ enum class TStrokeCap : uint8_t { Flat, Round };
 enum class TStrokeJoin : uint8_t { Miter, Round, Bevel };
 enum class TStrokeDash : uint8_t { Solid, Dash, Dot, DashDot, DashDotDot, Custom };
 
+// The one dash geometry every output draws: dash and gap lengths alternating, in units of the stroke
+// thickness (empty for Solid and Custom). The dashes are drawn with the stroke's own cap.
+std::vector<float> StrokeDashPattern(TStrokeDash ADash);
+
 class TStrokeBrush : public TBrush {
  public:
   TStrokeBrush(TBrushKind kind = TBrushKind::Solid, TAlphaColor color = TAlphaColors::Black);

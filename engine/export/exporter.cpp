@@ -4,12 +4,16 @@
 #include "engine/format/project_text.h"
 #include "engine/model/canvas.h"
 #include "engine/model/curved_text.h"
+#include "engine/model/shadow.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/exception.h"
 #include "platform/path_data.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -189,6 +193,48 @@ QString TVEKExporter::CssFontStack(const QString& AFontName) const {
   if (AFontName.contains(QLatin1Char(' ')) && !AFontName.startsWith(QLatin1Char('\'')))
     return QLatin1Char('\'') + AFontName + QLatin1Char('\'');
   return AFontName;
+}
+
+QString TVEKExporter::ShadowFilterDefinition(const QString& AId, const TVEKObject& AObject, const TPointF& AOffset) {
+  const TVEKShadowEffect* shadow = AObject.ShadowEffect();
+  if (!shadow) return QString();
+  auto num = [](double v) { return FormatFloatTrimmed(Single(v), 2); };
+  const TAlphaColor c = shadow->ShadowColor();
+  QString functions;
+  if ((c & 0xFFFFFF) != 0) {
+    const auto part = [&](const char* AChannel, unsigned AByte) {
+      return QStringLiteral("<feFunc%1 type=\"discrete\" tableValues=\"%2 1 0 0\" />")
+          .arg(QLatin1String(AChannel), FormatFloatTrimmed(Single(double(AByte) / 255), 4));
+    };
+    functions = part("R", (c >> 16) & 0xFF) + part("G", (c >> 8) & 0xFF) + part("B", c & 0xFF);
+  }
+  const TPointF pos = AObject.Position();
+  TRectF area = AObject.PaintRect(0, false);
+  area.Offset(-pos.X, -pos.Y);
+  const Single reach = shadow->BlurExtent() + std::max(std::fabs(AOffset.X), std::fabs(AOffset.Y)) + 2;
+  area.Inflate(reach, reach);
+  const double opacity = double(std::clamp(shadow->Opacity(), 0.f, 1.f)) * double(c >> 24) / 255;
+  // sRGB: the colour table and the blur work on the values the canvas blends.
+  return QStringLiteral("<filter id=\"%1\" filterUnits=\"userSpaceOnUse\" x=\"%2\" y=\"%3\" width=\"%4\" "
+                        "height=\"%5\" color-interpolation-filters=\"sRGB\">"
+                        "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"%6\" /><feOffset dx=\"%7\" dy=\"%8\" />"
+                        "<feComponentTransfer>%9<feFuncA type=\"linear\" slope=\"%10\"/></feComponentTransfer>"
+                        "<feMerge><feMergeNode /><feMergeNode in=\"SourceGraphic\" /></feMerge></filter>")
+      .arg(AId, QString::number(std::floor(area.Left)), QString::number(std::floor(area.Top)),
+           QString::number(std::ceil(area.Width())), QString::number(std::ceil(area.Height())), num(shadow->BlurSigma()),
+           num(AOffset.X), num(AOffset.Y), functions, num(opacity));
+}
+
+QString TVEKExporter::CssShadowValue(const TVEKObject& AObject, const TPointF& AOffset) {
+  const TVEKShadowEffect* shadow = AObject.ShadowEffect();
+  if (!shadow) return QString();
+  const TAlphaColor c = shadow->ShadowColor();
+  const double opacity = double(std::clamp(shadow->Opacity(), 0.f, 1.f)) * double(c >> 24) / 255;
+  // A CSS blur radius is twice the standard deviation.
+  return QStringLiteral("%1px %2px %3px rgba(%4,%5,%6,%7)")
+      .arg(FormatFloatTrimmed(AOffset.X, 2), FormatFloatTrimmed(AOffset.Y, 2),
+           FormatFloatTrimmed(2 * shadow->BlurSigma(), 2), QString::number((c >> 16) & 0xFF),
+           QString::number((c >> 8) & 0xFF), QString::number(c & 0xFF), FormatFloatTrimmed(Single(opacity), 2));
 }
 
 QString TVEKExporter::PathDataText(const TPathData& APath) {

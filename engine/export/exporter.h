@@ -102,6 +102,12 @@ class TVEKExporter : public TComponent {
   // SVG path text: "M x,y ", "L x,y ", "C x1,y1 x2,y2 x3,y3 " and "Z " per command, numbers with at most
   // two decimals.
   static QString PathDataText(const TPathData& APath);
+  // The drop shadow of every output: the SVG filter element of the object's shadow (blur, opacity and
+  // colour as the canvas draws them) moved by AOffset, its region in the object's own units so that a
+  // box without height (a straight line) keeps it.
+  static QString ShadowFilterDefinition(const QString& AId, const TVEKObject& AObject, const TPointF& AOffset);
+  // The same shadow as the value of a CSS box-shadow or text-shadow.
+  static QString CssShadowValue(const TVEKObject& AObject, const TPointF& AOffset);
   // The text element of a curved text: its plain text on the path "<name>-path" that the object writers
   // write, in the text's font, size, colour, weight, style and alignment.
   QString CurvedTextMarkup(const TVEKCurvedText& AObject) const;

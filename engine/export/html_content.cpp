@@ -157,12 +157,7 @@ QString THtmlObjectMarkup::LineMarkup(const TVEKLine& ALine) {
   const Single t = brush->Thickness();
   const QString capFill = QStringLiteral("fill=\"%1\"").arg(Colour(brush->Color()));
   QString stroke = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\"").arg(F2(t), Colour(brush->Color()));
-  switch (brush->Dash()) {
-    case TStrokeDash::Solid: stroke += QStringLiteral(" stroke-linecap=\"square\""); break;
-    case TStrokeDash::Dash: stroke += QStringLiteral(" stroke-dasharray=\"%1,%2\"").arg(F2(3 * t), F2(t)); break;
-    case TStrokeDash::Dot: stroke += QStringLiteral(" stroke-dasharray=\"0,%1\" stroke-linecap=\"round\"").arg(F2(2 * t)); break;
-    default: break;
-  }
+  stroke += SvgDashAttributes(*brush);
   QString svg = SvgOpening() + definitions;
   svg += QStringLiteral("<path%1 fill=\"none\" %2 d=\"%3\"></path>").arg(filter, stroke, PathText(ALine.PathLine()));
   if (ALine.StartCap() != TVEKLine::TLineCap::lcNone)

@@ -19,6 +19,7 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
+#include "platform/exception.h"
 #include "platform/numeric.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -284,12 +285,7 @@ QString THtmlObjectMarkup::ShadowPiece() const {
   const TVEKShadowEffect* shadow = fObject.ShadowEffect();
   const bool text = dynamic_cast<const TVEKText*>(&fObject) != nullptr;
   if (!shadow || (!fExporter.ExportShadows && !text) || dynamic_cast<const TVEKAudio*>(&fObject)) return QString();
-  const TPointF d = ShadowOffset();
-  const TAlphaColor c = shadow->ShadowColor();
-  const QString value = QStringLiteral("%1px %2px %3px rgba(%4,%5,%6,%7)")
-                            .arg(I(d.X), I(d.Y), I(double(shadow->Distance()) * shadow->Softness() * 3),
-                                 QString::number((c >> 16) & 0xFF), QString::number((c >> 8) & 0xFF),
-                                 QString::number(c & 0xFF), F2(fObject.Opacity() * 0.7f));
+  const QString value = TVEKExporter::CssShadowValue(fObject, ShadowOffset());
   return (text ? QStringLiteral(";text-shadow:") : QStringLiteral(";box-shadow:")) + value;
 }
 
@@ -303,22 +299,8 @@ QString THtmlObjectMarkup::Tag(const QString& AStyle) const {
 QString THtmlObjectMarkup::ShadowFilterDefinitions() const {
   const TVEKShadowEffect* shadow = fObject.ShadowEffect();
   if (!shadow || !fExporter.ExportShadows) return QString();
-  const TPointF d = ShadowOffset();
-  const TAlphaColor c = shadow->ShadowColor();
-  QString functions;
-  if (c != kOpaqueBlack) {
-    const auto part = [](const char* channel, unsigned byte) {
-      return QStringLiteral("<feFunc%1 type=\"discrete\" tableValues=\"%2 1 0 0\" />")
-          .arg(QLatin1String(channel), F2(Single(byte) / 255.0f));
-    };
-    functions = part("R", (c >> 16) & 0xFF) + part("G", (c >> 8) & 0xFF) + part("B", c & 0xFF);
-  }
-  return QStringLiteral("<defs><filter id=\"%1:dropshadow\" x=\"-20%\" y=\"-20%\" width=\"200%\" height=\"200%\">"
-                        "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"%2\" />"
-                        "<feOffset dx=\"%3\" dy=\"%4\" />"
-                        "<feComponentTransfer>%5<feFuncA type=\"linear\" slope=\"0.5\"/></feComponentTransfer>"
-                        "<feMerge><feMergeNode /><feMergeNode in=\"SourceGraphic\" /></feMerge></filter>")
-      .arg(DefinitionName(), I(double(shadow->Softness()) * 12), F2(d.X), F2(d.Y), functions);
+  return QStringLiteral("<defs>") +
+         TVEKExporter::ShadowFilterDefinition(DefinitionName() + QStringLiteral(":dropshadow"), fObject, ShadowOffset());
 }
 
 QString THtmlObjectMarkup::FilterAttribute() const {
@@ -394,11 +376,32 @@ void THtmlObjectMarkup::MakeFillAttribute(TVEKCustomShape& AShape) {
           w = Integer(Round(bounds.Width()));
           h = Integer(Round(bounds.Height()));
         }
+        // The part of the picture the canvas shows, stretched over the area; the tile cuts off the rest.
+        QString place = QStringLiteral(" width=\"%1\" height=\"%2\"").arg(QString::number(w), QString::number(h));
+        if (AShape.FillType() == TFillType::Bitmap) {
+          TBitmap picture;
+          try {
+            TMemoryStream* data = AShape.FillImageData();
+            data->SetPosition(0);
+            picture.LoadFromStream(*data);
+            data->SetPosition(0);
+          } catch (const Exception&) {
+            picture.SetSize(0, 0);
+          }
+          const TPointF size(picture.Width(), picture.Height());
+          const TRectF part = AShape.FillPictureSourceRect(size);
+          if (!picture.IsEmpty() && part.Width() > 0 && part.Height() > 0 && !(part == TRectF(0, 0, size.X, size.Y))) {
+            const double kx = double(w) / part.Width(), ky = double(h) / part.Height();
+            place = QStringLiteral(" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
+                        .arg(F2(Single(-part.Left * kx)), F2(Single(-part.Top * ky)), F2(Single(size.X * kx)),
+                             F2(Single(size.Y * ky)));
+          }
+        }
         openDefinitions();
         fDefinitions += QStringLiteral("<pattern id=\"%1pattern\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
-                                       "<image preserveAspectRatio=\"none\" width=\"%2\" height=\"%3\" xlink:href=\"%4\"></image>"
+                                       "<image preserveAspectRatio=\"none\"%2 xlink:href=\"%3\"></image>"
                                        "</pattern>")
-                            .arg(DefinitionName(), QString::number(w), QString::number(h), address);
+                            .arg(DefinitionName(), place, address);
         fFill = QStringLiteral("fill=\"url(#%1pattern)\"").arg(DefinitionName());
         break;
       }
@@ -415,14 +418,9 @@ QString THtmlObjectMarkup::StrokeAttribute() const {
   const bool callout = dynamic_cast<const TVEKCalloutShape*>(&fObject) != nullptr;
   if (callout) text += QStringLiteral(" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
   if (!IsOpaque(stroke->Color())) text += QStringLiteral(" stroke-opacity=\"%1\"").arg(AlphaValue(stroke->Color()));
-  switch (stroke->Dash()) {
-    case TStrokeDash::Dash: text += QStringLiteral(" stroke-dasharray=\"%1,%2\"").arg(F2(3 * t), F2(t)); break;
-    case TStrokeDash::Dot:
-      text += QStringLiteral(" stroke-dasharray=\"0,%1\"").arg(F2(2 * t));
-      if (!callout) text += QStringLiteral(" stroke-linecap=\"round\"");
-      break;
-    default: break;
-  }
+  const QString dashes = SvgDashArray(stroke->DashArray(), t);
+  if (!dashes.isEmpty()) text += QStringLiteral(" stroke-dasharray=\"%1\"").arg(dashes);
+  if (!callout && stroke->Cap() == TStrokeCap::Round) text += QStringLiteral(" stroke-linecap=\"round\"");
   return text;
 }
 

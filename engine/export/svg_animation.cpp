@@ -5,6 +5,7 @@
 #include "engine/export/exporter.h"
 #include "engine/export/svg_messages.h"
 #include "engine/export/svg_writer.h"
+#include "engine/format/project_text.h"
 #include "engine/model/callout.h"
 #include "engine/model/curved_text.h"
 #include "engine/model/geometry_routines.h"
@@ -14,6 +15,8 @@
 #include "engine/model/text_forms.h"
 #include "platform/numeric.h"
 #include "platform/shapes.h"
+
+#include <QUrl>
 
 #include <cmath>
 #include <vector>
@@ -100,6 +103,17 @@ QString GradientDefinition(const QString& AId, bool ALinear, Int64 ADirection, T
   return d;
 }
 
+// "ani(kind value1 value2 value3 =value4" for the kinds without a form of their own; the fourth value is
+// percent-encoded behind "=" so that no blank, comma or semicolon of it reaches the property.
+QString AnimationKindArgument(const TVEKAnimationItem& AItem) {
+  auto number = [](Single v) { return std::isfinite(v) ? QString::number(double(v), 'g', 7) : QStringLiteral("0"); };
+  QString r = QStringLiteral("ani(%1 %2 %3 %4")
+                  .arg(FormatName(TFormatNameGroup::AnimationKind, AItem.Kind), number(AItem.Value1), number(AItem.Value2),
+                       QString::number(AItem.Value3));
+  if (!AItem.Value4.isEmpty()) r += QStringLiteral(" =") + QString::fromLatin1(QUrl::toPercentEncoding(AItem.Value4));
+  return r;
+}
+
 }  // namespace
 
 QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject& AObject) {
@@ -127,7 +141,7 @@ QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject& AObject) {
   }
   if (dynamic_cast<const TVEKGroup*>(&AObject)) G = QStringLiteral(" g");
   if (curved) {
-    X = QStringLiteral(" textPath");
+    X = QStringLiteral(" text");
     Q.clear();
   }
 
@@ -203,7 +217,7 @@ QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject& AObject) {
     if (!named) S.clear();
     if (interactive) minDuration = std::min(minDuration, item.Duration);
     property += QStringLiteral(",%1,%2,%3,%4,")
-                    .arg(N1(item.Duration), N1(item.Delay), QString::number(int(item.Interpolation)),
+                    .arg(N2(item.Duration), N2(item.Delay), QString::number(int(item.Interpolation)),
                          QString::number(item.StartWithPrev ? 1 : 0));
 
     switch (item.Kind) {
@@ -325,7 +339,10 @@ QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject& AObject) {
         }
         setBaseDuration(rules.Rule(O + G));
         break;
-      default: break;
+      default:
+        // The kinds CSS does not play keep their kind and values for the re-import.
+        property += AnimationKindArgument(item) + flags + QLatin1Char(')');
+        break;
     }
   }
 

@@ -106,11 +106,19 @@ QString TVEKSvgWriter::FillAttributes(const TVEKObject& AObject) {
 
 QString TVEKSvgWriter::PatternFill(const TVEKCustomShape& AShape) {
   QString uri;
+  TPointF pictureSize;
   try {
     if (AShape.FillType() == TVEKCustomShape::TFillType::Bitmap) {
       // The stored picture as it is; a fill without one shows nothing, as on the canvas.
       TMemoryStream* data = const_cast<TVEKCustomShape&>(AShape).FillImageData();
-      if (data && data->Size() > 0) uri = DataUriOfStream(*data, MimeTypeOfExtension(AShape.FillImageName()));
+      if (data && data->Size() > 0) {
+        uri = DataUriOfStream(*data, MimeTypeOfExtension(AShape.FillImageName()));
+        TBitmap picture;
+        data->SetPosition(0);
+        picture.LoadFromStream(*data);
+        data->SetPosition(0);
+        pictureSize = TPointF(picture.Width(), picture.Height());
+      }
     } else {
       // The effect shows what lies beneath the shape: a document written before any paint refreshes it.
       if (AShape.FillEffectNeedsUpdate || AShape.Fill()->Bitmap().Bitmap().IsEmpty())
@@ -128,10 +136,25 @@ QString TVEKSvgWriter::PatternFill(const TVEKCustomShape& AShape) {
   if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AShape); callout && callout->Shape())
     area = callout->Current().GetBounds();
   const QString name = AShape.Name();
+  const Int64 aw = Round(area.Width()), ah = Round(area.Height());
+  // The part of the picture the canvas shows, stretched over the area; the tile cuts off the rest.
+  QString place;
+  if (pictureSize.X > 0 && pictureSize.Y > 0) {
+    const TRectF part = AShape.FillPictureSourceRect(pictureSize);
+    if (part.Width() > 0 && part.Height() > 0 && !(part == TRectF(0, 0, pictureSize.X, pictureSize.Y))) {
+      const double kx = double(aw) / part.Width(), ky = double(ah) / part.Height();
+      place = QStringLiteral(" x=\"%1\" y=\"%2\"").arg(Num(Single(-part.Left * kx)), Num(Single(-part.Top * ky)));
+      fDefinitions.append(QStringLiteral("<pattern id=\"%1:pattern\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
+                                         "<image preserveAspectRatio=\"none\"%2 width=\"%3\" height=\"%4\" xlink:href=\"%5\">"
+                                         "</image></pattern>")
+                              .arg(name, place, Num(Single(pictureSize.X * kx)), Num(Single(pictureSize.Y * ky)), uri));
+      return QStringLiteral("fill=\"url(#%1:pattern)\"").arg(name);
+    }
+  }
   fDefinitions.append(QStringLiteral("<pattern id=\"%1:pattern\" x=\"0\" y=\"0\" width=\"1\" height=\"1\">"
                                      "<image preserveAspectRatio=\"none\" width=\"%2\" height=\"%3\" xlink:href=\"%4\">"
                                      "</image></pattern>")
-                          .arg(name, QString::number(Round(area.Width())), QString::number(Round(area.Height())), uri));
+                          .arg(name, QString::number(aw), QString::number(ah), uri));
   return QStringLiteral("fill=\"url(#%1:pattern)\"").arg(name);
 }
 
@@ -141,17 +164,12 @@ QString TVEKSvgWriter::StrokeAttributes(const TVEKObject& AObject) const {
   const Single t = s->Thickness();
   const TAlphaColor c = s->Color();
   QString r = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\"").arg(Num(t), AlphaColorToHex(c, false));
-  if (dynamic_cast<const TVEKCalloutShape*>(&AObject))
-    r += Attr("stroke-linecap", QStringLiteral("round")) + Attr("stroke-linejoin", QStringLiteral("round"));
+  const bool callout = dynamic_cast<const TVEKCalloutShape*>(&AObject) != nullptr;
+  if (callout) r += Attr("stroke-linecap", QStringLiteral("round")) + Attr("stroke-linejoin", QStringLiteral("round"));
   if ((c >> 24) != 255) r += Attr("stroke-opacity", Alpha(c));
-  switch (s->Dash()) {
-    case TStrokeDash::Dash: r += Attr("stroke-dasharray", Num(3 * t) + QLatin1Char(',') + Num(t)); break;
-    case TStrokeDash::Dot:
-      r += Attr("stroke-dasharray", QStringLiteral("0,") + Num(2 * t));
-      if (!r.contains(QLatin1String("stroke-linecap="))) r += Attr("stroke-linecap", QStringLiteral("round"));
-      break;
-    default: break;
-  }
+  const QString dashes = SvgDashArray(s->DashArray(), t);
+  if (!dashes.isEmpty()) r += Attr("stroke-dasharray", dashes);
+  if (!callout && s->Cap() == TStrokeCap::Round) r += Attr("stroke-linecap", QStringLiteral("round"));
   return r;
 }
 
@@ -161,24 +179,9 @@ QString TVEKSvgWriter::WriteShadowFilter(const TVEKObject& AObject) {
   const TVEKShadowEffect* shadow = AObject.ShadowEffect();
   if (!shadow) return QString();
   const double direction = double(shadow->Direction()) * M_PI / 180.0;
-  const Single dx = Single(std::cos(direction) * shadow->Distance()), dy = Single(std::sin(direction) * shadow->Distance());
-  const TAlphaColor c = shadow->ShadowColor();
-  QString functions;
-  if (c != 0xFF000000) {
-    const QString r = Num(Single((c >> 16) & 0xFF) / 255), g = Num(Single((c >> 8) & 0xFF) / 255),
-                  b = Num(Single(c & 0xFF) / 255);
-    functions = QStringLiteral("<feFuncR type=\"discrete\" tableValues=\"%1 1 0 0\" /><feFuncG type=\"discrete\" "
-                               "tableValues=\"%2 1 0 0\" /><feFuncB type=\"discrete\" tableValues=\"%3 1 0 0\" />")
-                    .arg(r, g, b);
-  }
-  const QString name = AObject.Name();
-  fDefinitions.append(
-      QStringLiteral("<filter id=\"%1:dropshadow\" x=\"-20%\" y=\"-20%\" width=\"200%\" height=\"200%\">"
-                     "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"%2\" /><feOffset dx=\"%3\" dy=\"%4\" />"
-                     "<feComponentTransfer>%5<feFuncA type=\"linear\" slope=\"0.5\"/></feComponentTransfer>"
-                     "<feMerge><feMergeNode /><feMergeNode in=\"SourceGraphic\" /></feMerge></filter>")
-          .arg(name, QString::number(Round(double(shadow->Softness()) * 12)), Num(dx), Num(dy), functions));
-  return QStringLiteral("filter=\"url(#%1:dropshadow)\"").arg(name);
+  const TPointF d(Single(std::cos(direction) * shadow->Distance()), Single(std::sin(direction) * shadow->Distance()));
+  fDefinitions.append(TVEKExporter::ShadowFilterDefinition(AObject.Name() + QStringLiteral(":dropshadow"), AObject, d));
+  return QStringLiteral("filter=\"url(#%1:dropshadow)\"").arg(AObject.Name());
 }
 
 // ---- Pictures ----
@@ -269,16 +272,17 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
   TRect R;
   TRectF C;
   QString id;
+  if (bitmap.IsEmpty() && (render || !data)) {
+    WritePlaceholder(ABody, AImage);
+    return;
+  }
   if (render) {
-    if (bitmap.IsEmpty()) return;
     R = TRect(0, 0, bitmap.Width(), bitmap.Height());
     C = TRectF(0, 0, R.Width(), R.Height());
     // No GIF is encoded from a bitmap here: a rendered GIF goes out as PNG.
     const bool png = !AImage.SkewZero() || LowerExtension(AImage.ImageName()) == QLatin1String(".gif");
     id = WriteImageSymbol(AImage.ImageName(), &bitmap, nullptr, R, sw, sh, png, true);
   } else {
-    // A picture without pixels has nothing to show.
-    if (!data && bitmap.IsEmpty()) return;
     R = AImage.OrgBitmapRect();
     if (R.IsEmpty()) return;
     C = AImage.ImageCliprect();
@@ -319,6 +323,25 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
   Line(ABody, QStringLiteral("<use width=\"%1\" height=\"%2\"%3 xlink:href=\"#%4\"%5 />%6")
                   .arg(QString::number(R.Width()), QString::number(R.Height()),
                        TVEKExporter::XMLAttribute(QStringLiteral("transform"), placement), id, clipAttr, clipElement));
+}
+
+void TVEKSvgWriter::WritePlaceholder(TStream& ABody, const TVEKCustomImage& AImage) {
+  // As on the canvas: the placeholder picture fitted in, at half opacity. An image of its own, not a
+  // picture symbol, so that reading the document back leaves the picture empty.
+  const TBitmap& picture = TVEKCustomImage::PlaceholderBitmap();
+  if (picture.IsEmpty()) return;
+  if (fPlaceholderUri.isEmpty()) {
+    try {
+      fPlaceholderUri = EncodedDataUri(picture, QStringLiteral("placeholder.png"));
+    } catch (const Exception& e) {
+      Notify(ExceptionText(e));
+      return;
+    }
+  }
+  const TRectF fitted = picture.BoundsF().FitInto(TRectF(0, 0, AImage.Width(), AImage.Height()));
+  Line(ABody, QStringLiteral("<image class=\"mvlplaceholder\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" opacity=\"0.5\" "
+                             "preserveAspectRatio=\"none\" xlink:href=\"%5\" />")
+                  .arg(Num(fitted.Left), Num(fitted.Top), Num(fitted.Width()), Num(fitted.Height()), fPlaceholderUri));
 }
 
 void TVEKSvgWriter::WriteSvgPictureSvg(TStream& ABody, const TVEKSvgImage& AImage) {

@@ -4,6 +4,7 @@
 #include "engine/export/exporter.h"
 #include "engine/export/svg_scripts.h"
 #include "engine/export/svg_writer.h"
+#include "engine/format/image_effect_list.h"
 #include "engine/format/project_text.h"
 #include "engine/model/callout.h"
 #include "engine/model/canvas.h"
@@ -19,6 +20,11 @@
 #include "engine/model/text_shape.h"
 #include "platform/numeric.h"
 #include "platform/shapes.h"
+#include "platform/svg/svg_text_path.h"
+
+#include <QFont>
+
+#include <QUrl>
 
 #include <memory>
 
@@ -28,6 +34,9 @@ QString Num(Single v) { return FormatFloatTrimmed(v, 2); }
 QString Attr(const char* AName, const QString& AValue) {
   return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + AValue + QLatin1Char('"');
 }
+// A file name as a custom property value: percent-encoded, so that no quote, blank or semicolon of it
+// ends the value or the attribute.
+QString PropertyText(const QString& AText) { return QString::fromLatin1(QUrl::toPercentEncoding(AText)); }
 // Text for a single-quoted string inside a double-quoted attribute.
 QString ScriptArg(const QString& AText) { return XmlEscape(SvgScriptString(AText)); }
 
@@ -81,6 +90,61 @@ QString GroupTransform(const TVEKObject& AObject) {
   return parts.join(QLatin1Char(' '));
 }
 
+// The characters of a curved text placed along its curve as the canvas lays them out, each its own
+// text element turned to the curve: a group in the text's format, or empty without characters.
+QString CurvedTextGlyphs(const TVEKCurvedText& AText) {
+  TVEKTextFormat f;
+  AText.GetPlainTextFormat(f);
+  std::unique_ptr<TPathData> curve = AText.Shape() ? AText.PathDataFromShape(AText.Shape(), true) : nullptr;
+  if (!curve || curve->IsEmpty()) return QString();
+  curve->FitToRect(TRectF(0, 0, AText.Width(), AText.Height()));
+  TTextPathRun run;
+  run.Text = AText.GetPlainText(0);
+  run.Font = QFont(f.FontName);
+  run.Font.setBold(f.bold == 1);
+  run.Font.setItalic(f.italic == 1);
+  run.Font.setUnderline(f.underline == 1);
+  run.FontSize = f.FontSize;
+  TTextPathPlacement placement;
+  if (f.Align == 1) {
+    placement.StartOffset = 50;
+    placement.OffsetIsPercent = true;
+    placement.Anchor = TTextPathAnchor::Middle;
+  } else if (f.Align == 2) {
+    placement.StartOffset = 100;
+    placement.OffsetIsPercent = true;
+    placement.Anchor = TTextPathAnchor::End;
+  }
+  const std::vector<TTextPathGlyph> glyphs = LayoutTextOnPath(*curve, {run}, placement);
+  QString out;
+  for (const TTextPathGlyph& g : glyphs) {
+    // Blanks show as the gap they leave; characters XML cannot hold are left out.
+    bool writable = !g.Text.trimmed().isEmpty();
+    for (qsizetype i = 0; writable && i < g.Text.size(); ++i) {
+      const QChar c = g.Text.at(i);
+      if (c.isHighSurrogate() && i + 1 < g.Text.size() && g.Text.at(i + 1).isLowSurrogate()) {
+        ++i;
+        continue;
+      }
+      writable = !(c.unicode() < 0x20 || c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF);
+    }
+    if (!writable) continue;
+    out += QStringLiteral("<text x=\"%1\" transform=\"translate(%2 %3) rotate(%4)\">%5</text>")
+               .arg(Num(Single(-g.Advance / 2)), Num(g.Position.X), Num(g.Position.Y), Num(Single(g.Angle)),
+                    XmlEscape(g.Text));
+  }
+  if (out.isEmpty()) return QString();
+  QString style = QStringLiteral("font-family:%1;font-size:%2px;fill:%3")
+                      .arg(XmlEscape(FirstFontName(f.FontName).contains(QLatin1Char(' '))
+                                         ? QLatin1Char('\'') + FirstFontName(f.FontName) + QLatin1Char('\'')
+                                         : FirstFontName(f.FontName)),
+                           QString::number(f.FontSize), AlphaColorToHex(TAlphaColor(f.Color), false));
+  if (f.bold == 1) style += QStringLiteral(";font-weight:bold");
+  if (f.italic == 1) style += QStringLiteral(";font-style:italic");
+  if (f.underline == 1) style += QStringLiteral(";text-decoration:underline");
+  return QStringLiteral("<g class=\"mvlglyphs\" style=\"%1\">%2</g>").arg(style, out);
+}
+
 }  // namespace
 
 QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AClickToggles,
@@ -110,7 +174,7 @@ QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AC
       onclick = XmlEscape(code) + (code.trimmed().endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";"));
     }
     actions = Attr("role", QStringLiteral("link")) +
-              Attr("tabindex", QString::number(AObject.ComponentIndex())) + Attr("onclick", onclick);
+              Attr("tabindex", QString::number(++fTabIndex)) + Attr("onclick", onclick);
   }
   if (!AClickToggles.isEmpty()) {
     if (actions.isEmpty())
@@ -127,8 +191,13 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
   QString p = QStringLiteral("--mvl-w:%1;--mvl-h:%2;").arg(Num(AObject.Width()), Num(AObject.Height()));
   if (AObject.Magnetic()) p += QStringLiteral("--mvl-magnetic:true;");
   if (!AObject.AnimationStack().isEmpty()) p += BuildObjectCssAnimation(AObject);
-  if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject))
+  if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject)) {
     p += QStringLiteral("--mvl-valign:%1;").arg(NameOf(kVAlignNames, size_t(text->VAlign())));
+    if (!text->IsHTML()) p += QStringLiteral("--mvl-plaintext:true;");
+    // A text box is read back sized by its text unless the document says it has a size of its own.
+    if (dynamic_cast<const TVEKText*>(text) && !dynamic_cast<const TVEKTable*>(text) && !text->AutoSize())
+      p += QStringLiteral("--mvl-autosize:false;");
+  }
   if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AObject)) {
     QStringList points;
     for (Integer i = 0; i < callout->PointerPointsCount(); ++i) {
@@ -150,6 +219,12 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
   if (const auto* line = dynamic_cast<const TVEKLine*>(&AObject)) {
     p += QStringLiteral("--mvl-linetype:%1;").arg(NameOf(kLineTypeNames, size_t(line->LineStyle())));
     if (line->MiddleOffset() != 0) p += QStringLiteral("--mvl-offset:%1;").arg(Num(line->MiddleOffset()));
+    // A cap size is kept also while its cap is off, unless it is the size a document without one gives.
+    const auto unnamed = NameToEnum<TVEKLine::TLineCapSize>(QString(), TFormatNameGroup::LineCapSize);
+    if (line->StartCap() == TVEKLine::TLineCap::lcNone && line->StartCapSize() != unnamed)
+      p += QStringLiteral("--mvl-startcapsize:%1;").arg(NameOf(kCapSizeNames, size_t(line->StartCapSize())));
+    if (line->EndCap() == TVEKLine::TLineCap::lcNone && line->EndCapSize() != unnamed)
+      p += QStringLiteral("--mvl-endcapsize:%1;").arg(NameOf(kCapSizeNames, size_t(line->EndCapSize())));
     if (line->StartCap() != TVEKLine::TLineCap::lcNone)
       p += QStringLiteral("--mvl-startcap:%1;--mvl-startcapsize:%2;")
                .arg(NameOf(kCapNames, size_t(line->StartCap())), NameOf(kCapSizeNames, size_t(line->StartCapSize())));
@@ -169,9 +244,70 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
     p += QStringLiteral("--mvl-spotlighttype:%1;--mvl-center:%2,%3;--mvl-size:%4,%5;")
              .arg(type, Num(c.X), Num(c.Y), Num(s.X), Num(s.Y));
   }
+  if (const auto* svg = dynamic_cast<const TVEKSvgImage*>(&AObject); svg && !svg->ImageName().isEmpty())
+    p += QStringLiteral("--mvl-imagename:%1;").arg(PropertyText(svg->ImageName()));
+  // The group turns by the angle within a half turn either way; the object keeps its own.
+  if (const Single angle = AObject.RotationAngle(); angle > 180 || angle < -180)
+    p += QStringLiteral("--mvl-rotation:%1;").arg(Num(angle));
   if (const auto* image = dynamic_cast<const TVEKCustomImage*>(&AObject)) {
     if (image->ImageBorderRadius() >= 1) p += QStringLiteral("--mvl-border-radius:%1;").arg(image->ImageBorderRadius());
+    if (!image->ImageName().isEmpty()) p += QStringLiteral("--mvl-imagename:%1;").arg(PropertyText(image->ImageName()));
+    // A picture drawn with its effects or skew shows as rendered; the picture it is made from goes into a
+    // symbol of its own, with what was done to it, for the re-import.
+    TMemoryStream* data = const_cast<TVEKCustomImage*>(image)->ImageData();
+    if ((!image->SkewZero() || !image->ImageEffects().isEmpty()) && data && data->Size() > 0) {
+      const TRect R = image->OrgBitmapRect();
+      const QString id = WriteImageSymbol(image->ImageName(), image->Bitmap(), data, R, R.Width(), R.Height(), false, true);
+      const TRectF c = image->ImageCliprect();
+      // By number: a style value holds no colon.
+      p += QStringLiteral("--mvl-source:%1;").arg(id.mid(id.indexOf(QLatin1Char(':')) + 1));
+      if (!c.IsEmpty()) p += QStringLiteral("--mvl-crop:%1,%2,%3,%4;").arg(Num(c.Left), Num(c.Top), Num(c.Right), Num(c.Bottom));
+      if (!image->SkewZero()) {
+        QStringList points;
+        for (int i = 0; i < 4; ++i) points << Num(image->GetSkewPoint(i).X) + QLatin1Char(',') + Num(image->GetSkewPoint(i).Y);
+        p += QStringLiteral("--mvl-skew:%1;").arg(points.join(QLatin1Char(' ')));
+      }
+      if (!image->ImageEffects().isEmpty()) {
+        TMemoryStream list;
+        WriteImageEffects(list, image->ImageEffects(), 0);
+        p += QStringLiteral("--mvl-effects:%1;").arg(QString::fromLatin1(list.Bytes().toBase64()));
+      }
+    }
+    if (const auto* cursor = dynamic_cast<const TVEKCursor*>(image); cursor && !(cursor->Hotspot() == TPointF(0, 0)))
+      p += QStringLiteral("--mvl-hotspot:%1,%2;").arg(Num(cursor->Hotspot().X), Num(cursor->Hotspot().Y));
   }
+  if (const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject)) {
+    // The outline as the shape keeps it: the drawn one is fitted inside the border.
+    if (!dynamic_cast<const TVEKCalloutShape*>(shape) && !dynamic_cast<const TVEKSpotlight*>(shape)) {
+      if (!shape->Shape())
+        p += QStringLiteral("--mvl-shape:none;");
+      else if (const auto* path = dynamic_cast<const TPath*>(shape->Shape()))
+        p += QStringLiteral("--mvl-path:%1;").arg(path->Data().Data().trimmed());
+    }
+    if (shape->FillType() == TVEKCustomShape::TFillType::Bitmap && shape->FillImageData())
+      p += QStringLiteral("--mvl-fillimage:%1;").arg(PropertyText(shape->FillImageName()));
+    if (shape->FillDefault()) p += QStringLiteral("--mvl-filldefault:true;");
+    // An effect fill shows what lies beneath: the pattern is its picture of now, the effect is what it is.
+    using F = TVEKCustomShape::TFillType;
+    const F type = shape->FillType();
+    if (type == F::EffectBlur || type == F::EffectPixelate || type == F::EffectMagnify)
+      p += QStringLiteral("--mvl-filleffect:%1,%2;")
+               .arg(type == F::EffectBlur ? QStringLiteral("blur") : type == F::EffectPixelate ? QStringLiteral("pixelate")
+                                                                                                : QStringLiteral("magnify"),
+                    FormatFloatTrimmed(shape->FillEffectSize(), 4));
+  }
+  // A stroke that is off keeps its colour and width, which no attribute says.
+  if (const TVEKOutlineBrush* s = AObject.Stroke();
+      s && (s->Kind() == TBrushKind::None || !(s->Thickness() > 0)) && (s->Color() != TAlphaColors::Black || s->Thickness() != 0))
+    p += QStringLiteral("--mvl-strokeoff:%1,%2,%3;")
+             .arg(s->Kind() == TBrushKind::None ? QStringLiteral("none") : QStringLiteral("solid"),
+                  AlphaColorToHexWithAlpha(s->Color()), Num(s->Thickness()));
+  // The links to the colour scheme's stroke, which the stroke attributes cannot say.
+  if (AObject.StrokeDefault() || AObject.StrokeWidthDefault() || AObject.StrokeColorDefault())
+    p += QStringLiteral("--mvl-strokedefaults:%1,%2,%3;")
+             .arg(AObject.StrokeDefault() ? 1 : 0)
+             .arg(AObject.StrokeWidthDefault() ? 1 : 0)
+             .arg(AObject.StrokeColorDefault() ? 1 : 0);
   return p;
 }
 
@@ -228,7 +364,14 @@ void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
     std::unique_ptr<TPathData> path = curved->PathDataFromShape(curved->Shape(), false);
     Line(ABody, QStringLiteral("<path id=\"%1-path\" fill=\"none\" %2 d=\"%3\"></path>")
                     .arg(XmlEscape(name), stroke, path ? TVEKExporter::PathDataText(*path) : QString()));
-    Line(ABody, fExporter.CurvedTextMarkup(*curved));
+    // The text on its curve is for reading back and for search; what shows are the characters placed
+    // as the canvas places them, which renderers without text on paths draw too.
+    QString markup = fExporter.CurvedTextMarkup(*curved);
+    markup.insert(5, QStringLiteral(" visibility=\"hidden\""));
+    Line(ABody, markup);
+    const QString glyphs = CurvedTextGlyphs(*curved);
+    const QString body = fExporter.ExportVEKAttributes ? HiddenTextBody(*curved) : QString();
+    if (!glyphs.isEmpty() || !body.isEmpty()) Line(ABody, QStringLiteral("<switch>%1%2</switch>").arg(body, glyphs));
   } else if (const auto* text = dynamic_cast<const TVEKTextShape*>(&AObject)) {
     WriteTextSvg(ABody, *text, stroke);
   }
@@ -272,14 +415,7 @@ void TVEKSvgWriter::WriteLineBody(TStream& ABody, const TVEKLine& ALine) {
     stroke += Attr("stroke-opacity", alpha);
     fill += Attr("fill-opacity", alpha);
   }
-  switch (s ? s->Dash() : TStrokeDash::Solid) {
-    case TStrokeDash::Solid: stroke += Attr("stroke-linecap", QStringLiteral("square")); break;
-    case TStrokeDash::Dash: stroke += Attr("stroke-dasharray", Num(3 * t) + QLatin1Char(',') + Num(t)); break;
-    case TStrokeDash::Dot:
-      stroke += Attr("stroke-dasharray", QStringLiteral("0,") + Num(2 * t)) + Attr("stroke-linecap", QStringLiteral("round"));
-      break;
-    default: break;
-  }
+  if (s) stroke += SvgDashAttributes(*s);
   Line(ABody, QStringLiteral("<path fill=\"none\" %1 d=\"%2\"></path>").arg(stroke, TVEKExporter::PathDataText(ALine.PathLine())));
   if (ALine.StartCap() != TVEKLine::TLineCap::lcNone)
     Line(ABody, QStringLiteral("<path %1 stroke=\"none\" d=\"%2\"></path>").arg(fill, TVEKExporter::PathDataText(ALine.PathCaps0())));

@@ -60,6 +60,8 @@ class TVEKSvgImport {
   void ReadStroke(const pugi::xml_node& AElement, TVEKObject& AObject) const;
   void ReadShapeGeometry(const pugi::xml_node& AElement, TVEKCustomShape& AShape) const;
   void ReadFill(const pugi::xml_node& AElement, TVEKCustomShape& AShape) const;
+  // The crop, skew and effects of a picture read from its source, from the group's style.
+  void ReadPictureState(const QString& AStyle, TVEKCustomImage& AImage) const;
   void ReadPicture(const pugi::xml_node& AGroup, TVEKCustomImage& AImage) const;
   void ReadSvgDocument(const pugi::xml_node& ASvg, TVEKSvgImage& AImage) const;
   void ReadText(const pugi::xml_node& AGroup, TVEKTextShape& AShape) const;

@@ -5,6 +5,7 @@
 #include "engine/export/svg_reader.h"
 
 #include "engine/format/project_reader.h"
+#include "engine/format/image_effect_list.h"
 #include "engine/format/project_text.h"
 #include "engine/format/xml_helpers.h"
 #include "engine/model/animation_item.h"
@@ -12,6 +13,7 @@
 #include "engine/model/custom_shape.h"
 #include "engine/model/geometry_routines.h"
 #include "engine/model/image.h"
+#include "engine/model/image_effects.h"
 #include "engine/model/object.h"
 #include "engine/model/shadow.h"
 #include "engine/model/svg_image.h"
@@ -23,6 +25,9 @@
 #include "platform/stream.h"
 
 #include <QFileInfo>
+
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <cmath>
 #include <memory>
@@ -134,11 +139,35 @@ void TVEKSvgImport::ReadFill(const pugi::xml_node& E, TVEKCustomShape& AShape) c
     const pugi::xml_node image = FirstChildElement(d);
     if (!XmlNameIs(image, "image")) return;
     QString name = QStringLiteral("pattern.png");
+    // The fill picture's own name where the object's group gives it.
+    pugi::xml_node group = E;
+    while (group && !(XmlNameIs(group, "g") && AttrText(group, "class").startsWith(QLatin1String("mvlitem "), Qt::CaseInsensitive)))
+      group = group.parent();
+    // An effect fill comes back as the effect, which renders its own picture again.
+    if (group && AttrText(group, "style").contains(QLatin1String("--mvl-filleffect:"))) {
+      const QStringList effect = SvgStyleValue(AttrText(group, "style"), QStringLiteral("--mvl-filleffect")).split(QLatin1Char(','));
+      const QString kind = effect.value(0).trimmed().toLower();
+      AShape.SetFillType(kind == QLatin1String("pixelate") ? F::EffectPixelate
+                         : kind == QLatin1String("magnify") ? F::EffectMagnify
+                                                            : F::EffectBlur);
+      AShape.SetFillEffectSize(StrToFloatLoose(effect.value(1), 0));
+      AShape.FillEffectNeedsUpdate = true;
+      return;
+    }
+    bool named = false;
+    QString stored;
+    if (group && AttrText(group, "style").contains(QLatin1String("--mvl-fillimage:"))) {
+      named = true;
+      stored = QUrl::fromPercentEncoding(SvgStyleValue(AttrText(group, "style"), QStringLiteral("--mvl-fillimage")).toLatin1());
+      if (!stored.isEmpty()) name = stored;
+    }
     std::unique_ptr<TMemoryStream> data = PictureSource(image, name, true);
     AShape.SetFillType(F::Bitmap);
     if (!data) return;
     try {
       AShape.LoadFillBitmapFromStream(*data, name);
+      // A fill picture without a name keeps none.
+      if (named && stored.isEmpty()) AShape.SetFillImageName(QString());
       AShape.Fill()->SetKind(TBrushKind::Bitmap);
       AShape.Fill()->Bitmap().SetWrapMode(TWrapMode::TileStretch);
     } catch (const Exception&) {
@@ -211,6 +240,29 @@ std::unique_ptr<TMemoryStream> TVEKSvgImport::PictureSource(const pugi::xml_node
   }
 }
 
+void TVEKSvgImport::ReadPictureState(const QString& AStyle, TVEKCustomImage& AImage) const {
+  const QStringList crop = SvgStyleValue(AStyle, QStringLiteral("--mvl-crop")).split(QLatin1Char(','));
+  if (crop.size() == 4)
+    AImage.SetImageCliprect(TRectF(StrToFloatLoose(crop[0], 0), StrToFloatLoose(crop[1], 0), StrToFloatLoose(crop[2], 0),
+                                   StrToFloatLoose(crop[3], 0)));
+  const QStringList skew = SvgStyleValue(AStyle, QStringLiteral("--mvl-skew")).split(QLatin1Char(' '));
+  if (skew.size() == 4)
+    for (int i = 0; i < 4; ++i) AImage.SetSkewPoint(i, ParsePointText(skew[i]));
+  const QByteArray effects = QByteArray::fromBase64(SvgStyleValue(AStyle, QStringLiteral("--mvl-effects")).toLatin1());
+  if (!effects.isEmpty()) {
+    TMemoryStream in(effects);
+    QList<TVEKImageEffect*> list;
+    Integer tag = 0;
+    try {
+      ReadImageEffects(in, list, tag);
+    } catch (const Exception&) {
+      // A list cut short gives the effects read so far.
+    }
+    for (TVEKImageEffect* effect : list) AImage.AddImageEffect(effect);
+  }
+  AImage.RebuildBitmap();
+}
+
 void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage) const {
   bool ok = false;
   const Integer radius = SvgStyleValue(AttrText(E, "style"), QStringLiteral("--mvl-border-radius"), QStringLiteral("0")).toInt(&ok);
@@ -225,18 +277,38 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
 
   QString ref = AttrText(U, "href");
   if (ref.isEmpty()) ref = AttrText(U, "xlink:href");
+  // A picture drawn with its effects or skew names the symbol of the picture it was made from.
+  const QString style = AttrText(E, "style");
+  const QString source = SvgStyleValue(style, QStringLiteral("--mvl-source"));
+  if (!source.isEmpty()) ref = QStringLiteral("#image:") + source;
   if (ref.startsWith(QLatin1Char('#'))) {
     const QString id = ref.mid(1);
     const pugi::xml_node symbol = FindDefsNode("symbol", id);
     const pugi::xml_node image = FirstChildElement(symbol);
     if (XmlNameIs(image, "image")) {
       QString name = QString(id).remove(id.indexOf(QLatin1Char(':')), id.contains(QLatin1Char(':')) ? 1 : 0);
+      // The picture's own name where the document gives it.
+      const QString stored = QUrl::fromPercentEncoding(
+          SvgStyleValue(AttrText(E, "style"), QStringLiteral("--mvl-imagename")).toLatin1());
+      if (!stored.isEmpty()) name = stored;
       if (std::unique_ptr<TMemoryStream> data = PictureSource(image, name, false)) {
         try {
           AImage.LoadFromStream(*data, name);
         } catch (const Exception&) {
           // The picture stays empty; the read goes on.
         }
+      }
+      if (!source.isEmpty()) {
+        // The clip outline still carries the picture's stroke.
+        const QString clipId = AImage.Name() + QStringLiteral(":clipshape");
+        for (pugi::xml_node C = E.first_child(); C; C = C.next_sibling())
+          if (C.type() == pugi::node_element &&
+              QString::fromUtf8(C.attribute("id").value()).compare(clipId, Qt::CaseInsensitive) == 0) {
+            ReadStroke(C, AImage);
+            break;
+          }
+        ReadPictureState(style, AImage);
+        return;
       }
     }
   }
@@ -293,7 +365,15 @@ void TVEKSvgImport::ReadSvgDocument(const pugi::xml_node& ASvg, TVEKSvgImage& AI
   TMemoryStream data;
   data.WriteBytes(QByteArray("\xEF\xBB\xBF", 3) + NodeXml(ASvg));
   data.SetPosition(0);
-  AImage.LoadFromStream(data, AImage.Name() + QStringLiteral(".svg"));
+  // The picture's own name where its group gives it.
+  QString name = AImage.Name() + QStringLiteral(".svg");
+  for (pugi::xml_node g = ASvg.parent(); g; g = g.parent()) {
+    if (!XmlNameIs(g, "g") || !AttrText(g, "class").startsWith(QLatin1String("mvlitem "), Qt::CaseInsensitive)) continue;
+    const QString stored = QUrl::fromPercentEncoding(SvgStyleValue(AttrText(g, "style"), QStringLiteral("--mvl-imagename")).toLatin1());
+    if (!stored.isEmpty()) name = stored;
+    break;
+  }
+  AImage.LoadFromStream(data, name);
 }
 
 // ---- Text ----
@@ -315,14 +395,19 @@ void TVEKSvgImport::ReadText(const pugi::xml_node& E, TVEKTextShape& AShape) con
     const Single left = std::max<Single>(0, XmlAttrSingle(F, "x", 0) - border);
     TRectF margins(left, 0, AShape.Width() - left - XmlAttrSingle(F, "width", 0) - 2 * border, 0);
     // The text lines beside the foreignObject carry all four margins as written.
-    if (const pugi::xml_node lines = sw ? XmlDirectChild(sw, "g") : pugi::xml_node()) marginsOf(AttrText(lines, "style"), margins);
+    pugi::xml_node lines = sw ? XmlDirectChild(sw, "g") : pugi::xml_node();
+    // Plain text keeps its body in the switch and its lines beside it.
+    if (!lines || AttrText(lines, "class") == QLatin1String("mvlglyphs")) lines = XmlDirectChild(E, "g");
+    if (!marginsOf(AttrText(F, "style"), margins) && lines) marginsOf(AttrText(lines, "style"), margins);
     AShape.SetMargins(margins);
     const pugi::xml_node body = FirstChildElement(F);
     if (XmlNameIs(body, "body")) {
       QByteArray html("<body>");
       for (pugi::xml_node c = body.first_child(); c; c = c.next_sibling()) html += NodeXml(c);
       html += "</body>";
-      AShape.SetHTML(QString::fromUtf8(html));
+      // The body comes as XHTML; the empty elements go back to their HTML form.
+      static const QRegularExpression empty(QStringLiteral("<(br|hr|img|wbr)((?:\\s[^<>]*?)?)\\s*/>"));
+      AShape.SetHTML(QString::fromUtf8(html).replace(empty, QStringLiteral("<\\1\\2>")));
     }
   } else {
     pugi::xml_node T = XmlDirectChild(E, "g");
@@ -365,8 +450,15 @@ void TVEKSvgImport::ReadShadow(const pugi::xml_node& E, TVEKObject& AObject) con
   AObject.SetShadow(true);
   TVEKShadowEffect* shadow = AObject.ShadowEffect();
   if (!shadow) return;
+  // Documents that give the filter region in their own units write the canvas's blur and opacity;
+  // older ones a blur of 12 per softness and a fixed half opacity, which the shadow's own opacity keeps.
+  const bool canvasShadow = AttrText(D, "filterUnits") == QLatin1String("userSpaceOnUse");
   if (const pugi::xml_node blur = XmlFindElement(D, "feGaussianBlur"))
-    shadow->SetSoftness(Single(XmlAttrFloat(blur, "stdDeviation", 0) / 12));
+    shadow->SetSoftness(Single(XmlAttrFloat(blur, "stdDeviation", 0) /
+                               (canvasShadow ? TShadowEffect::kSigmaPerSoftness : 12)));
+  if (canvasShadow)
+    if (const pugi::xml_node alpha = XmlFindElement(D, "feFuncA"))
+      shadow->SetOpacity(Single(XmlAttrFloat(alpha, "slope", shadow->Opacity())));
   if (const pugi::xml_node offset = XmlFindElement(D, "feOffset")) {
     const double dx = XmlAttrFloat(offset, "dx", 0), dy = XmlAttrFloat(offset, "dy", 0);
     shadow->SetDirection(Single(std::atan2(dy, dx) * 57.29577951308232));
@@ -471,6 +563,15 @@ void ReadSvgAnimationItems(TVEKObject& AObject, const QString& AValue) {
         item->Value3 = color(0);
       } else if (is("hide(")) {
         item->Kind = TAnimationKind::Hide;
+      } else if (is("ani(") && !arg(0).isEmpty()) {
+        item->Kind = NameToEnum<TAnimationKind>(arg(0), TFormatNameGroup::AnimationKind);
+        item->Value1 = num(1);
+        item->Value2 = num(2);
+        bool okValue = false;
+        const int third = arg(3).toInt(&okValue, 10);
+        item->Value3 = okValue ? third : 0;
+        if (arg(4).startsWith(QLatin1Char('=')))
+          item->Value4 = QUrl::fromPercentEncoding(arg(4).mid(1).toLatin1());
       }
     }
     // A trigger must name an object (or be empty or "*"): any other text could not be written again.

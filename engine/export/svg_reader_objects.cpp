@@ -190,15 +190,24 @@ void TVEKSvgImport::ReadStroke(const pugi::xml_node& AElement, TVEKObject& AObje
   s->SetColor(WithOpacity(HexToAlphaColor(stroke), XmlAttrFloat(AElement, "stroke-opacity", 1)));
   s->SetDash(TStrokeDash::Solid);
   s->SetCap(TStrokeCap::Flat);
-  const std::vector<Single> dashes = ParseFloatList(AttrText(AElement, "stroke-dasharray"));
-  if (dashes.size() >= 2) {
-    // The writer's dash is 3 x thickness, thickness; its dot 0, 2 x thickness.
-    if (Round(double(dashes[0])) == Round(3.0 * dashes[1])) {
-      s->SetDash(TStrokeDash::Dash);
-    } else {
-      s->SetDash(TStrokeDash::Dot);
-      s->SetCap(TStrokeCap::Round);
+  const bool callout = dynamic_cast<const TVEKCalloutShape*>(&AObject) != nullptr;
+  if (!callout && AttrText(AElement, "stroke-linecap").compare(QLatin1String("round"), Qt::CaseInsensitive) == 0)
+    s->SetCap(TStrokeCap::Round);
+  const QString dashText = AttrText(AElement, "stroke-dasharray");
+  const std::vector<Single> dashes = ParseFloatList(dashText);
+  if (dashes.size() < 2) return;
+  for (TStrokeDash d : {TStrokeDash::Dash, TStrokeDash::Dot, TStrokeDash::DashDot, TStrokeDash::DashDotDot}) {
+    if (SvgDashArray(StrokeDashPattern(d), s->Thickness()) == dashText.trimmed()) {
+      s->SetDash(d);
+      return;
     }
+  }
+  // Older documents: a dash of 3 x thickness, thickness, and a round dot of 0, 2 x thickness.
+  if (dashes[0] != 0 && Round(double(dashes[0])) == Round(3.0 * dashes[1])) {
+    s->SetDash(TStrokeDash::Dash);
+  } else {
+    s->SetDash(TStrokeDash::Dot);
+    s->SetCap(TStrokeCap::Round);
   }
 }
 
@@ -271,7 +280,8 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   auto value = [&](const char* AName) { return SvgStyleValue(S, QLatin1String(AName)); };
   // A text box takes its height from its text: the document's height has two decimals only, and one
   // that close to the text's would be kept as it is.
-  const bool textBox = dynamic_cast<TVEKText*>(obj) != nullptr;
+  const bool fixedSize = value("--mvl-autosize").compare(QLatin1String("false"), Qt::CaseInsensitive) == 0;
+  const bool textBox = dynamic_cast<TVEKText*>(obj) != nullptr && !fixedSize;
   obj->SetSize(number("--mvl-w", obj->Width()), textBox ? obj->Height() : number("--mvl-h", obj->Height()));
 
   using G = TFormatNameGroup;
@@ -300,6 +310,12 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
     if (const pugi::xml_node path = OwnDescendant(E, "path")) {
       ReadStroke(path, *callout);
       ReadFill(path, *callout);
+      // A callout without an outline shape is filled by a rectangle before its unfilled border path.
+      if (AttrText(path, "fill") == QLatin1String("none")) {
+        pugi::xml_node before = path.previous_sibling();
+        while (before && before.type() != pugi::node_element) before = before.previous_sibling();
+        if (before && XmlNameIs(before, "rect")) ReadFill(before, *callout);
+      }
     }
     const QString type = value("--mvl-callouttype");
     if (type.compare(QLatin1String("rectangle"), Qt::CaseInsensitive) == 0) {
@@ -354,10 +370,11 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
         ReadShapeGeometry(shape, *text);
       }
     }
-    if (dynamic_cast<TVEKText*>(text)) {
+    if (dynamic_cast<TVEKText*>(text) && !fixedSize) {
       text->SetVAlign(TVEKTextShape::TVerticalAlign::vaTop);
       text->SetAutoSize(true);
     } else {
+      if (fixedSize) text->SetAutoSize(false);
       text->SetVAlign(NameToEnum<TVEKTextShape::TVerticalAlign>(value("--mvl-valign"), G::VerticalAlign));
     }
     ReadText(E, *text);
@@ -390,6 +407,34 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   obj->SetOpacity(XmlAttrSingle(E, "opacity", 1));
   obj->SetMagnetic(value("--mvl-magnetic").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
   obj->SetDisplay(AttrText(E, "visibility").compare(QLatin1String("hidden"), Qt::CaseInsensitive) != 0);
+  if (!value("--mvl-rotation").isEmpty()) obj->SetRotationAngle(number("--mvl-rotation", obj->RotationAngle()));
   ReadSvgAnimationItems(*obj, value("--mvl-ani"));
   ReadShadow(E, *obj);
+  if (auto* text = dynamic_cast<TVEKTextShape*>(obj);
+      text && value("--mvl-plaintext").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    text->SetIsHTML(false);
+  if (auto* shape = dynamic_cast<TVEKCustomShape*>(obj)) {
+    // The outline as the shape kept it, rather than the one drawn inside its border.
+    if (value("--mvl-shape").compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+      shape->SetShape(nullptr);
+    } else if (const QString data = value("--mvl-path"); !data.isEmpty() && dynamic_cast<TPath*>(shape->Shape())) {
+      AddPathGeometry(*shape, data);
+    }
+  }
+  if (auto* cursor = dynamic_cast<TVEKCursor*>(obj); cursor && !value("--mvl-hotspot").isEmpty())
+    cursor->SetHotspot(ParsePointText(value("--mvl-hotspot")));
+  if (auto* shape = dynamic_cast<TVEKCustomShape*>(obj))
+    shape->SetFillDefault(value("--mvl-filldefault").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+  if (const QStringList off = value("--mvl-strokeoff").split(QLatin1Char(',')); off.size() == 3)
+    if (TVEKOutlineBrush* s = obj->Stroke(); s && s->Kind() == TBrushKind::None) {
+      if (off.at(0).trimmed() == QLatin1String("solid")) s->SetKind(TBrushKind::Solid);
+      s->SetColor(HexToAlphaColor(off.at(1)));
+      s->SetThickness(StrToFloatLoose(off.at(2), 0));
+    }
+  // The links to the colour scheme's stroke come back last: reading the stroke cleared them.
+  if (const QStringList defaults = value("--mvl-strokedefaults").split(QLatin1Char(',')); defaults.size() == 3) {
+    obj->SetStrokeDefault(defaults.at(0).trimmed() == QLatin1String("1"));
+    obj->SetStrokeWidthDefault(defaults.at(1).trimmed() == QLatin1String("1"));
+    obj->SetStrokeColorDefault(defaults.at(2).trimmed() == QLatin1String("1"));
+  }
 }

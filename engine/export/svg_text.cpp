@@ -9,12 +9,16 @@
 #include "engine/model/table.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
+#include "platform/html/html_box.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_panel.h"
 #include "platform/html/html_xhtml.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
 
+#include <QFontMetricsF>
+
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -59,10 +63,14 @@ void TVEKSvgWriter::WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, co
   const auto* table = dynamic_cast<const TVEKTable*>(&AShape);
   if (!AShape.IsHTML() || fExporter.ExportHtmlPlaintext) {
     // A table keeps its grid also as plain text.
-    if (table)
+    if (table) {
       WriteTableSvg(ABody, *table);
-    else
+    } else {
+      // Plain text keeps its own body for the re-import, in a branch no renderer takes.
+      if (!AShape.IsHTML() && fExporter.ExportVEKAttributes)
+        Line(ABody, QStringLiteral("<switch>%1</switch>").arg(HiddenTextBody(AShape)));
       Line(ABody, WriteRichTextSvg(AShape, TRectF(), Integer(AShape.VAlign()), false, nullptr));
+    }
     return;
   }
   if (AShape.GetPlainText(0).trimmed().isEmpty()) return;
@@ -71,12 +79,19 @@ void TVEKSvgWriter::WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, co
   Line(ABody, QStringLiteral("<switch>"));
   fExporter.IncXMLIndent();
   const TElement* body = panel.Doc().BodyElement();
+  // The body starts where the canvas's does: no browser margin, and the font the canvas gives it.
+  QString bodyStyle = QStringLiteral("margin:0;padding:0");
+  if (body) {
+    const TBaseElementStyle& bs = body->Style();
+    bodyStyle += QStringLiteral(";font-family:%1;font-size:%2px;color:%3")
+                     .arg(XmlEscape(bs.FontFamily()), Num(bs.FontSize()), AlphaColorToHex(bs.TextColor(), false));
+  }
   // Renderers without XHTML skip the foreignObject and draw the text lines after it.
   Line(ABody, QStringLiteral("<foreignObject x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" style=\"overflow:visible\" "
                              "requiredExtensions=\"http://www.w3.org/1999/xhtml\"><body "
-                             "xmlns=\"http://www.w3.org/1999/xhtml\">%5</body></foreignObject>")
+                             "xmlns=\"http://www.w3.org/1999/xhtml\" style=\"%6\">%5</body></foreignObject>")
                   .arg(Num(AShape.Margins().Left + AShape.BorderWidth()), Num(panel.Position().Y), Num(panel.Width()),
-                       Num(panel.Height()), THtXhtmlWriter::InnerXHTML(body)));
+                       Num(panel.Height()), THtXhtmlWriter::InnerXHTML(body), bodyStyle));
   if (table) {
     WriteTableSvg(ABody, *table);
   } else {
@@ -87,8 +102,23 @@ void TVEKSvgWriter::WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, co
   Line(ABody, QStringLiteral("</switch>"));
 }
 
+QString TVEKSvgWriter::HiddenTextBody(const TVEKTextShape& AShape) const {
+  // The re-import takes the border from the stroke.
+  const TVEKOutlineBrush* s = AShape.Stroke();
+  const Single B = s && s->Kind() != TBrushKind::None ? s->Thickness() : 0;
+  const TRectF& m = AShape.Margins();
+  QString style;
+  if (m.Left != 0 || m.Top != 0 || m.Right != 0 || m.Bottom != 0)
+    style = QStringLiteral(" style=\"--mvl-margins:%1,%2,%3,%4;\"").arg(Num(m.Left), Num(m.Top), Num(m.Right), Num(m.Bottom));
+  return QStringLiteral("<foreignObject systemLanguage=\"x-none\" x=\"%1\" y=\"0\" width=\"%2\" height=\"0\"%3>"
+                        "<body xmlns=\"http://www.w3.org/1999/xhtml\">%4</body></foreignObject>")
+      .arg(Num(m.Left + B), Num(AShape.Width() - m.Left - m.Right - 2 * B), style,
+           THtXhtmlWriter::InnerXHTML(AShape.HtPanel()->Doc().BodyElement()));
+}
+
 QString TVEKSvgWriter::WriteRichTextSvg(const TVEKTextShape& AShape, TRectF ABox, Integer AVAlign, bool ALaidOut,
                                         const TElement* AStart) {
+  if (ALaidOut) return LaidOutTextSvg(AShape, AStart);
   TVEKTextFormat f;
   AShape.GetPlainTextFormat(f, AStart);
   const Single B = AShape.BorderWidth();
@@ -226,6 +256,142 @@ QString TVEKSvgWriter::WriteRichTextSvg(const TVEKTextShape& AShape, TRectF ABox
   return QStringLiteral("<g style=\"%1\">%2</g>").arg(XmlEscape(base), result);
 }
 
+QString TVEKSvgWriter::LaidOutTextSvg(const TVEKTextShape& AShape, const TElement* AStart) {
+  TVEKTextFormat f;
+  AShape.GetPlainTextFormat(f, AStart);
+  const TAlphaColor formatColor = TAlphaColor(f.Color);
+  QString base = QStringLiteral("font-family:%1;font-size:%2px;fill:%3")
+                     .arg(fExporter.CssFontStack(f.FontName), QString::number(f.FontSize), AlphaColorToHex(formatColor, false));
+  if (f.bold == 1) base += QStringLiteral(";font-weight:bold");
+  if (f.italic == 1) base += QStringLiteral(";font-style:italic");
+  if (f.underline == 1) base += QStringLiteral(";text-decoration:underline");
+
+  const THtPanel& panel = *AShape.HtPanel();
+  const THtDocument& doc = panel.Doc();
+  const TPointF origin = panel.Position();
+  const TElement* body = doc.BodyElement();
+  const TElement* start = AStart ? AStart : (body ? body->NextElement() : nullptr);
+  const TElement* end = nullptr;
+  for (const TElement* e = AStart ? AStart : body; e && !end; e = e->Parent()) end = e->NextSibling();
+
+  // Every laid-out piece is placed where the canvas lays it out: its line, its left edge and its
+  // baseline, so that alignment, justification, shifted runs and the blanks between runs need no
+  // renderer's layout. One text element per visual line.
+  struct TLine {
+    QString Text;
+    Single Top = 0;
+  };
+  std::vector<TLine> lines;
+  QString highlights;
+  const TElement* pendingMarker = nullptr;
+  const TElement* lastBlock = nullptr;
+  bool block = false;
+  for (const TElement* e = start; e && e != end; e = e->NextElement()) {
+    if (!e->IsText()) {
+      const TDisplayStyle display = e->Style().Display();
+      if (IsBlockDisplay(display)) {
+        lastBlock = e;
+        block = true;
+      }
+      continue;
+    }
+    const std::vector<THtLineBlock> blocks = static_cast<const TTextElement*>(e)->LineBlocks();
+    if (blocks.empty()) continue;
+    if (block && lastBlock && lastBlock->Style().Display() == TDisplayStyle::dsListItem) pendingMarker = lastBlock;
+    block = false;
+    for (const THtLineBlock& lb : blocks) {
+      if (lines.empty() || std::fabs(lb.Top - lines.back().Top) > 0.5f) lines.push_back({QString(), lb.Top});
+      TLine& line = lines.back();
+      const double x = origin.X + lb.Left, y = origin.Y + lb.Top + lb.Baseline;
+      if (pendingMarker) {
+        const TBaseElementStyle& ms = pendingMarker->Style();
+        QString marker;
+        switch (ms.ListStyleType()) {
+          case TListStyleType::lsNone: break;
+          case TListStyleType::lsCircle:
+          case TListStyleType::lsDisc:
+          case TListStyleType::lsSquare:
+            marker = QStringLiteral("<tspan x=\"%1\" y=\"%2\" style=\"font-size:%3px\">\u2022</tspan>")
+                         .arg(Num(x - (std::floor(lb.Ascent * 2 / 3) + 8)), Num(y), QString::number(ms.FontSizePx()));
+            break;
+          default:
+            // The number in the item's own font, ending where the item's text begins.
+            marker = QStringLiteral("<tspan x=\"%1\" y=\"%2\" style=\"font-size:%3px;font-weight:%4;font-style:%5;"
+                                    "text-anchor:end\">%6. </tspan>")
+                         .arg(Num(x), Num(y), QString::number(ms.FontSizePx()),
+                              (ms.TextStyle() & THtTextStyle::Bold) ? QStringLiteral("bold") : QStringLiteral("normal"),
+                              (ms.TextStyle() & THtTextStyle::Italic) ? QStringLiteral("italic") : QStringLiteral("normal"))
+                         .arg(pendingMarker->TagIndex() + 1);
+        }
+        line.Text += marker;
+        pendingMarker = nullptr;
+      }
+      const TElement* owner = lb.Element ? static_cast<const TElement*>(lb.Element) : e;
+      const TBaseElementStyle& st = owner->Style();
+      QString run;
+      if (!SameFamily(st.FontFamily(), f.FontName)) run += QStringLiteral("font-family:%1;").arg(fExporter.CssFontStack(st.FontFamily()));
+      if (st.FontSizePx() != f.FontSize) run += QStringLiteral("font-size:%1px;").arg(st.FontSizePx());
+      if (st.TextColor() != formatColor) run += QStringLiteral("fill:%1;").arg(AlphaColorToHex(st.TextColor(), false));
+      if ((AlphaOf(st.TextColor()) != 255)) run += QStringLiteral("fill-opacity:%1;").arg(Num(AlphaOf(st.TextColor()) / 255.0));
+      const bool bold = st.TextStyle() & THtTextStyle::Bold, italic = st.TextStyle() & THtTextStyle::Italic,
+                 underline = st.TextStyle() & THtTextStyle::Underline, strike = st.LineThrough();
+      if (bold != (f.bold == 1)) run += bold ? QStringLiteral("font-weight:bold;") : QStringLiteral("font-weight:normal;");
+      if (italic != (f.italic == 1)) run += italic ? QStringLiteral("font-style:italic;") : QStringLiteral("font-style:normal;");
+      if (underline != (f.underline == 1) || strike) {
+        QString decoration = underline ? QStringLiteral("underline") : QString();
+        if (strike) decoration += decoration.isEmpty() ? QStringLiteral("line-through") : QStringLiteral(" line-through");
+        run += QStringLiteral("text-decoration:%1;").arg(decoration.isEmpty() ? QStringLiteral("none") : decoration);
+      }
+      if (st.LetterSpacing() != 0) run += QStringLiteral("letter-spacing:%1px;").arg(Num(st.LetterSpacing()));
+      if (st.WordSpacing() != 0) run += QStringLiteral("word-spacing:%1px;").arg(Num(st.WordSpacing()));
+      // A justified line: its blanks take up what the words leave of the laid-out width. Each word is
+      // placed on its own, as not every renderer spaces words.
+      QList<std::pair<double, QString>> pieces{{x, lb.Text}};
+      if (st.TextAlign() == THAlign::thJustify) {
+        const QStringList words = lb.Text.trimmed().split(QLatin1Char(' '));
+        if (words.size() > 1) {
+          const QFontMetricsF metrics(HtFontFor(st).Font);
+          const double letter = double(st.LetterSpacing());
+          auto advance = [&](const QString& t) { return metrics.horizontalAdvance(t) + letter * double(t.size()); };
+          double natural = 0;
+          for (const QString& w : words) natural += advance(w);
+          const double gap = (double(lb.Width) - natural) / double(words.size() - 1);
+          if (gap > advance(QStringLiteral(" ")) + 0.5) {
+            pieces.clear();
+            double at = x;
+            for (const QString& w : words) {
+              pieces.append({at, w});
+              at += advance(w) + gap;
+            }
+          }
+        }
+      }
+      run.chop(run.endsWith(QLatin1Char(';')) ? 1 : 0);
+      // An inline background (a highlight) lies under its run's glyph box.
+      for (const TElement* h = owner; h && h->Style().Display() == TDisplayStyle::dsInline; h = h->Parent()) {
+        if (!h->Style().BackgroundPresent() || AlphaOf(h->Style().BackgroundColor()) == 0) continue;
+        const TAlphaColor bg = h->Style().BackgroundColor();
+        highlights += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"%6></rect>")
+                          .arg(Num(x), Num(y - lb.Ascent), Num(lb.Width), Num(lb.Ascent + lb.Descent),
+                               AlphaColorToHex(bg, false),
+                               AlphaOf(bg) == 255 ? QString() : QStringLiteral(" fill-opacity=\"%1\"").arg(Num(AlphaOf(bg) / 255.0)));
+        break;
+      }
+      for (const auto& [px, text] : pieces)
+        line.Text += QStringLiteral("<tspan x=\"%1\" y=\"%2\"%3>%4</tspan>")
+                         .arg(Num(px), Num(y), run.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(XmlEscape(run)),
+                              SvgText(text));
+    }
+  }
+  QString result = highlights;
+  for (const TLine& l : lines)
+    if (!l.Text.isEmpty()) result += QStringLiteral("<text xml:space=\"preserve\" style=\"white-space:pre\">%1</text>").arg(l.Text);
+  const TRectF& m = AShape.Margins();
+  if (fExporter.ExportVEKAttributes && (m.Left != 0 || m.Top != 0 || m.Right != 0 || m.Bottom != 0))
+    base += QStringLiteral(";--mvl-margins:%1,%2,%3,%4;").arg(Num(m.Left), Num(m.Top), Num(m.Right), Num(m.Bottom));
+  return QStringLiteral("<g style=\"%1\">%2</g>").arg(XmlEscape(base), result);
+}
+
 QString TVEKSvgWriter::TableCellFill(const TElement* AElement, const QString& APrefix) {
   using F = TVEKCustomShape::TFillType;
   F type = F::None;
@@ -342,10 +508,10 @@ void TVEKSvgWriter::WriteTableSvg(TStream& ABody, const TVEKTable& ATable) {
     const TAlphaColor color = stroke->Color();
     QString attrs = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\" stroke-linecap=\"butt\"").arg(Num(t), AlphaColorToHex(color, false));
     if ((color >> 24) != 255) attrs += QStringLiteral(" stroke-opacity=\"%1\"").arg(Num(double(color >> 24) / 255));
-    if (stroke->Dash() == TStrokeDash::Dash) attrs += QStringLiteral(" stroke-dasharray=\"%1,%2\"").arg(Num(3.0 * t), Num(t));
-    if (stroke->Dash() == TStrokeDash::Dot) attrs += QStringLiteral(" stroke-dasharray=\"0,%1\"").arg(Num(2.0 * t));
+    const QString dashes = SvgDashArray(stroke->DashArray(), t);
+    if (!dashes.isEmpty()) attrs += QStringLiteral(" stroke-dasharray=\"%1\"").arg(dashes);
     Line(ABody, QStringLiteral("<path x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" d=\"%5\" fill=\"none\" %6></path>")
-                    .arg(Num(R.Left), Num(R.Top), Num(R.Width()), Num(R.Height()), border.Data(), attrs));
+                    .arg(Num(R.Left), Num(R.Top), Num(R.Width()), Num(R.Height()), TVEKExporter::PathDataText(border).trimmed(), attrs));
   }
   fExporter.DecXMLIndent();
   Line(ABody, QStringLiteral("</g>"));

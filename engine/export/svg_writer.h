@@ -65,6 +65,12 @@ class TVEKSvgWriter {
   // sizes.
   QString WriteRichTextSvg(const TVEKTextShape& AShape, TRectF ABox, Integer AVAlign, bool ALaidOut,
                            const TElement* AStart);
+  // The shape's own body in a foreignObject no renderer shows (its language is none), for the re-import of
+  // text that is drawn otherwise.
+  QString HiddenTextBody(const TVEKTextShape& AShape) const;
+  // The text group of laid-out text (from AStart, a table cell, or the whole body): each piece of a line
+  // placed at its laid-out position and baseline.
+  QString LaidOutTextSvg(const TVEKTextShape& AShape, const TElement* AStart);
   // The fill attribute of a table or cell background (a gradient goes into the definitions), or empty.
   QString TableCellFill(const TElement* AElement, const QString& APrefix);
 
@@ -94,6 +100,7 @@ class TVEKSvgWriter {
 
   void WritePictureElement(TStream& ABody, const TVEKCustomImage& AImage, const QString& AStroke);
   void WriteSvgPictureSvg(TStream& ABody, const TVEKSvgImage& AImage);
+  void WritePlaceholder(TStream& ABody, const TVEKCustomImage& AImage);
   void WriteWebFramePlayButton(TStream& ABody, const TVEKWebFrame& AFrame);
   QString PatternFill(const TVEKCustomShape& AShape);
   void Notify(const QString& AText);
@@ -105,4 +112,7 @@ class TVEKSvgWriter {
   std::vector<TSymbolEntry> fSymbols;
   // "name.onhover" / "name.onclick" (the name in lower case, as object names compare) with script text.
   QHash<QString, QString> fToggles;
+  // Links take the keyboard order of the document: the first written is 1.
+  Integer fTabIndex = 0;
+  QString fPlaceholderUri;
 };

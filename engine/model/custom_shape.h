@@ -112,6 +112,10 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // Takes an encoded picture as the picture-fill data, cropped to the shape's aspect. Does not set the
   // fill type. Raises EBitmapLoadingFailed when the bytes are no picture; the old fill then stays whole.
   void LoadFillBitmapFromStream(TStream& AStream, const QString& AFileName);
+  // The part of a stored fill picture of APictureSize pixels that the fill shows: the picture cropped,
+  // centred, to the proportions of the shown bitmap (the shape's when the picture was loaded). Every
+  // output stretches this part over the fill area.
+  TRectF FillPictureSourceRect(const TPointF& APictureSize) const;
   // Renders what is painted beneath the shape into the fill picture and filters it. The capture is a
   // preview (hidden objects and placeholders left out) while the canvas paints one. The second form
   // captures as the paint Context will draw: a preview when it is one, dimmed objects at full strength

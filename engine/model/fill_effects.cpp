@@ -129,6 +129,14 @@ void TVEKCustomShape::LoadFillBitmapFromStream(TStream& AStream, const QString& 
   if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FFillImageData.get(), FFillImageName);
 }
 
+TRectF TVEKCustomShape::FillPictureSourceRect(const TPointF& APictureSize) const {
+  const TRectF whole(0, 0, APictureSize.X, APictureSize.Y);
+  const TBitmap& shown = FFill->Bitmap().Bitmap();
+  if (shown.IsEmpty() || whole.Width() <= 0 || whole.Height() <= 0) return whole;
+  if (SameRatio(double(shown.Width()) / shown.Height(), double(whole.Width()) / whole.Height())) return whole;
+  return TRectF(0, 0, float(shown.Width()), float(shown.Height())).FitInto(whole);
+}
+
 void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
   if (!tmpBrush) return;
   switch (tmpBrush->Kind()) {

@@ -528,6 +528,8 @@ void TVEKCustomImage::Flip(bool Horz, bool Vert, bool ChangeRotation) {
 
 // ---- Painting ----
 
+const TBitmap& TVEKCustomImage::PlaceholderBitmap() { return PlaceholderPicture(); }
+
 void TVEKCustomImage::PaintPlaceholder(const TPaintContext& Context) const {
   TCanvas& canvas = *Context.Canvas;
   const Single W = Width(), H = Height();

@@ -143,6 +143,13 @@ class TVEKCustomImage : public TVEKGraphicObject {
   void SkewCorners(TPointF P[4]) const;
   // The picture's placeholder, for a picture without pixels.
   void PaintPlaceholder(const TPaintContext& Context) const;
+
+ public:
+  // The picture a picture without pixels shows, at half opacity, in the editor and in every output (the
+  // editor alone adds its text); empty when the resource is missing.
+  static const TBitmap& PlaceholderBitmap();
+
+ protected:
   // Decodes the image data into the working bitmap; false (and the bitmap unchanged) when there is none
   // or it cannot be decoded.
   bool DecodeImageData();

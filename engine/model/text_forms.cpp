@@ -1,5 +1,6 @@
 #include "engine/model/text_forms.h"
 
+#include "platform/brush.h"
 #include "platform/numeric.h"
 
 #include <QStringList>
@@ -215,3 +216,18 @@ QString FontStackTableText() {
   for (const TFontStack& row : kFontStacks) lines.append(QLatin1String(row.Name) + QLatin1Char('=') + QLatin1String(row.Stack));
   return lines.join(QLatin1String("\r\n"));
 }
+
+QString SvgDashArray(const std::vector<float>& APattern, float AThickness) {
+  QStringList parts;
+  for (float d : APattern) parts << FormatFloatTrimmed(d * AThickness, 2);
+  return parts.join(QLatin1Char(','));
+}
+
+QString SvgDashAttributes(const TStrokeBrush& AStroke) {
+  QString r;
+  const QString dashes = SvgDashArray(AStroke.DashArray(), AStroke.Thickness());
+  if (!dashes.isEmpty()) r += QStringLiteral(" stroke-dasharray=\"") + dashes + QLatin1Char('"');
+  if (AStroke.Cap() == TStrokeCap::Round) r += QStringLiteral(" stroke-linecap=\"round\"");
+  return r;
+}
+

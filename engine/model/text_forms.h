@@ -5,7 +5,11 @@
 
 #include "platform/types.h"
 
+#include <vector>
+
 #include <QString>
+
+class TStrokeBrush;
 
 // Colours. Hex digits are upper case.
 
@@ -32,6 +36,12 @@ TAlphaColor ReplaceAlpha(TAlphaColor color, Byte alpha);
 // mark removed ("3", "12.5", "0.1235" for 0.123456 with 6). Halves round away from zero. Infinities and
 // NaN give "0".
 QString FormatFloatTrimmed(Single value, Word decimals);
+// The SVG stroke-dasharray value of a pattern at a thickness ("6,2"; empty without a pattern), numbers
+// with at most two decimals.
+QString SvgDashArray(const std::vector<float>& APattern, float AThickness);
+// The SVG attributes of a stroke's dashes and cap: " stroke-dasharray=..." with " stroke-linecap=\"round\""
+// for a round cap; empty for a solid flat-capped stroke.
+QString SvgDashAttributes(const TStrokeBrush& AStroke);
 // Keeps only digits, "-", "." and "," (both read as the decimal mark) and parses what is left: "12px"
 // gives 12, "1,5" 1.5, "1e3" 13 (the letter is dropped). An empty or unparsable rest ("1.000,5", "-"),
 // or one outside the float range, gives def.

@@ -354,7 +354,7 @@ TEST_F(THtmlObjects, FillAndStroke_Should_FollowTheirKinds) {
       {TVEKCustomShape::TFillType::Color, 0x4000FF00, TStrokeDash::Dash, 2, "fill=\"#00FF00\" fill-opacity=\"0.25\"",
        "stroke-width=\"2\" stroke=\"#00FF00\" stroke-opacity=\"0.25\" stroke-dasharray=\"6,2\""},
       {TVEKCustomShape::TFillType::Color, 0xFF123456, TStrokeDash::Dot, 1.5f, "fill=\"#123456\"",
-       "stroke-width=\"1.5\" stroke=\"#123456\" stroke-dasharray=\"0,3\" stroke-linecap=\"round\""},
+       "stroke-width=\"1.5\" stroke=\"#123456\" stroke-dasharray=\"1.5,1.5\""},
       {TVEKCustomShape::TFillType::Color, 0xFF123456, TStrokeDash::Solid, 0, "fill=\"#123456\"", "stroke=\"none\""},
   };
   for (const Case& c : cases) {
@@ -383,17 +383,18 @@ TEST_F(THtmlObjects, Shadows_Should_NeedTheOptionExceptOnTexts) {
     o->ShadowEffect()->SetShadowColor(0xFF336699);
   }
   Exporter->ExportShadows = false;
-  EXPECT_TRUE(Style(Lines(text).value(0)).endsWith(QStringLiteral(";text-shadow:0px 4px 6px rgba(51,102,153,0.7)")));
+  EXPECT_TRUE(Style(Lines(text).value(0)).endsWith(QStringLiteral(";text-shadow:0px 4px 10px rgba(51,102,153,0.6)")));
   EXPECT_FALSE(Lines(shape).value(0).contains(QStringLiteral("shadow")));
 
   Exporter->ExportShadows = true;
   const QString line = Lines(shape).value(0);
   EXPECT_TRUE(line.contains(QStringLiteral(
-      "<defs><filter id=\"%1:dropshadow\" x=\"-20%\" y=\"-20%\" width=\"200%\" height=\"200%\">"
-      "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"6\" /><feOffset dx=\"0\" dy=\"4\" />"
+      "<defs><filter id=\"%1:dropshadow\" filterUnits=\"userSpaceOnUse\" x=\"-21\" y=\"-21\" width=\"142\" height=\"92\" "
+      "color-interpolation-filters=\"sRGB\">"
+      "<feGaussianBlur in=\"SourceAlpha\" stdDeviation=\"5\" /><feOffset dx=\"0\" dy=\"4\" />"
       "<feComponentTransfer><feFuncR type=\"discrete\" tableValues=\"0.2 1 0 0\" />"
       "<feFuncG type=\"discrete\" tableValues=\"0.4 1 0 0\" /><feFuncB type=\"discrete\" tableValues=\"0.6 1 0 0\" />"
-      "<feFuncA type=\"linear\" slope=\"0.5\"/></feComponentTransfer><feMerge><feMergeNode />"
+      "<feFuncA type=\"linear\" slope=\"0.6\"/></feComponentTransfer><feMerge><feMergeNode />"
       "<feMergeNode in=\"SourceGraphic\" /></feMerge></filter>").arg(shape->Name())))
       << line.toStdString();
   EXPECT_TRUE(line.contains(QStringLiteral("<path class=\"mvlsvgpath\" filter=\"url(#%1:dropshadow)\"").arg(shape->Name())) ||

@@ -106,7 +106,7 @@ TEST(SvgAnimation, Cases_Should_GiveTheirPropertyAndRules) {
          Add(s, S::FrameOut, K::FadeOut, 1);
          Add(s, S::FrameIn, K::Opacity, 1)->Value1 = 0.5f;
        },
-       "--mvl-ani:I,1,0,0,0,rotate(45deg),I,1,0,0,0,opacity(0.5),O,1,0,0,0,;",
+       "--mvl-ani:I,1,0,0,0,rotate(45deg),I,1,0,0,0,opacity(0.5),O,1,0,0,0,ani(fadeout 0 0 0);",
        {"#Shape1 { transition-duration:1s;transition-timing-function:linear;transform:translate(10px,20px);"
         "transform-origin:20px 15px; }"}},
       {"hover on any part of the document", [](TVEKCanvas&, TVEKShape* s) {
@@ -114,7 +114,14 @@ TEST(SvgAnimation, Cases_Should_GiveTheirPropertyAndRules) {
        },
        "--mvl-ani:H*,0.5,0,2,0,opacity(0.3);",
        {"svg:hover #Shape1 { transition-duration:0.5s;opacity:0.3; }", "#Shape1 { transition-duration:0.5s; }"}},
-      {"a kind without CSS", [](TVEKCanvas&, TVEKShape* s) { Add(s, S::FrameIn, K::FadeIn, 1); }, "--mvl-ani:I,1,0,0,0,;", {}},
+      {"a kind without CSS keeps its kind and values", [](TVEKCanvas&, TVEKShape* s) {
+         TVEKAnimationItem* i = Add(s, S::FrameIn, K::TypeText, 1);
+         i->Value1 = 0.25f;
+         i->Value3 = 7;
+         i->Value4 = QStringLiteral("a, b;c%");
+         i->RepeatAni = true;
+       },
+       "--mvl-ani:I,1,0,0,0,ani(typetext 0.25 0 7 =a%2C%20b%3Bc%25 repeat);", {}},
       {"fill and stroke none", [](TVEKCanvas&, TVEKShape* s) {
          Add(s, S::Hover, K::FillColor, 0, TInterpolationType::Back)->Value1 = 0;
          Add(s, S::Hover, K::StrokeColor, 0, TInterpolationType::Back)->Value1 = 0;
@@ -210,7 +217,7 @@ TEST(SvgAnimation, DrawnStroke_Should_DashByThePathLengthOrWriteOnlyTransitions)
   EXPECT_TRUE(w.Rules.contains(QStringLiteral("#Link1 * { transition-duration:2s; }")));
 }
 
-TEST(SvgAnimation, TextColourOnACurvedText_Should_WriteOnlyTheTextPathRule) {
+TEST(SvgAnimation, TextColourOnACurvedText_Should_WriteOnlyTheTextRule) {
   auto canvas = NewCanvas();
   auto* curved = new TVEKCurvedText(canvas.get());
   curved->SetParent(FirstFrame(*canvas));
@@ -225,8 +232,8 @@ TEST(SvgAnimation, TextColourOnACurvedText_Should_WriteOnlyTheTextPathRule) {
   Add(s, S::Hover, K::TextColor, 0.5f, TInterpolationType::Cubic)->Value3 = Integer(0xFF0000FF);
   const TWritten w = Written(*canvas, curved->Name());
   EXPECT_EQ(Property(w.Style), QStringLiteral("--mvl-ani:H,0.5,0,2,0,text(#FF8000);"));
-  EXPECT_EQ(w.Rules, (QStringList{QStringLiteral("#CurvedText1:hover textPath { transition-duration:0.5s;fill:#FF8000; }"),
-                                  QStringLiteral("#CurvedText1 textPath { transition-duration:0.5s; }"),
+  EXPECT_EQ(w.Rules, (QStringList{QStringLiteral("#CurvedText1:hover text { transition-duration:0.5s;fill:#FF8000; }"),
+                                  QStringLiteral("#CurvedText1 text { transition-duration:0.5s; }"),
                                   QStringLiteral("#Shape1:hover text,tspan { transition-duration:0.5s;fill:#0000FF; }"),
                                   QStringLiteral("#Shape1 text,tspan { transition-duration:0.5s; }"),
                                   QStringLiteral("#Shape1:hover p,li,span { transition-duration:0.5s;color:#0000FF !important; }"),
@@ -239,7 +246,7 @@ TEST(SvgAnimation, TriggerThatIsNoName_Should_BeLeftOutOfRulesAndProperty) {
   Add(s, S::FrameIn, K::FadeIn, 1);
   Add(s, S::Click, K::Opacity, 1, TInterpolationType::Linear, QStringLiteral("a{}b"))->Value1 = 0.5f;
   const TWritten w = Written(*canvas, s->Name());
-  EXPECT_EQ(Property(w.Style), QStringLiteral("--mvl-ani:I,1,0,0,0,;"));
+  EXPECT_EQ(Property(w.Style), QStringLiteral("--mvl-ani:I,1,0,0,0,ani(fadein 0 0 0);"));
   EXPECT_TRUE(w.Rules.isEmpty()) << qPrintable(w.Rules.join(QLatin1Char('|')));
   EXPECT_EQ(w.Notes.size(), 1);
 }

@@ -7,6 +7,7 @@
 #include "engine/model/custom_shape.h"
 #include "engine/model/image.h"
 #include "engine/model/image_effects.h"
+#include "engine/model/line.h"
 #include "engine/model/media.h"
 #include "engine/model/shadow.h"
 #include "engine/model/svg_image.h"
@@ -15,6 +16,7 @@
 #include "platform/shapes.h"
 #include "platform/string_list.h"
 #include "support/pixel_probe.h"
+#include "tools/sample_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -163,8 +165,10 @@ TEST(SvgFills, Strokes_Should_WriteDashAndOpacity) {
   const Case cases[] = {
       {TStrokeDash::Solid, 0xFF000000, "stroke-width=\"2\" stroke=\"#000000\" x="},
       {TStrokeDash::Dash, 0x80000000, "stroke-width=\"2\" stroke=\"#000000\" stroke-opacity=\"0.5\" stroke-dasharray=\"6,2\" x="},
-      {TStrokeDash::Dot, 0xFF000000, "stroke-width=\"2\" stroke=\"#000000\" stroke-dasharray=\"0,4\" stroke-linecap=\"round\" x="},
-      {TStrokeDash::DashDot, 0xFF000000, "stroke-width=\"2\" stroke=\"#000000\" x="},
+      // The canvas's dot: a square of the thickness, then as long a gap.
+      {TStrokeDash::Dot, 0xFF000000, "stroke-width=\"2\" stroke=\"#000000\" stroke-dasharray=\"2,2\" x="},
+      {TStrokeDash::DashDot, 0xFF000000, "stroke-width=\"2\" stroke=\"#000000\" stroke-dasharray=\"6,2,2,2\" x="},
+      {TStrokeDash::DashDotDot, 0xFF000000, "stroke-width=\"2\" stroke=\"#000000\" stroke-dasharray=\"6,2,2,2,2,2\" x="},
   };
   for (const Case& c : cases) {
     auto canvas = NewCanvas();
@@ -177,19 +181,22 @@ TEST(SvgFills, Strokes_Should_WriteDashAndOpacity) {
   }
 }
 
-TEST(SvgFills, Shadows_Should_WriteTheirFilterWithColourFunctionsOnlyWhenNotBlack) {
+TEST(SvgFills, Shadows_Should_WriteTheCanvasBlurOpacityAndColour) {
   struct Case {
     TAlphaColor color;
-    float softness;
-    const char* blur;
+    float softness, opacity;
+    const char* region;  // in the object's units: its rectangle grown by three blurs and the offset
+    const char* blur;    // ten units per softness, as the canvas blurs
+    const char* slope;   // the shadow's opacity times its colour's alpha
     const char* functions;  // nullptr: none
   };
   const Case cases[] = {
-      {0xFFFF0000, 0.3f, "stdDeviation=\"4\"",
+      {0xFFFF0000, 0.3f, 0.6f, "x=\"-16\" y=\"-16\" width=\"132\" height=\"82\"", "stdDeviation=\"3\"", "0.6",
        "<feFuncR type=\"discrete\" tableValues=\"1 1 0 0\" /><feFuncG type=\"discrete\" tableValues=\"0 1 0 0\" />"
        "<feFuncB type=\"discrete\" tableValues=\"0 1 0 0\" />"},
-      {0xFF000000, 0.3f, "stdDeviation=\"4\"", nullptr},
-      {0xFF336699, 0.125f, "stdDeviation=\"2\"",
+      {0xFF000000, 0.3f, 1.0f, "x=\"-16\" y=\"-16\" width=\"132\" height=\"82\"", "stdDeviation=\"3\"", "1", nullptr},
+      {0x80000000, 0.3f, 0.5f, "x=\"-16\" y=\"-16\" width=\"132\" height=\"82\"", "stdDeviation=\"3\"", "0.25", nullptr},
+      {0xFF336699, 0.125f, 0.6f, "x=\"-11\" y=\"-11\" width=\"122\" height=\"72\"", "stdDeviation=\"1.25\"", "0.6",
        "tableValues=\"0.2 1 0 0\" /><feFuncG type=\"discrete\" tableValues=\"0.4 1 0 0\" /><feFuncB type=\"discrete\" "
        "tableValues=\"0.6 1 0 0\""},
   };
@@ -199,23 +206,44 @@ TEST(SvgFills, Shadows_Should_WriteTheirFilterWithColourFunctionsOnlyWhenNotBlac
     s->SetShadow(true);
     s->ShadowEffect()->SetShadowColor(c.color);
     s->ShadowEffect()->SetSoftness(c.softness);
+    s->ShadowEffect()->SetOpacity(c.opacity);
     s->ShadowEffect()->SetDirection(90);
     s->ShadowEffect()->SetDistance(5);
     const QString svg = WriteSvgText(*canvas, [](TVEKExporter& e) { e.ExportShadows = true; });
     EXPECT_TRUE(svg.contains(QLatin1String(" filter=\"url(#Shape1:dropshadow)\""))) << qPrintable(svg);
-    EXPECT_TRUE(svg.contains(QStringLiteral("<filter id=\"Shape1:dropshadow\" x=\"-20%\" y=\"-20%\" width=\"200%\" "
-                                            "height=\"200%\"><feGaussianBlur in=\"SourceAlpha\" %1 /><feOffset dx=\"0\" "
-                                            "dy=\"5\" /><feComponentTransfer>")
-                                 .arg(QLatin1String(c.blur))))
+    EXPECT_TRUE(svg.contains(QStringLiteral("<filter id=\"Shape1:dropshadow\" filterUnits=\"userSpaceOnUse\" %1 "
+                                            "color-interpolation-filters=\"sRGB\"><feGaussianBlur in=\"SourceAlpha\" %2 />"
+                                            "<feOffset dx=\"0\" dy=\"5\" /><feComponentTransfer>")
+                                 .arg(QLatin1String(c.region), QLatin1String(c.blur))))
         << qPrintable(svg);
     EXPECT_EQ(svg.contains(QLatin1String("feFuncR")), c.functions != nullptr);
     if (c.functions) {
       EXPECT_TRUE(svg.contains(QLatin1String(c.functions))) << qPrintable(svg);
     }
-    EXPECT_TRUE(svg.contains(QLatin1String("<feFuncA type=\"linear\" slope=\"0.5\"/></feComponentTransfer><feMerge>"
-                                           "<feMergeNode /><feMergeNode in=\"SourceGraphic\" /></feMerge></filter>")));
+    EXPECT_TRUE(svg.contains(QStringLiteral("<feFuncA type=\"linear\" slope=\"%1\"/></feComponentTransfer><feMerge>"
+                                            "<feMergeNode /><feMergeNode in=\"SourceGraphic\" /></feMerge></filter>")
+                                 .arg(QLatin1String(c.slope))))
+        << qPrintable(svg);
     // Without the option no shadow is written.
     EXPECT_FALSE(WriteSvgText(*canvas, [](TVEKExporter& e) { e.ExportShadows = false; }).contains(QLatin1String("filter")));
+  }
+}
+
+TEST(SvgFills, StraightLinesWithAShadow_Should_StillShow) {
+  // A horizontal and a vertical line: boxes without height or width.
+  for (const bool vertical : {false, true}) {
+    auto canvas = NewCanvas(200, 200);
+    TVEKLine* line = sample::AddLine(canvas.get(), FirstFrame(*canvas), 20, 100, 160, 0, TVEKLine::TLineStyle::lsCurved, TVEKLine::TLineCap::lcNone, TVEKLine::TLineCap::lcNone,
+                                     TVEKLine::TLineCapSize::lcsDefault, 0xFF0000FF);
+    line->Stroke()->SetThickness(6);
+    if (vertical) line->SetRotationAngle(90);
+    line->SetShadow(true);
+    QImage png;
+    ASSERT_EQ(LintAndRender(WriteSvg(*canvas, [](TVEKExporter& e) { e.ExportShadows = true; }), &png), QString());
+    // Rendered at half size: the line's middle is blue.
+    const QColor at = png.pixelColor(50, 50);
+    EXPECT_GT(at.blue(), 200) << vertical << " " << qPrintable(at.name(QColor::HexArgb));
+    EXPECT_GT(at.alpha(), 200) << vertical;
   }
 }
 
@@ -312,10 +340,12 @@ TEST(SvgFills, ExportNames_Should_BeFormatsABrowserShows) {
     const QString svg =
         QString::fromUtf8(WriteSvg(*canvas, [&](TVEKExporter& e) { e.ExportImagesBase64 = c.embed; }, false, &notes));
     const QList<TSymbol> symbols = Symbols(svg);
-    ASSERT_EQ(symbols.size(), 1) << c.name << "\n" << qPrintable(svg);
-    EXPECT_TRUE(symbols[0].Href.startsWith(QString::fromUtf8(c.reference))) << c.name << ": " << qPrintable(symbols[0].Href.left(60));
+    // A rendered picture also keeps the one it was made from, in a symbol before the drawn one.
+    ASSERT_EQ(symbols.size(), c.skew || c.effects ? 2 : 1) << c.name << "\n" << qPrintable(svg);
+    const TSymbol& drawn = symbols.last();
+    EXPECT_TRUE(drawn.Href.startsWith(QString::fromUtf8(c.reference))) << c.name << ": " << qPrintable(drawn.Href.left(60));
     if (c.embed) {
-      EXPECT_FALSE(DataUriImage(symbols[0].Href).isNull()) << c.name;
+      EXPECT_FALSE(DataUriImage(drawn.Href).isNull()) << c.name;
     }
     EXPECT_TRUE(notes.isEmpty()) << qPrintable(notes.join(QLatin1Char('|')));
     EXPECT_EQ(LintAndRender(svg.toUtf8()), QString()) << c.name;

@@ -129,8 +129,7 @@ TEST(SvgObjects, Links_Should_GiveRoleTabindexAndAnEscapedAction) {
     const QByteArray bytes = WriteSvg(*canvas);
     const QString tag = GroupTag(QString::fromUtf8(bytes), s->Name());
     EXPECT_TRUE(tag.endsWith(QStringLiteral(" style=\"cursor:auto;--mvl-w:40;--mvl-h:30;--mvl-valign:middle;\" role=\"link\" "
-                                            "tabindex=\"%1\" onclick=\"%2\">")
-                                 .arg(s->ComponentIndex())
+                                            "tabindex=\"1\" onclick=\"%1\">")
                                  .arg(QString::fromUtf8(c.onclick))))
         << qPrintable(tag);
     EXPECT_EQ(LintAndRender(bytes), QString()) << c.href;
@@ -217,7 +216,7 @@ TEST(SvgObjects, Line_Should_WriteItsPropertiesAndOwnStroke) {
                                           "--mvl-endcapsize:small;\"")))
       << qPrintable(svg);
   EXPECT_TRUE(svg.contains(QLatin1String(
-      "<path fill=\"none\" stroke-width=\"3\" stroke=\"#D03030\" stroke-dasharray=\"0,6\" stroke-linecap=\"round\" d=\"M")));
+      "<path fill=\"none\" stroke-width=\"3\" stroke=\"#D03030\" stroke-dasharray=\"3,3\" d=\"M")));
   EXPECT_EQ(svg.count(QLatin1String("<path fill=\"#D03030\" stroke=\"none\" d=\"M")), 2);
 }
 
