@@ -11,10 +11,10 @@
 #include "platform/gif_codec.h"
 #include "platform/messages.h"
 #include "platform/numeric.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -73,10 +73,14 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
     for (Integer i = FromFrame; i <= ToFrame; ++i) indices.push_back(i);
   }
 
-  QSaveFile file(AFileName);
+  TSaveFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
   TGifWriter gif;
   if (!gif.Open(file, int(w), int(h), 0)) throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
+  // Frames go to the file as they are added: a write that fails is a file error, not a frame's.
+  const auto raiseIfWriteFailed = [&] {
+    if (file.Failed()) throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
+  };
 
   const double stayTime = fCanvas->Config()->DefaultStayTime;
   try {
@@ -96,9 +100,12 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
         const double multiplier = frame ? double(frame->FrameShowMultiplier()) : 1.0;
         // Opaque pixels only: the GIF carries no transparent colour.
         if (!gif.AddFrame(bitmap.Image().convertToFormat(QImage::Format_RGB32), DelayHundredths(multiplier * stayTime))) {
+          raiseIfWriteFailed();
           fNotifications->Add(SGifFrameNotEncoded(frame ? frame->Name() : QString()));
           result = false;
         }
+      } catch (const EFCreateError&) {
+        throw;
       } catch (const Exception& e) {
         fNotifications->Add(e.Message());
         result = false;
@@ -114,9 +121,12 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
     result = false;
   }
   if (result) {
-    if (!gif.Close() || !file.flush() || !file.commit()) {
+    const bool closed = gif.Close();
+    if (!closed || !file.Commit()) {
       progress(100);
-      throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
+      file.Cancel();
+      const QString reason = file.Failed() ? file.errorString() : SStreamWriteError();
+      throw EFCreateError(SCannotCreateFile(AFileName, reason));
     }
   }
   progress(100);
