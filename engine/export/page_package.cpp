@@ -196,7 +196,8 @@ class TExportStage {
  public:
   explicit TExportStage(const QString& AOutputFolder)
       : fOutputFolder(AOutputFolder), fDir(AOutputFolder + QStringLiteral("/.export-XXXXXX")) {
-    if (!fDir.isValid()) throw EFCreateError(SFolderNotCreated(QDir::toNativeSeparators(fDir.path())) + QLatin1Char(' ') + fDir.errorString());
+    if (!fDir.isValid())
+      throw EFCreateError(SFolderNotCreated(QDir::toNativeSeparators(fDir.path())) + QLatin1Char(' ') + fDir.errorString());
   }
 
   // Where a file goes in the stage, for its path relative to the page's folder.
