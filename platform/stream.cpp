@@ -2,9 +2,9 @@
 
 #include "platform/exception.h"
 #include "platform/messages.h"
+#include "platform/save_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -113,11 +113,8 @@ void TMemoryStream::LoadFromFile(const QString& path) {
 void TMemoryStream::SaveToFile(const QString& path) const { SaveBytesToFile(path, FData); }
 
 void SaveBytesToFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile f(path);
-  // The write only fills the file's buffer; a disk that is full shows when the buffer is flushed, and
-  // commit does not look at that, so the flush is checked first.
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
-    throw EFCreateError(SCannotCreateFile(path, f.errorString()));
+  QString error;
+  if (!WriteFileAtomically(path, bytes, &error)) throw EFCreateError(SCannotCreateFile(path, error));
 }
 
 TFileStream::TFileStream(const QString& path, TFileMode mode) : FPath(path), FFile(std::make_unique<QFile>(path)) {

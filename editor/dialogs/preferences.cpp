@@ -6,6 +6,7 @@
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
+#include "platform/error_sink.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
 
@@ -224,9 +225,13 @@ void TFrmPreferences::Save() {
   TUserdata& u = *Userdata;
   u.CloseMinimizeTray = rbCloseMinimizeTray->isChecked();
   u.MinimizeAskSave = cbMinimizeAskSave->isChecked();
-  // A folder that cannot be written leaves the entry as it was; the dialog reports nothing.
-  if (cbStartWithWindows->isChecked()) EnableAutostart(u.AppExeName());
-  else DisableAutostart();
+  // An entry that cannot be written leaves the folder as it was; the other settings are still taken.
+  QString autostartError;
+  if (cbStartWithWindows->isChecked()) {
+    if (!EnableAutostart(u.AppExeName(), &autostartError)) ReportError(autostartError);
+  } else {
+    DisableAutostart();
+  }
   u.SetSlippyCanvas(!cbCanvasScrollbars->isChecked());
   const int grid = int(std::lround(tbGridSize->Value()));
   u.SetSnapGridSize(grid);

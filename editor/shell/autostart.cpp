@@ -1,12 +1,16 @@
 #include "editor/shell/autostart.h"
 
 #include "editor/shell/mime_apps.h"
+#include "platform/messages.h"
+#include "platform/save_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
+
+#include <cerrno>
+#include <cstring>
 
 QString AutostartFolder() { return XdgConfigHome() + QStringLiteral("/autostart"); }
 
@@ -66,17 +70,16 @@ bool IsAutostartPresent(const QString& program) {
   return file.size() <= kMaxEntrySize && AutostartEntryStarts(file.read(kMaxEntrySize), program);
 }
 
-bool EnableAutostart(const QString& program) {
+bool EnableAutostart(const QString& program, QString* error) {
   if (IsAutostartPresent(program)) return true;
-  if (!QDir().mkpath(AutostartFolder())) return false;
-  QSaveFile file(AutostartFile());
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray text = AutostartEntryText(program);
-  if (file.write(text) != text.size()) {
-    file.cancelWriting();
+  if (!QDir().mkpath(AutostartFolder())) {
+    if (error) *error = SCannotCreateFile(AutostartFile(), QString::fromLocal8Bit(std::strerror(errno)));
     return false;
   }
-  return file.commit();
+  QString reason;
+  if (WriteFileAtomically(AutostartFile(), AutostartEntryText(program), &reason)) return true;
+  if (error) *error = SCannotCreateFile(AutostartFile(), reason);
+  return false;
 }
 
 bool DisableAutostart() {

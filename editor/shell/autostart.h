@@ -26,7 +26,7 @@ bool AutostartEntryStarts(const QByteArray& text, const QString& program);
 // Whether the entry in the autostart folder does.
 bool IsAutostartPresent(const QString& program);
 // Writes the entry for program atomically (creating the folder) unless it is present already; false
-// when it cannot be written, which leaves the folder as it was.
-bool EnableAutostart(const QString& program);
+// when it cannot be written, which leaves the folder as it was, with the reason in *error.
+bool EnableAutostart(const QString& program, QString* error = nullptr);
 // Removes the entry; false when it exists and cannot be removed.
 bool DisableAutostart();

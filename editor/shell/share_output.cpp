@@ -10,6 +10,7 @@
 #include "platform/exception.h"
 #include "platform/file_names.h"
 #include "platform/messages.h"
+#include "platform/save_file.h"
 #include "platform/numeric.h"
 #include "platform/stream.h"
 
@@ -277,21 +278,12 @@ QString WriteNewShareFile(const QString& AFolder, const QString& AName, const QB
       if (error == EEXIST && n < 1000) continue;
       throw EFCreateError(SCannotCreateFile(path, QString::fromLocal8Bit(std::strerror(error))));
     }
-    qint64 done = 0;
-    int error = 0;
-    while (done < ABytes.size()) {
-      const ssize_t w = ::write(fd, ABytes.constData() + done, size_t(ABytes.size() - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        error = w < 0 ? errno : ENOSPC;
-        break;
-      }
-      done += w;
-    }
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) {
+    // The empty file holds the name; the content replaces it only when it is all written.
+    ::close(fd);
+    QString reason;
+    if (!WriteFileAtomically(path, ABytes, &reason)) {
       ::unlink(encoded.constData());
-      throw EWriteError(SCannotCreateFile(path, QString::fromLocal8Bit(std::strerror(error))));
+      throw EWriteError(SCannotCreateFile(path, reason));
     }
     return path;
   }

@@ -5,12 +5,12 @@
 #include "platform/exception.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
+#include "platform/save_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <functional>
@@ -269,7 +269,7 @@ bool TUserdata::ReadFileBytes(const QString& path, QByteArray& bytes, QString& e
   return ReadBytes(path, bytes, error);
 }
 
-bool TUserdata::CommitFile(QSaveFile& file) { return file.commit(); }
+bool TUserdata::CommitFile(TSaveFile& file) { return file.Commit(); }
 
 void TUserdata::Load() {
   const QString path = GetConfigFile();
@@ -308,9 +308,11 @@ void TUserdata::Save() {
   }
   SaveConfigStrings(lines);
   const QByteArray bytes = ConfigBytes(lines, encoding);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !CommitFile(file))
+  TSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !file.WriteAll(bytes) || !CommitFile(file)) {
+    file.Cancel();
     throw EFCreateError(CannotCreateText(path, file.errorString()));
+  }
 }
 
 void TUserdata::LoadConfigStrings(const TStringList& strings) {
@@ -440,8 +442,10 @@ void TUserdata::SaveUILanguage() const {
       else lines.Add(line);
     }
     const QByteArray bytes = ConfigBytes(lines, TConfigEncoding::Utf8);
-    QSaveFile out(file);
-    if (out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) out.commit();
+    QString error;
+    if (!WriteFileAtomically(file, bytes, &error)) throw EFCreateError(CannotCreateText(file, error));
+  } catch (const EFCreateError&) {
+    throw;
   } catch (const Exception&) {
   }
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 class QByteArray;
-class QSaveFile;
+class TSaveFile;
 class QWidget;
 
 class TUserdata {
@@ -57,7 +57,8 @@ class TUserdata {
   // Writes UILanguage as the language the editor and, when it lies beside it, the capture tool take at
   // their next start: the file "Locales" beside the settings file, one "program path=language" line per
   // program. "EN" is written as "EXE" (the built-in texts), an empty UILanguage as an empty value (the
-  // desktop's language). Errors are ignored.
+  // desktop's language). A file that cannot be written raises EFCreateError with the reason; a Locales
+  // file that cannot be read is left alone.
   void SaveUILanguage() const;
   // The language stored for appExeName by SaveUILanguage; empty when none.
   static QString ReadUILanguageOverride(const QString& appExeName);
@@ -120,7 +121,7 @@ class TUserdata {
   virtual bool CanOpenReadWrite(const QString& path) const;
   // False with a reason when the file cannot be read.
   virtual bool ReadFileBytes(const QString& path, QByteArray& bytes, QString& error) const;
-  virtual bool CommitFile(QSaveFile& file);
+  virtual bool CommitFile(TSaveFile& file);
 
  private:
   void LoadUIValue(const QString& name, const QString& value);

@@ -1,6 +1,7 @@
 #include "engine/export/export_media.h"
 
 #include "engine/export/export_messages.h"
+#include "platform/messages.h"
 #include "engine/export/exporter.h"
 #include "engine/model/bitmap_routines.h"
 #include "engine/model/canvas.h"
@@ -9,11 +10,11 @@
 #include "platform/exception.h"
 #include "platform/file_names.h"
 #include "platform/numeric.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -403,17 +404,17 @@ bool TVEKExporter::WriteExportMedia(const QString& AFolder) {
   try {
     if (ExportMediaBlob) {
       // One line that the player reads as its array of media: "blob:n" is entry n.
-      QSaveFile file(AFolder + QStringLiteral("/media.js"));
-      if (!file.open(QIODevice::WriteOnly)) return false;
-      file.write("var murvelMediaFiles = [");
-      for (size_t i = 0; i < fExportMedia.size(); ++i) {
-        if (i > 0) file.write(",");
-        file.write("\"");
-        file.write(DataUriOfStream(*fExportMedia[i].Stream, MimeTypeOfExtension(fExportMedia[i].Name)).toLatin1());
-        file.write("\"");
+      const QString path = AFolder + QStringLiteral("/media.js");
+      TSaveFile file(path);
+      bool ok = file.open(QIODevice::WriteOnly) && file.WriteAll("var murvelMediaFiles = [");
+      for (size_t i = 0; ok && i < fExportMedia.size(); ++i) {
+        ok = (i == 0 || file.WriteAll(",")) && file.WriteAll("\"") &&
+             file.WriteAll(DataUriOfStream(*fExportMedia[i].Stream, MimeTypeOfExtension(fExportMedia[i].Name)).toLatin1()) &&
+             file.WriteAll("\"");
       }
-      file.write("];");
-      return file.flush() && file.commit();
+      if (ok && file.WriteAll("];") && file.Commit()) return true;
+      file.Cancel();
+      throw EFCreateError(SCannotCreateFile(path, file.errorString()));
     }
     for (const TMediaEntry& entry : fExportMedia) {
       TStream& stream = *entry.Stream;
@@ -424,12 +425,13 @@ bool TVEKExporter::WriteExportMedia(const QString& AFolder) {
         SaveBytesToFile(path, stream.ReadRemaining());
       } catch (const Exception&) {
         // A file still in use from an earlier export may be the same medium.
-        if (!QFileInfo(path).isFile()) return false;
+        if (!QFileInfo(path).isFile()) throw;
         TFileStream existing(path, TFileMode::fmOpenRead);
-        if (!SameStreamContent(existing, stream)) return false;
+        if (!SameStreamContent(existing, stream)) throw;
       }
     }
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    fNotifications->Add(ErrorText(e));
     return false;
   }
   return true;

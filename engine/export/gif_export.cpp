@@ -12,9 +12,9 @@
 #include "platform/gif_codec.h"
 #include "platform/messages.h"
 #include "platform/numeric.h"
+#include "platform/save_file.h"
 
 #include <QRect>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -147,11 +147,15 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
     return false;
   }
 
-  QSaveFile file(AFileName);
+  TSaveFile file(AFileName);
   if (!file.open(QIODevice::WriteOnly)) throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
   TGifWriter gif;
   if (!gif.Open(file, int(screenW), int(screenH), 0))
     throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
+  // Frames go to the file as they are added: a write that fails is a file error, not a frame's.
+  const auto raiseIfWriteFailed = [&] {
+    if (file.Failed()) throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
+  };
 
   // What the viewer shows before the next frame: only the changed part of each frame is written.
   QImage shown(int(screenW), int(screenH), QImage::Format_ARGB32);
@@ -176,6 +180,7 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
         const double multiplier = frame ? double(frame->FrameShowMultiplier()) : 1.0;
         const auto disposal = clear ? TGifWriter::TDisposal::Background : TGifWriter::TDisposal::Unspecified;
         if (!gif.AddFrame(d.Image, d.Rect.left(), d.Rect.top(), DelayHundredths(multiplier * stayTime), disposal)) {
+          raiseIfWriteFailed();
           fNotifications->Add(SGifFrameNotEncoded(frame ? frame->Name() : QString()));
           result = false;
         }
@@ -185,6 +190,8 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
           for (int y = 0; y < int(e.H); ++y)
             std::memcpy(shown.scanLine(y), cur.constScanLine(y), size_t(e.W) * sizeof(QRgb));
         }
+      } catch (const EFCreateError&) {
+        throw;
       } catch (const Exception& ex) {
         fNotifications->Add(ex.Message());
         result = false;
@@ -200,9 +207,12 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
     result = false;
   }
   if (result) {
-    if (!gif.Close() || !file.flush() || !file.commit()) {
+    const bool closed = gif.Close();
+    if (!closed || !file.Commit()) {
       progress(100);
-      throw EFCreateError(SCannotCreateFile(AFileName, file.errorString()));
+      file.Cancel();
+      const QString reason = file.Failed() ? file.errorString() : SStreamWriteError();
+      throw EFCreateError(SCannotCreateFile(AFileName, reason));
     }
   }
   progress(100);

@@ -11,15 +11,22 @@
 #include "engine/export/page_files.h"
 #include "engine/model/canvas.h"
 #include "platform/exception.h"
+#include "platform/messages.h"
 #include "platform/numeric.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -155,19 +162,23 @@ class TPageFiles {
     return true;
   }
 
-  // Deletes what the earlier export wrote into the pictures folder and lists what this one writes.
-  void Replace(bool AFavIconIsOurs) {
-    for (const QString& entry : fEarlier) {
-      if (entry == kFavIconIco) continue;
-      const QString path = fFolder + QLatin1Char('/') + entry;
-      const QFileInfo info(path);
-      if (info.isFile() || info.isSymLink()) QFile::remove(path);  // a file that stays is overwritten later
-    }
+  // Lists what this export writes, into the pictures folder of the new export.
+  void WriteList(const QString& AStagedImagesFolder, bool AFavIconIsOurs) const {
     TStringList list;
     list.Add(kFileListHeader);
     for (const QString& name : fPlanned) list.Add(fImagesFolderRel + QLatin1Char('/') + name);
     if (AFavIconIsOurs) list.Add(kFavIconIco);
-    list.SaveToFile(fImagesFolder + QLatin1Char('/') + kExportFileListName);
+    list.SaveToFile(AStagedImagesFolder + QLatin1Char('/') + kExportFileListName);
+  }
+
+  // Deletes what the earlier export wrote and this one did not replace.
+  void RemoveStale(const QSet<QString>& AWritten) const {
+    for (const QString& entry : fEarlier) {
+      if (entry == kFavIconIco || AWritten.contains(entry)) continue;
+      const QString path = fFolder + QLatin1Char('/') + entry;
+      const QFileInfo info(path);
+      if (info.isFile() || info.isSymLink()) QFile::remove(path);
+    }
   }
 
   bool EarlierWrote(const QString& AEntry) const { return fEarlier.contains(AEntry); }
@@ -177,6 +188,77 @@ class TPageFiles {
   QString fFolder, fImagesFolder, fImagesFolderRel;
   QSet<QString> fEarlier;
   QStringList fPlanned;
+};
+
+// The new export is written into a hidden folder beside the page, with the layout it has beside the
+// page. Commit moves each file into place, the old one aside first, and when any move fails it moves
+// everything back, so that until every file of the new export exists the old export stays as it was.
+class TExportStage {
+ public:
+  explicit TExportStage(const QString& AOutputFolder)
+      : fOutputFolder(AOutputFolder), fDir(AOutputFolder + QStringLiteral("/.export-XXXXXX")) {
+    if (!fDir.isValid())
+      throw EFCreateError(SFolderNotCreated(QDir::toNativeSeparators(fDir.path())) + QLatin1Char(' ') + fDir.errorString());
+  }
+
+  // Where a file goes in the stage, for its path relative to the page's folder.
+  QString Path(const QString& ARel) const { return fDir.path() + QStringLiteral("/new/") + ARel; }
+  QString Folder(const QString& ARel) const {
+    const QString folder = ARel.isEmpty() ? fDir.path() + QStringLiteral("/new") : Path(ARel);
+    if (!QDir().mkpath(folder)) throw EFCreateError(SFolderNotCreated(QDir::toNativeSeparators(folder)));
+    return folder;
+  }
+
+  // Moves the staged files into place, the page (ALast) last; returns their paths relative to the page's
+  // folder. Raises EFCreateError, with every old file back in place, when a move fails.
+  QSet<QString> Commit(const QString& ALast) {
+    const QString root = fDir.path() + QStringLiteral("/new");
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << QDir(root).relativeFilePath(it.next());
+    // Pictures and scripts before the page, so that a page never points at files that are not there yet.
+    std::stable_sort(files.begin(), files.end(), [&](const QString& a, const QString& b) {
+      const auto rank = [&](const QString& rel) { return rel == ALast ? 2 : rel.contains(QLatin1Char('/')) ? 0 : 1; };
+      return rank(a) < rank(b);
+    });
+    struct TMoved {
+      QString Rel;
+      bool HadOld;
+    };
+    std::vector<TMoved> moved;
+    const auto rollBack = [&] {
+      for (auto m = moved.rbegin(); m != moved.rend(); ++m) {
+        const QString target = fOutputFolder + QLatin1Char('/') + m->Rel;
+        if (m->HadOld) ReplaceFileWith(OldPath(m->Rel), target);
+        else QFile::remove(target);
+      }
+    };
+    for (const QString& rel : files) {
+      const QString target = fOutputFolder + QLatin1Char('/') + rel;
+      const QFileInfo info(target);
+      const bool hadOld = info.exists() || info.isSymLink();
+      QString error;
+      bool ok = QDir().mkpath(info.absolutePath()) && QDir().mkpath(QFileInfo(OldPath(rel)).absolutePath());
+      if (!ok) error = SFolderNotCreated(QDir::toNativeSeparators(info.absolutePath()));
+      if (ok && hadOld) ok = ReplaceFileWith(target, OldPath(rel), &error);
+      if (ok && !ReplaceFileWith(Path(rel), target, &error)) {
+        if (hadOld) ReplaceFileWith(OldPath(rel), target);
+        ok = false;
+      }
+      if (!ok) {
+        rollBack();
+        throw EFCreateError(SCannotCreateFile(QDir::toNativeSeparators(target), error));
+      }
+      moved.push_back(TMoved{rel, hadOld});
+    }
+    return QSet<QString>(files.begin(), files.end());
+  }
+
+ private:
+  QString OldPath(const QString& ARel) const { return fDir.path() + QStringLiteral("/old/") + ARel; }
+
+  QString fOutputFolder;
+  QTemporaryDir fDir;
 };
 
 }  // namespace
@@ -209,7 +291,7 @@ bool TVEKExporter::SaveToFile(const QString& AFileName, bool TempPublish) {
     files.Plan(QStringLiteral("favicon.png"));
     if (!files.Check()) return false;
     QString missing;
-    if (!ForceFolders({fOutputFolder, fImagesFolder, fScriptFolder}, missing)) {
+    if (!ForceFolders({fOutputFolder}, missing)) {
       fNotifications->Add(SFolderNotCreated(QDir::toNativeSeparators(missing)));
       return false;
     }
@@ -225,11 +307,15 @@ bool TVEKExporter::SaveToFile(const QString& AFileName, bool TempPublish) {
       writeIcon = !target.exists() || (target.isFile() && files.EarlierWrote(kFavIconIco));
       iconIsOurs = writeIcon || SameFileBytes(iconTarget, icon);
     }
-    files.Replace(iconIsOurs);
 
-    SaveBytesToFile(fImagesFolder + QStringLiteral("/thumbs.png"), thumbs.Bytes());
-    SaveBytesToFile(fOutputFolder + QLatin1Char('/') + fOutputFile, page.Bytes());
-    if (!WriteExportImages(fImagesFolder, nullptr) || !WriteExportMedia(fImagesFolder)) return false;
+    // Every file of the new export is written first; the old one is replaced only when all of them are.
+    TExportStage stage(fOutputFolder);
+    const QString imagesFolder = stage.Folder(fImagesFolderRel);
+    const QString scriptFolder = stage.Folder(QStringLiteral("js"));
+    files.WriteList(imagesFolder, iconIsOurs);
+    SaveBytesToFile(imagesFolder + QStringLiteral("/thumbs.png"), thumbs.Bytes());
+    SaveBytesToFile(stage.Path(fOutputFile), page.Bytes());
+    if (!WriteExportImages(imagesFolder, nullptr) || !WriteExportMedia(imagesFolder)) return false;
 
     // The scripts last: which of them the page needs is known once it is written.
     QStringList scripts = kAlwaysCopiedScripts;
@@ -244,10 +330,11 @@ bool TVEKExporter::SaveToFile(const QString& AFileName, bool TempPublish) {
       return true;
     };
     for (const QString& s : scripts)
-      if (!copy(fScriptSourceFolder + s, fScriptFolder + QLatin1Char('/') + s)) return false;
-    if (!copy(ResourceFolder + QStringLiteral("/Icons/favicon.png"), fImagesFolder + QStringLiteral("/favicon.png")))
+      if (!copy(fScriptSourceFolder + s, scriptFolder + QLatin1Char('/') + s)) return false;
+    if (!copy(ResourceFolder + QStringLiteral("/Icons/favicon.png"), imagesFolder + QStringLiteral("/favicon.png")))
       return false;
-    if (writeIcon) SaveBytesToFile(iconTarget, icon);
+    if (writeIcon) SaveBytesToFile(stage.Path(kFavIconIco), icon);
+    files.RemoveStale(stage.Commit(fOutputFile));
     return true;
   } catch (const std::exception& e) {
     fNotifications->Add(ErrorText(e));
@@ -285,13 +372,17 @@ bool TVEKExporter::SaveToSingleFile(const QString& AFileName) {
     for (const TImageEntry& entry : fExportImages) files.Plan(entry.Name);
     if (!files.Check()) return false;
     QString missing;
-    if (!ForceFolders({fOutputFolder, fImagesFolder}, missing)) {
+    if (!ForceFolders({fOutputFolder}, missing)) {
       fNotifications->Add(SFolderNotCreated(QDir::toNativeSeparators(missing)));
       return false;
     }
-    files.Replace(false);
-    SaveBytesToFile(fOutputFolder + QLatin1Char('/') + fOutputFile, page.Bytes());
-    return WriteExportImages(fImagesFolder, nullptr);
+    TExportStage stage(fOutputFolder);
+    const QString imagesFolder = stage.Folder(fImagesFolderRel);
+    files.WriteList(imagesFolder, false);
+    SaveBytesToFile(stage.Path(fOutputFile), page.Bytes());
+    if (!WriteExportImages(imagesFolder, nullptr)) return false;
+    files.RemoveStale(stage.Commit(fOutputFile));
+    return true;
   } catch (const std::exception& e) {
     fNotifications->Add(ErrorText(e));
     return false;

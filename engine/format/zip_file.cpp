@@ -3,8 +3,8 @@
 #include "engine/format/format_messages.h"
 #include "platform/messages.h"
 #include "platform/resource_strings.h"
+#include "platform/save_file.h"
 
-#include <QSaveFile>
 
 #include <libdeflate.h>
 #include <zip.h>
@@ -343,7 +343,7 @@ struct TWXZipFile::TWriteSink {
   TStream* Stream = nullptr;
   Int64 Base = 0;
   QString FileName;
-  std::unique_ptr<QSaveFile> File;
+  std::unique_ptr<TSaveFile> File;
   Int64 Pos = 0;
   Int64 End = 0;
   QString FailText;
@@ -355,7 +355,7 @@ struct TWXZipFile::TWriteSink {
   bool Begin() {
     Pos = End = 0;
     if (Stream) return true;
-    File = std::make_unique<QSaveFile>(FileName);
+    File = std::make_unique<TSaveFile>(FileName);
     if (File->open(QIODevice::WriteOnly)) return true;
     return Fail(SCannotCreateFile(FileName, File->errorString()));
   }
@@ -364,7 +364,7 @@ struct TWXZipFile::TWriteSink {
       if (Stream) {
         Stream->SetPosition(Base + Pos);
         Stream->WriteBuffer(data, count);
-      } else if ((File->pos() != Pos && !File->seek(Pos)) || File->write(static_cast<const char*>(data), count) != count) {
+      } else if ((File->pos() != Pos && !File->seek(Pos)) || !File->WriteAll(static_cast<const char*>(data), count)) {
         return Fail(SCannotCreateFile(FileName, File->errorString()));
       }
     } catch (const Exception& e) {
@@ -385,12 +385,11 @@ struct TWXZipFile::TWriteSink {
       }
       return true;
     }
-    // A full disk shows only when the buffer is flushed, which commit does not check.
-    if (File->flush() && File->commit()) return true;
+    if (File->Commit()) return true;
     return Fail(SCannotCreateFile(FileName, File->errorString()));
   }
   void Rollback() {
-    if (File) File->cancelWriting();
+    if (File) File->Cancel();
     File.reset();
   }
   bool WriteWhole(const QByteArray& bytes) {

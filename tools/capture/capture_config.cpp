@@ -1,11 +1,11 @@
 #include "tools/capture/capture_config.h"
 
 #include "platform/resource_strings.h"
+#include "platform/save_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -175,9 +175,9 @@ bool SaveShortcutStart(const QString& path, int32_t value, QString& error) {
     return false;
   }
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-    error = ZB_RESSTR("Morravel", "Cannot write \"%1\".").arg(path);
+  QString reason;
+  if (!WriteFileAtomically(path, out, &reason)) {
+    error = ZB_RESSTR("Morravel", "Cannot write \"%1\".").arg(path) + QLatin1Char(' ') + reason;
     return false;
   }
   return true;

@@ -2,19 +2,10 @@
 
 #include "platform/os/capture_channel.h"
 #include "platform/resource_strings.h"
+#include "platform/save_file.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
-
-namespace {
-
-bool WriteAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-}  // namespace
 
 TCaptureSession::TCaptureSession() = default;
 
@@ -67,9 +58,13 @@ bool TCaptureSession::Finish(const QImage& picture, const TPoint& mouse, bool mo
   frame.DPI = dpi;
   const QString framePath = FFolder + QStringLiteral("/frames-") + QString::number(capture::CurrentProcessId());
   const QByteArray map = capture::EncodeDataMap(mode, 0, selection, framePath, 1);
-  if (!encoded || !WriteAtomically(framePath, capture::EncodeFrame(frame)) ||
-      !WriteAtomically(capture::DataMapPath(FFolder), map)) {
-    if (error) *error = ZB_RESSTR("Morravel", "The capture cannot be written to \"%1\".").arg(FFolder);
+  QString reason;
+  if (!encoded || !WriteFileAtomically(framePath, capture::EncodeFrame(frame), &reason) ||
+      !WriteFileAtomically(capture::DataMapPath(FFolder), map, &reason)) {
+    if (error) {
+      *error = ZB_RESSTR("Morravel", "The capture cannot be written to \"%1\".").arg(FFolder);
+      if (!reason.isEmpty()) *error += QLatin1Char(' ') + reason;
+    }
     QFile::remove(framePath);
     Cancel();
     return false;

@@ -12,8 +12,10 @@ bool IsQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); 
 }  // namespace
 
 QString ParseSwitch(const QString& parameter) {
+  // Blanks before or among the leading marks are no part of the name: "\t/Loop=false" is the switch Loop.
   qsizetype start = 0;
-  while (start < parameter.size() && (parameter.at(start) == QLatin1Char('-') || parameter.at(start) == QLatin1Char('/')))
+  while (start < parameter.size() && (parameter.at(start) == QLatin1Char('-') || parameter.at(start) == QLatin1Char('/') ||
+                                      parameter.at(start).isSpace()))
     ++start;
   const QString rest = parameter.mid(start);
   const qsizetype eq = rest.indexOf(QLatin1Char('='));

@@ -4,7 +4,7 @@
 //
 //   /Name=value   -Name="value"   --Name='value'
 //
-// Any number of leading "/" and "-", a name before the first "=", a value of at most 255 characters
+// Any number of leading "/", "-" and blanks, a name before the first "=", a value of at most 255 characters
 // with blanks and one pair of quotes around it removed. Lookups ignore case, take the first switch of a
 // name, and never match a switch without a name.
 

@@ -4,8 +4,6 @@
 #include "engine/model/canvas.h"
 #include "platform/stream.h"
 
-#include <exception>
-
 namespace {
 
 // The project archive of the whole canvas; whether it was written.
@@ -16,12 +14,8 @@ bool WriteProjectArchive(TVEKCanvas& canvas, TStream& stream) {
 }  // namespace
 
 bool SaveProjectFile(TVEKCanvas& canvas, const QString& path) {
-  try {
-    TMemoryStream archive;
-    if (!WriteProjectArchive(canvas, archive)) return false;
-    SaveBytesToFile(path, archive.Bytes());
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  TMemoryStream archive;
+  if (!WriteProjectArchive(canvas, archive)) return false;
+  SaveBytesToFile(path, archive.Bytes());
+  return true;
 }

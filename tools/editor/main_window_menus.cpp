@@ -105,7 +105,13 @@ void TfrmMAIN::mnuViewUILangClick(QObject* sender) {
   const QString previous = Userdata->UILanguage;
   Userdata->UILanguage = QString::fromLatin1(kCodes[qBound(0, int(WidgetTag(sender)), 2)]);
   if (IsUpdatingControls() || Userdata->UILanguage == previous) return;
-  Userdata->SaveUILanguage();
+  try {
+    Userdata->SaveUILanguage();
+  } catch (const Exception& e) {
+    // Without the file the next start keeps the old language: asking to restart would mislead.
+    MessageDlg(e.Message(), TMsgDlgType::Error, mb::OK);
+    return;
+  }
   if (MessageDlg(SRestartForLanguage(), TMsgDlgType::Confirmation, mb::Yes | mb::No) != mr::Yes) return;
   RestartForLanguage();
 }

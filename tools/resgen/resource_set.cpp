@@ -6,6 +6,7 @@
 #include "engine/model/line.h"
 #include "engine/model/spotlight.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 #include "tools/resgen/drawing.h"
 #include "tools/resgen/gallery.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -50,9 +50,9 @@ constexpr zip_uint16_t kDosTime = 0;
 
 void WriteFile(const QString& Path, const QByteArray& Bytes) {
   QDir().mkpath(QFileInfo(Path).path());
-  QSaveFile f(Path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size() || !f.commit())
-    throw Exception(QStringLiteral("Could not write %1.").arg(Path));
+  QString reason;
+  if (!WriteFileAtomically(Path, Bytes, &reason))
+    throw Exception(QStringLiteral("Could not write %1: %2").arg(Path, reason));
 }
 
 // The archive with every entry dated kDosDate, so that the bytes do not depend on when it was made.

@@ -3,6 +3,7 @@
 #include "editor/shell/config_text.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
+#include "platform/save_file.h"
 #include "shell_test_support.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +87,9 @@ class TFailingUserdata : public TUserdata {
     }
     return TUserdata::ReadFileBytes(path, bytes, error);
   }
-  bool CommitFile(QSaveFile& file) override {
+  bool CommitFile(TSaveFile& file) override {
     if (!FailCommit) return TUserdata::CommitFile(file);
-    file.cancelWriting();
-    file.commit();
+    file.Cancel();
     return false;
   }
 };

@@ -5,6 +5,7 @@
 
 #include "engine/export/page_files.h"
 #include "engine/model/text_shape.h"
+#include "support/save_fault_sweep.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -49,7 +50,7 @@ std::map<QString, QByteArray> Snapshot(const QString& folder) {
 }
 
 void CopyFolder(const QString& from, const QString& to) {
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     WriteFile(to + QLatin1Char('/') + QDir(from).relativeFilePath(path), ReadFile(path));
@@ -141,19 +142,19 @@ TEST_F(TPagePackage, OptionalScripts_Should_BeNeededOnlyByTheirAnimations) {
   ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("plain.html")))) << Exporter->Notifications().Text().toStdString();
   EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral("favicon.ico"))));
 
-  // A typed text needs its script: the export fails after the page and its pictures.
+  // A typed text needs its script: the export fails, and of it nothing is left, not even the page.
   Animate(text, TAnimationScope::FrameIn, TAnimationKind::TypeText);
+  const auto before = Snapshot(Out.path());
   TVEKExporter& e = NextExporter();
   EXPECT_FALSE(e.SaveToFile(OutPath(QStringLiteral("typed.html"))));
-  EXPECT_TRUE(QFileInfo(OutPath(QStringLiteral("typed.html"))).isFile());
-  EXPECT_TRUE(QFileInfo(OutPath(QStringLiteral("typed/p.png"))).isFile());
+  EXPECT_EQ(Snapshot(Out.path()), before);
   EXPECT_TRUE(e.Notifications().Text().contains(QStringLiteral("murvelType.js")));
 }
 
 TEST_F(TPagePackage, AMissingFaviconPicture_Should_FailTheLastStage) {
   QFile::remove(Resources.filePath(QStringLiteral("Icons/favicon.png")));
   EXPECT_FALSE(Exporter->SaveToFile(OutPath(QStringLiteral("demo.html"))));
-  EXPECT_TRUE(QFileInfo(OutPath(QStringLiteral("js/murvel.js"))).isFile());
+  EXPECT_TRUE(Snapshot(Out.path()).empty());
   EXPECT_TRUE(Exporter->Notifications().Text().contains(QStringLiteral("favicon.png")));
 }
 
@@ -253,6 +254,43 @@ TEST_F(TPagePackage, AFailedExport_Should_LeaveTheOlderPage) {
   QFile::remove(Resources.filePath(QStringLiteral("Skins/default.xml")));
   EXPECT_FALSE(NextExporter().SaveToFile(OutPath(QStringLiteral("demo.html"))));
   EXPECT_EQ(ReadFile(OutPath(QStringLiteral("demo.html"))), older);
+}
+
+// A second export into the folder of the first, failing at points through all its bytes and at each of
+// its renames: the first export stays exactly as it was, and the failure is reported.
+TEST_F(TPagePackage, AnExportThatFails_Should_LeaveTheEarlierExportExactlyAsItWas) {
+  struct Case {
+    const char* name;
+    bool singleFile;
+  };
+  for (const Case& c : {Case{"page with its files", false}, Case{"single file", true}}) {
+    auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+    canvas->SetSize(80, 60);
+    const auto picture = [&](const QString& name, QRgb color) {
+      auto* p = new TVEKImage(canvas.get());
+      p->SetParent(canvas.get());
+      TMemoryStream bytes(Png(12, 10, color));
+      p->LoadFromStream(bytes, name);
+      p->SetBounds(0, 0, 12, 10);
+      return p;
+    };
+    const auto save = [&](const QString& folder) {
+      auto* e = new TVEKExporter(canvas.get());
+      e->ResourceFolder = Resources.path();
+      const QString page = folder + QStringLiteral("/demo.html");
+      const bool ok = c.singleFile ? e->SaveToSingleFile(page) : e->SaveToFile(page);
+      return ok ? QString() : e->Notifications().Text() + QStringLiteral("(false)");
+    };
+    TVEKImage* first = picture(QStringLiteral("first.png"), 0xFF112233);
+    QTemporaryDir earlier;
+    ASSERT_TRUE(save(earlier.path()).isEmpty()) << c.name;
+    first->SetParent(nullptr);
+    delete first;
+    picture(QStringLiteral("second.png"), 0xFF332211);
+    zbtest::TSaveFaultCase sweep{c.name, [&](const QString& folder) { CopyFolder(earlier.path(), folder); }, save};
+    sweep.MaxPoints = 25;
+    zbtest::SweepSaveFaults(sweep);
+  }
 }
 
 TEST_F(TPagePackage, TheStreamList_Should_HoldEveryFileInItsOrder) {

@@ -20,6 +20,8 @@ TEST(CompilerSwitches, Parsing_Should_StripLeadersBlanksAndOnePairOfQuotes) {
       {"/Variables=a=b", "Variables=a=b"},  // the first "=" ends the name
       {"/Loop", "=Loop"},                  // no "=": no name, the whole parameter as the value
       {"/Loop=", "Loop="},
+      {"\t/Loop=false", "Loop=false"},  // blanks before the marks
+      {" -\t/Loop=false", "Loop=false"},  // and among them
   };
   for (const Case& c : cases) EXPECT_EQ(ParseSwitch(QString::fromUtf8(c.parameter)), QString::fromUtf8(c.entry)) << c.parameter;
 

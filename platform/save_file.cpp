@@ -1,0 +1,159 @@
+#include "platform/save_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace {
+
+struct TFaultState {
+  std::mutex Lock;
+  TSaveFaultPlan Plan;
+  Int64 Written = 0;
+  Int64 Commits = 0;
+};
+
+TFaultState& Faults() {
+  static TFaultState state;
+  return state;
+}
+
+// How many of count bytes the plan lets through.
+Int64 AllowedBytes(Int64 count) {
+  TFaultState& f = Faults();
+  std::lock_guard lock(f.Lock);
+  Int64 allowed = count;
+  if (f.Plan.FailAfterBytes >= 0) allowed = std::clamp<Int64>(f.Plan.FailAfterBytes - f.Written, 0, count);
+  f.Written += allowed;
+  return allowed;
+}
+
+// Counts a commit; false when the plan makes this one fail.
+bool CommitAllowed() {
+  TFaultState& f = Faults();
+  std::lock_guard lock(f.Lock);
+  return f.Commits++ != f.Plan.FailCommitAt;
+}
+
+QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+void SetSaveFaultPlan(const TSaveFaultPlan& plan) {
+  TFaultState& f = Faults();
+  std::lock_guard lock(f.Lock);
+  f.Plan = plan;
+  f.Written = 0;
+  f.Commits = 0;
+}
+
+Int64 SaveFaultBytesWritten() {
+  std::lock_guard lock(Faults().Lock);
+  return Faults().Written;
+}
+
+Int64 SaveFaultCommits() {
+  std::lock_guard lock(Faults().Lock);
+  return Faults().Commits;
+}
+
+TSaveFile::TSaveFile(const QString& path) : FPath(path), FFile(std::make_unique<QSaveFile>(path)) {}
+
+TSaveFile::~TSaveFile() { Cancel(); }
+
+bool TSaveFile::open(OpenMode mode) {
+  if (!(mode & WriteOnly) || (mode & ReadOnly)) return Fail(QStringLiteral("Unsupported open mode"));
+  FFailed = false;
+  if (!FFile) FFile = std::make_unique<QSaveFile>(FPath);
+  if (!FFile->open(WriteOnly)) return Fail(FFile->errorString());
+  return QIODevice::open(WriteOnly | Unbuffered);
+}
+
+bool TSaveFile::seek(qint64 pos) {
+  if (!FFile || !QIODevice::seek(pos)) return false;
+  return FFile->seek(pos) || Fail(FFile->errorString());
+}
+
+qint64 TSaveFile::size() const { return FFile ? FFile->size() : 0; }
+
+qint64 TSaveFile::readData(char*, qint64) { return -1; }
+
+qint64 TSaveFile::writeData(const char* data, qint64 count) {
+  if (FFailed || !FFile || !FFile->isOpen()) return -1;
+  const Int64 allowed = AllowedBytes(count);
+  const qint64 n = allowed > 0 ? FFile->write(data, allowed) : 0;
+  if (n != allowed) {
+    Fail(FFile->errorString());
+    return n > 0 ? n : -1;
+  }
+  if (allowed < count) {
+    Fail(SystemText(ENOSPC));
+    return n > 0 ? n : -1;
+  }
+  return n;
+}
+
+bool TSaveFile::WriteAll(const char* data, qint64 count) {
+  if (count <= 0) return !FFailed;
+  return write(data, count) == count || Fail(errorString());
+}
+
+bool TSaveFile::Commit() {
+  if (!FFile || !FFile->isOpen()) {
+    Fail(SystemText(EBADF));
+    Cancel();
+    return false;
+  }
+  // The write only fills Qt's buffer: a full disk shows at the flush, and commit does not look at that.
+  if (!FFailed && (!FFile->flush() || FFile->error() != QFileDevice::NoError)) Fail(FFile->errorString());
+  // The data must be on the disk before the old file goes.
+  if (!FFailed && ::fsync(FFile->handle()) != 0 && errno != EINVAL) Fail(SystemText(errno));
+  if (!FFailed && !CommitAllowed()) Fail(SystemText(EIO));
+  if (FFailed) {
+    Cancel();
+    return false;
+  }
+  const bool committed = FFile->commit();
+  if (!committed) Fail(FFile->errorString());
+  FFile.reset();
+  QIODevice::close();
+  return committed;
+}
+
+void TSaveFile::Cancel() {
+  // A save file dropped while open removes what it wrote and leaves the target alone.
+  if (FFile) FFile->cancelWriting();
+  FFile.reset();
+  if (isOpen()) QIODevice::close();
+}
+
+bool TSaveFile::Fail(const QString& reason) {
+  // The first reason is the one that tells what happened.
+  if (!FFailed) setErrorString(reason.isEmpty() ? SystemText(EIO) : reason);
+  FFailed = true;
+  return false;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  TSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly) && file.WriteAll(bytes) && file.Commit()) return true;
+  file.Cancel();
+  if (error) *error = file.errorString();
+  return false;
+}
+
+bool ReplaceFileWith(const QString& from, const QString& to, QString* error) {
+  int code = 0;
+  if (!CommitAllowed()) code = EIO;
+  else if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) code = errno;
+  if (code == 0) return true;
+  if (error) *error = SystemText(code);
+  return false;
+}
