@@ -11,6 +11,8 @@
 #include "engine/model/text_shape.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_panel.h"
+#include "platform/html/html_sanitize.h"
+#include "platform/html/html_writer.h"
 #include "platform/html/html_xhtml.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
@@ -71,12 +73,13 @@ void TVEKSvgWriter::WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, co
   Line(ABody, QStringLiteral("<switch>"));
   fExporter.IncXMLIndent();
   const TElement* body = panel.Doc().BodyElement();
-  // Renderers without XHTML skip the foreignObject and draw the text lines after it.
+  // The text's HTML goes in cleaned, as markup that shows and never runs. Renderers without XHTML skip the
+  // foreignObject and draw the text lines after it.
   Line(ABody, QStringLiteral("<foreignObject x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" style=\"overflow:visible\" "
                              "requiredExtensions=\"http://www.w3.org/1999/xhtml\"><body "
                              "xmlns=\"http://www.w3.org/1999/xhtml\">%5</body></foreignObject>")
                   .arg(Num(AShape.Margins().Left + AShape.BorderWidth()), Num(panel.Position().Y), Num(panel.Width()),
-                       Num(panel.Height()), THtXhtmlWriter::InnerXHTML(body)));
+                       Num(panel.Height()), THtXhtmlWriter::InnerXHTML(THtSanitizer::SafeContent(THtWriter::InnerHTML(body)).get())));
   if (table) {
     WriteTableSvg(ABody, *table);
   } else {
