@@ -511,16 +511,6 @@ void TWXZipFile::OpenRead(TStream& stream) {
   }
 }
 
-// What a local header says of its entry, for an archive read without its central directory.
-struct TWXZipFile::TLocalEntry {
-  Int64 DataOffset = 0;
-  Int64 CompressedSize = 0;
-  Int64 UncompressedSize = 0;
-  Cardinal CRC = 0;
-  uint16_t Method = 0;
-  bool Encrypted = false;
-};
-
 // Reads the entries front to back from their local headers, each beginning where the one before ended,
 // so that none can overlap another. Stops at the first thing that is no local header; an entry whose data
 // is cut off is listed, as damaged. True when at least one entry is whole.

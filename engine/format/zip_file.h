@@ -90,6 +90,7 @@ class TWXZipFile {
   // Extracts the named entry (looked up without case); an unknown name raises EZipFileNotFoundException.
   void ExtractToStream(const QString& fileName, TMemoryStream& outStream);
   // Appends the uncompressed bytes of the entry to outStream at its position (the stream is not rewound).
+  // An entry that is not read (EntryDamage) raises EZipException ("Invalid zip file: " and the reason).
   // A short, overlong or damaged entry, or one past the size bounds, raises EZipException and leaves
   // outStream as it was; a CRC mismatch raises EZipCRCException after all bytes were written. Both say
   // "Error reading zip file".
@@ -109,7 +110,15 @@ class TWXZipFile {
   struct TWriteSink;
   struct TPendingEntry;
   struct TCodecs;
-  struct TLocalEntry;
+  // What a local header says of its entry, for an archive read without its central directory.
+  struct TLocalEntry {
+    Int64 DataOffset = 0;
+    Int64 CompressedSize = 0;
+    Int64 UncompressedSize = 0;
+    Cardinal CRC = 0;
+    uint16_t Method = 0;
+    bool Encrypted = false;
+  };
   void OpenRead(TStream& stream);
   void OpenWrite(std::unique_ptr<TWriteSink> sink);
   void CheckMode(TZipMode mode) const;
