@@ -156,13 +156,7 @@ QString HtmlFragment(const QString& Html) {
   return html;
 }
 
-QString SafeHtml(const QString& Html) {
-  std::vector<std::unique_ptr<TElement>> nodes = THtParser::ParseFragment(Html, QStringLiteral("body"));
-  THtSanitizer::Clean(nodes);
-  QString out;
-  for (const auto& n : nodes) out += THtWriter::OuterHTML(n.get());
-  return out;
-}
+QString SafeHtml(const QString& Html) { return THtSanitizer::SafeFragment(Html); }
 
 QStringList HtmlImageSources(const QString& Html) {
   QStringList sources;

@@ -190,9 +190,8 @@ QString TVEKExporter::CssFontStack(const QString& AFontName) const {
   for (Integer i = 0; i < fFontAlternatives->Count(); ++i)
     if (fFontAlternatives->Names(i).compare(AFontName, Qt::CaseInsensitive) == 0)
       return fFontAlternatives->ValueFromIndex(i);
-  if (AFontName.contains(QLatin1Char(' ')) && !AFontName.startsWith(QLatin1Char('\'')))
-    return QLatin1Char('\'') + AFontName + QLatin1Char('\'');
-  return AFontName;
+  // The name comes from the document: quoted and escaped, it stays one family name.
+  return QuoteFontFamilies(AFontName);
 }
 
 QString TVEKExporter::ShadowFilterDefinition(const QString& AId, const TVEKObject& AObject, const TPointF& AOffset) {

@@ -21,6 +21,7 @@
 #include "platform/bitmap.h"
 #include "platform/file_names.h"
 #include "platform/html/html_panel.h"
+#include "platform/html/html_sanitize.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
 #include "platform/shapes.h"
@@ -36,11 +37,12 @@ QString AlphaValue(TAlphaColor c, Single factor = 1) { return F2(Single(c >> 24)
 
 QString PathText(const TPathData& p) { return TVEKExporter::PathDataText(p); }
 
-// The division that holds a text's HTML, placed where its panel lies.
+// The division that holds a text's HTML, placed where its panel lies. The HTML is the document's text:
+// it is written as markup that shows, never as anything that runs.
 QString HtmlBox(const TVEKTextShape& text) {
   const TRectF r = text.HtPanel()->BoundsRect();
   return QStringLiteral("<div style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;\">%5</div>")
-      .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), text.BodyHTML());
+      .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), THtSanitizer::SafeFragment(text.BodyHTML()));
 }
 
 QString ExtensionOf(const QString& name) {

@@ -172,7 +172,9 @@ bool TVEKExporter::SaveToStream(TStream& AStream) {
   config.StartWith = TVEKCanvasConfig::TStartFrameType::FirstFrame;
   TMemoryStream objects;
 
-  const QString css = TextBaseCSS() + LinesText(*fCanvas->CSS()) + fCanvas->ColorScheme()->AddOnCSS() + kCrLf;
+  // "<\/" reads as "</" in CSS but cannot end the style element the sheet stands in.
+  const QString css = QString(TextBaseCSS() + LinesText(*fCanvas->CSS()) + fCanvas->ColorScheme()->AddOnCSS() + kCrLf)
+                          .replace(QLatin1String("</"), QLatin1String("<\\/"));
   const QString position = QStringLiteral("position:fixed;top:0;left:0;width:100%;height:100%;overflow:hidden");
   const TAlphaColor background = fCanvas->BackgroundColor();
   const QString bodyStyle = (background >> 24) != 0

@@ -199,13 +199,21 @@ void TVEKSkinReader::Init(const TStringList& AVariables) {
                         &fPreviewImageRel, &fCSS, &fBodyStyle, &fScriptTag, &fMurvelIni})
     part->clear();
   for (TVariable& v : fVariables) {
+    v.Escaped = false;
     QString value;
     for (Integer i = 0; i < AVariables.Count(); ++i)
       if (SameName(AVariables.Names(i), v.Name)) {
         value = AVariables.ValueFromIndex(i);
         break;
       }
-    if (value.isEmpty()) value = v.Default;
+    if (!value.isEmpty()) {
+      // A document's value is text wherever the skin puts it (an element, an attribute, a script's
+      // string): escaped, and not unescaped again on the way out.
+      v.Value = XmlEscape(value).replace(QLatin1Char('\''), QLatin1String("&#39;"));
+      v.Escaped = true;
+      continue;
+    }
+    value = v.Default;
     if (value.isEmpty()) continue;
     const bool raw = SameName(v.Type, u"cdata") || SameName(v.Type, u"calc");
     v.Value = raw ? value : XmlEscape(value);
@@ -242,6 +250,8 @@ bool TVEKSkinReader::GetVariable(const QString& AName, QString& AValue) {
 }
 
 QString TVEKSkinReader::TypedValue(const TVariable& AVariable) {
+  if (AVariable.Escaped && !SameName(AVariable.Type, u"color") && !SameName(AVariable.Type, u"calc"))
+    return AVariable.Value;
   if (SameName(AVariable.Type, u"cdata")) return AVariable.Value;
   if (SameName(AVariable.Type, u"color")) return SkinColorValue(AVariable.Value);
   if (!SameName(AVariable.Type, u"calc")) return XmlUnescape(AVariable.Value);

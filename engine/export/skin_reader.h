@@ -87,6 +87,8 @@ class TVEKSkinReader {
     bool HasDefault = false;
     // Held in its escaped form: entities are decoded only for the plain type.
     QString Value;
+    // A value the document gave, written as the escaped text it is held as.
+    bool Escaped = false;
   };
 
   QString TypedValue(const TVariable& AVariable);

@@ -12,6 +12,8 @@
 #include "platform/html/html_box.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_panel.h"
+#include "platform/html/html_sanitize.h"
+#include "platform/html/html_writer.h"
 #include "platform/html/html_xhtml.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
@@ -84,14 +86,16 @@ void TVEKSvgWriter::WriteTextSvg(TStream& ABody, const TVEKTextShape& AShape, co
   if (body) {
     const TBaseElementStyle& bs = body->Style();
     bodyStyle += QStringLiteral(";font-family:%1;font-size:%2px;color:%3")
-                     .arg(XmlEscape(bs.FontFamily()), Num(bs.FontSize()), AlphaColorToHex(bs.TextColor(), false));
+                     .arg(XmlEscape(QuoteFontFamilies(bs.FontFamily())), Num(bs.FontSize()), AlphaColorToHex(bs.TextColor(), false));
   }
-  // Renderers without XHTML skip the foreignObject and draw the text lines after it.
+  // The text's HTML goes in cleaned, as markup that shows and never runs. Renderers without XHTML skip the
+  // foreignObject and draw the text lines after it.
   Line(ABody, QStringLiteral("<foreignObject x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" style=\"overflow:visible\" "
                              "requiredExtensions=\"http://www.w3.org/1999/xhtml\"><body "
                              "xmlns=\"http://www.w3.org/1999/xhtml\" style=\"%6\">%5</body></foreignObject>")
                   .arg(Num(AShape.Margins().Left + AShape.BorderWidth()), Num(panel.Position().Y), Num(panel.Width()),
-                       Num(panel.Height()), THtXhtmlWriter::InnerXHTML(body), bodyStyle));
+                       Num(panel.Height()),
+                       THtXhtmlWriter::InnerXHTML(THtSanitizer::SafeContent(THtWriter::InnerHTML(body)).get()), bodyStyle));
   if (table) {
     WriteTableSvg(ABody, *table);
   } else {

@@ -23,3 +23,8 @@ QString SZipDuplicateName(const QString& name) {
 }
 
 QString SFirstFrameName() { return ZB_RESSTR("VEKReader", "Slide1"); }
+
+QString SEntriesNotRead(const QStringList& entries) {
+  return ZB_RESSTR("VEKReader", "Some parts of the file could not be read and were left out:") + QStringLiteral("\r\n") +
+         entries.join(QStringLiteral("\r\n"));
+}

@@ -123,7 +123,12 @@ std::unique_ptr<TVEKImageEffect> ReadImageEffect(const pugi::xml_node& e) {
 
 void ReadPicture(TObjectReadContext& ctx, const pugi::xml_node& e, TVEKCustomImage& image) {
   QString name;
-  if (std::unique_ptr<TMemoryStream> data = SourceBytes(ctx, e, name, true)) image.LoadFromStream(*data, name);
+  if (std::unique_ptr<TMemoryStream> data = SourceBytes(ctx, e, name, true)) {
+    // A picture entry that several objects show is decoded once; one that does not decode shows nothing.
+    const bool shared = ctx.Entries() && !XmlAttrText(e, "src").isEmpty();
+    if (!shared) image.LoadFromStream(*data, name);
+    else if (const QImage* decoded = ctx.ArchiveDecodedPicture(name)) image.LoadDecoded(data->Bytes(), name, *decoded);
+  }
   if (image.Bitmap()->IsEmpty()) return;
   image.SetImageCliprect(ParseRectText(XmlAttrText(e, "cliprect")));
   image.SetImageBorderRadius(XmlAttrInt(e, "borderradius", 0));

@@ -13,6 +13,8 @@
 
 #include <QFileInfo>
 
+#include <new>
+
 namespace {
 
 // In element order.
@@ -50,31 +52,99 @@ std::unique_ptr<TMemoryStream> ExtractArchiveEntry(TWXZipFile* Archive, const QS
   return stream;
 }
 
-std::unique_ptr<TMemoryStream> ExtractArchivePicture(TWXZipFile* Archive, const QString& AName, Integer Version) {
-  std::unique_ptr<TMemoryStream> stream = ExtractArchiveEntry(Archive, AName);
-  if (!stream || Version >= 103) return stream;
+namespace {
+
+// An old document's ".jpg", ".jpeg" or ".gif" picture, encoded again in the format of its extension.
+void EncodeOldPicture(TMemoryStream& Stream, const QString& AName) {
   const QString suffix = QFileInfo(AName).suffix().toLower();
-  if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg") && suffix != QLatin1String("gif"))
-    return stream;
+  if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg") && suffix != QLatin1String("gif")) return;
   try {
+    Stream.SetPosition(0);
     TBitmap bitmap;
-    bitmap.LoadFromStream(*stream);
+    bitmap.LoadFromStream(Stream);
     TMemoryStream encoded;
     SaveBitmapToStream(bitmap, encoded, SafeFileNamePart(AName));
-    stream->SetBytes(encoded.Bytes());
+    Stream.SetBytes(encoded.Bytes());
   } catch (const Exception&) {
     // Bytes that do not decode or encode go to the object as they were extracted.
   }
-  stream->SetPosition(0);
+  Stream.SetPosition(0);
+}
+
+}  // namespace
+
+std::unique_ptr<TMemoryStream> ExtractArchivePicture(TWXZipFile* Archive, const QString& AName, Integer Version) {
+  std::unique_ptr<TMemoryStream> stream = ExtractArchiveEntry(Archive, AName);
+  if (stream && Version < 103) EncodeOldPicture(*stream, AName);
   return stream;
 }
 
+TArchiveEntries::TEntry& TArchiveEntries::Lookup(const QString& AName, Integer Version, bool APicture) {
+  const QString name = SafeFileNamePart(AName);
+  // Old documents' pictures are encoded again: their bytes differ from the entry's.
+  const bool encoded = APicture && Version < 103;
+  const QString key = name.toCaseFolded() + (encoded ? QStringLiteral("\n") : QString());
+  auto it = FEntries.find(key);
+  if (it != FEntries.end()) return *it;
+  TEntry entry;
+  const int index = FArchive && !name.isEmpty() ? FArchive->IndexOf(QStringLiteral("images/") + name) : -1;
+  if (index >= 0) {
+    entry.Found = true;
+    TMemoryStream stream;
+    try {
+      FArchive->ExtractToStream(index, stream);
+    } catch (const Exception& e) {
+      // What came out of it is kept; the object decides what that is worth.
+      Note(QStringLiteral("images/") + name, e.Message());
+    }
+    if (encoded) EncodeOldPicture(stream, name);
+    entry.Bytes = stream.Bytes();
+  }
+  return *FEntries.insert(key, std::move(entry));
+}
+
+void TArchiveEntries::Note(const QString& AName, const QString& AReason) {
+  FDamaged << (AReason.isEmpty() ? AName : AName + QStringLiteral(" (") + AReason + QLatin1Char(')'));
+}
+
+std::unique_ptr<TMemoryStream> TArchiveEntries::Bytes(const QString& AName, Integer Version, bool APicture) {
+  const TEntry& entry = Lookup(AName, Version, APicture);
+  if (!entry.Found) return nullptr;
+  return std::make_unique<TMemoryStream>(entry.Bytes);
+}
+
+const QImage* TArchiveEntries::Picture(const QString& AName, Integer Version) {
+  TEntry& entry = Lookup(AName, Version, true);
+  if (!entry.Found) return nullptr;
+  if (!entry.Tried) {
+    entry.Tried = true;
+    ++FDecodeCount;
+    TBitmap decoded;
+    TMemoryStream bytes(entry.Bytes);
+    try {
+      decoded.LoadFromStream(bytes);
+      entry.Picture = decoded.Image();
+    } catch (const Exception& e) {
+      Note(QStringLiteral("images/") + SafeFileNamePart(AName), e.Message());
+    } catch (const std::bad_alloc&) {
+      Note(QStringLiteral("images/") + SafeFileNamePart(AName), QString());
+    }
+  }
+  return entry.Picture.isNull() ? nullptr : &entry.Picture;
+}
+
 std::unique_ptr<TMemoryStream> TObjectReadContext::ArchiveEntry(const QString& AName) const {
+  if (FReader.FEntries) return FReader.FEntries->Bytes(AName, FReader.FVersion, false);
   return ExtractArchiveEntry(FArchive, AName);
 }
 
 std::unique_ptr<TMemoryStream> TObjectReadContext::ArchivePicture(const QString& AName) const {
+  if (FReader.FEntries) return FReader.FEntries->Bytes(AName, FReader.FVersion, true);
   return ExtractArchivePicture(FArchive, AName, FReader.FVersion);
+}
+
+const QImage* TObjectReadContext::ArchiveDecodedPicture(const QString& AName) const {
+  return FReader.FEntries ? FReader.FEntries->Picture(AName, FReader.FVersion) : nullptr;
 }
 
 std::unique_ptr<TMemoryStream> TObjectReadContext::EmbeddedData(const pugi::xml_node& Element) {

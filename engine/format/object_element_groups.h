@@ -33,6 +33,11 @@ class TObjectReadContext {
   // ExtractArchiveEntry and ExtractArchivePicture (engine/format/object_elements.h) on the load's archive.
   std::unique_ptr<TMemoryStream> ArchiveEntry(const QString& AName) const;
   std::unique_ptr<TMemoryStream> ArchivePicture(const QString& AName) const;
+  // The decoded picture ArchivePicture's bytes make, decoded once per load when the reader shares its
+  // entries (TArchiveEntries); nullptr when it does not, or they do not decode.
+  const QImage* ArchiveDecodedPicture(const QString& AName) const;
+  // Whether the reader shares its entries.
+  bool Entries() const { return FReader.FEntries != nullptr; }
   // The bytes an element carries itself, as Base64 text in a "data" element below it (documents not
   // written by this program store pictures so); nullptr without one.
   static std::unique_ptr<TMemoryStream> EmbeddedData(const pugi::xml_node& Element);

@@ -13,7 +13,10 @@
 #include "platform/string_list.h"
 #include "platform/types.h"
 
+#include <QHash>
+#include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -68,6 +71,40 @@ inline constexpr TReadProps kDefaultReadProps{TReadProp::AllFrames, TReadProp::A
 // Progress of a load, 0 to 100; clearing Continue (true on entry) cancels it.
 using TVEKProgressEvent = std::function<void(TComponent* Sender, Integer Progress, bool& Continue)>;
 
+// The picture folder of one load's archive. Each entry is extracted once and each picture decoded once,
+// however many objects name it; an entry that cannot be read, or a picture that does not decode within the
+// decoding limits, is noted once with its reason, for the load to report in one message.
+class TArchiveEntries {
+ public:
+  explicit TArchiveEntries(TWXZipFile* AArchive) : FArchive(AArchive) {}
+  TWXZipFile* Archive() const { return FArchive; }
+  // As ExtractArchiveEntry (APicture false) or ExtractArchivePicture (true), from the bytes extracted
+  // first; they are shared with every stream handed out.
+  std::unique_ptr<TMemoryStream> Bytes(const QString& AName, Integer Version, bool APicture);
+  // The decoded picture of the entry's bytes (as Bytes(AName, Version, true)); nullptr without the entry
+  // or when they do not decode, which is noted once.
+  const QImage* Picture(const QString& AName, Integer Version);
+  // "images/name (reason)" for every entry noted, in the order they were met.
+  const QStringList& Damaged() const { return FDamaged; }
+  // How many pictures were decoded.
+  int DecodeCount() const { return FDecodeCount; }
+
+ private:
+  struct TEntry {
+    bool Found = false;
+    QByteArray Bytes;
+    bool Tried = false;  // decoding
+    QImage Picture;
+  };
+  TEntry& Lookup(const QString& AName, Integer Version, bool APicture);
+  void Note(const QString& AName, const QString& AReason);
+
+  TWXZipFile* FArchive;
+  QHash<QString, TEntry> FEntries;
+  QStringList FDamaged;
+  int FDecodeCount = 0;
+};
+
 class TObjectElementReader {
  public:
   // ACanvas owns every object read; AProgressSender is handed to OnProgress as its Sender.
@@ -105,6 +142,10 @@ class TObjectElementReader {
   // Reported for the elements of the canvas's own objects (10 to 80) and of its templates (80 to 100).
   TVEKProgressEvent OnProgress;
 
+  // Where pictures come from; unset, the archive a read is given, each entry fetched afresh per object.
+  TArchiveEntries* Entries() const { return FEntries; }
+  void SetEntries(TArchiveEntries* Value) { FEntries = Value; }
+
  private:
   friend class TObjectReadContext;
   void ReadObjectElement(TWXZipFile* Archive, const pugi::xml_node& Element, TVEKBase* Parent, bool& Result);
@@ -116,6 +157,7 @@ class TObjectElementReader {
   TReadProps FReadDrops;
   Integer FFramesRead = 0;
   TStringList FObjectNameConversionList;
+  TArchiveEntries* FEntries = nullptr;
 };
 
 // The name under which a picture's bytes are stored in the archive, given the name the object keeps them

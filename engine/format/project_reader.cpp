@@ -11,6 +11,7 @@
 #include "engine/model/object.h"
 #include "engine/model/svg_image.h"
 #include "platform/bitmap.h"
+#include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
@@ -33,8 +34,8 @@ TComponent* RequireCanvas(TComponent* AOwner) {
 
 // The background picture and audio a document names, from the archive into the canvas. A picture that
 // does not decode keeps its bytes (a later save stores them unchanged) and shows nothing.
-void ReadBackground(TWXZipFile& zip, const TCanvasRootNames& names, Integer version, TVEKCanvas& canvas) {
-  if (std::unique_ptr<TMemoryStream> data = ExtractArchivePicture(&zip, names.BackgroundImage, version)) {
+void ReadBackground(TArchiveEntries& entries, const TCanvasRootNames& names, Integer version, TVEKCanvas& canvas) {
+  if (std::unique_ptr<TMemoryStream> data = entries.Bytes(names.BackgroundImage, version, true)) {
     try {
       canvas.BackgroundImage()->LoadFromStream(*data);
     } catch (const Exception&) {
@@ -44,7 +45,7 @@ void ReadBackground(TWXZipFile& zip, const TCanvasRootNames& names, Integer vers
     canvas.SetBackgroundImageName(names.BackgroundImage);
     canvas.RegisterImage(canvas.BackgroundImageData(), names.BackgroundImage);
   }
-  if (std::unique_ptr<TMemoryStream> data = ExtractArchiveEntry(&zip, names.BackgroundAudio)) {
+  if (std::unique_ptr<TMemoryStream> data = entries.Bytes(names.BackgroundAudio, version, false)) {
     canvas.BackgroundAudioData()->SetBytes(data->Bytes());
     canvas.SetBackgroundAudioName(names.BackgroundAudio);
     canvas.RegisterImage(canvas.BackgroundAudioData(), names.BackgroundAudio);
@@ -65,6 +66,7 @@ QString NameFreeInBoth(const TVEKCanvas& a, const TVEKCanvas& b, const QString& 
 // whole project waits in its own canvas until it may replace the document.
 struct TVEKReader::TLoad {
   TWXZipFile Zip;
+  TArchiveEntries Entries{&Zip};
   pugi::xml_document Doc;
   pugi::xml_node Root;
   Integer Version = kDocumentVersion;
@@ -109,6 +111,7 @@ bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentI
   ParentOffset = TPointF(0, 0);
   FFramesRead = 0;
   FReadDrops = TReadProps();
+  FLastError.clear();
 
   TLoad load;
   bool result = false;
@@ -121,12 +124,16 @@ bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentI
     load.Root = load.Doc.document_element();
     result = AResultList ? ReadCopy(load) : ReadProject(load);
     load.Zip.Close();
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    FLastError = e.Message();
     result = false;
   } catch (const std::exception&) {
     // Memory for a document of that size, or the like: the load fails as a damaged file would.
+    FLastError = SOutOfMemory();
     result = false;
   }
+  // What could not be read of what the document names, in one report.
+  if (result && !load.Entries.Damaged().isEmpty()) ReportErrorMessage(SEntriesNotRead(load.Entries.Damaged()));
 
   if (AResultList && load.CopyParent) {
     const TCopyPlacement placement = ReadCopyRootAttributes(load.Root);
@@ -246,6 +253,7 @@ void TVEKReader::TakeFindings(const TObjectElementReader& Elements) {
 
 bool TVEKReader::ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent) {
   TObjectElementReader elements(&Canvas, this);
+  elements.SetEntries(&Load.Entries);
   elements.SetVersion(Load.Version);
   elements.SetReadProps(FReadProps);
   if (FOnProgress)
@@ -274,7 +282,7 @@ bool TVEKReader::ReadProject(TLoad& Load) {
   Load.Version = ReadDocumentVersion(Load.Root);
   const bool background = FReadProps.Contains(TReadProp::Background);
   const TCanvasRootNames names = ReadCanvasRootAttributes(Load.Root, staged, background);
-  if (background) ReadBackground(Load.Zip, names, Load.Version, staged);
+  if (background) ReadBackground(Load.Entries, names, Load.Version, staged);
   else if (!names.BackgroundImage.isEmpty()) FReadDrops.Include(TReadProp::Background);
   ReadDocumentSettings(Load.Root, staged, Load.Version);
 

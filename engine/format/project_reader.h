@@ -83,6 +83,9 @@ class TVEKReader : public TComponent {
   void SetReadProps(TReadProps Value) { FReadProps = Value; }
   // What the last load left out.
   TReadProps ReadDrops() const { return FReadDrops; }
+  // Why the last LoadFromStream failed (the archive's or the document's error); empty when it did not
+  // fail, or failed without a reason (cancelled, no document in the archive).
+  const QString& LastError() const { return FLastError; }
   // Frame objects met by the last load, the dropped ones included.
   Integer FramesRead() const { return FFramesRead; }
   // Where a copy's objects go; unset: the canvas (the first load sets it so). A whole project always
@@ -110,6 +113,7 @@ class TVEKReader : public TComponent {
   TReadProps FReadDrops;
   Integer FFramesRead = 0;
   TStringList FObjectNameConversionList;
+  QString FLastError;
 };
 
 // An object name made from a file name: the letters, and after the first two characters also digits and

@@ -183,8 +183,38 @@ QByteArray XmlBase64(const pugi::xml_node& element) {
 
 pugi::xml_node XmlAddElement(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
 
+namespace {
+
+// UTF-8 without the characters XML 1.0 does not allow (control characters other than tab, line feed and
+// carriage return; U+FFFE and U+FFFF): written as character references, no XML tool would read the file.
+QByteArray XmlAllowedText(const QByteArray& utf8) {
+  const auto allowed = [](const QByteArray& s, qsizetype i, qsizetype& length) {
+    const uchar c = uchar(s[i]);
+    length = 1;
+    if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+    if (c == 0xEF && i + 2 < s.size() && uchar(s[i + 1]) == 0xBF && (uchar(s[i + 2]) & 0xFE) == 0xBE) {
+      length = 3;
+      return false;
+    }
+    return true;
+  };
+  qsizetype length = 1;
+  qsizetype i = 0;
+  while (i < utf8.size() && allowed(utf8, i, length)) ++i;
+  if (i == utf8.size()) return utf8;
+  QByteArray out = utf8.left(i);
+  out.reserve(utf8.size());
+  while (i < utf8.size()) {
+    if (allowed(utf8, i, length)) out.append(utf8[i]);
+    i += length;
+  }
+  return out;
+}
+
+}  // namespace
+
 void XmlAddAttr(pugi::xml_node element, const char* name, const QByteArray& utf8) {
-  element.append_attribute(name).set_value(utf8.constData());
+  element.append_attribute(name).set_value(XmlAllowedText(utf8).constData());
 }
 
 void XmlAddAttr(pugi::xml_node element, const char* name, const QString& value) {
@@ -209,7 +239,7 @@ void XmlSetText(pugi::xml_node element, const QString& text) {
     if (IsText(c)) element.remove_child(c);
     c = next;
   }
-  element.append_child(pugi::node_pcdata).set_value(text.toUtf8().constData());
+  element.append_child(pugi::node_pcdata).set_value(XmlAllowedText(text.toUtf8()).constData());
 }
 
 bool XmlIsName(const QString& name) {

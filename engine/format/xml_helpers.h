@@ -78,6 +78,8 @@ QByteArray XmlBase64(const pugi::xml_node& element);
 
 // Appends a child element, or an attribute after those already there (attributes keep the order in which
 // they were added). Text goes in as UTF-8; the document escapes markup characters when it is saved.
+// Characters that XML 1.0 does not allow (control characters but tab, LF and CR; U+FFFE, U+FFFF) are
+// left out of attribute values and text.
 pugi::xml_node XmlAddElement(pugi::xml_node parent, const char* name);
 void XmlAddAttr(pugi::xml_node element, const char* name, const QString& value);
 void XmlAddAttr(pugi::xml_node element, const char* name, const QByteArray& utf8);

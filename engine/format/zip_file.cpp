@@ -506,6 +506,10 @@ void TWXZipFile::OpenRead(TStream& stream) {
     if (src) zip_source_free(src);
     QString why = LibzipText(&error);
     zip_error_fini(&error);
+    // A cut or damaged end of the archive: what the local headers still hold is read.
+    FSource = std::make_unique<TReadSource>(stream);
+    if (ScanLocalHeaders(stream)) return;
+    FSource.reset();
     throw EZipException(SZipInvalid(why));
   }
   zip_error_fini(&error);
@@ -528,15 +532,87 @@ void TWXZipFile::OpenRead(TStream& stream) {
   FIndex = std::move(index);
   FMode = TZipMode::zmRead;
   FTotalExtracted = 0;
+  FDamage.assign(size_t(count), QString());
   try {
     CheckOverlaps(stream);
   } catch (...) {
     Discard();
+    // A central directory that does not hold together: the local headers may.
+    FSource = std::make_unique<TReadSource>(stream);
+    if (ScanLocalHeaders(stream)) return;
+    FSource.reset();
     throw;
   }
 }
 
-// Entries whose data ranges overlap (many directory entries on the same data: a zip bomb) are refused.
+// Reads the entries front to back from their local headers, each beginning where the one before ended,
+// so that none can overlap another. Stops at the first thing that is no local header; an entry whose data
+// is cut off is listed, as damaged. True when at least one entry is whole.
+bool TWXZipFile::ScanLocalHeaders(TStream& stream) {
+  const uint64_t size = uint64_t(std::max<Int64>(stream.Size(), 0));
+  QStringList names;
+  QHash<QString, int> index;
+  std::vector<TLocalEntry> entries;
+  std::vector<QString> damage;
+  int whole = 0;
+  for (uint64_t pos = 0; pos + 30 <= size && entries.size() < 65535 * 16;) {
+    uchar h[30];
+    if (!ReadAt(stream, pos, h, sizeof h) || std::memcmp(h, "PK\3\4", 4) != 0) break;
+    const uint16_t flags = Get16(h + 6);
+    const uint64_t nameLength = Get16(h + 26), extraLength = Get16(h + 28);
+    QByteArray nameAndExtra(qsizetype(nameLength + extraLength), Qt::Uninitialized);
+    if (!ReadAt(stream, pos + 30, nameAndExtra.data(), nameLength + extraLength)) break;
+    // Sizes in a data descriptor after the data are not known here: the next header cannot be found.
+    if (flags & 8) break;
+    TLocalEntry e;
+    e.Method = Get16(h + 8);
+    e.Encrypted = (flags & 1) != 0;
+    e.CRC = Get32(h + 14);
+    uint64_t compressed = Get32(h + 18), uncompressed = Get32(h + 22);
+    const auto* x = reinterpret_cast<const uchar*>(nameAndExtra.constData()) + nameLength;
+    for (uint64_t left = extraLength; left >= 4;) {
+      const uint64_t id = Get16(x), length = Get16(x + 2);
+      if (length > left - 4) break;
+      if (id == 1) {
+        const uchar* f = x + 4;
+        uint64_t fieldLeft = length;
+        for (uint64_t* v : {&uncompressed, &compressed}) {
+          if (*v != 0xFFFFFFFFu || fieldLeft < 8) continue;
+          *v = Get64(f);
+          f += 8;
+          fieldLeft -= 8;
+        }
+      }
+      x += 4 + length;
+      left -= 4 + length;
+    }
+    const uint64_t dataStart = pos + 30 + nameLength + extraLength;
+    if (compressed > uint64_t(INT64_MAX) || uncompressed > uint64_t(INT64_MAX)) break;
+    e.DataOffset = Int64(dataStart);
+    e.CompressedSize = Int64(compressed);
+    e.UncompressedSize = Int64(uncompressed);
+    const bool cut = compressed > size - dataStart;
+    QString name = QString::fromUtf8(nameAndExtra.constData(), qsizetype(nameLength));
+    QString key = name.toCaseFolded();
+    if (!index.contains(key)) index.insert(key, int(entries.size()));
+    names.append(std::move(name));
+    entries.push_back(e);
+    damage.push_back(cut ? ZB_RESSTR("Zip", "The entry is cut short") : QString());
+    if (cut) break;
+    ++whole;
+    pos = dataStart + compressed;
+  }
+  if (whole == 0) return false;
+  FNames = std::move(names);
+  FIndex = std::move(index);
+  FLocal = std::move(entries);
+  FDamage = std::move(damage);
+  FMode = TZipMode::zmRead;
+  FTotalExtracted = 0;
+  return true;
+}
+
+// Entries whose data ranges overlap (many directory entries on the same data: a zip bomb) are not read.
 // libzip does not tell where an entry lies, so the central directory is read here as well: every
 // directory that an end record in the archive's tail names and that lists libzip's entries (their sizes
 // and CRCs, in order) is checked, so that no second directory can hide what libzip reads.
@@ -586,6 +662,7 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
     // Each entry occupies its local header and its data.
     struct TRange {
       uint64_t Begin, End;
+      size_t Index;
     };
     std::vector<TRange> ranges;
     ranges.reserve(entries.size());
@@ -595,12 +672,13 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
       if (ReadAt(stream, e.LocalOffset, local, sizeof local) && std::memcmp(local, "PK\3\4", 4) == 0)
         dataStart += uint64_t(Get16(local + 26)) + Get16(local + 28);
       const uint64_t end = dataStart + e.CompressedSize;
-      ranges.push_back({e.LocalOffset, end < dataStart ? UINT64_MAX : end});
+      ranges.push_back({e.LocalOffset, end < dataStart ? UINT64_MAX : end, ranges.size()});
     }
-    std::sort(ranges.begin(), ranges.end(), [](const TRange& a, const TRange& b) { return a.Begin < b.Begin; });
-    for (size_t i = 1; i < ranges.size(); ++i)
-      if (ranges[i].Begin < ranges[i - 1].End)
-        throw EZipException(SZipInvalid(ZB_RESSTR("Zip", "Entries overlap")));
+    std::stable_sort(ranges.begin(), ranges.end(), [](const TRange& a, const TRange& b) { return a.Begin < b.Begin; });
+    // An entry that runs into the next one is not read: a wrong size or name length costs that entry
+    // alone, and of entries stacked on the same bytes only the innermost is read, once.
+    for (size_t i = 0; i + 1 < ranges.size(); ++i)
+      if (ranges[i + 1].Begin < ranges[i].End) FDamage[ranges[i].Index] = ZB_RESSTR("Zip", "Entries overlap");
   }
   if (checked == 0) throw EZipException(SZipInvalid(ZB_RESSTR("Zip", "Inconsistent central directory")));
 }
@@ -659,6 +737,8 @@ void TWXZipFile::Discard() {
   FOwnedStream.reset();
   FNames.clear();
   FIndex.clear();
+  FDamage.clear();
+  FLocal.clear();
   FMode = TZipMode::zmClosed;
 }
 
@@ -683,6 +763,15 @@ TZipHeader TWXZipFile::FileInfo(int index) const {
   CheckIndex(index);
   TZipHeader h;
   h.FileName = FNames[index];
+  if (Recovered()) {
+    const TLocalEntry& e = FLocal[size_t(index)];
+    h.UncompressedSize = e.UncompressedSize;
+    h.CompressedSize = e.CompressedSize;
+    h.CRC32 = e.CRC;
+    h.CompressionMethod = e.Method;
+    h.Encrypted = e.Encrypted;
+    return h;
+  }
   zip_stat_t st;
   if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0) throw EZipException(ReadErrorText());
   if (st.valid & ZIP_STAT_SIZE) h.UncompressedSize = Int64(std::min<zip_uint64_t>(st.size, INT64_MAX));
@@ -700,16 +789,29 @@ void TWXZipFile::ExtractToStream(const QString& fileName, TMemoryStream& outStre
   ExtractToStream(index, outStream);
 }
 
+QString TWXZipFile::EntryDamage(int index) const {
+  CheckIndex(index);
+  return size_t(index) < FDamage.size() ? FDamage[size_t(index)] : QString();
+}
+
+// The declared size is the archive's claim, not a fact: it bounds the work, and the data must match it.
+void TWXZipFile::CheckBounds(Int64 size) {
+  const Int64 totalLeft = std::max<Int64>(FMaxTotalSize - FTotalExtracted, 0);
+  if (size < 0 || size > std::max<Int64>(FMaxEntrySize, 0) || size > totalLeft) throw EZipException(ReadErrorText());
+}
+
 void TWXZipFile::ExtractToStream(int index, TMemoryStream& outStream) {
   CheckMode(TZipMode::zmRead);
   CheckIndex(index);
+  if (!FDamage[size_t(index)].isEmpty()) throw EZipException(SZipInvalid(FDamage[size_t(index)]));
+  if (Recovered()) {
+    ExtractLocal(index, outStream);
+    return;
+  }
   zip_stat_t st;
   if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     throw EZipException(ReadErrorText());
-  // The declared size is the archive's claim, not a fact: it bounds the work, and the data must match it.
-  const zip_uint64_t entryBound = zip_uint64_t(std::max<Int64>(FMaxEntrySize, 0));
-  const zip_uint64_t totalLeft = zip_uint64_t(std::max<Int64>(FMaxTotalSize - FTotalExtracted, 0));
-  if (st.size > entryBound || st.size > totalLeft) throw EZipException(ReadErrorText());
+  CheckBounds(Int64(std::min<zip_uint64_t>(st.size, INT64_MAX)));
   // No passwords: an encrypted entry cannot be read.
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
     throw EZipException(ReadErrorText());
@@ -737,19 +839,42 @@ void TWXZipFile::ExtractDeflated(int index, Int64 size, Int64 compressedSize, Ca
     if (got <= 0) ThrowFileError(f);
     done += got;
   }
+  Inflate(in.get(), compressedSize, size, crc, outStream);
+}
 
+void TWXZipFile::Inflate(const char* in, Int64 compressedSize, Int64 size, Cardinal crc, TMemoryStream& outStream) {
   TOutputWindow window(outStream, size);
   // An empty entry may have no deflated bytes at all.
   if (compressedSize > 0 || size > 0) {
     size_t actual = 0;
     const libdeflate_result result = libdeflate_deflate_decompress(
-        FCodecs->Inflater(), in.get(), size_t(compressedSize), window.Data(), size_t(size), &actual);
+        FCodecs->Inflater(), in, size_t(compressedSize), window.Data(), size_t(size), &actual);
     // Short data, data that would go on past the declared size, and damaged data alike.
     if (result != LIBDEFLATE_SUCCESS || Int64(actual) != size) throw EZipException(ReadErrorText());
   }
-  in.reset();
   window.Keep();
   if (Cardinal(libdeflate_crc32(0, window.Data(), size_t(size))) != crc) throw EZipCRCException(ReadErrorText());
+}
+
+// An entry of a recovered archive, straight from the stream: stored or deflated, never encrypted.
+void TWXZipFile::ExtractLocal(int index, TMemoryStream& outStream) {
+  const TLocalEntry& e = FLocal[size_t(index)];
+  CheckBounds(e.UncompressedSize);
+  if (e.Encrypted || (e.Method != 0 && e.Method != 8)) throw EZipException(ReadErrorText());
+  const Int64 size = e.UncompressedSize, compressedSize = e.CompressedSize;
+  if (e.Method == 0 ? compressedSize != size : size > compressedSize * 1032 + 64) throw EZipException(ReadErrorText());
+  FTotalExtracted += size;
+  TStream& stream = *FSource->Stream;
+  if (e.Method == 0) {
+    TOutputWindow window(outStream, size);
+    if (!ReadAt(stream, uint64_t(e.DataOffset), window.Data(), uint64_t(size))) throw EZipException(ReadErrorText());
+    window.Keep();
+    if (Cardinal(libdeflate_crc32(0, window.Data(), size_t(size))) != e.CRC) throw EZipCRCException(ReadErrorText());
+    return;
+  }
+  std::unique_ptr<char[]> in(new char[size_t(std::max<Int64>(compressedSize, 1))]);
+  if (!ReadAt(stream, uint64_t(e.DataOffset), in.get(), uint64_t(compressedSize))) throw EZipException(ReadErrorText());
+  Inflate(in.get(), compressedSize, size, e.CRC, outStream);
 }
 
 // Stored entries and other methods: libzip copies or decompresses, and checks the CRC at the end.

@@ -4,7 +4,10 @@
 //
 // An archive is opened on a file or on a caller's stream, either for reading or for writing (a new
 // archive). Entry names are looked up without regard to case. Reading never trusts what an archive
-// declares: an archive whose entries share or overlap their data is refused at open; a deflated entry is
+// declares: entries that share or overlap their data are not read (of entries stacked on the same bytes
+// only the last one is, so nothing is expanded twice), the others are; an archive whose central directory
+// cannot be read (cut short, a damaged end record) is read from its local headers, as far as they go; a
+// deflated entry is
 // inflated (libdeflate) into exactly its declared size, which may not exceed MaxEntrySize, nor may all
 // entries extracted from one archive object together exceed MaxTotalSize; an entry that inflates to more
 // or fewer bytes than declared raises the zip error, a wrong CRC-32 the CRC error.
@@ -72,6 +75,10 @@ class TWXZipFile {
   // Index of the first entry of that name, compared without case; -1 when there is none.
   int IndexOf(const QString& fileName) const;
   TZipHeader FileInfo(int index) const;
+  // Why the entry cannot be read (its data overlaps another's, it was cut short, ...); empty when it may be.
+  QString EntryDamage(int index) const;
+  // Whether the entries were found by scanning the local headers, the central directory being unreadable.
+  bool Recovered() const { return FZip == nullptr && FMode == TZipMode::zmRead; }
 
   Int64 MaxEntrySize() const { return FMaxEntrySize; }
   void SetMaxEntrySize(Int64 v) { FMaxEntrySize = v; }
@@ -83,6 +90,7 @@ class TWXZipFile {
   // Extracts the named entry (looked up without case); an unknown name raises EZipFileNotFoundException.
   void ExtractToStream(const QString& fileName, TMemoryStream& outStream);
   // Appends the uncompressed bytes of the entry to outStream at its position (the stream is not rewound).
+  // An entry that is not read (EntryDamage) raises EZipException ("Invalid zip file: " and the reason).
   // A short, overlong or damaged entry, or one past the size bounds, raises EZipException and leaves
   // outStream as it was; a CRC mismatch raises EZipCRCException after all bytes were written. Both say
   // "Error reading zip file".
@@ -102,12 +110,25 @@ class TWXZipFile {
   struct TWriteSink;
   struct TPendingEntry;
   struct TCodecs;
+  // What a local header says of its entry, for an archive read without its central directory.
+  struct TLocalEntry {
+    Int64 DataOffset = 0;
+    Int64 CompressedSize = 0;
+    Int64 UncompressedSize = 0;
+    Cardinal CRC = 0;
+    uint16_t Method = 0;
+    bool Encrypted = false;
+  };
   void OpenRead(TStream& stream);
   void OpenWrite(std::unique_ptr<TWriteSink> sink);
   void CheckMode(TZipMode mode) const;
   void CheckIndex(int index) const;
   void Discard();
   void CheckOverlaps(TStream& stream);
+  bool ScanLocalHeaders(TStream& stream);
+  void ExtractLocal(int index, TMemoryStream& outStream);
+  void CheckBounds(Int64 size);
+  void Inflate(const char* in, Int64 compressedSize, Int64 size, Cardinal crc, TMemoryStream& outStream);
   void ExtractDeflated(int index, Int64 size, Int64 compressedSize, Cardinal crc, TMemoryStream& outStream);
   void ExtractThroughLibzip(int index, Int64 size, bool stored, TMemoryStream& outStream);
 
@@ -123,4 +144,6 @@ class TWXZipFile {
   Int64 FTotalExtracted = 0;
   std::vector<std::unique_ptr<TPendingEntry>> FPending;  // what libzip reads in Close
   std::unique_ptr<TCodecs> FCodecs;
+  std::vector<QString> FDamage;      // per entry: why it is not read, empty when it is
+  std::vector<TLocalEntry> FLocal;  // a recovered archive's entries, from their local headers
 };

@@ -166,21 +166,27 @@ void TVEKCustomImage::LoadFromStream(TStream& AStream, const QString& AFilename)
   } catch (const std::exception&) {
     return;
   }
-  UnregisterData();
-  fImageData = std::move(data);
-  fBitmap->Assign(decoded);
-  fOrgBitmapRect = TRect(0, 0, decoded.Width(), decoded.Height());
-  fImageName = name;
-  RegisterData();
-  Changed(this);
+  TakePicture(std::move(data), decoded, name);
 }
 
-void TVEKCustomImage::LoadDecoded(const QByteArray& AData, const TBitmap& ADecoded, const QString& AFilename) {
+void TVEKCustomImage::LoadDecoded(const QByteArray& ABytes, const QString& AFilename, const QImage& ADecoded) {
+  if (ExtensionOf(ExtractFileName(AFilename)) == QLatin1String(".webp")) {
+    // Stored as PNG: made from the bytes as any other load.
+    TMemoryStream stream(ABytes);
+    LoadFromStream(stream, AFilename);
+    return;
+  }
+  auto data = std::make_unique<TMemoryStream>(ABytes);
+  TBitmap decoded(ADecoded);
+  TakePicture(std::move(data), decoded, ExtractFileName(AFilename));
+}
+
+void TVEKCustomImage::TakePicture(std::unique_ptr<TMemoryStream> Data, const TBitmap& Decoded, const QString& Name) {
   UnregisterData();
-  fImageData = std::make_unique<TMemoryStream>(AData);
-  fBitmap->Assign(ADecoded);
-  fOrgBitmapRect = TRect(0, 0, ADecoded.Width(), ADecoded.Height());
-  fImageName = ExtractFileName(AFilename);
+  fImageData = std::move(Data);
+  fBitmap->Assign(Decoded);
+  fOrgBitmapRect = TRect(0, 0, Decoded.Width(), Decoded.Height());
+  fImageName = Name;
   RegisterData();
   Changed(this);
 }

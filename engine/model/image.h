@@ -51,9 +51,9 @@ class TVEKCustomImage : public TVEKGraphicObject {
   // that cannot be read or decoded leaves the old picture, its bytes, its name and its registration as
   // they were. Crop, clip, skew and effects are left to the caller.
   virtual void LoadFromStream(TStream& AStream, const QString& AFilename);
-  // As LoadFromStream for bytes whose decoded picture the caller has at hand (it made the bytes from
-  // it), so that they are not decoded again.
-  void LoadDecoded(const QByteArray& AData, const TBitmap& ADecoded, const QString& AFilename);
+  // LoadFromStream for bytes the caller has decoded already (a picture that several objects show): the
+  // bytes are shared, not copied, and ADecoded is taken as their picture.
+  void LoadDecoded(const QByteArray& ABytes, const QString& AFilename, const QImage& ADecoded);
 
   // ---- Building the working bitmap. ----
   // Each step works on the current working bitmap; with Reload it is first rebuilt from the image data
@@ -161,6 +161,8 @@ class TVEKCustomImage : public TVEKGraphicObject {
  private:
   void RegisterData();
   void UnregisterData();
+  // The new bytes, picture and name replace the old ones.
+  void TakePicture(std::unique_ptr<TMemoryStream> Data, const TBitmap& Decoded, const QString& Name);
   // The clip outline fitted to the rectangle (0, 0, W, H), without skew; nullptr when there is none.
   std::unique_ptr<TPathData> FittedClipShape(Single W, Single H) const;
   void ApplyClipShape();

@@ -156,24 +156,51 @@ Single StrToFloatLoose(const QString& text, Single def) {
 
 // ---- font names
 
+namespace {
+
+// Letters, digits, "-", "_" and blanks: a name that needs no escape, only quotes when it holds a blank.
+bool IsPlainFontName(QStringView name) {
+  for (const QChar ch : name) {
+    const char16_t c = ch.unicode();
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == ' ' || (c >= 0xA0 && ch.isLetterOrNumber());
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// A CSS string in single quotes that holds the name and nothing else: apostrophes and backslashes are escaped,
+// and "<", ">", "&" and control characters are written as hex escapes, so that the name can neither end
+// the string nor the style sheet it stands in.
+QString CssQuotedName(QStringView name) {
+  QString out = QStringLiteral("'");
+  for (const QChar ch : name) {
+    const char16_t c = ch.unicode();
+    if (c == '\\' || c == '\'') out += QLatin1Char('\\') + ch;
+    else if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '&')
+      out += QLatin1Char('\\') + QString::number(unsigned(c), 16).toUpper() + QLatin1Char(' ');
+    else out += ch;
+  }
+  return out + QLatin1Char('\'');
+}
+
+}  // namespace
+
 QString QuoteFontFamilies(const QString& list) {
-  if (list.startsWith(QLatin1Char('\''))) return list;
+  // A list written in CSS form already stays as it is, when it holds nothing but names, quotes and commas.
+  if (list.startsWith(QLatin1Char('\'')) && IsPlainFontName(QString(list).remove(QLatin1Char('\'')).remove(QLatin1Char(','))))
+    return list;
   QStringList out;
   for (const QString& raw : list.split(QLatin1Char(','))) {
-    QString piece = TrimBlanks(raw);
+    const QString piece = TrimBlanks(raw);
     if (piece.isEmpty()) continue;
-    bool quoted = piece.size() >= 2 && ((piece.startsWith(QLatin1Char('"')) && piece.endsWith(QLatin1Char('"'))) ||
-                                        (piece.startsWith(QLatin1Char('\'')) && piece.endsWith(QLatin1Char('\''))));
-    if (!piece.contains(QLatin1Char(' ')) || quoted) {
-      out.append(piece);
-    } else if (piece.contains(QLatin1Char('\''))) {
-      // A double quote inside would end the CSS string early; escape it.
-      QString escaped = piece;
-      escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
-      out.append(QLatin1Char('"') + escaped + QLatin1Char('"'));
-    } else {
-      out.append(QLatin1Char('\'') + piece + QLatin1Char('\''));
-    }
+    const bool quoted = piece.size() >= 2 && ((piece.startsWith(QLatin1Char('"')) && piece.endsWith(QLatin1Char('"'))) ||
+                                              (piece.startsWith(QLatin1Char('\'')) && piece.endsWith(QLatin1Char('\''))));
+    const QStringView name = quoted ? QStringView(piece).mid(1, piece.size() - 2) : QStringView(piece);
+    if (IsPlainFontName(name)) out.append(quoted || !piece.contains(QLatin1Char(' ')) ? piece : CssQuotedName(name));
+    else if (!quoted && piece.contains(QLatin1Char('\'')) && !piece.contains(QLatin1Char('"')) && IsPlainFontName(QString(piece).remove(QLatin1Char('\''))))
+      out.append(QLatin1Char('"') + piece + QLatin1Char('"'));  // an apostrophe in a name reads best in double quotes
+    else out.append(CssQuotedName(name));
   }
   return out.join(QLatin1Char(','));
 }

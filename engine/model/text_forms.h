@@ -51,7 +51,8 @@ Single StrToFloatLoose(const QString& text, Single def);
 
 // Cuts a CSS font-family list at commas, trims and drops empty pieces, quotes pieces with blanks in
 // single quotes (double quotes when the name holds an apostrophe) and joins them with "," alone. A list
-// that starts with a single quote, and pieces already quoted, are left as they are.
+// of plain names that starts with a single quote, and pieces already quoted, are left as they are. A name of other characters is written as an escaped CSS string,
+// which cannot end the declaration, the rule or the style sheet.
 QString QuoteFontFamilies(const QString& list);
 // The first non-empty name of a font-family list, without its quotes (single or double) and blanks:
 // "'Segoe UI',Arial" and "\"Segoe UI\", Arial" give Segoe UI, ",Arial" gives Arial.

@@ -5,6 +5,7 @@
 #include <gumbo.h>
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,7 +25,10 @@ QString TagName(const GumboElement& el) {
   }
   GumboStringPiece name = el.original_tag;
   gumbo_tag_from_original_text(&name);
-  const QString n = FromPiece(name);
+  QString n = FromPiece(name);
+  // An end tag's text is taken whole ("</><foo x>" gives "><foo x"): the name ends where a tag name must.
+  const qsizetype end = n.indexOf(QRegularExpression(QStringLiteral("[\\s/>]")));
+  if (end >= 0) n.truncate(end);
   return el.tag_namespace == GUMBO_NAMESPACE_HTML ? n.toLower() : n;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/html/html_css.h"
 #include "platform/html/html_document.h"
+#include "platform/html/html_parser.h"
 #include "platform/html/html_style.h"
+#include "platform/html/html_writer.h"
 
 #include <QSet>
 
@@ -148,3 +150,13 @@ bool IsSafeImageSource(const QString& address) {
 }
 
 }  // namespace THtSanitizer
+
+std::unique_ptr<TElement> THtSanitizer::SafeContent(const QString& html) {
+  std::vector<std::unique_ptr<TElement>> nodes = THtParser::ParseFragment(html, QStringLiteral("body"));
+  Clean(nodes);
+  std::unique_ptr<TElement> body = THtDocument::CreateElement(QStringLiteral("body"));
+  for (auto& n : nodes) body->AddChild(std::move(n));
+  return body;
+}
+
+QString THtSanitizer::SafeFragment(const QString& html) { return THtWriter::InnerHTML(SafeContent(html).get()); }

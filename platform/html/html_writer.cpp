@@ -34,13 +34,15 @@ void WriteNode(const TElement* e, QString& out) {
     case THtNodeKind::Element:
       break;
   }
-  if (e->HasFlag(TElementFlag::efImplied) && e->Attributes().empty()) {
+  // A tag that is no name would be read as other markup, or as text that hides another tag.
+  if ((e->HasFlag(TElementFlag::efImplied) && e->Attributes().empty()) || !THtWriter::IsElementName(e->Tag())) {
     WriteChildren(e, out);
     return;
   }
   out += QLatin1Char('<') + e->Tag();
   for (const auto& [name, value] : e->Attributes())
-    out += QLatin1Char(' ') + name + QLatin1String("=\"") + THtWriter::EscapeAttribute(value) + QLatin1Char('"');
+    if (THtWriter::IsAttributeName(name))
+      out += QLatin1Char(' ') + name + QLatin1String("=\"") + THtWriter::EscapeAttribute(value) + QLatin1Char('"');
   if (THtWriter::IsVoidElement(e->Tag())) {
     switch (e->SelfClose()) {
       case TSelfClose::None: out += QLatin1Char('>'); break;
@@ -70,6 +72,28 @@ bool THtWriter::IsVoidElement(const QString& tag) {
     QStringLiteral("track"), QStringLiteral("wbr"), QStringLiteral("keygen"), QStringLiteral("basefont"),
     QStringLiteral("bgsound"), QStringLiteral("frame")};
   return voids.contains(tag);
+}
+
+bool THtWriter::IsElementName(const QString& tag) {
+  if (tag.isEmpty()) return false;
+  for (qsizetype i = 0; i < tag.size(); ++i) {
+    const char16_t c = tag[i].unicode();
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool other = (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':' || c >= 0xA0;
+    if (!(letter || (i > 0 && other))) return false;
+  }
+  return true;
+}
+
+bool THtWriter::IsAttributeName(const QString& name) {
+  if (name.isEmpty()) return false;
+  for (const QChar ch : name) {
+    const char16_t c = ch.unicode();
+    if (c <= 0x20 || (c >= 0x7F && c <= 0xA0) || c == '"' || c == '\'' || c == '<' || c == '>' || c == '/' ||
+        c == '=' || c == '`' || ch.isSpace())
+      return false;
+  }
+  return true;
 }
 
 QString THtWriter::EscapeText(const QString& s) {

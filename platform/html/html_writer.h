@@ -20,5 +20,10 @@ QString EscapeText(const QString& s);
 // An attribute value escaped for double quotes: & " and U+00A0.
 QString EscapeAttribute(const QString& s);
 bool IsVoidElement(const QString& tag);
+// Whether a name may be written as a tag (an ASCII letter, then letters, digits, "-", "_", ".", ":" or
+// non-ASCII characters) or as an attribute (no blank, control character, quote, "<", ">", "/", "=" or
+// "`"). An element whose tag is no name is written as its content alone; such an attribute is left out.
+bool IsElementName(const QString& tag);
+bool IsAttributeName(const QString& name);
 
 }  // namespace THtWriter

@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "a title without a title element\n");
         std::abort();
       }
-      // The reader never grows text beyond the document: no entity is expanded.
-      if (info.Title.toUtf8().size() > xml.size() || info.Thumbnail.toUtf8().size() > xml.size()) {
+      // The reader never grows text beyond the document: no entity is expanded. Counted in UTF-16 units,
+      // of which no byte of the document makes more than one (an invalid byte becomes one replacement
+      // character, three bytes in UTF-8).
+      if (info.Title.size() > xml.size() || info.Thumbnail.size() > xml.size()) {
         std::fprintf(stderr, "the information holds more text than the document\n");
         std::abort();
       }

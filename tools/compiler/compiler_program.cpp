@@ -1,5 +1,6 @@
 #include "tools/compiler/compiler_program.h"
 
+#include "platform/console_text.h"
 #include "tools/compiler/compiler_messages.h"
 #include "tools/compiler/compiler_switches.h"
 #include "engine/export/exporter.h"
@@ -55,7 +56,8 @@ class TCompilation {
     canvas->SetParent(&form);
     auto reader = std::make_unique<TVEKReader>(canvas);
     if (!reader->LoadFromFile(FSource, true)) {
-      FHost.Print(SCannotLoadProject(FSource));
+      const QString why = reader->LastError();
+      FHost.Print(why.isEmpty() ? SCannotLoadProject(FSource) : SCannotLoadProject(FSource) + QLatin1Char(' ') + OneLine(why));
       return false;
     }
     auto exporter = std::make_unique<TVEKExporter>(canvas);
@@ -250,7 +252,7 @@ int RunCompiler(const QStringList& params, const TCompilerHost& host) {
 }
 
 void PrintConsoleLine(const QString& line) {
-  const QByteArray bytes = line.toUtf8() + '\n';
+  const QByteArray bytes = TerminalSafeText(line).toUtf8() + '\n';
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
   std::fflush(stdout);
 }

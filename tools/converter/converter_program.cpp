@@ -1,5 +1,6 @@
 #include "tools/converter/converter_program.h"
 
+#include "platform/console_text.h"
 #include "tools/converter/converter_messages.h"
 #include "tools/converter/legacy_image.h"
 #include "tools/converter/legacy_mapping.h"
@@ -114,7 +115,7 @@ int RunConverter(const QStringList& params, const TConverterPrint& print) {
 }
 
 void PrintConsoleLine(const QString& line) {
-  const QByteArray bytes = line.toUtf8() + '\n';
+  const QByteArray bytes = TerminalSafeText(line).toUtf8() + '\n';
   std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
   std::fflush(stdout);
 }

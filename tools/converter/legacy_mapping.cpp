@@ -353,7 +353,7 @@ void TKXMapper::LoadPicture(TVEKImage& image, const TDIBData& picture, const QSt
   // An empty picture loads nothing and leaves the object a placeholder without picture data.
   if (pixels.isNull() || !TBitmapCodecManager::EncodeImage(pixels, QStringLiteral("png"), png)) return;
   // The bytes are made from the pixels, which are therefore the decoded picture already.
-  image.LoadDecoded(png, TBitmap(pixels), UniquePictureName(SafePictureFileName(name) + QStringLiteral(".png")));
+  image.LoadDecoded(png, UniquePictureName(SafePictureFileName(name) + QStringLiteral(".png")), pixels);
 }
 
 QString TKXMapper::UniquePictureName(const QString& name) {

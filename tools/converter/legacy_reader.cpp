@@ -1,5 +1,6 @@
 #include "tools/converter/legacy_reader.h"
 
+#include "platform/console_text.h"
 #include "tools/converter/legacy_colors.h"
 #include "tools/converter/legacy_text.h"
 
@@ -439,7 +440,7 @@ void TKXReader::SetPropValue(TKXPersistent& instance, const TKXPropInfo& p) {
 QString ReaderErrorLine(const QString& message) { return QStringLiteral("reader.error: ") + message; }
 
 bool PrintReaderError(const QString& message) {
-  const QByteArray line = ReaderErrorLine(message).toUtf8() + '\n';
+  const QByteArray line = TerminalSafeText(ReaderErrorLine(message)).toUtf8() + '\n';
   std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
   std::fflush(stdout);
   return true;

@@ -139,6 +139,20 @@ TEST(ClipboardHtml, BytesFragmentAndSafeForm) {
   EXPECT_TRUE(safe.contains(QLatin1String("Hi ")));
 }
 
+TEST(ClipboardHtml, NamesThatAreNoNamesAreNeverWritten) {
+  // Each would give markup that any HTML parser reads with a live event attribute.
+  const char* const inputs[] = {"</><foo onclick=alert(1)>x", "</ ><foo onclick=alert(1)>x", "</x y><foo onclick=alert(1)>x",
+                                "<foo/onclick=alert(1)>x", "<p \"onclick=alert(1)>x"};
+  for (const char* input : inputs) {
+    SCOPED_TRACE(input);
+    const QString safe = SafeHtml(QString::fromLatin1(input));
+    EXPECT_FALSE(safe.contains(QLatin1String("onclick"))) << safe.toStdString();
+    EXPECT_TRUE(safe.contains(QLatin1Char('x')));
+    // What is written reads back as the same markup.
+    EXPECT_EQ(SafeHtml(safe), safe);
+  }
+}
+
 TEST(ClipboardHtml, PicturesComeOnlyFromDataAddressesAndLocalFiles) {
   const QString dir = zbtest::TempDir();
   const QByteArray first = Png(3, 2);

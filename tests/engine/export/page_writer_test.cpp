@@ -277,3 +277,27 @@ TEST_F(TPageWriter, ReadScriptFile_Should_DropTheHeaderCommentAndEndWithALineBre
   EXPECT_EQ(Exporter->ReadScriptFile(Folder.filePath(QStringLiteral("x.js"))), QStringLiteral("var x = 1; // *\r\n\r\n// end\r\n\r\n"));
   EXPECT_THROW(Exporter->ReadScriptFile(Folder.filePath(QStringLiteral("none.js"))), EFOpenError);
 }
+
+TEST_F(TPageWriter, DocumentTexts_Should_BeWrittenAsMarkupThatNeverRuns) {
+  auto* text = Add<TVEKText>(nullptr, 10, 10, 300, 100);
+  text->SetHTML(QStringLiteral(
+      "<p>Hi <script>alert(1)</script><img src=\"x.png\" onerror=\"alert(2)\"><span onmouseover=\"alert(3)\">over</span>"
+      " <a href=\"javascript:alert(4)\">link</a> <b style=\"color:red\">bold</b></p>"));
+  Canvas->ColorScheme()->BodyFont = QStringLiteral("x</style><script>alert(5)</script>");
+  Canvas->Config()->PlayerVariables.SetValues(QStringLiteral("TITLE"), QStringLiteral("</title><script>alert(6)</script>"));
+  Canvas->CustomScripts()->SetText(QStringLiteral("ownScript();"));
+  auto parts = Parts();
+  const QString page = QString::fromUtf8(Bytes);
+  for (const char* banned : {"alert(1)", "onerror", "onmouseover", "javascript:", "<script>alert", "</style><"})
+    EXPECT_FALSE(page.contains(QLatin1String(banned))) << banned;
+  // What the editor itself makes stays, and the project's own script runs where it says it is code.
+  EXPECT_TRUE(parts[QStringLiteral("MURVEL")].contains(QLatin1String("<b style=\"color:red;\">bold</b>")))
+      << parts[QStringLiteral("MURVEL")].toStdString();
+  EXPECT_TRUE(parts[QStringLiteral("MURVEL")].contains(QLatin1String(">over</span>")));
+  EXPECT_TRUE(parts[QStringLiteral("MURVELINIT")].contains(QLatin1String("ownScript();")));
+  EXPECT_EQ(parts[QStringLiteral("TITLE")], QStringLiteral("&lt;/title&gt;&lt;script&gt;alert(6)&lt;/script&gt;"));
+  // The font stays one quoted family name.
+  EXPECT_TRUE(parts[QStringLiteral("BODYCSS")].contains(
+      QLatin1String("font-family: 'x\\3C /style\\3E \\3C script\\3E alert(5)\\3C /script\\3E ';")))
+      << parts[QStringLiteral("BODYCSS")].toStdString();
+}

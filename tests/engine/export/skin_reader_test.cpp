@@ -132,8 +132,9 @@ TEST_F(SkinReader, VariableTypesDecideHowTheStoredValueIsRead) {
       {"PLAINCDATA", "<b>x & y</b>"},
       {"COLOUR", "rgba(255,0,0,0.50)"},
       {"SUM", "3"},
-      {"FROMPLAYER", "<i>&</i>"},        // stored escaped, read decoded: the player's text comes back
-      {"RAWPLAYER", "<i>&amp;</i>"},
+      // A document's value is text whatever the type: it comes back escaped, never as markup.
+      {"FROMPLAYER", "&lt;i&gt;&amp;&lt;/i&gt;"},
+      {"RAWPLAYER", "&lt;i&gt;&amp;amp;&lt;/i&gt;"},
       {"EMPTYPLAYER", "stored"},          // an empty player value leaves the stored one
       {"OVERRIDDEN", "from player"},
   };

@@ -6,6 +6,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "engine/model/group.h"
+#include "engine/model/image.h"
 #include "engine/model/line.h"
 #include "engine/model/spotlight.h"
 #include "platform/error_sink.h"
@@ -163,8 +164,7 @@ TEST(ProjectReader, DamagedArchivesFailAndKeepTheOldDocument) {
     QByteArray archive;
   };
   const Case cases[] = {
-      {"truncated at a third", good.left(good.size() / 3)},
-      {"truncated before the directory end", good.left(good.size() - 10)},
+      {"cut inside image.xml", ArchiveWithDocument(xml).left(80)},
       {"no archive", QByteArray("<canvas version=\"200\"><objects/></canvas>")},
       {"empty", QByteArray()},
       {"bad CRC", badCrc},
@@ -190,6 +190,136 @@ TEST(ProjectReader, DamagedArchivesFailAndKeepTheOldDocument) {
     EXPECT_EQ(Str(Dump(*canvas)), Str(before));
     EXPECT_NE(canvas->FindComponent(QStringLiteral("Kept")), nullptr);
   }
+}
+
+namespace {
+
+// A project of pictures on one frame: one object per name, each picture of its own colour.
+QByteArray PictureProject(const QStringList& names, bool sameBytes = false) {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  canvas->SetSize(400, 300);
+  TVEKFrame* frame = AddFrame(*canvas, "Slide", 0);
+  TAlphaColor colour = 0xFF102030;
+  for (const QString& name : names) {
+    auto* image = new TVEKImage(canvas.get());
+    image->SetParent(frame);
+    image->SetBounds(10, 10, 40, 30);
+    TMemoryStream png(PngBytes(8, 6, colour));
+    if (!sameBytes) colour += 0x00102030;
+    image->LoadFromStream(png, name);
+  }
+  return Save(*canvas);
+}
+
+QList<TVEKImage*> Pictures(const TVEKCanvas& canvas) {
+  QList<TVEKImage*> out;
+  for (TVEKObject* frame : canvas.Frames())
+    for (TFmxObject* child : frame->ChildrenList())
+      if (auto* image = dynamic_cast<TVEKImage*>(child)) out << image;
+  return out;
+}
+
+// The archive with the named entry's bytes replaced.
+QByteArray WithEntry(const QByteArray& archive, const QString& name, const QByteArray& bytes) {
+  TMemoryStream in(archive);
+  TWXZipFile source;
+  source.Open(in, TZipMode::zmRead);
+  TMemoryStream out;
+  TWXZipFile zip;
+  zip.Open(out, TZipMode::zmWrite);
+  for (int i = 0; i < source.FileCount(); ++i) {
+    TMemoryStream data;
+    if (source.FileName(i) == name) data.SetBytes(bytes);
+    else source.ExtractToStream(i, data);
+    data.SetPosition(0);
+    zip.AddFromStream(source.FileName(i), data, source.FileName(i) == QLatin1String("image.xml"));
+  }
+  zip.Close();
+  return out.Bytes();
+}
+
+}  // namespace
+
+TEST(ProjectReader, ADamagedPictureEntryCostsThatPictureAlone) {
+  const QByteArray good = PictureProject({QStringLiteral("a.png"), QStringLiteral("b.png")});
+  // One byte more in a.png's local name length: its data now runs into b.png's header.
+  QByteArray bytes = good;
+  const qsizetype at = bytes.indexOf("images/a.png") - 4;
+  ASSERT_EQ(bytes.mid(at - 26, 4), QByteArray("PK\x03\x04", 4));
+  bytes[at] = char(bytes[at] + 1);
+  KeepAsSeed("picture-name-length.zorbx", bytes);
+
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  TErrorSinkCapture errors;
+  ASSERT_TRUE(Load(*canvas, bytes));
+  const QList<TVEKImage*> pictures = Pictures(*canvas);
+  ASSERT_EQ(pictures.size(), 2);
+  EXPECT_TRUE(pictures[0]->Bitmap()->IsEmpty());
+  EXPECT_EQ(pictures[1]->Bitmap()->Width(), 8);
+  ASSERT_EQ(errors.Messages().size(), 1) << Str(errors.Messages().join(QLatin1Char('\n')));
+  EXPECT_TRUE(errors.Messages()[0].contains(QLatin1String("images/a.png"))) << Str(errors.Messages()[0]);
+  EXPECT_FALSE(errors.Messages()[0].contains(QLatin1String("b.png")));
+
+  // Cut short, even inside the end record: what the local headers hold is read, and nothing is reported.
+  for (const qsizetype cut : {qsizetype(10), qsizetype(22), qsizetype(60)}) {
+    SCOPED_TRACE(cut);
+    auto shortened = std::make_unique<TVEKCanvas>(nullptr);
+    TErrorSinkCapture none;
+    ASSERT_TRUE(Load(*shortened, good.left(good.size() - cut)));
+    ASSERT_EQ(Pictures(*shortened).size(), 2);
+    EXPECT_EQ(Pictures(*shortened)[1]->Bitmap()->Width(), 8);
+    EXPECT_TRUE(none.Messages().isEmpty());
+  }
+}
+
+TEST(ProjectReader, AFailedLoadSaysWhy) {
+  QByteArray bytes = PictureProject({QStringLiteral("a.png")});
+  // image.xml's local name length one more: the document runs into the next entry.
+  bytes[26] = char(bytes[26] + 1);
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  TMemoryStream in(bytes);
+  TVEKReader reader(canvas.get());
+  EXPECT_FALSE(reader.LoadFromStream(in));
+  EXPECT_EQ(reader.LastError(), QStringLiteral("Invalid zip file: Entries overlap"));
+  TMemoryStream good(PictureProject({QStringLiteral("a.png")}));
+  EXPECT_TRUE(reader.LoadFromStream(good));
+  EXPECT_TRUE(reader.LastError().isEmpty());
+}
+
+TEST(ProjectReader, APictureSeveralObjectsShowIsReadAndDecodedOnce) {
+  const QStringList names(5, QStringLiteral("shared.png"));
+  const QByteArray archive = PictureProject(names, true);
+  ASSERT_EQ(EntryNames(archive).filter(QStringLiteral("images/")).size(), 1);
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  TErrorSinkCapture errors;
+  ASSERT_TRUE(Load(*canvas, archive));
+  const QList<TVEKImage*> pictures = Pictures(*canvas);
+  ASSERT_EQ(pictures.size(), 5);
+  for (TVEKImage* p : pictures) {
+    // The same bytes and the same decoded picture: one extraction, one decode.
+    EXPECT_EQ(p->ImageData()->Bytes().constData(), pictures[0]->ImageData()->Bytes().constData());
+    EXPECT_EQ(p->Bitmap()->Image().cacheKey(), pictures[0]->Bitmap()->Image().cacheKey());
+    EXPECT_EQ(p->Bitmap()->Width(), 8);
+  }
+  EXPECT_TRUE(errors.Messages().isEmpty());
+
+  // A picture past the decoding limits (a header that claims 30000 by 30000 pixels) is refused once.
+  QByteArray huge = PngBytes(8, 6, 0xFF000000);
+  huge[16] = 0;
+  huge[17] = 0;
+  huge[18] = char(0x75);
+  huge[19] = char(0x30);
+  huge[20] = 0;
+  huge[21] = 0;
+  huge[22] = char(0x75);
+  huge[23] = char(0x30);
+  const QByteArray refused = WithEntry(archive, QStringLiteral("images/shared.png"), huge);
+  auto other = std::make_unique<TVEKCanvas>(nullptr);
+  TErrorSinkCapture once;
+  ASSERT_TRUE(Load(*other, refused));
+  for (TVEKImage* p : Pictures(*other)) EXPECT_TRUE(p->Bitmap()->IsEmpty());
+  ASSERT_EQ(once.Messages().size(), 1);
+  EXPECT_EQ(once.Messages()[0].count(QLatin1String("images/shared.png")), 1) << Str(once.Messages()[0]);
 }
 
 TEST(ProjectReader, ReadPropsDecideWhatIsLeftOut) {

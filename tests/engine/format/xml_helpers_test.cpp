@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -174,6 +175,30 @@ TEST(XmlHelpers, WrittenDocumentsReadBackAsTheyWere) {
   EXPECT_EQ(XmlAttrText(r, "text"), QStringLiteral("a < b & \"c\" 'd' \u00E9\r\nnext\tline"));
   // Line ends of character content read as LF, which text lists take as line breaks.
   EXPECT_EQ(XmlText(XmlFindElement(r, "child")), QStringLiteral("<p>one</p>\n]]> & two\n"));
+}
+
+TEST(XmlHelpers, OnlyCharactersXmlAllowsAreWritten) {
+  pugi::xml_document doc;
+  pugi::xml_node root = XmlAddElement(doc, "root");
+  XmlAddAttr(root, "title", QStringLiteral("a\u0007b\u0001c\u001Fd\te\uFFFEf"));
+  XmlSetText(root, QStringLiteral("x\u001By\u000Bz\r\n"));
+  const QByteArray text = XmlSave(doc);
+  for (int c = 1; c < 32; ++c)
+    if (c != '\t' && c != '\n' && c != '\r') EXPECT_FALSE(text.contains(QByteArray("&#") + QByteArray::number(c) + ';')) << c;
+  // A strict XML reader takes the whole file.
+  QXmlStreamReader strict(text);
+  while (!strict.atEnd()) strict.readNext();
+  EXPECT_FALSE(strict.hasError()) << strict.errorString().toStdString();
+  pugi::xml_document back;
+  XmlParse(back, text);
+  EXPECT_EQ(XmlAttrText(back.document_element(), "title"), QStringLiteral("abcd\tef"));
+  EXPECT_EQ(XmlText(back.document_element()), QStringLiteral("xyz\n"));
+
+  // Files written before hold such characters as references: they still read.
+  pugi::xml_document old;
+  const pugi::xml_node r = Parse(old, "<root title=\"a&#07;b&#x1;\">t&#7;</root>");
+  EXPECT_EQ(XmlAttrText(r, "title"), QStringLiteral("a\u0007b\u0001"));
+  EXPECT_EQ(XmlText(r), QStringLiteral("t\u0007"));
 }
 
 TEST(XmlHelpers, NamesThatMayStandInADocument) {

@@ -340,19 +340,117 @@ TEST(ZipFile, EntriesSharingTheirDataAreRefused) {
     EXPECT_EQ(Extract(zip, QStringLiteral("b")), RandomBytes(1000, 4));
   }
 
+  // The archive opens, but of entries on the same bytes only one is expanded, once; the others raise.
   for (const QByteArray& bytes : {bomb, quoted}) {
     TMemoryStream s(bytes);
     TWXZipFile zip;
-    try {
-      zip.Open(s, TZipMode::zmRead);
-      ADD_FAILURE() << "opened";
-    } catch (const EZipException& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Invalid zip file: Entries overlap"));
+    zip.Open(s, TZipMode::zmRead);
+    int read = 0;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+      TMemoryStream out;
+      try {
+        zip.ExtractToStream(i, out);
+        ++read;
+      } catch (const EZipException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Invalid zip file: Entries overlap"));
+        EXPECT_EQ(out.Size(), 0);
+      }
     }
-    EXPECT_EQ(zip.Mode(), TZipMode::zmClosed);
-    EXPECT_FALSE(TWXZipFile::IsValid(s));
+    EXPECT_EQ(read, 1);
+    EXPECT_LE(zip.TotalExtracted(), MiB);
+  }
+  {
+    // The quoted entry is the one read, not the one that quotes it.
+    TMemoryStream s(quoted);
+    TWXZipFile zip;
+    zip.Open(s, TZipMode::zmRead);
+    EXPECT_EQ(Extract(zip, QStringLiteral("b")), RandomBytes(1000, 4));
+    EXPECT_EQ(zip.EntryDamage(0), QStringLiteral("Entries overlap"));
   }
   EXPECT_LT(bomb.size(), 20 * 1024);
+}
+
+namespace {
+
+// image.xml and two pictures, each deflated, as a project stores them.
+std::vector<TEntry> ProjectEntries() {
+  return {{QStringLiteral("image.xml"), TextBytes(5000), true},
+          {QStringLiteral("images/a.png"), RandomBytes(3000, 21), true},
+          {QStringLiteral("images/b.png"), RandomBytes(2000, 22), true}};
+}
+
+// Each entry that extracts, by name, with its bytes; damaged ones map to an empty array.
+QHash<QString, QByteArray> ReadAll(TWXZipFile& zip) {
+  QHash<QString, QByteArray> out;
+  for (int i = 0; i < zip.FileCount(); ++i) {
+    TMemoryStream s;
+    try {
+      zip.ExtractToStream(i, s);
+      out.insert(zip.FileName(i), s.Bytes());
+    } catch (const EZipException&) {
+      out.insert(zip.FileName(i), QByteArray());
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(ZipFile, OneWrongByteCostsTheEntryItDamaged) {
+  const std::vector<TEntry> entries = ProjectEntries();
+  const QByteArray good = WriteArchive(entries);
+  const qsizetype localA = good.indexOf(QByteArray("PK\x03\x04", 4), 1);
+  qsizetype centralA = good.indexOf(QByteArray("PK\x01\x02", 4));
+  centralA = good.indexOf(QByteArray("PK\x01\x02", 4), centralA + 1);
+  ASSERT_GT(localA, 0);
+  ASSERT_GT(centralA, 0);
+  struct TCase {
+    const char* What;
+    qsizetype At;
+  };
+  // The high byte of a's compressed size in the directory; a's local name length.
+  const TCase cases[] = {{"directory size", centralA + 21}, {"local name length", localA + 26}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QByteArray bytes = good;
+    bytes[c.At] = char(bytes[c.At] + 1);
+    TMemoryStream s(bytes);
+    TWXZipFile zip;
+    zip.Open(s, TZipMode::zmRead);
+    const QHash<QString, QByteArray> read = ReadAll(zip);
+    EXPECT_EQ(read.value(QStringLiteral("image.xml")), entries[0].Data);
+    EXPECT_TRUE(read.value(QStringLiteral("images/a.png")).isEmpty());
+    EXPECT_EQ(read.value(QStringLiteral("images/b.png")), entries[2].Data);
+  }
+}
+
+TEST(ZipFile, AnArchiveCutShortIsReadFromItsLocalHeaders) {
+  const std::vector<TEntry> entries = ProjectEntries();
+  const QByteArray good = WriteArchive(entries);
+  const qsizetype centralStart = good.indexOf(QByteArray("PK\x01\x02", 4));
+  const qsizetype localB = good.lastIndexOf(QByteArray("PK\x03\x04", 4), centralStart);
+  struct TCase {
+    const char* What;
+    qsizetype Length;
+    bool BWhole;
+  };
+  const TCase cases[] = {{"inside the end record", good.size() - 10, true},
+                         {"without the end record", good.size() - 22, true},
+                         {"inside the central directory", centralStart + 30, true},
+                         {"inside b's data", localB + 60, false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemoryStream s(good.left(c.Length));
+    TWXZipFile zip;
+    zip.Open(s, TZipMode::zmRead);
+    EXPECT_TRUE(zip.Recovered());
+    ASSERT_EQ(zip.FileCount(), 3);
+    const QHash<QString, QByteArray> read = ReadAll(zip);
+    EXPECT_EQ(read.value(QStringLiteral("image.xml")), entries[0].Data);
+    EXPECT_EQ(read.value(QStringLiteral("images/a.png")), entries[1].Data);
+    EXPECT_EQ(read.value(QStringLiteral("images/b.png")), c.BWhole ? entries[2].Data : QByteArray());
+    EXPECT_EQ(zip.EntryDamage(2).isEmpty(), c.BWhole);
+  }
 }
 
 TEST(ZipFile, ManyEndRecordsCostLittle) {
@@ -492,8 +590,9 @@ TEST(ZipFile, EntryAtTheBoundIsRead) {
 }
 
 TEST(ZipFile, RefusesWhatIsNoArchive) {
+  // An archive cut inside its first entry has nothing left that reads.
   const QByteArray inputs[] = {QByteArray(), QByteArray("PK\x03\x04 not really", 16), RandomBytes(5000, 9),
-                               WriteArchive(MixedEntries()).left(3000)};
+                               WriteArchive(MixedEntries()).left(60)};
   for (const QByteArray& input : inputs) {
     TMemoryStream s(input);
     TWXZipFile zip;
@@ -788,6 +887,8 @@ TEST(ZipFileCorpus, EveryArchiveIsReadOrRefused) {
       {"streamed.zip", 1, 2},           {"streamed-zip64.zip", 1, 2},       {"zip64.zip", 1, 2},
       {"incons-gap-before-local.zip", 2, 7}, {"junk-at-end.zip", 3, 10},         {"testempty.zip", 0, 0},
       {"teststored.zip", 1, 60},        {"testdeflated2.zip", 2, 120},      {"test-cp437.zip", 16, 0},
+      // Without a readable central directory (cut short, a wrong directory offset): from the local headers.
+      {"testfile-truncated.zip", 1, 0}, {"incons-cdoffset.zip", 1, 1},
   };
   for (const TGood& g : good) {
     QString name = QString::fromLatin1(g.Name);
@@ -795,9 +896,9 @@ TEST(ZipFileCorpus, EveryArchiveIsReadOrRefused) {
     EXPECT_EQ(read[name].first, g.Entries) << g.Name;
     EXPECT_EQ(read[name].second, g.Bytes) << g.Name;
   }
-  // Damaged data, bad CRCs, wrong magic, truncation, encryption: refused.
+  // Damaged data, bad CRCs, wrong magic, encryption: refused.
   for (const char* bad : {"bogus.zip", "broken.zip", "incons-data.zip", "incons-central-crc.zip", "gap.zip",
-                          "testfile-truncated.zip", "incons-cdoffset.zip", "encrypt.zip",
+                          "encrypt.zip",
                           "encrypt-aes256.zip", "incons-stored-size.zip", "testbzip2broken.zip"})
     EXPECT_TRUE(refused.contains(QString::fromLatin1(bad))) << bad << " was read";
 }

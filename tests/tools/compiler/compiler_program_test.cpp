@@ -392,8 +392,11 @@ TEST_F(CompilerProcess, CommandLines_Should_PrintTheirLinesAndExitCodes) {
        "skin.gif"},
       {{"missing.murvel", "o.gif"}, 1,
        {QStringLiteral("Source file \"%1\" not found.").arg(W("missing.murvel")), failed("missing.murvel")}, {}},
+      // The reader's reason follows the message.
       {{"damaged.murvel", "o.gif"}, 1,
-       {QStringLiteral("Cannot load \"%1\". This file is either damaged or is not a Vyrelo project.").arg(W("damaged.murvel")),
+       {QStringLiteral("Cannot load \"%1\". This file is either damaged or is not a Vyrelo project. "
+                       "Invalid zip file: Not a zip archive")
+            .arg(W("damaged.murvel")),
         failed("damaged.murvel")},
        {}},
       {{"demo.murvel"}, 0,

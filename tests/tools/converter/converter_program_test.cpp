@@ -286,6 +286,24 @@ TEST_F(ConverterProgram, TheProgramWritesAProjectThatReadsBack) {
     if (auto* o = dynamic_cast<TVEKObject*>(child)) objects << o->ClassName() + ":" + o->Name();
   EXPECT_EQ(objects, (QStringList{"TVEKShape:Box", "TVEKText:Label"}));
 }
+
+// A property name read from the file that would set the terminal's title and clear its screen is printed
+// with its control characters shown, not sent.
+TEST_F(ConverterProgram, TheProgramPrintsControlCharactersFromTheFileEscaped) {
+  const QByteArray name = "\x1B]0;owned\x07\x1B[2J\x9B" "2J";
+  const QByteArray object = Bytes().component("TKXLine", "Line1").prop(name).vInt8(1).endComponent();
+  const QByteArray file =
+      Bytes().u8(1).component("TKXImage", "").prop("Width").vInt8(10).endComponent().i32(0).i32(1).raw(object);
+  const QString source = Write(QStringLiteral("title.pvq"), file);
+  QProcess p;
+  p.start(QStringLiteral(ZB_PVQ2ZORB), {source, dir.filePath(QStringLiteral("title.zorbx"))});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QByteArray out = p.readAllStandardOutput();
+  EXPECT_FALSE(out.contains('\x1B')) << out.toStdString();
+  EXPECT_FALSE(out.contains('\x07'));
+  EXPECT_FALSE(out.contains("\xC2\x9B"));
+  EXPECT_TRUE(out.contains("\\x1B]0;owned\\x07\\x1B[2J")) << out.toStdString();
+}
 #endif
 
 }  // namespace
