@@ -360,6 +360,8 @@ void TVEKSelection::ResetFlags() {
 }
 
 void TVEKSelection::ClearSelection(bool DeselectObjects) {
+  // Whatever clears the selection is something else than placing the object that waits: it goes.
+  if (IsInserting() && !fDrawingDashRect) EndInsert(false);
   const bool hadObjects = !fObjectList.isEmpty();
   if (DeselectObjects) {
     for (TVEKObject* o : fObjectList) {
