@@ -104,7 +104,7 @@ void TfrmMAIN::StartCaptureTool() {
         FCapture->SetReferenceObject(image);
       }
   }
-  // 5.-6. The editor is off the screen before the tool takes its picture of the screen.
+  // The editor is off the screen before the tool takes its picture of the screen.
   if (!InTray()) FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
   const bool onScreen = isVisible() && !isMinimized();
   MinimizeToTray();

@@ -441,7 +441,7 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
   std::unique_ptr<TVEKObject> made(copies.takeFirst());
   qDeleteAll(copies);
 
-  // 3. A spotlight keeps to its frame's edges. Placed by the mouse, it covers its frame while the drag draws
+  // A spotlight keeps to its frame's edges. Placed by the mouse, it covers its frame while the drag draws
   // its hole.
   if (auto* spot = dynamic_cast<TVEKSpotlight*>(made.get())) spot->SetMagnetic(true);
   // 4. The reader's name is free, but the base name's number starts again at the first free one.

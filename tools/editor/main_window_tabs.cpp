@@ -462,7 +462,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   }
   const bool newPicture = kind == TDocKind::NewPicture;
 
-  // 4. An untouched new picture gives way, once the file has opened: a file that fails keeps it.
+  // An untouched new picture gives way, once the file has opened: a file that fails keeps it.
   TfrmVIEW* givesWay = nullptr;
   if (FViewList.size() == 1 && !FViewList[0]->AnyChanges() && FViewList[0]->Filename() == DefaultDocumentName())
     givesWay = FViewList[0];
@@ -735,7 +735,7 @@ QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
 
 bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename) {
   if (!AView) return false;
-  // 1.-2. An object still waiting to be placed is not part of the picture.
+  // An object still waiting to be placed is not part of the picture.
   if (AView->Selector->IsEditing()) AView->Selector->EndEdit(true);
   if (AView->Selector->IsInserting()) AView->Selector->EndInsert(false);
   QString target = AFilename.isEmpty() ? AView->Filename() : AFilename;
