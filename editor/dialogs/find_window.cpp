@@ -292,6 +292,8 @@ void TFrmFind::UpdateSelection() {
   if (FUpdatingControls || !FView || !FView->Selector) return;
   TUpdatingGuard updating(FUpdatingControls);
   TVEKSelection* selection = FView->Selector;
+  // The object waiting to be placed goes before the rows are read: its going renews the list.
+  if (selection->IsInserting()) selection->EndInsert(false);
   if (selection->IsEditing()) selection->EndEdit(true);
   selection->BeginUpdate();
   struct TEndUpdate {

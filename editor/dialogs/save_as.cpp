@@ -226,7 +226,8 @@ void TFrmSaveAs::Init(const QString& AFilename, bool HasImageMod, bool HasLinks,
   QString folder = AFilename.contains(QLatin1Char('/')) ? info.absolutePath() : QString();
   if (folder.isEmpty() && Userdata) folder = Userdata->LastSaveFolder;
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (folder.isEmpty()) folder = QDir::homePath();
+  // A home without a pictures folder: the save would go nowhere.
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
   edFolder->setText(QDir::toNativeSeparators(folder));
   edFilename->setText(info.fileName());
 

@@ -267,6 +267,11 @@ void TfrmVIEW::DoSelectionAction(TComponent* Sender, Word Action, const TPoint& 
           UpdateFramesTimer->SetEnabled(true);
         }
         return;
+      case TSelectionAction::InsertEnded:
+        if (Data.X == 0 && FChangesBeforePlacement >= 0) FAnyChanges = FChangesBeforePlacement == 1;
+        FChangesBeforePlacement = -1;
+        if (OnSelectionAction) OnSelectionAction(Sender, Action, Data);
+        return;
       case TSelectionAction::BackgroundChanged:
         UpdateBackground();
         if (OnSelectionAction) OnSelectionAction(this, Action, Data);

@@ -86,6 +86,9 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   // Unsaved changes. Setting true reports a drawing change, unless a view animation runs.
   bool AnyChanges() const { return FAnyChanges; }
   void SetAnyChanges(bool Value);
+  // The changes flag from before the object waiting to be placed was made: an abandoned placement puts it
+  // back, since making the hidden object counted as a change.
+  void KeepChangesForPlacement(bool Before) { FChangesBeforePlacement = Before ? 1 : 0; }
   // A zoom, pan or rotation animation of the view runs.
   bool Animating() const { return FAnimating; }
   Integer ScreenDPI() const;
@@ -237,6 +240,12 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   void ShowFrame(Integer Index);
   // The band's corners in form coordinates, as the user drew them.
   TPointF fBandFrom, fBandTo;
+  // The object being placed as it was prepared, and whether the press has become a drag: a plain click
+  // places it so at the click, inside its parent.
+  void PlaceAtClick(TVEKObject& O);
+  TPointF fInsertSize;
+  Single fInsertAngle = 0;
+  bool fInsertDragged = false;
 
   // The root of the control tree: the form's client area.
   TLayout* FForm = nullptr;
@@ -245,6 +254,8 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   bool FFileReadonly = false;
   std::unique_ptr<TStringList> FTemporaryFiles;
   bool FAnyChanges = false;
+  // -1 when no placement is pending, else the changes flag from before it.
+  int FChangesBeforePlacement = -1;
   bool FAnimating = false;
   bool FIsUpdating = false;
   TCursor FCurrentCursor = cursors::crDefault;

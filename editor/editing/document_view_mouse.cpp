@@ -11,6 +11,7 @@
 #include "engine/model/group.h"
 #include "engine/model/line.h"
 #include "engine/model/object.h"
+#include "engine/model/spotlight.h"
 #include "platform/layout.h"
 #include "platform/numeric.h"
 #include "platform/shapes.h"
@@ -288,9 +289,41 @@ void TfrmVIEW::StartDashRect(const TPointF& CanvasPoint, bool MoveObject) {
   Selector->SetVisible(true);
   Selector->SetSelectionModStarted(false);
   if (!MoveObject) return;
-  if (TVEKObject* o = Selector->ObjectToInsert())
-    if (TControl* parent = o->ParentControl())
-      o->SetPosition(parent->AbsoluteToLocal(Selector->LocalToAbsolute(TPointF(0, 0))));
+  fInsertDragged = false;
+  TVEKObject* o = Selector->ObjectToInsert();
+  if (!o) return;
+  fInsertSize = TPointF(o->Width(), o->Height());
+  fInsertAngle = o->RotationAngle();
+  // A spotlight's dimming stays over its whole parent: the drag draws its hole.
+  if (dynamic_cast<TVEKSpotlight*>(o)) return;
+  if (TControl* parent = o->ParentControl())
+    o->SetPosition(parent->AbsoluteToLocal(Selector->LocalToAbsolute(TPointF(0, 0))));
+}
+
+namespace {
+
+// A drag shorter than this (in form units) is a click.
+constexpr Single kClickSlop = 3;
+
+}  // namespace
+
+void TfrmVIEW::PlaceAtClick(TVEKObject& O) {
+  const TPointF press = Selector->LocalToAbsolute(TPointF(0, 0));
+  if (auto* spot = dynamic_cast<TVEKSpotlight*>(&O)) {
+    spot->SetSpotlightCenter(spot->AbsoluteToLocal(press));
+    return;
+  }
+  TControl* parent = O.ParentControl();
+  const TPointF at = parent ? parent->AbsoluteToLocal(press) : press;
+  Single x = at.X, y = at.Y;
+  const Single w = fInsertSize.X, h = fInsertSize.Y;
+  // Inside the picture: a click near its right or bottom edge must not put the object past it.
+  if (parent && (dynamic_cast<TVEKObject*>(parent) || parent == CNV)) {
+    x = std::max(Single(0), std::min(x, parent->Width() - w));
+    y = std::max(Single(0), std::min(y, parent->Height() - h));
+  }
+  O.SetRotationAngle(fInsertAngle);
+  O.SetBounds(x, y, w, h);
 }
 
 void TfrmVIEW::TrackDashRect(TShiftState Shift, const TPointF& CanvasPoint) {
@@ -315,7 +348,9 @@ void TfrmVIEW::TrackDashRect(TShiftState Shift, const TPointF& CanvasPoint) {
   fBandFrom = CanvasHost->LocalToAbsolute(first);
   fBandTo = CanvasHost->LocalToAbsolute(second);
 
-  if (Selector->IsInserting()) {
+  if (Selector->IsInserting() && !fInsertDragged)
+    fInsertDragged = std::hypot(double(fBandTo.X - fBandFrom.X), double(fBandTo.Y - fBandFrom.Y)) >= kClickSlop;
+  if (Selector->IsInserting() && fInsertDragged) {
     TVEKObject* o = Selector->ObjectToInsert();
     std::exception_ptr failure;
     try {
@@ -328,7 +363,16 @@ void TfrmVIEW::TrackDashRect(TShiftState Shift, const TPointF& CanvasPoint) {
       const TPointF b = toParent(TPointF(Selector->Width(), Selector->Height()));
       TRectF target = Normalised(a, b);
       if (Shift.Contains(TShiftState::ssShift)) target.Bottom = target.Top + target.Width();
-      if (auto* line = dynamic_cast<TVEKLine*>(o)) {
+      if (auto* spot = dynamic_cast<TVEKSpotlight*>(o)) {
+        // The hole is the rectangle dragged; the dimming keeps covering the parent.
+        const TPointF p = spot->AbsoluteToLocal(Selector->LocalToAbsolute(TPointF(0, 0)));
+        const TPointF q = spot->AbsoluteToLocal(Selector->LocalToAbsolute(TPointF(Selector->Width(), Selector->Height())));
+        TRectF hole = Normalised(p, q);
+        if (Shift.Contains(TShiftState::ssShift)) hole.Bottom = hole.Top + hole.Width();
+        spot->SetSpotlightCenter(hole.CenterPoint());
+        spot->SetSpotlightSize(TPointF(std::max(hole.Width() / 2, Single(5)), std::max(hole.Height() / 2, Single(5))));
+        repaint = true;
+      } else if (auto* line = dynamic_cast<TVEKLine*>(o)) {
         const Single w = Single(std::hypot(double(b.X - a.X), double(b.Y - a.Y)));
         line->SetWidth(w);
         const TPointF mid = toParent(TPointF(Selector->Width() / 2, Selector->Height() / 2));
@@ -356,6 +400,7 @@ void TfrmVIEW::EndDashRect() {
   Selector->SetDrawingDashRect(false);
   Selector->HideSelector();
   if (Selector->IsInserting()) {
+    if (TVEKObject* o = Selector->ObjectToInsert(); o && !fInsertDragged) PlaceAtClick(*o);
     Selector->EndInsert(true);
     DoSelectionAction(Selector, TSelectionAction::FramesChanged, TPoint(1, 1));
     DoSelectionAction(Selector, TSelectionAction::DrawingChanged, TPoint(0, 0));

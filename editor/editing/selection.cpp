@@ -389,6 +389,8 @@ void TVEKSelection::ResetFlags() {
 }
 
 void TVEKSelection::ClearSelection(bool DeselectObjects) {
+  // Whatever clears the selection is something else than placing the object that waits: it goes.
+  if (IsInserting() && !fDrawingDashRect) EndInsert(false);
   fMembershipPending = false;
   ListChanged();
   const bool hadObjects = !fObjectList.isEmpty();

@@ -14,7 +14,10 @@ TVEKFramedTextEditor::TVEKFramedTextEditor(TVEKSelection* AOwner) : TVEKCustomIn
   auto* shape = dynamic_cast<TVEKTextShape*>(SelectedObject());
   if (!shape) throw EInvalidOperation(QStringLiteral("A text editor needs a text shape"));
   fTextObj = shape;
-  if (THtPanel* panel = shape->HtPanel()) panel->SetVisible(false);
+  if (THtPanel* panel = shape->HtPanel()) {
+    fPanelWasVisible = panel->Visible();
+    panel->SetVisible(false);
+  }
 }
 
 TVEKFramedTextEditor::~TVEKFramedTextEditor() {
@@ -23,7 +26,7 @@ TVEKFramedTextEditor::~TVEKFramedTextEditor() {
 
 void TVEKFramedTextEditor::DoClosed() {
   if (TVEKTextShape* shape = fTextObj.Get())
-    if (THtPanel* panel = shape->HtPanel()) panel->SetVisible(true);
+    if (THtPanel* panel = shape->HtPanel()) panel->SetVisible(fPanelWasVisible);
 }
 
 TVEKTextShape* TVEKFramedTextEditor::TextObject() const { return fTextObj.Get(); }

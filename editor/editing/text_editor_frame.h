@@ -54,5 +54,7 @@ class TVEKFramedTextEditor : public TVEKCustomInplaceEditor {
 
  private:
   TGuardedPtr<TVEKTextShape> fTextObj;
+  // A curved text never shows its panel: the picture along the curve shows the text.
+  bool fPanelWasVisible = true;
   TSelection* fSizer = nullptr;
 };

@@ -293,9 +293,36 @@ bool TVEKUndoStack::AppendRecords(const QList<const TMemoryStream*>& Halves) {
   return true;
 }
 
+namespace {
+
+// Tells the stack's listener when a command moved the stack, on every way out of it.
+class TChangeNotice {
+ public:
+  explicit TChangeNotice(TVEKUndoStack& Stack)
+      : FStack(Stack), FIndex(Stack.Index()), FCount(Stack.RecordCount()) {}
+  ~TChangeNotice() {
+    if (!FStack.OnChange || (FStack.Index() == FIndex && FStack.RecordCount() == FCount)) return;
+    try {
+      FStack.OnChange(&FStack);
+    } catch (...) {
+      // A listener's failure must not undo what the stack did.
+    }
+  }
+  TChangeNotice(const TChangeNotice&) = delete;
+  TChangeNotice& operator=(const TChangeNotice&) = delete;
+
+ private:
+  TVEKUndoStack& FStack;
+  Integer FIndex;
+  Integer FCount;
+};
+
+}  // namespace
+
 void TVEKUndoStack::WriteUndoStep(TUndoStepType StepType, const QList<TVEKObject*>& ObjData, bool UndoStep,
                                   bool RepeatLast) {
   if (StepType == Kind::uSelect) return;
+  TChangeNotice notice(*this);
   const bool both = StepType == Kind::uAdd || StepType == Kind::uDelete || StepType == Kind::uNameChanged;
   const bool merge = !both && RepeatLast && SameAsLast(StepType, ObjData);
   if (!both && UndoStep && merge) return;  // the step joins the previous one
@@ -787,6 +814,7 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
 
 void TVEKUndoStack::Undo() {
   if (!CanUndo()) return;
+  TChangeNotice notice(*this);
   if (fIndex % 2 == 0) {
     ReportErrorMessage(SUndoIndexMismatch(fIndex));
     return;
@@ -804,6 +832,7 @@ void TVEKUndoStack::Undo() {
 
 void TVEKUndoStack::Redo() {
   if (!CanRedo()) return;
+  TChangeNotice notice(*this);
   if (fIndex % 2 == 0) {
     ReportErrorMessage(SRedoIndexMismatch(fIndex));
     return;

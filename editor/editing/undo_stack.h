@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TComponent;
@@ -74,6 +75,8 @@ class TVEKUndoStack {
   bool CanRedo() const { return fIndex < Integer(fOffsets.size()) - 1; }
   void Undo();
   void Redo();
+  // After every write, undo and redo: what can be undone or redone may have changed.
+  std::function<void(TVEKUndoStack* Sender)> OnChange;
 
   // Brackets: a positive count opens one (a bracket opened inside another joins it), 0 closes one; when
   // the outermost closes, the steps written inside undo and redo as one, whatever counts were declared.

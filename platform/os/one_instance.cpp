@@ -274,15 +274,17 @@ QString TOneInstance::RuntimeFolder(QString* error) {
   return folder;
 }
 
-QStringList TOneInstance::HandOverParameters(const QStringList& arguments) {
+QStringList TOneInstance::AbsoluteParameters(const QStringList& arguments) {
   QStringList out;
   const QDir current = QDir::current();
-  for (const QString& a : arguments) {
-    if (out.size() == MaxParams) break;
-    // The running instance has another working folder: a relative name must not reach it as such.
-    out.append(a.isEmpty() || IsSwitch(a) || IsUrl(a) ? a : current.absoluteFilePath(a));
-  }
+  for (const QString& a : arguments)
+    out.append(a.isEmpty() || IsSwitch(a) || IsUrl(a) ? a : QDir::cleanPath(current.absoluteFilePath(a)));
   return out;
+}
+
+QStringList TOneInstance::HandOverParameters(const QStringList& arguments) {
+  // The running instance has another working folder: a relative name must not reach it as such.
+  return AbsoluteParameters(arguments.mid(0, MaxParams));
 }
 
 QByteArray TOneInstance::EncodeMessage(const QStringList& params) {

@@ -70,6 +70,9 @@ class TOneInstance : public TComponent {
   // The parameters as sent: the first MaxParams, each but a switch ("-…") or an address ("scheme://…")
   // absolute against the working folder.
   static QStringList HandOverParameters(const QStringList& arguments);
+  // Every parameter but a switch or an address made absolute against the working folder, as a start
+  // that keeps its parameters takes them before the folder can change.
+  static QStringList AbsoluteParameters(const QStringList& arguments);
   // The message that carries params; empty when it would exceed MaxMessageBytes.
   static QByteArray EncodeMessage(const QStringList& params);
   // Reads a whole message; false for anything malformed.

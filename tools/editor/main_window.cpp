@@ -53,6 +53,9 @@ QString TfrmMAIN::EditorDocumentCSS() {
 
 TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(std::move(options)) {
   if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();
+  // A name from the command line belongs to the folder the editor was started in: a save beside the file
+  // must not depend on a later change of the working folder, and the tab shows where the file is.
+  FOptions.Params = TOneInstance::AbsoluteParameters(FOptions.Params);
   // 2., before the form: a later start only hands its parameters over, and must end at once. The
   // hand-over reaches the running editor's loop, never this constructor, so its form is not needed yet.
   FOneInstance = std::make_unique<TOneInstance>(nullptr, FOptions.InstanceTimeoutMs);
@@ -354,6 +357,9 @@ void TfrmMAIN::MinimizeToTray() {
 
 void TfrmMAIN::RestoreFromTray() {
   FRestoringFromTray = true;
+  // Without a notification area the window was minimised instead: show() alone would leave it so. A
+  // maximised window stays maximised.
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   show();
   FRestoringFromTray = false;
   FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;

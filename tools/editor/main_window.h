@@ -122,6 +122,8 @@ class TfrmMAIN : public QMainWindow {
   void StopAnimating();
   void CloseFind();
   void StartCaptureTool();
+  // Runs the event loop until the window is off the screen (at most a second) and a fade-out more.
+  void WaitUntilOffScreen();
   // A sideways wheel turn (negated delta with the Shift state) for the current view; true when it took it.
   bool HorizontalWheel(int delta, Qt::KeyboardModifiers modifiers);
 
@@ -281,6 +283,8 @@ class TfrmMAIN : public QMainWindow {
   void BuildViewPopups();
   void UpdateStatusLine(TfrmVIEW* view);
   void UpdateTabCaption(TfrmVIEW* view);
+  // Undo and Redo, the commands and their buttons, as the current view's undo stack stands.
+  void UpdateUndoStates();
   void HighlightFormatPainterButton(bool value);
   // A submenu's copy in the view's context menu (nullptr when none).
   static QMenu* MenuCopy(QMenu* source);
@@ -405,6 +409,8 @@ class TfrmMAIN : public QMainWindow {
   // step (Immediate), or handed to the selection to be placed by dragging; StartEditing opens its editor
   // after an immediate insert. StopAfterFocus ends after the canvas took the focus (the web frame).
   void FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditing, bool StopAfterFocus = false);
+  // After a picture came in from a file: the view brings it into sight when it is not.
+  void ShowInsertedPicture(TfrmVIEW& view, TVEKObject& picture);
   // The template lookup: the format of the last sibling of the object's kind, else the stored default,
   // copied with Attributes (then Changed). The template used, nullptr when none.
   TVEKObject* ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent, const class TCopyAttributes& Attributes);
@@ -579,6 +585,8 @@ class TfrmMAIN : public QMainWindow {
   int FUpdatingControlsCounter = 0;
   WId FParentWindow = 0;
   QStringList FOpenedParams;
+  // Whether the current view had changes before the object now being prepared for placing was made.
+  bool FChangesBeforeInsert = false;
 
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;

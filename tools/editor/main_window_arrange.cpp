@@ -130,6 +130,8 @@ void TfrmMAIN::actSelectAllExecute() {
     s->Editor()->Command(TVEKEditorCommand::editSelectAll, 0);
     return;
   }
+  // The object waiting to be placed goes first: it must be neither selected nor left behind.
+  if (s->IsInserting()) s->EndInsert(false);
   TVEKCanvas* canvas = view->CNV;
   const QList<TVEKObject*>& frames = canvas->Frames();
   // A picture without frames has its objects on the canvas itself.

@@ -26,11 +26,19 @@
 #include "platform/stream.h"
 #include "tools/editor/tabs_messages.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
+#include <QWindow>
 
 #include <cmath>
 
 namespace {
+
+// How long the window manager gets to take the window off the screen, and a compositor to fade it out.
+constexpr qint64 kOffScreenTimeoutMs = 1000;
+constexpr qint64 kCompositorFadeMs = 200;
 
 // The arrow pointer drawn where the mouse was pressed.
 const char* const kCursorPath =
@@ -96,16 +104,44 @@ void TfrmMAIN::StartCaptureTool() {
         FCapture->SetReferenceObject(image);
       }
   }
-  // 5.-6.
+  // The editor is off the screen before the tool takes its picture of the screen.
   if (!InTray()) FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
-  if (FCapture->StartCapture(0)) {
-    MinimizeToTray();
-    return;
-  }
+  const bool onScreen = isVisible() && !isMinimized();
+  MinimizeToTray();
+  if (onScreen) WaitUntilOffScreen();
+  if (FCapture->StartCapture(0)) return;
   delete FCapture;
   FCapture = nullptr;
+  RestoreFromTray();
   MessageDlg(SCannotStartCaptureTool(), TMsgDlgType::Error, mb::OK);
   if (Userdata->CaptureHotkey != 0) RegisterCaptureHotkey(uint16_t(Userdata->CaptureHotkey));
+}
+
+void TfrmMAIN::WaitUntilOffScreen() {
+  QElapsedTimer timer;
+  timer.start();
+  // Hiding and minimising are requests to the window manager: the window goes when it has unmapped it.
+  const auto gone = [this] { return !windowHandle() || !windowHandle()->isExposed(); };
+  while (!gone() && timer.elapsed() < kOffScreenTimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(5);
+  }
+  // A desktop whose window manager does not minimise (or none at all) still must not see the editor in its
+  // picture: the window hides until the capture brings it back.
+  if (!gone()) {
+    hide();
+    const qint64 until = timer.elapsed() + kOffScreenTimeoutMs;
+    while (!gone() && timer.elapsed() < until) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+      QThread::msleep(5);
+    }
+  }
+  // A compositor fades the window out after that.
+  const qint64 settled = timer.elapsed() + kCompositorFadeMs;
+  while (timer.elapsed() < settled) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(5);
+  }
 }
 
 void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {

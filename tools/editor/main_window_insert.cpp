@@ -33,13 +33,16 @@
 #include "engine/model/table.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
+#include "platform/path_data.h"
 #include "platform/stream.h"
+#include "platform/svg/svg_text_path.h"
 #include "platform/timer.h"
 #include "tools/editor/insert_messages.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -92,6 +95,9 @@ TRectF TfrmMAIN::GetInsertPosition(TVEKBase*& Parent) {
   if (!view) return result;
   TVEKCanvas* canvas = view->CNV;
   TVEKSelection* sel = view->Selector;
+  // A new object abandons the one still waiting to be placed.
+  if (sel->IsInserting()) sel->EndInsert(false);
+  FChangesBeforeInsert = view->AnyChanges();
 
   TVEKObject* frame = nullptr;
   const int index = view->FrameIndex();
@@ -143,8 +149,10 @@ void TfrmMAIN::FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditi
   }
   view->CNV->SetFocus();
   if (StopAfterFocus) return;
-  if (!Immediate) sel->StartInsert(AObject);
-  else if (StartEditing) sel->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+  if (!Immediate) {
+    sel->StartInsert(AObject);
+    view->KeepChangesForPlacement(FChangesBeforeInsert);
+  } else if (StartEditing) sel->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
 }
 
 TVEKObject* TfrmMAIN::FindFormatSibling(const TVEKObject* AObject, const TVEKBase* AParent) {
@@ -237,6 +245,42 @@ TVEKObject* TfrmMAIN::InsertText(const QString& Text, bool IsHTML, bool Immediat
   return made;
 }
 
+namespace {
+
+// How many characters of the curved text its curve carries, laid out as its picture lays them out.
+size_t CarriedCharacters(const TVEKCurvedText& t, const TPathData& curve) {
+  TVEKTextFormat f;
+  ClearTextFormat(f);
+  t.GetPlainTextFormat(f);
+  TTextPathRun run;
+  run.Text = t.GetPlainText(0);
+  run.Font = QFont(f.FontName);
+  run.Font.setBold(f.bold == 1);
+  run.Font.setItalic(f.italic == 1);
+  run.FontSize = f.FontSize > 0 ? f.FontSize : 16;
+  TTextPathPlacement placement;
+  if (f.Align == 1) placement = {50, true, TTextPathAnchor::Middle};
+  else if (f.Align == 2) placement = {100, true, TTextPathAnchor::End};
+  return LayoutTextOnPath(curve, {run}, placement).size();
+}
+
+// A text longer than its curve loses its ends: a new curved text is widened until its curve carries it all.
+void WidenToCarryText(TVEKCurvedText& t) {
+  if (!t.Shape()) return;
+  TPathData straight;
+  straight.MoveTo(TPointF(0, 0));
+  straight.LineTo(TPointF(1e6f, 0));
+  const size_t all = CarriedCharacters(t, straight);
+  for (int i = 0; i < 16; ++i) {
+    std::unique_ptr<TPathData> curve = t.PathDataFromShape(t.Shape(), true);
+    curve->FitToRect(TRectF(0, 0, t.Width(), t.Height()));
+    if (CarriedCharacters(t, *curve) >= all) return;
+    t.SetWidth(Rounded(t.Width() * 1.15f));
+  }
+}
+
+}  // namespace
+
 TVEKObject* TfrmMAIN::InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing) {
   TfrmVIEW* view = CurrentView();
   if (!view) return nullptr;
@@ -251,6 +295,7 @@ TVEKObject* TfrmMAIN::InsertCurvedText(const QString& Text, bool Immediate, bool
   text->SetHTML(DefaultTextHTML(TTextTemplate::CentredCurved, PlainTextToHTML(Text)));
   text->SetAutoSize(false);
   ApplyFormatTemplate(text.get(), parent, kCurvedTextAttributes);
+  WidenToCarryText(*text);
   TVEKObject* made = text.release();
   FinishInsert(made, Immediate, StartEditing);
   return made;
@@ -397,11 +442,9 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
   std::unique_ptr<TVEKObject> made(copies.takeFirst());
   qDeleteAll(copies);
 
-  // 3. A spotlight covers its frame at once: there is nothing to drag out.
-  if (auto* spot = dynamic_cast<TVEKSpotlight*>(made.get())) {
-    Immediate = true;
-    spot->SetMagnetic(true);
-  }
+  // A spotlight keeps to its frame's edges. Placed by the mouse, it covers its frame while the drag draws
+  // its hole.
+  if (auto* spot = dynamic_cast<TVEKSpotlight*>(made.get())) spot->SetMagnetic(true);
   // 4. The reader's name is free, but the base name's number starts again at the first free one.
   made->SetName(QString());
   made->SetName(canvas->FindUniqueName(InsertBaseName(made.get())));
@@ -626,7 +669,8 @@ void TfrmMAIN::btnInsertClick(QObject* Sender) {
       InsertText(SDoubleClickToEdit(), false, false, true);
       break;
     case 6:
-      InsertTable(true, false);
+      // Dragged out where the user wants it, as a text is.
+      InsertTable(false, false);
       break;
     case 7:
       InsertCurvedText(SDoubleClickToEdit(), false, true);

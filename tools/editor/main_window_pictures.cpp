@@ -278,6 +278,32 @@ bool TfrmMAIN::InsertImage(TMemoryStream& AStream, const QString& AFileName, boo
   return true;
 }
 
+namespace {
+
+// Whether the object's rectangle lies inside the view area, in what the screen shows.
+bool InSight(const TfrmVIEW& view, const TVEKObject& o) {
+  const TRectF area = view.View->LocalRect();
+  const TRectF r = o.LocalRect();
+  for (const TPointF& corner : {r.TopLeft(), TPointF(r.Right, r.Top), r.BottomRight(), TPointF(r.Left, r.Bottom)}) {
+    const TPointF p = view.View->AbsoluteToLocal(o.LocalToAbsolute(corner));
+    if (p.X < area.Left - 0.5f || p.X > area.Right + 0.5f || p.Y < area.Top - 0.5f || p.Y > area.Bottom + 0.5f)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// A new picture stays where it landed at the zoom the user chose: the view moves only for a picture out of
+// sight, and zooms only to take in one larger than the view.
+void TfrmMAIN::ShowInsertedPicture(TfrmVIEW& view, TVEKObject& picture) {
+  if (InSight(view, picture)) return;
+  const TRectF area = view.View->LocalRect();
+  const Single zoom = view.GetZoom();
+  const bool larger = picture.Width() * zoom > area.Width() || picture.Height() * zoom > area.Height();
+  view.IntoView(view.Selector, larger, false, true, true);
+}
+
 void TfrmMAIN::InsertImageFromFile(bool Replace, bool ResizePrompt) {
   TfrmVIEW* view = CurrentView();
   if (!view) return;
@@ -296,7 +322,7 @@ void TfrmMAIN::InsertImageFromFile(bool Replace, bool ResizePrompt) {
   bool inserted = false;
   auto finish = [&] {
     if (view->CNV) view->CNV->SetFocus();
-    if (inserted && view->Selector->Objects().size() == 1) view->DoSelectionAction(view->Selector, 7, TPoint());
+    if (inserted && view->Selector->Objects().size() == 1) ShowInsertedPicture(*view, *view->Selector->Objects().first());
   };
   try {
     const TFileDialogResult chosen = OpenFileDialog(request);

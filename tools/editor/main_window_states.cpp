@@ -249,6 +249,17 @@ void TfrmMAIN::UpdateStatusLine(TfrmVIEW* view) {
   tabWorkareaResized();
 }
 
+void TfrmMAIN::UpdateUndoStates() {
+  TfrmVIEW* view = CurrentView();
+  TVEKUndoStack* undo = view ? view->Selector->UndoStack() : nullptr;
+  const std::pair<const char*, bool> states[] = {{"actUndo", undo && undo->CanUndo()},
+                                                 {"actRedo", undo && undo->CanRedo()}};
+  for (const auto& [name, on] : states) Action(QString::fromLatin1(name))->setEnabled(on);
+  for (auto [button, action] : {std::pair{"btnUndo", "actUndo"}, std::pair{"btnRedo", "actRedo"}})
+    if (auto* b = findChild<QToolButton*>(QString::fromLatin1(button)))
+      b->setEnabled(Action(QString::fromLatin1(action))->isEnabled());
+}
+
 void TfrmMAIN::UpdateTabCaption(TfrmVIEW* view) {
   if (!view) return;
   const int index = tabWorkarea->currentIndex();
@@ -350,6 +361,11 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
     case TSelectionAction::EditOpened:
     case TSelectionAction::EditClosed:
       ShowFormatPanel();
+      return;
+    case TSelectionAction::InsertEnded:
+      // Placed or abandoned, the find window and the changed mark follow what is in the drawing now.
+      UpdateFindWindow();
+      UpdateTabCaption(view);
       return;
     case TSelectionAction::BackgroundChanged:
       if (view) view->UpdateBackground();
@@ -522,6 +538,7 @@ void TfrmMAIN::ProcessGlobalKey(TComponent*, Word& Key, QChar& KeyChar, TShiftSt
   const TShiftState none;
   if (Key == vk::Escape && ModifiersAre(Shift, none) && E) {
     if (Ed) sel->EndEdit(false);
+    else if (sel->IsInserting() && !sel->DrawingDashRect()) sel->EndInsert(false);
     else if (sel->Moving()) sel->ClearSelection(true);
     handled = true;
   } else if (Key == vk::Insert && ModifiersAre(Shift, TShiftState::ssCtrl)) {

@@ -7,6 +7,7 @@
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_file.h"
+#include "editor/editing/undo_stack.h"
 #include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
@@ -283,6 +284,12 @@ void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
     Guarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
   };
   view->OnCanvasZoomChanged = [this](TComponent* sender) { Guarded([&] { UpdateZoomDisplay(sender); }); };
+  // Not every change of the stack passes a selection change that reaches the commands (one written inside
+  // an update bracket does not).
+  if (TVEKUndoStack* undo = view->Selector->UndoStack())
+    undo->OnChange = [this, view](TVEKUndoStack*) {
+      if (view == CurrentView()) Guarded([&] { UpdateUndoStates(); });
+    };
   view->OnDragOverFile = [](TComponent*, const QString& file) { return AcceptFileName(file); };
   view->OnDragDropFile = [this](TComponent*, const QString& file) {
     Guarded([&] { OpenFile(nullptr, file); });
@@ -303,6 +310,7 @@ void TfrmMAIN::DisconnectViewEvents(TfrmVIEW* view) {
   view->OnSelectionChanged = nullptr;
   view->OnSelectionAction = nullptr;
   view->OnCanvasZoomChanged = nullptr;
+  if (TVEKUndoStack* undo = view->Selector->UndoStack()) undo->OnChange = nullptr;
   view->OnGlobalKeyDown = nullptr;
   view->OnDragOverFile = nullptr;
   view->OnDragDropFile = nullptr;
@@ -455,9 +463,10 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   }
   const bool newPicture = kind == TDocKind::NewPicture;
 
-  // 4. An untouched new picture gives way.
+  // An untouched new picture gives way, once the file has opened: a file that fails keeps it.
+  TfrmVIEW* givesWay = nullptr;
   if (FViewList.size() == 1 && !FViewList[0]->AnyChanges() && FViewList[0]->Filename() == DefaultDocumentName())
-    if (!CloseView(0)) return false;
+    givesWay = FViewList[0];
 
   // 5.
   TfrmVIEW* view = CreateView(fileName, Userdata->CanvasDefWidth, Userdata->CanvasDefHeight, 0x00FFFFFF);
@@ -534,9 +543,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
         } catch (const Exception&) {
           loaded = false;
         }
-        if (!loaded) {
-          MessageDlg(SCouldNotOpenImage(fileName), TMsgDlgType::Information, mb::OK);
-        } else {
+        if (loaded) {
           const TReadProps drops = reader.ReadDrops();
           QStringList lines;
           if (drops.Contains(TReadProp::AllFrames)) lines << SDroppedSlides();
@@ -551,8 +558,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
       case TDocKind::Svg: {
         TVEKReader reader(canvas);
         loaded = reader.LoadFromSVG(fileName);
-        if (!loaded) MessageDlg(SCouldNotOpenImage(fileName), TMsgDlgType::Information, mb::OK);
-        else if (reader.ReadDrops().Contains(TReadProp::ForeignSVG)) {
+        if (loaded && reader.ReadDrops().Contains(TReadProp::ForeignSVG)) {
           note = SForeignSvg();
           foreignSvg = true;
         }
@@ -561,7 +567,6 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
       case TDocKind::Bitmap: {
         TVEKReader reader(canvas);
         loaded = reader.LoadFromBitmap(fileName, QStringLiteral("MAINIMAGE"));
-        if (!loaded) MessageDlg(SCouldNotOpenImage(fileName), TMsgDlgType::Information, mb::OK);
         break;
       }
     }
@@ -570,13 +575,22 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     loaded = false;
   }
 
+  // A file that did not open leaves no tab: an empty picture under its name would invite a save over it.
+  if (!loaded && !newPicture) {
+    canvas->EndUpdate();
+    SetIsUpdatingControls(false);
+    SetMouseCursor(cursors::crDefault);
+    CloseView(view, false);
+    if (!legacyName.isEmpty()) QFile::remove(fileName);
+    if (error) std::rethrow_exception(error);
+    MessageDlg(SCouldNotOpenImage(legacyName.isEmpty() ? fileName : legacyName), TMsgDlgType::Warning, mb::OK);
+    return false;
+  }
+  if (givesWay && TabOfView(givesWay) >= 0 && !givesWay->AnyChanges()) CloseView(givesWay, false);
+
   // 7. The finishing steps run whatever happened above.
   QString viewName = fileName;
   QString recentName = fileName;
-  if (!loaded && !newPicture) {
-    // What was read is not the file: a Save must not write it over the original.
-    viewName = NameOnly(fileName);
-  }
   // 7.1 A document keeps its own style sheet; new pictures and files without one get the editor's.
   if (newPicture || canvas->CSS()->Text().trimmed().isEmpty()) canvas->CSS()->SetText(EditorDocumentCSS());
   canvas->DoStylesChanged(canvas->ColorScheme());
@@ -712,7 +726,7 @@ QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
                   process.exitCode() == 0 && QFileInfo(output).isFile();
   if (!ok) {
     QFile::remove(output);
-    MessageDlg(SCouldNotOpenImage(AFilename), TMsgDlgType::Information, mb::OK);
+    MessageDlg(SCouldNotOpenImage(AFilename), TMsgDlgType::Warning, mb::OK);
     return QString();
   }
   return output;
@@ -722,8 +736,9 @@ QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
 
 bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename) {
   if (!AView) return false;
-  // 1.-2.
+  // An object still waiting to be placed is not part of the picture.
   if (AView->Selector->IsEditing()) AView->Selector->EndEdit(true);
+  if (AView->Selector->IsInserting()) AView->Selector->EndInsert(false);
   QString target = AFilename.isEmpty() ? AView->Filename() : AFilename;
   const QString startTarget = target;
   // 3.
@@ -786,7 +801,11 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
   SetMouseCursor(cursors::crDefault);
   // 8.
   if (!ok) {
-    MessageDlg(SCouldNotSave(target), TMsgDlgType::Error, mb::OK);
+    QString text = SCouldNotSave(target);
+    // The one failure the user can mend at once is named.
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QFileInfo(folder).isDir()) text += QStringLiteral("\r\n\r\n") + SFolderMissing(QDir::toNativeSeparators(folder));
+    MessageDlg(text, TMsgDlgType::Error, mb::OK);
     return false;
   }
   // 9.

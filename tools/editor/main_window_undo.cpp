@@ -19,6 +19,8 @@ void TfrmMAIN::actUndoRedoExecute(QObject* sender) {
   TVEKSelection* selection = view ? view->Selector : nullptr;
   if (selection && (tag == -1 || tag == 1)) {
     const bool undo = tag == -1;
+    // An object still waiting to be placed was never a step: it goes before the stack replays.
+    if (selection->IsInserting()) selection->EndInsert(false);
     if (selection->IsEditing() && selection->Editor()) {
       selection->Editor()->Command(undo ? TVEKEditorCommand::editUndo : TVEKEditorCommand::editRedo, 0);
     } else if (TVEKUndoStack* stack = selection->UndoStack()) {

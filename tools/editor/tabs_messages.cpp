@@ -44,6 +44,8 @@ QString SFileExistsOverwrite(const QString& file) {
 
 QString SCouldNotSave(const QString& file) { return Tr("Could not save \"%1\".").arg(file); }
 
+QString SFolderMissing(const QString& folder) { return Tr("The folder \"%1\" does not exist.").arg(folder); }
+
 QString SRecentFileNotFound(const QString& file) { return Tr("File \"%1\" not found!").arg(file); }
 
 QString SCloseTab(const QString& name) { return Tr("Close \"%1\"").arg(name); }

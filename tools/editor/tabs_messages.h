@@ -16,6 +16,7 @@ QString SFileRenamed(const QString& oldName, const QString& newName);  // To pre
 QString SConverterNotFound(const QString& path);                // Porvant converter "%s" not found.
 QString SFileExistsOverwrite(const QString& file);              // File "%s" already exists. ...
 QString SCouldNotSave(const QString& file);                     // Could not save "%s".
+QString SFolderMissing(const QString& folder);                  // The folder "%s" does not exist.
 QString SRecentFileNotFound(const QString& file);               // File "%s" not found!
 QString SCloseTab(const QString& name);                         // Close "%s"
 QString SQuickCloseTab();                                       // Quick close tab without saving

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,7 +69,8 @@ TEST(SaveAs, InitChoosesFormatFolderAndNameByTheFile) {
   EXPECT_EQ(f.Dialog.edFilename->text(), QStringLiteral("shot.webp"));
   // The name is selected up to its first dot, ready to be typed over.
   EXPECT_EQ(f.Dialog.edFilename->selectedText(), QStringLiteral("shot"));
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!QFileInfo(pictures).isDir()) pictures = QDir::homePath();
   struct TRow {
     QString File;
     QString LastSave;
@@ -93,6 +96,25 @@ TEST(SaveAs, InitChoosesFormatFolderAndNameByTheFile) {
     EXPECT_EQ(f.Dialog.cbBitmapExt->isEnabled(), r.Chosen == f.Dialog.rbBitmap);
     EXPECT_EQ(f.Dialog.GetFilename(), r.Folder + QLatin1Char('/') + QFileInfo(r.File).fileName());
   }
+}
+
+// A home without a pictures folder offers the home itself: a save into a folder that is not there fails.
+TEST(SaveAs, ABareNameGoesToThePicturesFolderOnlyWhenThereIsOne) {
+  TSaveAsFixture f;
+  const QString home = f.Settings.Dir + QStringLiteral("/home");
+  ASSERT_TRUE(QDir().mkpath(home));
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", home.toLocal8Bit());
+  Userdata->LastSaveFolder.clear();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  f.Dialog.Init(QStringLiteral("a.png"), false, false, 10, 10);
+  const QString withoutPictures = f.Dialog.edFolder->text();
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  f.Dialog.Init(QStringLiteral("a.png"), false, false, 10, 10);
+  const QString withPictures = f.Dialog.edFolder->text();
+  qputenv("HOME", oldHome);
+  EXPECT_EQ(withoutPictures, home);
+  EXPECT_EQ(withPictures, pictures);
 }
 
 TEST(SaveAs, ChoosingAFormatChangesTheExtensionTheMarksAndTheHighlight) {

@@ -3,6 +3,8 @@
 
 #include "editing_test_support.h"
 #include "editor/editing/button_image.h"
+#include "engine/model/curved_text.h"
+#include "platform/svg/svg_image.h"
 #include "engine/model/text_shape.h"
 #include "platform/html/html_panel.h"
 #include "platform/layout.h"
@@ -62,6 +64,34 @@ TEST(PlainTextEditor, OpensWithTheTextTrimmedAndAllSelected_OverTheShape) {
   EXPECT_EQ(editor->ApplyButton()->Position(), TPointF(frame.Right, frame.Top));
   p.Selection->EndEdit(false);
   EXPECT_TRUE(p.Text->HtPanel()->Visible());
+}
+
+// A curved text shows its words along its curve only: after an edit, applied or cancelled, its straight
+// panel stays hidden and the picture along the curve shows again.
+TEST(PlainTextEditor, ACurvedTextKeepsItsStraightTextHiddenAfterAnEdit) {
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept);
+    TEditing e;
+    TLayout host;
+    host.SetSize(600, 400);
+    e.Canvas->SetParent(&host);
+    e.Selection->SetParent(&host);
+    auto* curved = e.Make<TVEKCurvedText>("C", nullptr, TRectF(50, 50, 350, 150));
+    curved->SetIsHTML(false);
+    curved->SetPlainText(QStringLiteral("along"));
+    ASSERT_FALSE(curved->HtPanel()->Visible());
+    e.Select({curved});
+    e.Selection->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+    auto* editor = dynamic_cast<TVEKPlainTextEditor*>(e.Selection->Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->Editor()->InsertText(QStringLiteral("curved words"));
+    e.Selection->EndEdit(accept);
+    EXPECT_FALSE(curved->HtPanel()->Visible());
+    EXPECT_TRUE(curved->SVGImage()->Visible());
+    TComponent::FlushReleased();
+    e.Selection->SetParent(nullptr);
+    e.Canvas->SetParent(nullptr);
+  }
 }
 
 TEST(PlainTextEditor, AlignmentOfTheMemo) {

@@ -5,6 +5,7 @@
 #include "tools/editor/main_window.h"
 #include "tools/editor/window_test_support.h"
 
+#include "editor/dialogs/find_window.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/insert_table.h"
 #include "editor/dialogs/insert_webframe.h"
@@ -37,8 +38,11 @@
 #include "platform/clipboard.h"
 #include "platform/error_sink.h"
 #include "platform/shapes.h"
+#include "platform/path_data.h"
 #include "platform/stream.h"
+#include "platform/svg/svg_text_path.h"
 #include "platform/timer.h"
+#include "platform/virtual_keys.h"
 #include "support/host/widget_driver.h"
 #include "tools/editor/insert_messages.h"
 
@@ -47,6 +51,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -58,6 +63,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -71,6 +77,11 @@ class InsertTest : public TEmptyPictureTest {
   TVEKUndoStack& Stack() { return *S().UndoStack(); }
   TVEKCanvas& Canvas() { return *View->CNV; }
   TVEKObject* Frame() { return Canvas().Frames().first(); }
+  // The point of the view that shows the canvas point (x, y).
+  QPoint At(Single x, Single y) {
+    const TPointF a = Canvas().LocalToAbsolute(TPointF(x, y));
+    return QPoint(int(std::lround(a.X)), int(std::lround(a.Y)));
+  }
   TVEKCanvas& Favorites() { return *W->FrmPopup()->FavCanvas(); }
   // An object of the built-in gallery by name.
   TVEKObject* GalleryObject(const char* name) {
@@ -193,6 +204,67 @@ TEST_F(InsertTest, AnInsertThatIsNotImmediateWaitsForItsPlacement) {
   EXPECT_FALSE(text->Visible());
   // The selection writes the step once the object is placed.
   EXPECT_EQ(Stack().RecordCount(), records);
+}
+
+// A gallery pick prepares a hidden object; whatever the user does instead of placing it, it goes: nothing
+// hidden stays in the drawing, in the find window or in a save, and the tab is not marked changed.
+TEST_F(InsertTest, AnAbandonedPlacementLeavesNothingBehind) {
+  View->SetAnyChanges(false);
+  // Ctrl+A needs a window with the focus.
+  W->show();
+  W->activateWindow();
+  View->setFocus();
+  QApplication::processEvents();
+  W->actFindExecute();
+  TFrmFind* find = W->FindWindow();
+  ASSERT_NE(find, nullptr);
+  const auto before = Snapshot(Canvas());
+  const int lines = find->LineCount();
+  const auto escape = [&] {
+    Word key = vk::Escape;
+    QChar keyChar;
+    W->ProcessGlobalKey(View, key, keyChar, TShiftState());
+  };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Then;
+  };
+  const TCase cases[] = {
+      {"another pick, then Esc", [&] {
+         W->DoInsertShapeClick(GalleryObject("basicShape03"));
+         EXPECT_EQ(FrameChildren(), 1);
+         escape();
+       }},
+      {"Esc", escape},
+      {"Ctrl+A", [&] { W->actSelectAllExecute(); }},
+      {"the Select button", [&] { W->btnInsertClick(W->findChild<QToolButton*>(QStringLiteral("btnSelect"))); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    W->DoInsertShapeClick(GalleryObject("basicShape03"));
+    ASSERT_TRUE(S().IsInserting());
+    // The find window, renewed meanwhile, lists the object that waits.
+    W->UpdateFindWindow();
+    EXPECT_EQ(find->LineCount(), lines + 1);
+    c.Then();
+    EXPECT_FALSE(S().IsInserting());
+    EXPECT_EQ(FrameChildren(), 0);
+    EXPECT_EQ(Snapshot(Canvas()), before);
+    EXPECT_EQ(find->LineCount(), lines);
+    EXPECT_FALSE(View->AnyChanges());
+    EXPECT_TRUE(S().Objects().isEmpty());
+  }
+  // A save while an object waits does not write it.
+  W->DoInsertShapeClick(GalleryObject("basicShape03"));
+  View->SetFilename(zbtest::TempDir() + QStringLiteral("/abandoned.zorbx"));
+  ASSERT_TRUE(W->SaveView(View, false));
+  EXPECT_FALSE(S().IsInserting());
+  EXPECT_EQ(FrameChildren(), 0);
+  // Changes made before the pick stay marked.
+  View->SetAnyChanges(true);
+  W->DoInsertShapeClick(GalleryObject("basicShape03"));
+  escape();
+  EXPECT_TRUE(View->AnyChanges());
 }
 
 TEST_F(InsertTest, AnOpenEditIsAppliedBeforeTheNextObjectArrives) {
@@ -348,7 +420,8 @@ TEST_F(InsertTest, ACurvedTextIsCentredDoesNotSizeItselfAndTakesTheStrokeOfItsSi
   sibling->Stroke()->SetThickness(3);
   sibling->Stroke()->SetColor(TAlphaColors::Blue);
   sibling->SetOpacity(0.6f);
-  auto* text = dynamic_cast<TVEKCurvedText*>(W->InsertCurvedText(SDoubleClickToEdit(), true, false));
+  // A text its curve carries at 300 wide.
+  auto* text = dynamic_cast<TVEKCurvedText*>(W->InsertCurvedText(QStringLiteral("Curve"), true, false));
   ASSERT_NE(text, nullptr);
   EXPECT_FALSE(text->AutoSize());
   EXPECT_FALSE(text->IsHTML());
@@ -360,6 +433,29 @@ TEST_F(InsertTest, ACurvedTextIsCentredDoesNotSizeItselfAndTakesTheStrokeOfItsSi
 }
 
 // ---- Tables ----
+
+// The default curved text shows whole, "Double click to edit ..." from its first letter to its last: the
+// new object is as wide as its curve needs to carry the text, as its picture lays it out.
+TEST_F(InsertTest, ANewCurvedTextsCurveCarriesAllOfItsText) {
+  auto* text = dynamic_cast<TVEKCurvedText*>(W->InsertCurvedText(SDoubleClickToEdit(), true, false));
+  ASSERT_NE(text, nullptr);
+  EXPECT_GE(text->Width(), 300);
+  EXPECT_FLOAT_EQ(text->Height(), 100);
+  TVEKTextFormat f;
+  ClearTextFormat(f);
+  text->GetPlainTextFormat(f);
+  TTextPathRun run;
+  run.Text = text->GetPlainText(0);
+  run.Font = QFont(f.FontName);
+  run.FontSize = f.FontSize;
+  std::unique_ptr<TPathData> curve = text->PathDataFromShape(text->Shape(), true);
+  curve->FitToRect(TRectF(0, 0, text->Width(), text->Height()));
+  const std::vector<TTextPathGlyph> glyphs =
+      LayoutTextOnPath(*curve, {run}, TTextPathPlacement{50, true, TTextPathAnchor::Middle});
+  QString shown;
+  for (const TTextPathGlyph& g : glyphs) shown += g.Text;
+  EXPECT_EQ(shown.remove(QLatin1Char(' ')), SDoubleClickToEdit().remove(QLatin1Char(' ')));
+}
 
 TEST_F(InsertTest, ATableOfFourColumnsAndTwoRowsIsFourHundredWide) {
   Userdata->CanvasDefFontName = QStringLiteral("Arial");
@@ -467,25 +563,92 @@ TEST_F(InsertTest, CopiedObjectsAreNamedByTheirKind) {
   }
 }
 
-TEST_F(InsertTest, AGallerySpotlightCoversItsFrameIsMagneticAndIsAddedAtOnce) {
+// A spotlight from the gallery covers its frame and keeps to its edges; the drag that places it draws its
+// hole, and the dimming stays where it is.
+TEST_F(InsertTest, AGallerySpotlightCoversItsFrameAndTheDragDrawsItsHole) {
   TVEKObject* source = GalleryObject("xMarker_Spotlight1");
   ASSERT_NE(source, nullptr);
   ASSERT_NE(dynamic_cast<TVEKSpotlight*>(source), nullptr);
+  W->resize(1100, 720);
+  W->show();
   W->DoInsertShapeClick(source);
-  auto* spot = dynamic_cast<TVEKSpotlight*>(S().Objects().value(0));
+  ASSERT_TRUE(S().IsInserting());
+  auto* spot = dynamic_cast<TVEKSpotlight*>(S().ObjectToInsert());
   ASSERT_NE(spot, nullptr);
-  EXPECT_FALSE(S().IsInserting());
-  EXPECT_TRUE(spot->Visible());
   EXPECT_TRUE(spot->Magnetic());
   EXPECT_EQ(spot->ParentControl(), Frame());
+  EXPECT_EQ(spot->Name(), QStringLiteral("Spotlight1"));
+  zbtest::TWidgetDriver driver;
+  driver.Press(View, At(100, 80));
+  driver.Move(View, At(200, 150));
+  driver.Move(View, At(300, 200));
+  driver.Release(View, At(300, 200));
+  EXPECT_FALSE(S().IsInserting());
+  EXPECT_EQ(S().Objects().value(0), spot);
+  EXPECT_TRUE(spot->Visible());
   ExpectExactlyAt(spot, 0, 0);
   EXPECT_FLOAT_EQ(spot->Width(), Frame()->Width());
   EXPECT_FLOAT_EQ(spot->Height(), Frame()->Height());
-  EXPECT_NEAR(spot->SpotlightCenter().X, Frame()->Width() / 2, 0.01);
-  EXPECT_EQ(spot->Name(), QStringLiteral("Spotlight1"));
+  EXPECT_NEAR(spot->SpotlightCenter().X, 200, 1.5);
+  EXPECT_NEAR(spot->SpotlightCenter().Y, 140, 1.5);
+  EXPECT_NEAR(spot->SpotlightSize().X, 100, 1.5);
+  EXPECT_NEAR(spot->SpotlightSize().Y, 60, 1.5);
   ASSERT_TRUE(Stack().CanUndo());
   Stack().Undo();
   EXPECT_EQ(FrameChildren(), 0);
+}
+
+// Objects land where the user drags or clicks: a table from its dialog is dragged out like a text, and a
+// plain click puts a gallery shape at the click with the size it was prepared with, inside the picture.
+TEST_F(InsertTest, PlacedObjectsLandWhereTheMouseSaysInsideThePicture) {
+  W->resize(1100, 720);
+  W->show();
+  zbtest::TWidgetDriver driver;
+  {
+    TScriptedResponder responder;
+    responder.AnswerModal([](QDialog* d) {
+      auto* dialog = dynamic_cast<TFrmInsertTable*>(d);
+      if (!dialog) return int(mr::Cancel);
+      dialog->edRows->Edit()->setText(QStringLiteral("2"));
+      dialog->edCols->Edit()->setText(QStringLiteral("2"));
+      return int(mr::Ok);
+    });
+    W->findChild<QAction*>(QStringLiteral("popInsertTextTable"))->trigger();
+  }
+  ASSERT_TRUE(S().IsInserting());
+  auto* table = dynamic_cast<TVEKTable*>(S().ObjectToInsert());
+  ASSERT_NE(table, nullptr);
+  driver.Press(View, At(200, 150));
+  driver.Move(View, At(300, 200));
+  driver.Move(View, At(400, 250));
+  driver.Release(View, At(400, 250));
+  EXPECT_FALSE(S().IsInserting());
+  ExpectAt(table, 200, 150, 1.5);
+  EXPECT_NEAR(table->Width(), 200, 1.5);
+  S().EndEdit(false);
+
+  struct TClick {
+    TPointF At;
+    TPointF Expected;
+  };
+  const Single fw = Frame()->Width(), fh = Frame()->Height();
+  const TClick clicks[] = {
+      {TPointF(300, 200), TPointF(300, 200)},
+      // Near the frame's far corner the shape stays whole inside it.
+      {TPointF(fw - 10, fh - 10), TPointF(fw - 120, fh - 120)},
+  };
+  for (const TClick& c : clicks) {
+    SCOPED_TRACE(c.At.X);
+    W->DoInsertShapeClick(GalleryObject("basicShape03"));
+    TVEKObject* shape = S().ObjectToInsert();
+    ASSERT_NE(shape, nullptr);
+    driver.Click(View, At(c.At.X, c.At.Y));
+    EXPECT_FALSE(S().IsInserting());
+    ExpectAt(shape, c.Expected.X, c.Expected.Y, 1.5);
+    EXPECT_FLOAT_EQ(shape->Width(), 120);
+    EXPECT_FLOAT_EQ(shape->Height(), 120);
+    EXPECT_TRUE(shape->Visible());
+  }
 }
 
 TEST_F(InsertTest, AGalleryStepCalloutCountsOnFromTheLastOfItsKindAndIsNamedStep) {
@@ -1121,7 +1284,10 @@ TEST_F(InsertX11, ATextBeingPlacedANewTableAndAGalleryShape) {
     });
     W->findChild<QAction*>(QStringLiteral("popInsertTextTable"))->trigger();
   }
+  ASSERT_NE(dynamic_cast<TVEKTable*>(S().ObjectToInsert()), nullptr);
+  place(QPoint(150, 300), QPoint(450, 380), nullptr);
   ASSERT_NE(dynamic_cast<TVEKTable*>(S().Objects().value(0)), nullptr);
+  S().EndEdit(true);
   grab("new_table.png");
 
   W->DoInsertShapeClick(GalleryObject("basicShape03"));

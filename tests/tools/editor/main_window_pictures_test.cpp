@@ -249,6 +249,31 @@ TEST(PictureSteps, OnlyAJpegNameWithATurningOrientationIsEncodedAgain) {
 
 // ---- New pictures ----
 
+// A picture from a file lands at the zoom the user chose: one in sight leaves the view as it is, one out of
+// sight only moves the view to it.
+TEST_F(PicturesTest, APictureFromAFile_KeepsTheZoom) {
+  DropPlaceholder();
+  W->resize(1000, 700);
+  W->show();
+  // The whole frame in sight.
+  View->SetZoom(0.5f, 0);
+  const Single zoom = View->GetZoom();
+  const TPointF centre = View->GetCenter();
+  OpenFromDialog(WriteFile(QStringLiteral("small.png"), PngBytes(120, 80)), false);
+  ASSERT_NE(Selected(), nullptr);
+  TAnimationTicker::Instance().AdvanceBy(1.0f, 0.02f);
+  EXPECT_FLOAT_EQ(View->GetZoom(), zoom);
+  EXPECT_NEAR(View->GetCenter().X, centre.X, 0.01);
+  EXPECT_NEAR(View->GetCenter().Y, centre.Y, 0.01);
+  // Looking elsewhere, the next picture brings the view to it, still at that zoom.
+  View->SetCenter(TPointF(5000, 5000), 0);
+  OpenFromDialog(WriteFile(QStringLiteral("second.png"), PngBytes(120, 80)), false);
+  ASSERT_NE(Selected(), nullptr);
+  TAnimationTicker::Instance().AdvanceBy(1.0f, 0.02f);
+  EXPECT_FLOAT_EQ(View->GetZoom(), zoom);
+  EXPECT_LT(View->GetCenter().X, 1000);
+}
+
 TEST_F(PicturesTest, APortraitPhotoFromAJpegFile_IsUpright_AndStoresTheTurnedJpeg) {
   DropPlaceholder();
   const QByteArray photo = JpegWithOrientation(Quadrants(32, 16), 6);

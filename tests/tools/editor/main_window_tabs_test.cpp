@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "editor/shell/launcher.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/confirm_close.h"
@@ -334,6 +335,42 @@ TEST_F(MainWindowTabsTest, OpenedFile_Should_ReplaceAnUntouchedNewPictureAndBeAR
   EXPECT_TRUE(Responder.Messages.empty());
 }
 
+// "Zorbix a.png" in a terminal: the name belongs to the folder the editor started in, whatever the working
+// folder is when the file is opened or saved; Ctrl+S then writes beside it without asking.
+TEST_F(MainWindowTabsTest, ARelativeNameOnTheCommandLine_Should_KeepItsFolderAndSaveBesideIt) {
+  const QString png = WritePng(QStringLiteral("a.png"), 40, 30);
+  const QString started = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+  TMainWindowOptions options = Options();
+  options.Params = {QStringLiteral("a.png")};
+  TfrmMAIN& w = TMainWindowTestBase::Make(options);
+  ASSERT_TRUE(QDir::setCurrent(started));
+  // The first showing opens the parameters.
+  w.show();
+  EXPECT_EQ(w.OpenedParams(), QStringList{png});
+  ASSERT_EQ(w.ViewCount(), 1);
+  TfrmVIEW* view = w.CurrentView();
+  EXPECT_EQ(view->Filename(), png);
+  view->SetAnyChanges(true);
+  QStringList shown;
+  AnswerSaveAs(QString(), &shown);
+  EXPECT_TRUE(w.SaveView(view, false));
+  EXPECT_TRUE(shown.isEmpty());
+  EXPECT_EQ(QImage(png).size(), QSize(40, 30));
+  EXPECT_FALSE(view->AnyChanges());
+}
+
+// A save into a folder that is not there says so.
+TEST_F(MainWindowTabsTest, ASaveIntoAMissingFolder_Should_NameTheFolder) {
+  TfrmMAIN& w = Make();
+  w.actNewExecute();
+  const QString folder = Path(QStringLiteral("Pictures"));
+  AnswerSaveAs(folder + QStringLiteral("/shot.png"));
+  EXPECT_FALSE(w.SaveView(w.CurrentView(), true));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not save \"") + folder + QStringLiteral("/shot.png\".\r\n\r\n"
+                                        "The folder \"") + folder + QStringLiteral("\" does not exist.")});
+}
+
 TEST_F(MainWindowTabsTest, OpenParam_Should_SelectAnOpenFileWhileTheOpenDialogOpensItAgain) {
   TfrmMAIN& w = Make();
   const QString a = WritePng(QStringLiteral("a.png"));
@@ -461,37 +498,45 @@ TEST_F(MainWindowTabsTest, ForeignSvg_Should_ShowItsNoteAndStayUnchanged) {
                            "cannot edit individual elements of this image. However, you can add elements to it."));
 }
 
-TEST_F(MainWindowTabsTest, DamagedFile_Should_SayItAndLeaveNoTargetToOverwrite) {
+// A file that does not open leaves no tab behind (an empty picture under its name would invite a save over
+// it), warns, keeps an untouched new picture and the file as they were, and goes into no recent list.
+TEST_F(MainWindowTabsTest, DamagedFile_Should_WarnAndLeaveNoTab) {
   TfrmMAIN& w = Make();
+  w.actNewExecute();
+  ASSERT_EQ(w.ViewCount(), 1);
+  TfrmVIEW* untouched = w.ViewAt(0);
   struct TCase {
     const char* Name;
     QByteArray Bytes;
   };
-  const TCase cases[] = {{"broken.zorbx", "PK\x03\x04 truncated"}, {"broken.png", "\x89PNG nothing"}};
-  int tab = 0;
+  const TCase cases[] = {{"broken.zorbx", "PK\x03\x04 truncated"},
+                         {"broken.png", "\x89PNG nothing"},
+                         {"foreign.svg", "<html><body>no picture</body></html>"}};
   for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
     const QString file = Path(QString::fromLatin1(c.Name));
     ASSERT_TRUE(WriteBytes(file, c.Bytes));
     Responder.Messages.clear();
     EXPECT_FALSE(w.CreateViewFromFile(file));
-    ASSERT_EQ(Responder.Messages.size(), 1u) << c.Name;
+    ASSERT_EQ(Responder.Messages.size(), 1u);
     EXPECT_EQ(Responder.Messages[0].Text, QStringLiteral("Could not open image file ") + file);
-    EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Information);
-    // The tab stays; its next save asks for a place and the damaged file stays as it was.
-    ASSERT_EQ(w.ViewCount(), tab + 1);
-    TfrmVIEW* view = w.ViewAt(tab++);
-    EXPECT_EQ(view->Filename(), QString::fromLatin1(c.Name));
-    QStringList shown;
-    AnswerSaveAs(QString(), &shown);
-    EXPECT_FALSE(w.SaveView(view, false));
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Warning);
+    ASSERT_EQ(w.ViewCount(), 1);
+    EXPECT_EQ(w.CurrentView(), untouched);
     EXPECT_EQ(ReadBytes(file), c.Bytes);
     EXPECT_TRUE(Userdata->MRU.Count() == 0);
   }
-  // A file that is not there at all.
+  // A file that is not there at all; without an untouched picture no tab at all stays.
+  w.CloseViewNoSave(0);
   Responder.Messages.clear();
   EXPECT_FALSE(w.CreateViewFromFile(Path(QStringLiteral("gone.zorbx"))));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not open image file ") + Path(QStringLiteral("gone.zorbx"))});
+  EXPECT_EQ(w.ViewCount(), 0);
+  // A file that opens still takes the untouched picture's place.
+  w.actNewExecute();
+  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("good.png"))));
+  ASSERT_EQ(w.ViewCount(), 1);
+  EXPECT_EQ(w.CurrentView()->Filename(), Path(QStringLiteral("good.png")));
 }
 
 TEST_F(MainWindowTabsTest, SaveOfANewPicture_Should_AskForAPlaceAndWriteTheKindOfItsName) {
@@ -829,6 +874,8 @@ class MainWindowCaptureTest : public MainWindowTabsTest {
     Window->CaptureToolPath = QStringLiteral(ZB_CAPTURE_FAKE_TOOL);
     return *Window;
   }
+  std::unique_ptr<ITrayBackend> MakeTray() override { return std::make_unique<TQuietTray>(TrayAvailable); }
+  bool TrayAvailable = true;
   static bool WaitUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
@@ -985,6 +1032,44 @@ TEST_F(MainWindowCaptureTest, TheRealTool_Should_OpenItsPictureWithTheCursorAtTh
   ASSERT_NE(cursor, nullptr);
   EXPECT_EQ(cursor->Position(), TPointF(30, 40));
   EXPECT_FALSE(w.InTray());
+}
+
+// Starts programs for real, noting first whether the window was off the screen at that moment.
+class TWatchingLauncher : public TLauncher {
+ public:
+  explicit TWatchingLauncher(QWidget& window) : FWindow(window), FPrevious(SetLauncher(this)) {}
+  ~TWatchingLauncher() override { SetLauncher(FPrevious); }
+  bool OpenFile(const QString&) override { return false; }
+  bool OpenUrl(const QString&) override { return false; }
+  bool StartProgram(const QString& program, const QStringList& arguments) override {
+    OffScreenAtStart = FWindow.isMinimized() || !FWindow.isVisible();
+    ++Starts;
+    return QProcess::startDetached(program, arguments);
+  }
+  bool OffScreenAtStart = false;
+  int Starts = 0;
+
+ private:
+  QWidget& FWindow;
+  TLauncher* FPrevious;
+};
+
+// On a desktop without a notification area the window minimises: it is down before the tool starts, and
+// the end of the capture brings it back, not left minimised.
+TEST_F(MainWindowCaptureTest, WithoutANotificationArea_Should_MinimiseBeforeTheToolAndComeBackAfter) {
+  TrayAvailable = false;
+  TEnvGuard tool("ZB_FAKE_TOOL", "frames=1");
+  TfrmMAIN& w = MakeCapturing();
+  w.show();
+  ASSERT_TRUE(WaitExposedFor(w, 0));
+  TWatchingLauncher launcher(w);
+  w.StartCaptureTool();
+  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  EXPECT_EQ(launcher.Starts, 1);
+  EXPECT_TRUE(launcher.OffScreenAtStart);
+  EXPECT_EQ(w.ViewCount(), 1);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.isMinimized());
 }
 
 TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain) {

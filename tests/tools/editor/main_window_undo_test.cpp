@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -101,6 +102,43 @@ TEST_F(UndoRedoTest, TheCommandsAndTheButtonsWalkTheStackBothWays) {
     EXPECT_EQ(Enabled("actRedo"), row.RedoAfter);
     EXPECT_EQ(undoButton->isEnabled(), row.UndoAfter);
     EXPECT_EQ(redoButton->isEnabled(), row.RedoAfter);
+  }
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// The commands and their buttons follow every change of the stack at once, also one that no selection
+// change reports (a step written inside the selection's update bracket), without a menu being opened.
+TEST_F(UndoRedoTest, TheStatesFollowEveryChangeOfTheStack) {
+  auto* undoButton = W->findChild<QToolButton*>(QStringLiteral("btnUndo"));
+  auto* redoButton = W->findChild<QToolButton*>(QStringLiteral("btnRedo"));
+  ASSERT_NE(undoButton, nullptr);
+  ASSERT_NE(redoButton, nullptr);
+  struct TStep {
+    const char* Name;
+    std::function<void()> Run;
+    bool Undo, Redo;
+  };
+  const TStep steps[] = {
+      {"insert", [&] { W->InsertText(QStringLiteral("new"), false, true, false); }, true, false},
+      {"delete", [&] { W->Action(QStringLiteral("actSelectDelete"))->trigger(); }, true, false},
+      {"undo", [&] { undoButton->click(); }, true, true},
+      {"undo", [&] { undoButton->click(); }, false, true},
+      {"redo", [&] { redoButton->click(); }, true, true},
+      {"a move in a bracket", [&] {
+         S().BeginUpdate();
+         S().WriteUndo(TUndoStepType::uMove, {Shape}, true, false);
+         Shape->SetPosition(TPointF(70, 80));
+         S().WriteUndo(TUndoStepType::uMove, {Shape}, false, false);
+         S().EndUpdate();
+       }, true, false},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Run();
+    EXPECT_EQ(Enabled("actUndo"), step.Undo);
+    EXPECT_EQ(Enabled("actRedo"), step.Redo);
+    EXPECT_EQ(undoButton->isEnabled(), step.Undo);
+    EXPECT_EQ(redoButton->isEnabled(), step.Redo);
   }
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
 }
