@@ -251,7 +251,7 @@ TEST_F(MainWindowViewTest, ZoomMenu_Should_OpenOnTheLeftButtonAndCheckFitInAutoF
 // own started with that factor.
 TEST(MainWindowViewHiDpi, ActualSize_Should_TakeTheScreenDpiIntoAccount) {
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = zbtest::ChildTestEnvironment();
   env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(),
