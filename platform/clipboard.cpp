@@ -172,6 +172,9 @@ IClipboardService* ClipboardService() {
 }
 
 std::unique_ptr<IClipboardService> InstallClipboardService(std::unique_ptr<IClipboardService> service) {
+  // The system clipboard is made on first use; made now, it is what the caller gets back, so that putting
+  // the returned service back restores it instead of leaving no clipboard at all.
+  ClipboardService();
   TClipboardSlot& slot = Slot();
   slot.Installed = true;
   return std::exchange(slot.Service, std::move(service));

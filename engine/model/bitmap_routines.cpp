@@ -11,7 +11,7 @@
 // The resource file is compiled into a static library: its initializer must be referenced to be linked.
 static void EnsureResources() {
   static const bool once = [] {
-    Q_INIT_RESOURCE(rcdata);
+    Q_INIT_RESOURCE(rcdata_model);
     return true;
   }();
   (void)once;

@@ -95,3 +95,12 @@ TEST(ClipboardService, CanBeReplacedOrAbsent) {
   InstallClipboardService(std::move(previous));
   EXPECT_NE(ClipboardService(), nullptr);
 }
+
+TEST(ClipboardService, PuttingBackWhatAnInstallReturnedRestoresTheSystemClipboard) {
+  // As a fixture does it, with the system clipboard not yet asked for by anyone.
+  std::unique_ptr<IClipboardService> previous = InstallClipboardService(std::make_unique<TMemoryClipboardService>());
+  ASSERT_NE(previous, nullptr);
+  InstallClipboardService(std::move(previous));
+  EXPECT_NE(ClipboardService(), nullptr);
+  EXPECT_EQ(dynamic_cast<TMemoryClipboardService*>(ClipboardService()), nullptr);
+}

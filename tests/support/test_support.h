@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QLocale>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <memory>
@@ -18,6 +19,9 @@ QString CorpusPath(const QString& name);
 // A fresh, empty folder that lives as long as the test program.
 QString TempDir();
 QByteArray ReadFileBytes(const QString& path);
+// This process's environment for a second run of the test program with a filter of its own: without the
+// shard of the run (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX), in which the filtered tests may not lie.
+QProcessEnvironment ChildTestEnvironment();
 
 // While it lives, the default QLocale is German (decimal comma), and so is the C library's LC_NUMERIC
 // when the machine has such a locale. Code that must not depend on the locale is tested under it.

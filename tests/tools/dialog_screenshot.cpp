@@ -13,10 +13,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -28,10 +29,16 @@ std::vector<TShowcase>& Showcases() {
 
 namespace {
 
+// Lets the windows map and paint. An event loop sleeps until its timer fires; offscreen nothing is mapped,
+// so the posted events are all there is to wait for.
 void Wait(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    QApplication::processEvents();
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 // What the screen shows of the window; the widget's own rendering where the platform grabs nothing.

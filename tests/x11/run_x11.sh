@@ -1,22 +1,60 @@
 #!/usr/bin/env bash
-# Runs a test program on a virtual X display: run_x11.sh PROGRAM [ARGS...]
+# Runs a test program on a virtual X display of its own: run_x11.sh PROGRAM [ARGS...]
 # Inside a network namespace of its own where the machine allows one, so that nothing the test starts can
-# reach the network.
+# reach the network. The server picks a free display number itself (-displayfd) and says which, so that
+# sessions started at the same time never race for one: they run in parallel.
 set -euo pipefail
-net=()
-if unshare --net true 2>/dev/null; then
-  net=(unshare --net)
-elif unshare --map-root-user --net true 2>/dev/null; then
-  net=(unshare --map-root-user --net)
+if [ "${1:-}" != "--inside" ]; then
+  net=()
+  if unshare --net true 2>/dev/null; then
+    net=(unshare --net)
+  elif unshare --map-root-user --net true 2>/dev/null; then
+    net=(unshare --map-root-user --net)
+  fi
+  status=0
+  "${net[@]}" "$0" --inside "$@" || status=$?
+  exit $status
 fi
+shift
+
+work=$(mktemp -d)
+server=
+cleanup() {
+  if [ -n "$server" ] && kill -0 "$server" 2>/dev/null; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
 # The standard keymap makes Ctrl+Alt+F1..F12 switch consoles, which the server consumes before any grab
 # sees the key; the display gets a keymap with plain function keys, as "srvrkeys:none" would give.
-xkb=$(mktemp -d)
-trap 'rm -rf "$xkb"' EXIT
-cp -r /usr/share/X11/xkb "$xkb/"
-sed -i 's/srvr_ctrl(fkey2vt)/srvr_ctrl(no_srvr_keys)/' "$xkb/xkb/symbols/pc"
-status=0
+cp -r /usr/share/X11/xkb "$work/"
+sed -i 's/srvr_ctrl(fkey2vt)/srvr_ctrl(no_srvr_keys)/' "$work/xkb/symbols/pc"
+
+# Access by cookie, as xvfb-run gives it.
+export XAUTHORITY=$work/Xauthority
+xauth -q -f "$XAUTHORITY" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
 # ZB_X11_SCREEN gives another screen size (the sessions at a device pixel ratio of 2 want twice the pixels).
-screen=${ZB_X11_SCREEN:-1280x800x24}
-"${net[@]}" xvfb-run -a -s "-screen 0 $screen -nolisten tcp -xkbdir $xkb/xkb" "$@" || status=$?
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${ZB_X11_SCREEN:-1280x800x24}" -nolisten tcp -xkbdir "$work/xkb" \
+  3>"$work/display" 2>"$work/server.log" &
+server=$!
+deadline=$((SECONDS + 60))
+until [ -s "$work/display" ] && grep -q . "$work/display"; do
+  if ! kill -0 "$server" 2>/dev/null || [ $SECONDS -ge $deadline ]; then
+    echo "run_x11: the virtual display did not start" >&2
+    cat "$work/server.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+display=:$(tr -d ' \n' <"$work/display")
+# The cookie was written for :0 before the number was known; it holds for the display the server chose.
+cookie=$(xauth -f "$XAUTHORITY" list :0 | awk '{print $3}')
+xauth -q -f "$XAUTHORITY" remove :0
+xauth -q -f "$XAUTHORITY" add "$display" . "$cookie"
+export DISPLAY=$display
+status=0
+"$@" || status=$?
 exit $status

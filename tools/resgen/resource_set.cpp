@@ -42,6 +42,10 @@ const char* const kFontFiles[] = {
 // Files of the resource list that are not drawn here: listed as they are. (None at present.)
 const char* const kKept[][2] = {{nullptr, nullptr}};
 
+// The resources the drawing model reads itself; they go in rcdata_model.qrc, built into engine_model and so
+// into every program. All others are the editor's (rcdata.qrc, built into the editor's libraries).
+const char* const kModelResources[] = {"VEKDISPLAY_NONE", "VEKIMAGE_PLACEHOLDER"};
+
 constexpr int kStepPictureSize = 64;
 constexpr int kThumbnailSize = 56;
 // The archive entries' date, in the archive's own form: 1 January 2026, midnight.
@@ -91,13 +95,13 @@ struct TQrcEntry {
   QString File;
 };
 
-QByteArray QrcText(std::vector<TQrcEntry> Entries) {
+QByteArray QrcText(std::vector<TQrcEntry> Entries, const char* Whose) {
   std::sort(Entries.begin(), Entries.end(), [](const TQrcEntry& a, const TQrcEntry& b) { return a.File < b.File; });
   QString t = QStringLiteral(
       "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n"
-      "  <!-- Written by tools/resgen (scripts/make-resources): the pictures and data built into the programs, loaded\n"
+      "  <!-- Written by tools/resgen (scripts/make-resources): the pictures and data built into %1, loaded\n"
       "       by name through CreateResourceStream. -->\n"
-      "  <qresource prefix=\"/rcdata\">\n");
+      "  <qresource prefix=\"/rcdata\">\n").arg(QLatin1String(Whose));
   for (const TQrcEntry& e : Entries)
     t += QStringLiteral("    <file alias=\"%1\">%2</file>\n").arg(e.Alias, e.File);
   t += QStringLiteral("  </qresource>\n</RCC>\n");
@@ -166,7 +170,15 @@ QStringList WriteResources(const QString& OutDir) {
             EncodePng(DrawPicture(p, scale)));
     }
 
-  WriteFile(out.filePath(QStringLiteral("rcdata.qrc")), QrcText(qrc));
+  std::vector<TQrcEntry> model, editor;
+  for (const TQrcEntry& e : qrc) {
+    const bool ofModel = std::any_of(std::begin(kModelResources), std::end(kModelResources),
+                                     [&](const char* name) { return e.Alias == QLatin1String(name); });
+    (ofModel ? model : editor).push_back(e);
+  }
+  WriteFile(out.filePath(QStringLiteral("rcdata_model.qrc")), QrcText(model, "the drawing model"));
+  written << QStringLiteral("rcdata_model.qrc");
+  WriteFile(out.filePath(QStringLiteral("rcdata.qrc")), QrcText(editor, "the editor"));
   written << QStringLiteral("rcdata.qrc");
   return written;
 }

@@ -5,7 +5,8 @@
 //
 //   rcdata/zorbix_resources.zorbx   the gallery archive, resource "Zorbix_Resources"
 //   rcdata/steps/<name>.png         the step pictures, resources by their names
-//   rcdata.qrc                      the resource list the programs compile in
+//   rcdata_model.qrc                the resources the drawing model reads (compiled into engine_model)
+//   rcdata.qrc                      the editor's resources (compiled into the editor's libraries)
 //
 // The same code gives the same bytes on every run: fonts come from the Debian font files, the archive's
 // entries carry one fixed date, and nothing depends on time or chance.
@@ -22,5 +23,5 @@ QStringList WriteResources(const QString& OutDir);
 // Contact sheets of everything drawn, on the light and the dark palette, as PNG files in Dir.
 QStringList WriteContactSheets(const QString& Dir);
 
-// The entries of rcdata.qrc that the generator does not draw (files kept as they are).
+// The entries of the resource lists that the generator does not draw (files kept as they are).
 QStringList KeptResourceFiles();

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include <utility>
+
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
                                                const QString& text, bool autorep, ushort count);
 
@@ -138,6 +140,21 @@ bool TWidgetDriver::Key(int qtKey, Qt::KeyboardModifiers modifiers, const QStrin
   QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
   release.setTimestamp(Timestamp());
   QApplication::sendEvent(releaseTarget, &release);
+  // Then the modifier keys come up, as a user lets go of them. The shortcut check above set the application's
+  // modifier state (QGuiApplication::keyboardModifiers) to this key's; a Shift left held there would reach
+  // whatever asks next, another test included. The same check for each lifted key puts the state back (a
+  // lone modifier key matches no shortcut).
+  Qt::KeyboardModifiers held = modifiers;
+  for (const auto& [modifier, key] : {std::pair{Qt::ShiftModifier, Qt::Key_Shift}, std::pair{Qt::ControlModifier, Qt::Key_Control},
+                                      std::pair{Qt::AltModifier, Qt::Key_Alt}, std::pair{Qt::MetaModifier, Qt::Key_Meta}}) {
+    if (!(held & modifier)) continue;
+    held &= ~Qt::KeyboardModifiers(modifier);
+    const ulong upTime = Timestamp();
+    qt_sendShortcutOverrideEvent(releaseTarget, upTime, key, held, QString(), false, 1);
+    QKeyEvent up(QEvent::KeyRelease, key, held);
+    up.setTimestamp(upTime);
+    QApplication::sendEvent(releaseTarget, &up);
+  }
   QApplication::processEvents();
   return reached;
 }

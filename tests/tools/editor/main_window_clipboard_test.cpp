@@ -915,7 +915,7 @@ TEST_F(ClipboardX11, ObjectsFromASecondEditorProcess_Should_ArriveWithoutOffsetA
   (void)mine;
   const QString dir = zbtest::TempDir();
   QProcess other;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = zbtest::ChildTestEnvironment();
   QDir().mkpath(dir + QStringLiteral("/runtime"));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/runtime"));
   env.insert(QStringLiteral("ZB_CLIPBOARD_SERVE"), dir + QStringLiteral("/ready"));

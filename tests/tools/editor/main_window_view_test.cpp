@@ -252,7 +252,7 @@ TEST_F(MainWindowViewTest, ZoomMenu_Should_OpenOnTheLeftButtonAndCheckFitInAutoF
 // their logical size. The window runs in a process of its own started with that factor.
 TEST(MainWindowViewHiDpi, ActualSize_Should_BeOneCanvasPixelPerLogicalPixel) {
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = zbtest::ChildTestEnvironment();
   env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(),
