@@ -3295,7 +3295,7 @@ The image has been loaded, but you cannot edit individual elements of this image
     </message>
     <message>
         <source>Select &amp;All</source>
-        <translation>&amp;Alles auswählen</translation>
+        <translation>Alles a&amp;uswählen</translation>
     </message>
     <message>
         <source>Find Element...</source>
@@ -3451,7 +3451,7 @@ The image has been loaded, but you cannot edit individual elements of this image
     </message>
     <message>
         <source>&amp;Dark Colors</source>
-        <translation>&amp;Dunkle Farben</translation>
+        <translation>D&amp;unkle Farben</translation>
     </message>
     <message>
         <source>&amp;English</source>

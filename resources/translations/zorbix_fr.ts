@@ -2957,7 +2957,7 @@ Note: When inserting additional objects of the same type, the new objects automa
     </message>
     <message>
         <source>&amp;Find Element...</source>
-        <translation>&amp;Rechercher un élément...</translation>
+        <translation>Rec&amp;hercher un élément...</translation>
     </message>
     <message>
         <source>Arrange</source>
@@ -3025,7 +3025,7 @@ Note: When inserting additional objects of the same type, the new objects automa
     </message>
     <message>
         <source>Set Format as &amp;Default</source>
-        <translation>Définir le format par &amp;défaut</translation>
+        <translation>Définir le &amp;format par défaut</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -3045,7 +3045,7 @@ Note: When inserting additional objects of the same type, the new objects automa
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation>&amp;Aide</translation>
+        <translation>A&amp;ide</translation>
     </message>
     <message>
         <source>H&amp;ome Page</source>
@@ -3455,7 +3455,7 @@ The image has been loaded, but you cannot edit individual elements of this image
     </message>
     <message>
         <source>&amp;English</source>
-        <translation>&amp;Anglais</translation>
+        <translation>A&amp;nglais</translation>
     </message>
     <message>
         <source>&amp;German</source>
