@@ -53,6 +53,11 @@ class CheckerTest(unittest.TestCase):
             ("&amp;File", "", "", 1, 0),
             ("&amp;File", "   ", "", 1, 0),
             ("100%)", "100 %)", "", 0, 0),  # a bare percent sign is no placeholder
+            (r"One\nTwo", r"Eins\nZwei", "", 0, 0),
+            (r"One\nTwo", "Eins Zwei", "", 0, 1),  # the program's line break dropped
+            (" object not created", " Objekt nicht erstellt", "", 0, 0),
+            (" object not created", "Objekt nicht erstellt", "", 0, 1),  # glued to the text before it
+            ("Error: ", "Fehler:", "", 0, 1),
         ]
         for source, translation, attrs, missing, broken in cases:
             with self.subTest(source=source, translation=translation):
