@@ -564,11 +564,11 @@
     </message>
     <message>
         <source>Scale</source>
-        <translation>Mettre à l&apos;échelle</translation>
+        <translation>Échelle</translation>
     </message>
     <message>
         <source>Rotate</source>
-        <translation>Faire pivoter</translation>
+        <translation>Rotation</translation>
     </message>
     <message>
         <source>Opacity</source>
