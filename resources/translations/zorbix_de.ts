@@ -2957,7 +2957,7 @@ Note: When inserting additional objects of the same type, the new objects automa
     </message>
     <message>
         <source>&amp;Find Element...</source>
-        <translation>Element &amp;suchen...</translation>
+        <translation>&amp;Element suchen...</translation>
     </message>
     <message>
         <source>Arrange</source>

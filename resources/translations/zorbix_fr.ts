@@ -1726,7 +1726,7 @@
     </message>
     <message>
         <source>&amp;Paste</source>
-        <translation>&amp;Coller</translation>
+        <translation>C&amp;oller</translation>
     </message>
     <message>
         <source>Add Play Button</source>

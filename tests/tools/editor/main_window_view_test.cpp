@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMap>
 #include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -489,6 +490,22 @@ TEST(LanguageMarks, TheShippedLanguageFiles_Should_TranslateTheWindowAndMarkThei
       EXPECT_TRUE(w.findChild<QAction*>(QLatin1String(c.Item))->isEnabled());
       EXPECT_TRUE(w.findChild<QAction*>(QLatin1String(c.Item))->isChecked());
       EXPECT_EQ(Userdata->UILanguage, QLatin1String(c.Suffix));
+      // Within one menu (and along the menu bar) no two items share an access key, or one of them
+      // cannot be reached by keyboard.
+      std::vector<std::pair<QString, QList<QAction*>>> menus{{QStringLiteral("menu bar"), w.findChild<QMenuBar*>()->actions()}};
+      for (QMenu* m : w.findChildren<QMenu*>()) menus.emplace_back(m->objectName(), m->actions());
+      for (const auto& [menu, actions] : menus) {
+        QMap<QChar, QString> keys;
+        for (QAction* a : actions) {
+          QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+          const qsizetype at = text.remove(QStringLiteral("&&")).indexOf(QLatin1Char('&'));
+          if (a->isSeparator() || at < 0 || at + 1 >= text.size()) continue;
+          const QChar key = text.at(at + 1).toLower();
+          EXPECT_FALSE(keys.contains(key)) << menu.toStdString() << ": \"" << keys.value(key).toStdString()
+                                            << "\" and \"" << text.toStdString() << "\"";
+          keys.insert(key, text);
+        }
+      }
       auto* quit = w.findChild<QAction*>(QStringLiteral("mnuFileExit"));
       ASSERT_NE(quit, nullptr);
       EXPECT_EQ(quit->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(c.Quit));
