@@ -11,7 +11,8 @@ set(desktop_dir ${PROJECT_SOURCE_DIR}/resources/desktop)
 install(TARGETS Zorbix MurvelCmd pvq2zorb Tolvex Morravel RUNTIME DESTINATION ${ZB_PROGRAM_DIR})
 install(FILES ${ZB_HELP_FILE} DESTINATION ${ZB_PROGRAM_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/player/ DESTINATION ${ZB_PROGRAM_DIR}/Resources)
-# Language files are shipped once they exist; the editor offers a language only when its file is there.
+# The language files (built from resources/translations when lrelease is there); the editor offers a
+# language only when its file lies beside it.
 install(FILES ${CMAKE_BINARY_DIR}/bin/Zorbix.DE ${CMAKE_BINARY_DIR}/bin/Zorbix.FR DESTINATION ${ZB_PROGRAM_DIR} OPTIONAL)
 
 # Relative links, so that the tree may be moved or packaged. The programs resolve their own path through

@@ -1,7 +1,9 @@
 // Shows every registered dialog and panel (tests/tools/showcases) with fixture data in the light and the
 // dark palette and saves what the screen shows as PNG files:
 //
-//   dialog_screenshot OUT_DIR [NAME...]
+//   dialog_screenshot [--language FILE] OUT_DIR [NAME...]
+//
+// --language installs a language file (build/bin/Zorbix.DE, Zorbix.FR) first, to see the translated texts.
 //
 // writes OUT_DIR/<name>_light.png and OUT_DIR/<name>_dark.png, and <name>_popupN_<palette>.png for the
 // popups a showcase opens. Run it on a virtual X display (tests/x11/run_x11.sh, QT_QPA_PLATFORM=xcb) to
@@ -18,6 +20,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -53,9 +56,18 @@ QImage Shot(QWidget& window) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-  QStringList only;
-  for (int i = 2; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
+  QStringList args = QCoreApplication::arguments().mid(1);
+  QTranslator language;
+  if (args.size() >= 2 && args[0] == QLatin1String("--language")) {
+    if (!language.load(args[1], QString(), QString(), QString())) {
+      std::fprintf(stderr, "not a language file: %s\n", qPrintable(args[1]));
+      return 1;
+    }
+    QCoreApplication::installTranslator(&language);
+    args = args.mid(2);
+  }
+  const QString out = !args.isEmpty() ? args.takeFirst() : QStringLiteral(".");
+  const QStringList only = args;
   QDir().mkpath(out);
   int failures = 0;
   for (const TShowcase& showcase : Showcases()) {

@@ -40,6 +40,9 @@ for f in Zorbix MurvelCmd pvq2zorb Tolvex Morravel; do
   [ -x "$programs/$f" ] || fail "$programs/$f is missing"
 done
 [ -f "$programs/Zorbix.vrek" ] || fail "the help file is missing"
+for f in Zorbix.DE Zorbix.FR; do
+  [ -s "$programs/$f" ] || fail "the language file $f is missing"
+done
 [ -d "$programs/Resources/Skins" ] || fail "the compiler's resources are missing"
 for f in Zorbix MurvelCmd pvq2zorb; do
   [ -L "$prefix/bin/$f" ] || fail "$prefix/bin/$f is no link"

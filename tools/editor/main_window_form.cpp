@@ -40,65 +40,65 @@ using W = TfrmMAIN;
 // Captions are the menu texts ("&" marks the access key); rows without a caption are shortcut-only or
 // toolbar-only commands.
 const TCommandRow kCommands[] = {
-    {"actNew", "&New", "", 0, &W::actNewExecute, nullptr},
-    {"actOpen", "&Open...", "", 0, &W::actOpenExecute, nullptr},
-    {"actSave", "&Save", "", 0, &W::actSaveExecute, nullptr},
-    {"actSaveAs", "Save &As...", "", 0, &W::actSaveAsExecute, nullptr},
-    {"actSaveAll", "Save A&ll", "", 0, &W::actSaveAllExecute, nullptr},
-    {"actClose", "Close", "", 0, &W::actCloseExecute, nullptr},
+    {"actNew", QT_TRANSLATE_NOOP("TfrmMAIN", "&New"), "", 0, &W::actNewExecute, nullptr},
+    {"actOpen", QT_TRANSLATE_NOOP("TfrmMAIN", "&Open..."), "", 0, &W::actOpenExecute, nullptr},
+    {"actSave", QT_TRANSLATE_NOOP("TfrmMAIN", "&Save"), "", 0, &W::actSaveExecute, nullptr},
+    {"actSaveAs", QT_TRANSLATE_NOOP("TfrmMAIN", "Save &As..."), "", 0, &W::actSaveAsExecute, nullptr},
+    {"actSaveAll", QT_TRANSLATE_NOOP("TfrmMAIN", "Save A&ll"), "", 0, &W::actSaveAllExecute, nullptr},
+    {"actClose", QT_TRANSLATE_NOOP("TfrmMAIN", "Close"), "", 0, &W::actCloseExecute, nullptr},
     {"actCloseNoSave", "actCloseNoSave", "", 0, &W::actCloseNoSaveExecute, nullptr},
-    {"actFileExit", "Quit Zorbix", "", 0, &W::actFileExitExecute, nullptr},
-    {"actUndo", "&Undo", "", -1, nullptr, &W::actUndoRedoExecute},
-    {"actRedo", "&Redo", "", 1, nullptr, &W::actUndoRedoExecute},
-    {"actCut", "Cu&t", "", 0, &W::actCutExecute, nullptr},
-    {"actCopy", "&Copy", "", 0, &W::actCopyExecute, nullptr},
-    {"actCopyImage", "Co&py as Image", "", 0, &W::actCopyImageExecute, nullptr},
-    {"actPaste", "&Paste", "", 0, &W::actPasteExecute, nullptr},
-    {"actPasteNew", "Paste as &New Image", "", 0, &W::actPasteNewExecute, nullptr},
-    {"actSelectDelete", "&Delete", "", 0, &W::actSelectDeleteExecute, nullptr},
-    {"actSelectAll", "Select &All", "", 0, &W::actSelectAllExecute, nullptr},
-    {"actFind", "Find Element...", "", 0, &W::actFindExecute, nullptr},
-    {"actGroupObjects", "Group", "", 0, &W::actGroupObjectsExecute, nullptr},
-    {"actUngroupObjects", "Ungroup", "", 0, &W::actUngroupObjectsExecute, nullptr},
-    {"actFlipHorz", "Horizontally", "", 1, nullptr, &W::actFlipHorzExecute},
-    {"actFlipVert", "Vertically", "", 2, nullptr, &W::actFlipHorzExecute},
-    {"actMoveObjectFront", "Bring to Front", "", 2, nullptr, &W::actMoveObjectFrontExecute},
-    {"actMoveObjectForwards", "Bring Forward", "", 1, nullptr, &W::actMoveObjectFrontExecute},
-    {"actMoveObjectBackwards", "Move Backward", "", -1, nullptr, &W::actMoveObjectFrontExecute},
-    {"actMoveObjectBack", "Move to Back", "", -2, nullptr, &W::actMoveObjectFrontExecute},
-    {"actCenterObjects", "Center Selection on Parent", "", 0, &W::actCenterObjectsExecute, nullptr},
-    {"actAlignTop", "Align Top Borders", "", 1, nullptr, &W::actAlignClick},
-    {"actAlignLeft", "Align Left Borders", "", 2, nullptr, &W::actAlignClick},
-    {"actAlignRight", "Align Right Borders", "", 3, nullptr, &W::actAlignClick},
-    {"actAlignBottom", "Align Bottom Borders", "", 4, nullptr, &W::actAlignClick},
-    {"actAlignCenterHorz", "Align Horizontally Centered", "", 5, nullptr, &W::actAlignClick},
-    {"actAlignCenterVert", "Align Vertically Centered", "", 6, nullptr, &W::actAlignClick},
-    {"actAlignSeqHorz", "Horizontal Sequence (No Spaces)", "", 7, nullptr, &W::actAlignClick},
+    {"actFileExit", QT_TRANSLATE_NOOP("TfrmMAIN", "Quit Zorbix"), "", 0, &W::actFileExitExecute, nullptr},
+    {"actUndo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Undo"), "", -1, nullptr, &W::actUndoRedoExecute},
+    {"actRedo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Redo"), "", 1, nullptr, &W::actUndoRedoExecute},
+    {"actCut", QT_TRANSLATE_NOOP("TfrmMAIN", "Cu&t"), "", 0, &W::actCutExecute, nullptr},
+    {"actCopy", QT_TRANSLATE_NOOP("TfrmMAIN", "&Copy"), "", 0, &W::actCopyExecute, nullptr},
+    {"actCopyImage", QT_TRANSLATE_NOOP("TfrmMAIN", "Co&py as Image"), "", 0, &W::actCopyImageExecute, nullptr},
+    {"actPaste", QT_TRANSLATE_NOOP("TfrmMAIN", "&Paste"), "", 0, &W::actPasteExecute, nullptr},
+    {"actPasteNew", QT_TRANSLATE_NOOP("TfrmMAIN", "Paste as &New Image"), "", 0, &W::actPasteNewExecute, nullptr},
+    {"actSelectDelete", QT_TRANSLATE_NOOP("TfrmMAIN", "&Delete"), "", 0, &W::actSelectDeleteExecute, nullptr},
+    {"actSelectAll", QT_TRANSLATE_NOOP("TfrmMAIN", "Select &All"), "", 0, &W::actSelectAllExecute, nullptr},
+    {"actFind", QT_TRANSLATE_NOOP("TfrmMAIN", "Find Element..."), "", 0, &W::actFindExecute, nullptr},
+    {"actGroupObjects", QT_TRANSLATE_NOOP("TfrmMAIN", "Group"), "", 0, &W::actGroupObjectsExecute, nullptr},
+    {"actUngroupObjects", QT_TRANSLATE_NOOP("TfrmMAIN", "Ungroup"), "", 0, &W::actUngroupObjectsExecute, nullptr},
+    {"actFlipHorz", QT_TRANSLATE_NOOP("TfrmMAIN", "Horizontally"), "", 1, nullptr, &W::actFlipHorzExecute},
+    {"actFlipVert", QT_TRANSLATE_NOOP("TfrmMAIN", "Vertically"), "", 2, nullptr, &W::actFlipHorzExecute},
+    {"actMoveObjectFront", QT_TRANSLATE_NOOP("TfrmMAIN", "Bring to Front"), "", 2, nullptr, &W::actMoveObjectFrontExecute},
+    {"actMoveObjectForwards", QT_TRANSLATE_NOOP("TfrmMAIN", "Bring Forward"), "", 1, nullptr, &W::actMoveObjectFrontExecute},
+    {"actMoveObjectBackwards", QT_TRANSLATE_NOOP("TfrmMAIN", "Move Backward"), "", -1, nullptr, &W::actMoveObjectFrontExecute},
+    {"actMoveObjectBack", QT_TRANSLATE_NOOP("TfrmMAIN", "Move to Back"), "", -2, nullptr, &W::actMoveObjectFrontExecute},
+    {"actCenterObjects", QT_TRANSLATE_NOOP("TfrmMAIN", "Center Selection on Parent"), "", 0, &W::actCenterObjectsExecute, nullptr},
+    {"actAlignTop", QT_TRANSLATE_NOOP("TfrmMAIN", "Align Top Borders"), "", 1, nullptr, &W::actAlignClick},
+    {"actAlignLeft", QT_TRANSLATE_NOOP("TfrmMAIN", "Align Left Borders"), "", 2, nullptr, &W::actAlignClick},
+    {"actAlignRight", QT_TRANSLATE_NOOP("TfrmMAIN", "Align Right Borders"), "", 3, nullptr, &W::actAlignClick},
+    {"actAlignBottom", QT_TRANSLATE_NOOP("TfrmMAIN", "Align Bottom Borders"), "", 4, nullptr, &W::actAlignClick},
+    {"actAlignCenterHorz", QT_TRANSLATE_NOOP("TfrmMAIN", "Align Horizontally Centered"), "", 5, nullptr, &W::actAlignClick},
+    {"actAlignCenterVert", QT_TRANSLATE_NOOP("TfrmMAIN", "Align Vertically Centered"), "", 6, nullptr, &W::actAlignClick},
+    {"actAlignSeqHorz", QT_TRANSLATE_NOOP("TfrmMAIN", "Horizontal Sequence (No Spaces)"), "", 7, nullptr, &W::actAlignClick},
     // The form's caption misspelt "Vertical" here; the other sequence command shows the right word.
-    {"actAlignSeqVert", "Vertical Sequence (No Spaces)", "", 8, nullptr, &W::actAlignClick},
-    {"actAlignSeqHorzSpace", "Horizontal Sequence (Space Equally)", "", 10, nullptr, &W::actAlignClick},
-    {"actAlignSeqVertSpace", "Vertical Sequence (Space Equally)", "", 11, nullptr, &W::actAlignClick},
-    {"actPositionSize", "Position, Size and Name...", "", 0, &W::actPositionSizeExecute, nullptr},
-    {"actShapesCombine", "Combine Shapes", "", 0, &W::actShapesCombineExecute, nullptr},
-    {"actShapesCombineUnion", "Add Shapes", "", 1, nullptr, &W::mnuEditCombineClick},
-    {"actShapesCombineXOR", "XOR Combine", "", 3, nullptr, &W::mnuEditCombineClick},
-    {"actImageModFile", "Replace Image from File...", "", 0, nullptr, &W::actImageModExecute},
-    {"actImageModClipboard", "Replace Image from Clipboard", "", 1, nullptr, &W::actImageModExecute},
-    {"actImageModSize", "Physically Resize Image...", "", 2, nullptr, &W::actImageModExecute},
-    {"actAutosize", "Autosize", "Autosize picture", 0, &W::actAutosizeExecute, nullptr},
-    {"actAnimate", "", "Manage Animations", 0, &W::actAnimateExecute, nullptr},
-    {"actAddToFavorites", "Add to Favorites", "", 0, nullptr, &W::actAddToFavoritesExecute},
-    {"actSetAsDefault", "Set Format as Default", "Set current object format as default for new objects", 0, nullptr,
+    {"actAlignSeqVert", QT_TRANSLATE_NOOP("TfrmMAIN", "Vertical Sequence (No Spaces)"), "", 8, nullptr, &W::actAlignClick},
+    {"actAlignSeqHorzSpace", QT_TRANSLATE_NOOP("TfrmMAIN", "Horizontal Sequence (Space Equally)"), "", 10, nullptr, &W::actAlignClick},
+    {"actAlignSeqVertSpace", QT_TRANSLATE_NOOP("TfrmMAIN", "Vertical Sequence (Space Equally)"), "", 11, nullptr, &W::actAlignClick},
+    {"actPositionSize", QT_TRANSLATE_NOOP("TfrmMAIN", "Position, Size and Name..."), "", 0, &W::actPositionSizeExecute, nullptr},
+    {"actShapesCombine", QT_TRANSLATE_NOOP("TfrmMAIN", "Combine Shapes"), "", 0, &W::actShapesCombineExecute, nullptr},
+    {"actShapesCombineUnion", QT_TRANSLATE_NOOP("TfrmMAIN", "Add Shapes"), "", 1, nullptr, &W::mnuEditCombineClick},
+    {"actShapesCombineXOR", QT_TRANSLATE_NOOP("TfrmMAIN", "XOR Combine"), "", 3, nullptr, &W::mnuEditCombineClick},
+    {"actImageModFile", QT_TRANSLATE_NOOP("TfrmMAIN", "Replace Image from File..."), "", 0, nullptr, &W::actImageModExecute},
+    {"actImageModClipboard", QT_TRANSLATE_NOOP("TfrmMAIN", "Replace Image from Clipboard"), "", 1, nullptr, &W::actImageModExecute},
+    {"actImageModSize", QT_TRANSLATE_NOOP("TfrmMAIN", "Physically Resize Image..."), "", 2, nullptr, &W::actImageModExecute},
+    {"actAutosize", QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize"), QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize picture"), 0, &W::actAutosizeExecute, nullptr},
+    {"actAnimate", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Manage Animations"), 0, &W::actAnimateExecute, nullptr},
+    {"actAddToFavorites", QT_TRANSLATE_NOOP("TfrmMAIN", "Add to Favorites"), "", 0, nullptr, &W::actAddToFavoritesExecute},
+    {"actSetAsDefault", QT_TRANSLATE_NOOP("TfrmMAIN", "Set Format as Default"), QT_TRANSLATE_NOOP("TfrmMAIN", "Set current object format as default for new objects"), 0, nullptr,
      &W::actAddToFavoritesExecute},
-    {"actFormatPainter", "", "Format Painter", 0, &W::btnFormatPainterClick, nullptr},
+    {"actFormatPainter", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Format Painter"), 0, &W::btnFormatPainterClick, nullptr},
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
     {"actFormatTextUnderline", "", "", 3, nullptr, &W::actFormatTextExecute},
-    {"actZoomIn", "Zoom &In", "", 1, nullptr, &W::ZoomToClick},
-    {"actZoomOut", "Zoom &Out", "", -1, nullptr, &W::ZoomToClick},
-    {"actZoom100", "&Actual Size (100%)", "", 100, nullptr, &W::ZoomToClick},
-    {"actZoomFit", "Fit in Window", "", 0, nullptr, &W::ZoomToClick},
-    {"actHelp", "Zorbix &Help", "", 0, nullptr, &W::actHelpExecute},
+    {"actZoomIn", QT_TRANSLATE_NOOP("TfrmMAIN", "Zoom &In"), "", 1, nullptr, &W::ZoomToClick},
+    {"actZoomOut", QT_TRANSLATE_NOOP("TfrmMAIN", "Zoom &Out"), "", -1, nullptr, &W::ZoomToClick},
+    {"actZoom100", QT_TRANSLATE_NOOP("TfrmMAIN", "&Actual Size (100%)"), "", 100, nullptr, &W::ZoomToClick},
+    {"actZoomFit", QT_TRANSLATE_NOOP("TfrmMAIN", "Fit in Window"), "", 0, nullptr, &W::ZoomToClick},
+    {"actHelp", QT_TRANSLATE_NOOP("TfrmMAIN", "Zorbix &Help"), "", 0, nullptr, &W::actHelpExecute},
 };
 
 // Which rows carry a tag (the table's tag column); the others have none.
@@ -352,9 +352,9 @@ void TfrmMAIN::BuildMenus() {
   QMenu* ui = submenu(mnuView, QStringLiteral("mnuViewUI"), Tr("User Interface"));
   auto* themes = new QActionGroup(ui);
   int themeTag = 0;
-  for (const auto& [name, caption] : {std::pair{"mnuViewUIAuto", "&Automatic Colors"},
-                                      std::pair{"mnuViewUILight", "&Light Colors"},
-                                      std::pair{"mnuViewUIDark", "&Dark Colors"}}) {
+  for (const auto& [name, caption] : {std::pair{"mnuViewUIAuto", QT_TRANSLATE_NOOP("TfrmMAIN", "&Automatic Colors")},
+                                      std::pair{"mnuViewUILight", QT_TRANSLATE_NOOP("TfrmMAIN", "&Light Colors")},
+                                      std::pair{"mnuViewUIDark", QT_TRANSLATE_NOOP("TfrmMAIN", "&Dark Colors")}}) {
     QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), themeTag++, &TfrmMAIN::mnuViewUIAutoClick);
     item->setCheckable(true);
     themes->addAction(item);
@@ -366,8 +366,8 @@ void TfrmMAIN::BuildMenus() {
   ui->addSeparator();
   auto* languages = new QActionGroup(ui);
   int languageTag = 0;
-  for (const auto& [name, caption] : {std::pair{"mnuViewUILangEN", "&English"}, std::pair{"mnuViewUILangDE", "&German"},
-                                      std::pair{"mnuViewUILangFR", "&French"}}) {
+  for (const auto& [name, caption] : {std::pair{"mnuViewUILangEN", QT_TRANSLATE_NOOP("TfrmMAIN", "&English")}, std::pair{"mnuViewUILangDE", QT_TRANSLATE_NOOP("TfrmMAIN", "&German")},
+                                      std::pair{"mnuViewUILangFR", QT_TRANSLATE_NOOP("TfrmMAIN", "&French")}}) {
     QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), languageTag++, &TfrmMAIN::mnuViewUILangClick);
     item->setCheckable(true);
     languages->addAction(item);
@@ -460,14 +460,14 @@ void TfrmMAIN::BuildToolbar() {
 
   // Undo and Redo run the shared handler directly, told apart by the buttons' own tags.
   for (auto [name, caption, tag, icon] :
-       {std::tuple{"btnUndo", "Undo", -1, "undo"}, std::tuple{"btnRedo", "Redo", 1, "redo"}}) {
+       {std::tuple{"btnUndo", QT_TRANSLATE_NOOP("TfrmMAIN", "Undo"), -1, "undo"}, std::tuple{"btnRedo", QT_TRANSLATE_NOOP("TfrmMAIN", "Redo"), 1, "redo"}}) {
     QToolButton* b = ToolButton(tbInsert, QString::fromLatin1(name), Tr(caption), tag, QString::fromLatin1(icon));
     connect(b, &QToolButton::clicked, this, [this, b] { Guarded([&] { actUndoRedoExecute(b); }); });
   }
   for (auto [name, caption, icon] :
-       {std::tuple{"btnSelect", "Select", "select"}, std::tuple{"btnInsertFav", "Favorites", "favorites"},
-        std::tuple{"btnInsertShape", "Shape", "shape"}, std::tuple{"btnInsertText", "Text", "text"},
-        std::tuple{"btnInsertImage", "Image", "image"}, std::tuple{"btnInsertMore", "More", "more"}})
+       {std::tuple{"btnSelect", QT_TRANSLATE_NOOP("TfrmMAIN", "Select"), "select"}, std::tuple{"btnInsertFav", QT_TRANSLATE_NOOP("TfrmMAIN", "Favorites"), "favorites"},
+        std::tuple{"btnInsertShape", QT_TRANSLATE_NOOP("TfrmMAIN", "Shape"), "shape"}, std::tuple{"btnInsertText", QT_TRANSLATE_NOOP("TfrmMAIN", "Text"), "text"},
+        std::tuple{"btnInsertImage", QT_TRANSLATE_NOOP("TfrmMAIN", "Image"), "image"}, std::tuple{"btnInsertMore", QT_TRANSLATE_NOOP("TfrmMAIN", "More"), "more"}})
     ToolButton(tbInsert, QString::fromLatin1(name), Tr(caption), 0, QString::fromLatin1(icon));
   runs(ToolButton(tbInsert, QStringLiteral("btnAnimate"), Tr("Animate"), 0, QStringLiteral("animate")), Action(QStringLiteral("actAnimate")));
   runs(ToolButton(tbInsert, QStringLiteral("btnFormatPainter"), Tr("Format"), 0, QStringLiteral("format_painter")),

@@ -593,9 +593,9 @@ void TfrmMAIN::BuildViewPopups() {
   for (const char* name : {"actCut", "actCopy", "actPaste", "actSelectAll"}) command(popViewImage, name);
   popViewImage->addSeparator();
   for (auto [name, caption, tag] :
-       {std::tuple{"popViewImageMoveFront", "Bring to Front", 2}, std::tuple{"popViewImageMoveForwards", "Bring Forward", 1},
-        std::tuple{"popViewImageMoveBackwards", "Send Backwards", -1},
-        std::tuple{"popViewImageMoveBack", "Send to Back", -2}}) {
+       {std::tuple{"popViewImageMoveFront", QT_TRANSLATE_NOOP("TfrmMAIN", "Bring to Front"), 2}, std::tuple{"popViewImageMoveForwards", QT_TRANSLATE_NOOP("TfrmMAIN", "Bring Forward"), 1},
+        std::tuple{"popViewImageMoveBackwards", QT_TRANSLATE_NOOP("TfrmMAIN", "Send Backwards"), -1},
+        std::tuple{"popViewImageMoveBack", QT_TRANSLATE_NOOP("TfrmMAIN", "Send to Back"), -2}}) {
     QAction* item = popViewImage->addAction(QCoreApplication::translate("TfrmMAIN", caption));
     item->setObjectName(QString::fromLatin1(name));
     SetWidgetTag(item, tag);

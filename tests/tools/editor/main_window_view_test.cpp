@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/program_language.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/find_window.h"
@@ -34,12 +35,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMap>
+#include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <memory>
 
@@ -452,6 +456,71 @@ TEST(LanguageMarks, Should_FollowTheLanguageFilesBesideTheProgram) {
     TFMXTrayIcon::SetBackendFactory({});
   }
 }
+
+#ifdef ZB_LANGUAGE_DIR
+// The language files the build ships: installed, they translate the window, and the window marks the
+// language they give it.
+TEST(LanguageMarks, TheShippedLanguageFiles_Should_TranslateTheWindowAndMarkTheirLanguage) {
+  struct TCase {
+    const char* Suffix;
+    const char* Item;
+    const char* File;
+    const char* Edit;
+    const char* Quit;
+  };
+  for (const TCase c : {TCase{"DE", "mnuViewUILangDE", "&Datei", "&Bearbeiten", "Zorbix &beenden"},
+                        TCase{"FR", "mnuViewUILangFR", "&Fichier", "É&dition", "&Quitter Zorbix"}}) {
+    SCOPED_TRACE(c.Suffix);
+    TEnvGuard runtime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit());
+    TSettingsHome home;
+    QDir().mkpath(QFileInfo(home.ProgramPath()).absolutePath());
+    const QString shipped = QStringLiteral(ZB_LANGUAGE_DIR "/Zorbix.") + QLatin1String(c.Suffix);
+    const QString beside = home.ProgramPath() + QLatin1Char('.') + QLatin1String(c.Suffix);
+    QFile::remove(beside);
+    ASSERT_TRUE(QFile::copy(shipped, beside)) << shipped.toStdString();
+    QByteArray data;
+    QTranslator translator;
+    ASSERT_TRUE(LoadLanguageFile(beside, data, translator));
+    QCoreApplication::installTranslator(&translator);
+    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
+    TMainWindowOptions options;
+    options.AppExeName = home.ProgramPath();
+    options.RegisterHotkey = [](uint16_t) { return true; };
+    {
+      TfrmMAIN w(options);
+      auto* file = w.findChild<QMenuBar*>() ? w.findChild<QMenuBar*>()->actions().value(0) : nullptr;
+      ASSERT_NE(file, nullptr);
+      EXPECT_EQ(file->text(), QString::fromUtf8(c.File));
+      EXPECT_EQ(w.findChild<QMenuBar*>()->actions().value(1)->text(), QString::fromUtf8(c.Edit));
+      EXPECT_TRUE(w.findChild<QAction*>(QLatin1String(c.Item))->isEnabled());
+      EXPECT_TRUE(w.findChild<QAction*>(QLatin1String(c.Item))->isChecked());
+      EXPECT_EQ(Userdata->UILanguage, QLatin1String(c.Suffix));
+      // Within one menu (and along the menu bar) no two items share an access key, or one of them
+      // cannot be reached by keyboard.
+      std::vector<std::pair<QString, QList<QAction*>>> menus{{QStringLiteral("menu bar"), w.findChild<QMenuBar*>()->actions()}};
+      for (QMenu* m : w.findChildren<QMenu*>()) menus.emplace_back(m->objectName(), m->actions());
+      for (const auto& [menu, actions] : menus) {
+        QMap<QChar, QString> keys;
+        for (QAction* a : actions) {
+          QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+          const qsizetype at = text.remove(QStringLiteral("&&")).indexOf(QLatin1Char('&'));
+          if (a->isSeparator() || at < 0 || at + 1 >= text.size()) continue;
+          const QChar key = text.at(at + 1).toLower();
+          EXPECT_FALSE(keys.contains(key)) << menu.toStdString() << ": \"" << keys.value(key).toStdString()
+                                            << "\" and \"" << text.toStdString() << "\"";
+          keys.insert(key, text);
+        }
+      }
+      auto* quit = w.findChild<QAction*>(QStringLiteral("mnuFileExit"));
+      ASSERT_NE(quit, nullptr);
+      EXPECT_EQ(quit->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(c.Quit));
+    }
+    QCoreApplication::removeTranslator(&translator);
+    Userdata.reset();
+    TFMXTrayIcon::SetBackendFactory({});
+  }
+}
+#endif
 
 class MainWindowLanguageTest : public MainWindowViewTest {
  protected:
