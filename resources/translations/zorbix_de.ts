@@ -484,6 +484,10 @@
         <source>The player file &quot;%1&quot; is missing</source>
         <translation>Die Player-Datei &quot;%1&quot; fehlt</translation>
     </message>
+    <message>
+        <source>The page leaves out animation steps it cannot play: %1</source>
+        <translation>Die Seite lässt Animationsschritte aus, die sie nicht abspielen kann: %1</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>
@@ -3501,6 +3505,10 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>Send to Back</source>
         <translation>In den Hintergrund</translation>
     </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist.</source>
+        <translation>Der Ordner &quot;%1&quot; existiert nicht.</translation>
+    </message>
 </context>
 <context>
     <name>VEKObjects</name>
@@ -3532,6 +3540,10 @@ Double-click to select picture<byte value="xd"/>
     <message>
         <source>Slide1</source>
         <translation>Folie1</translation>
+    </message>
+    <message>
+        <source>Some parts of the file could not be read and were left out:</source>
+        <translation>Einige Teile der Datei konnten nicht gelesen werden und wurden ausgelassen:</translation>
     </message>
 </context>
 <context>
@@ -3639,8 +3651,8 @@ Double-click to select picture<byte value="xd"/>
         <translation>Inkonsistentes zentrales Verzeichnis</translation>
     </message>
     <message>
-        <source>Compression failed</source>
-        <translation>Komprimierung fehlgeschlagen</translation>
+        <source>The entry is cut short</source>
+        <translation>Der Eintrag ist abgeschnitten</translation>
     </message>
 </context>
 </TS>

@@ -484,6 +484,10 @@
         <source>The player file &quot;%1&quot; is missing</source>
         <translation>Le fichier du lecteur « %1 » est manquant</translation>
     </message>
+    <message>
+        <source>The page leaves out animation steps it cannot play: %1</source>
+        <translation>La page omet les étapes d’animation qu’elle ne peut pas lire : %1</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>
@@ -3501,6 +3505,10 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>Send to Back</source>
         <translation>Mettre à l&apos;arrière-plan</translation>
     </message>
+    <message>
+        <source>The folder &quot;%1&quot; does not exist.</source>
+        <translation>Le dossier &quot;%1&quot; n’existe pas.</translation>
+    </message>
 </context>
 <context>
     <name>VEKObjects</name>
@@ -3532,6 +3540,10 @@ Double-click to select picture<byte value="xd"/>
     <message>
         <source>Slide1</source>
         <translation>Diapo1</translation>
+    </message>
+    <message>
+        <source>Some parts of the file could not be read and were left out:</source>
+        <translation>Certaines parties du fichier n’ont pas pu être lues et ont été omises :</translation>
     </message>
 </context>
 <context>
@@ -3639,8 +3651,8 @@ Double-click to select picture<byte value="xd"/>
         <translation>Répertoire central incohérent</translation>
     </message>
     <message>
-        <source>Compression failed</source>
-        <translation>Échec de la compression</translation>
+        <source>The entry is cut short</source>
+        <translation>L’entrée est tronquée</translation>
     </message>
 </context>
 </TS>
