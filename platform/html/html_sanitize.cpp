@@ -65,13 +65,21 @@ QString SchemeOf(const QString& address) {
 
 QString CleanStyle(const QString& css) {
   QString out;
+  bool dropped = false;
   const TCSSDeclarations declarations = TCSSDeclarations::Parse(css);
   for (const TCSSDeclaration& d : declarations.Items()) {
     if (d.Value.contains(QLatin1String("url("), Qt::CaseInsensitive) ||
-        d.Value.contains(QLatin1String("expression("), Qt::CaseInsensitive) || !CssKnownDeclaration(d))
+        d.Value.contains(QLatin1String("expression("), Qt::CaseInsensitive) || !CssKnownDeclaration(d)) {
+      dropped = true;
       continue;
+    }
     out += d.Name + QLatin1Char(':') + d.Value + (d.Important ? QStringLiteral(" !important;") : QStringLiteral(";"));
   }
+  // A style that keeps every declaration keeps its spelling too (the editor's own texts read back the same);
+  // escapes and functions that could spell a loaded address are rewritten from the declarations.
+  if (!dropped && !css.contains(QLatin1Char('\\')) && !css.contains(QLatin1String("url("), Qt::CaseInsensitive) &&
+      !css.contains(QLatin1String("expression("), Qt::CaseInsensitive) && !css.contains(QLatin1Char('<')))
+    return css;
   return out;
 }
 

@@ -2,6 +2,7 @@
 // animation stacks, read back from the stacks.
 
 #include "format_ani_fixture.h"
+#include "support/test_support.h"
 
 #include "engine/model/frame.h"
 #include "engine/model/group.h"
@@ -46,7 +47,7 @@ TEST(InsertAnimation, OnASmallScreen_TheDialogAndItsButtonsStayOnTheScreen) {
                    "logicalBaseDpi": 96, "dpr": 1}]})");
   screens.flush();
   QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment env = zbtest::ChildTestEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + screens.fileName());
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(),

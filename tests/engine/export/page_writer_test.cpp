@@ -291,7 +291,7 @@ TEST_F(TPageWriter, DocumentTexts_Should_BeWrittenAsMarkupThatNeverRuns) {
   for (const char* banned : {"alert(1)", "onerror", "onmouseover", "javascript:", "<script>alert", "</style><"})
     EXPECT_FALSE(page.contains(QLatin1String(banned))) << banned;
   // What the editor itself makes stays, and the project's own script runs where it says it is code.
-  EXPECT_TRUE(parts[QStringLiteral("MURVEL")].contains(QLatin1String("<b style=\"color:red;\">bold</b>")))
+  EXPECT_TRUE(parts[QStringLiteral("MURVEL")].contains(QLatin1String("<b style=\"color:red\">bold</b>")))
       << parts[QStringLiteral("MURVEL")].toStdString();
   EXPECT_TRUE(parts[QStringLiteral("MURVEL")].contains(QLatin1String(">over</span>")));
   EXPECT_TRUE(parts[QStringLiteral("MURVELINIT")].contains(QLatin1String("ownScript();")));
