@@ -20,7 +20,7 @@ cleanup() {
 # The help viewer the editor started (it leaves it running only when the editor fails).
 pkill_viewer() {
   local id pid
-  for id in $(xdotool search --name '^Zorbix Help' 2>/dev/null || true); do
+  for id in $(timeout 5 xdotool search --name '^Zorbix Help' 2>/dev/null || true); do
     pid=$(xdotool getwindowpid "$id" 2>/dev/null || true)
     if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
   done
@@ -89,6 +89,6 @@ editor=
 [ "$status" -eq 0 ] || fail "the installed editor exited with $status"
 # The editor's end tells its help viewer to close.
 deadline=$((SECONDS + 10))
-while [ -n "$(xdotool search --name '^Zorbix Help' 2>/dev/null || true)" ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
-[ -z "$(xdotool search --name '^Zorbix Help' 2>/dev/null || true)" ] || fail "the help viewer stayed after the editor ended"
+while [ -n "$(timeout 5 xdotool search --name '^Zorbix Help' 2>/dev/null || true)" ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+[ -z "$(timeout 5 xdotool search --name '^Zorbix Help' 2>/dev/null || true)" ] || fail "the help viewer stayed after the editor ended"
 echo "install_session: passed; screenshots in $out"

@@ -43,7 +43,7 @@ elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
 limit=${ZB_HANDOVER_LIMIT_MS:-2000}
 [ "$elapsed" -le "$limit" ] || fail "the second start took $elapsed ms (more than $limit)"
 window '^picture\.png - Zorbix$' 10 >/dev/null || fail "the handed-over picture did not open in the first window"
-[ "$(xdotool search --onlyvisible --name ' - Zorbix$' | wc -l)" -eq 1 ] || fail "the second start showed a window"
+[ "$(timeout 5 xdotool search --onlyvisible --name ' - Zorbix$' | wc -l)" -eq 1 ] || fail "the second start showed a window"
 shot 2_two_tabs
 
 # Ctrl+W closes the unchanged picture: no question, the sample's tab comes back.
@@ -51,7 +51,7 @@ xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers ctrl+w
 window '^sample\.zorbx - Zorbix$' 10 >/dev/null || fail "Ctrl+W did not close the picture's tab"
 sleep 0.5
-[ "$(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | wc -l)" -le 1 ] || fail "Ctrl+W asked something"
+[ "$(timeout 5 xdotool search --onlyvisible --pid "$editor" 2>/dev/null | wc -l)" -le 1 ] || fail "Ctrl+W asked something"
 shot 3_closed
 
 # Ctrl+Shift+X quits.
