@@ -86,7 +86,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
 
 
-  // 3.-5.
+  // The first placement, before the stored one is read.
   move(50, 50);
   SetDialogMainWindow(this);
   // On a small screen the first placement is shrunk and moved, so that no edge of the window is lost.
@@ -150,7 +150,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     throw;
   }
 
-  // 18.
+  // Set-up is over: control changes count as the user's again.
   SetIsUpdatingControls(false);
   if (!FOptions.Params.isEmpty() && FOptions.Params.first().compare(QStringLiteral("/minimized"), Qt::CaseInsensitive) == 0) {
     // The window is never shown; the notification area takes it after the first tick.

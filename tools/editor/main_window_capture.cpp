@@ -78,10 +78,10 @@ void AddCursorObject(TVEKCanvas* canvas, const TCaptureRec& frame) {
 }  // namespace
 
 void TfrmMAIN::StartCaptureTool() {
-  // 1.-2.
+  // One capture at a time; the hotkey stays free while the tool runs.
   if (FCapture) return;
   RegisterCaptureHotkey(0);
-  // 3.
+  // The tool reports back through this callback when it ends.
   FCapture = new TQDCapture(nullptr, [this](TQDCapture* sender, bool done) {
     Guarded([&] { CaptureFinished(sender, done); });
   });
@@ -150,9 +150,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
   if (bridge) FCapture = nullptr;
   std::exception_ptr error;
   try {
-    // 1.
     RestoreFromTray();
-    // 2.
     const TCaptureRec* frame = nullptr;
     TMemoryStream png;
     if (CaptureDone && sender && !sender->CaptureList.empty() && sender->CaptureList.front()->Bitmap1) {
@@ -161,7 +159,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
       png.SetPosition(0);
     }
     if (frame) {
-      // 3.
+      // A capture started from a picture may replace that picture.
       TVEKImage* target = sender->ReferenceObject();
       TfrmVIEW* view = CurrentView();
       bool replace = false;
@@ -201,11 +199,11 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
         }
         step.Close();
       } else {
-        // 5.
+        // Otherwise the capture opens as a new picture, with the mouse cursor when it was down.
         CreateViewFromFile(QString(), &png, QStringLiteral("Image1"), false, 96);
         if (frame->MouseDown && CurrentView()) AddCursorObject(CurrentView()->CNV, *frame);
       }
-      // 6.
+      // Either way the picture now holds unsaved changes.
       if (TfrmVIEW* current = CurrentView()) {
         current->SetAnyChanges(true);
         UpdateCommandStates(current, TCommandScope::Changed);

@@ -625,6 +625,18 @@ TEST(UndoStack, ARecordNamingADeletedAndALiveObject_RestoresTheLiveOne) {
   EXPECT_EQ(e.SelectedNames(), QStringList{"Live"});
 }
 
+// Renames the first shape class in the record file to one no factory knows (same length, so offsets hold).
+bool RenameFirstRecordedShapeClass(TEditing& e) {
+  TStream& s = e.Stack().Stream();
+  QByteArray bytes = s.AllBytes();
+  const qsizetype at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(u"TVEKShape"), 18));
+  if (at < 0) return false;
+  bytes.replace(at, 18, QByteArray(reinterpret_cast<const char*>(u"TVEKShapf"), 18));
+  s.SetPosition(0);
+  s.WriteBytes(bytes);
+  return true;
+}
+
 TEST(UndoStack, AnUnknownClass_IsReportedOnce_AndTheRestOfTheRecordReplays) {
   TEditing e;
   auto* a = Box(e, "A");
@@ -632,14 +644,7 @@ TEST(UndoStack, AnUnknownClass_IsReportedOnce_AndTheRestOfTheRecordReplays) {
   e.Selection->WriteUndo(K::uDelete, {a, b}, true, false);
   delete a;
   delete b;
-  // Rename the first class in the record to one no factory knows (same length, so offsets hold).
-  TStream& s = e.Stack().Stream();
-  QByteArray bytes = s.AllBytes();
-  const qsizetype at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(u"TVEKShape"), 18));
-  ASSERT_GE(at, 0);
-  bytes.replace(at, 18, QByteArray(reinterpret_cast<const char*>(u"TVEKShapf"), 18));
-  s.SetPosition(0);
-  s.WriteBytes(bytes);
+  ASSERT_TRUE(RenameFirstRecordedShapeClass(e));
 
   TErrorSinkCapture errors;
   e.Stack().Undo();
@@ -657,13 +662,7 @@ TEST(UndoStack, AnObjectThatCannotBeMadeAgain_KeepsTheOrderOfThoseAfterIt) {
   e.Selection->WriteUndo(K::uDelete, {a, b}, true, false);
   delete a;
   delete b;
-  TStream& s = e.Stack().Stream();
-  QByteArray bytes = s.AllBytes();
-  const qsizetype at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(u"TVEKShape"), 18));
-  ASSERT_GE(at, 0);
-  bytes.replace(at, 18, QByteArray(reinterpret_cast<const char*>(u"TVEKShapf"), 18));
-  s.SetPosition(0);
-  s.WriteBytes(bytes);
+  ASSERT_TRUE(RenameFirstRecordedShapeClass(e));
 
   TErrorSinkCapture errors;
   e.Stack().Undo();

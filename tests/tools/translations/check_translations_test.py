@@ -8,8 +8,8 @@ import unittest
 
 SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "..", "scripts", "check-translations")
 loader = importlib.machinery.SourceFileLoader("check_translations", SCRIPT)
-spec = importlib.util.spec_from_loader("check_translations", loader)
-checker = importlib.util.module_from_spec(spec)
+found = importlib.util.spec_from_loader("check_translations", loader)
+checker = importlib.util.module_from_spec(found)
 loader.exec_module(checker)
 
 TS = """<?xml version="1.0" encoding="utf-8"?>
