@@ -117,7 +117,10 @@ bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentI
   bool result = false;
   try {
     load.Zip.Open(AStream, TZipMode::zmRead);
-    if (load.Zip.IndexOf(kDocumentEntry) < 0) return false;
+    if (load.Zip.IndexOf(kDocumentEntry) < 0) {
+      FLastError = SZipFileNotFound(kDocumentEntry);
+      return false;
+    }
     TMemoryStream xml;
     load.Zip.ExtractToStream(kDocumentEntry, xml);
     XmlParse(load.Doc, xml.Bytes(), kXmlParseOptions, {kProjectXmlMaxDepth, kProjectXmlMaxElements});

@@ -495,6 +495,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   bool loaded = false;
   bool foreignSvg = false;
   QString note;
+  QString reason;  // why a project did not open, for the warning
   std::exception_ptr error;
   try {
     switch (kind) {
@@ -540,8 +541,10 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
                                 : TReadProps{});
         try {
           loaded = reader.LoadFromFile(fileName, readOnly);
-        } catch (const Exception&) {
+          if (!loaded) reason = reader.LastError();
+        } catch (const Exception& e) {
           loaded = false;
+          reason = e.Message();
         }
         if (loaded) {
           const TReadProps drops = reader.ReadDrops();
@@ -583,7 +586,9 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     CloseView(view, false);
     if (!legacyName.isEmpty()) QFile::remove(fileName);
     if (error) std::rethrow_exception(error);
-    MessageDlg(SCouldNotOpenImage(legacyName.isEmpty() ? fileName : legacyName), TMsgDlgType::Warning, mb::OK);
+    QString text = SCouldNotOpenImage(legacyName.isEmpty() ? fileName : legacyName);
+    if (!reason.isEmpty()) text += QStringLiteral("\r\n\r\n") + reason;
+    MessageDlg(text, TMsgDlgType::Warning, mb::OK);
     return false;
   }
   if (givesWay && TabOfView(givesWay) >= 0 && !givesWay->AnyChanges()) CloseView(givesWay, false);

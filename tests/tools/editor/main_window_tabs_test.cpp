@@ -14,6 +14,7 @@
 #include "editor/shell/userdata.h"
 #include "engine/format/project_reader.h"
 #include "engine/format/project_writer.h"
+#include "engine/format/zip_file.h"
 #include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
 #include "engine/model/text_shape.h"
@@ -61,6 +62,17 @@
 #include <sys/stat.h>
 
 namespace {
+
+// An archive holding one entry: a zip file that is no project.
+QByteArray ZipWith(const QString& name, const QByteArray& bytes) {
+  TMemoryStream out;
+  TWXZipFile zip;
+  zip.Open(out, TZipMode::zmWrite);
+  TMemoryStream entry(bytes);
+  zip.AddFromStream(name, entry, false);
+  zip.Close();
+  return out.Bytes();
+}
 
 QByteArray ReadBytes(const QString& path) {
   QFile f(path);
@@ -508,10 +520,12 @@ TEST_F(MainWindowTabsTest, DamagedFile_Should_WarnAndLeaveNoTab) {
   struct TCase {
     const char* Name;
     QByteArray Bytes;
+    const char* Reason;  // what the warning says after the file's name; a project says why it did not open
   };
-  const TCase cases[] = {{"broken.zorbx", "PK\x03\x04 truncated"},
-                         {"broken.png", "\x89PNG nothing"},
-                         {"foreign.svg", "<html><body>no picture</body></html>"}};
+  const TCase cases[] = {{"broken.zorbx", "PK\x03\x04 truncated", "\r\n\r\nInvalid zip file"},
+                         {"notaproject.zorbx", ZipWith(QStringLiteral("other.txt"), "x"), "\r\n\r\nFile \"image.xml\" not found"},
+                         {"broken.png", "\x89PNG nothing", ""},
+                         {"foreign.svg", "<html><body>no picture</body></html>", ""}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const QString file = Path(QString::fromLatin1(c.Name));
@@ -519,7 +533,9 @@ TEST_F(MainWindowTabsTest, DamagedFile_Should_WarnAndLeaveNoTab) {
     Responder.Messages.clear();
     EXPECT_FALSE(w.CreateViewFromFile(file));
     ASSERT_EQ(Responder.Messages.size(), 1u);
-    EXPECT_EQ(Responder.Messages[0].Text, QStringLiteral("Could not open image file ") + file);
+    const QString expected = QStringLiteral("Could not open image file ") + file + QString::fromUtf8(c.Reason);
+    if (*c.Reason) EXPECT_TRUE(Responder.Messages[0].Text.startsWith(expected)) << Responder.Messages[0].Text.toStdString();
+    else EXPECT_EQ(Responder.Messages[0].Text, expected);
     EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Warning);
     ASSERT_EQ(w.ViewCount(), 1);
     EXPECT_EQ(w.CurrentView(), untouched);
@@ -530,7 +546,10 @@ TEST_F(MainWindowTabsTest, DamagedFile_Should_WarnAndLeaveNoTab) {
   w.CloseViewNoSave(0);
   Responder.Messages.clear();
   EXPECT_FALSE(w.CreateViewFromFile(Path(QStringLiteral("gone.zorbx"))));
-  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not open image file ") + Path(QStringLiteral("gone.zorbx"))});
+  ASSERT_EQ(MessageTexts().size(), 1);
+  EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Could not open image file ") + Path(QStringLiteral("gone.zorbx")) +
+                                           QStringLiteral("\r\n\r\n")))
+      << MessageTexts()[0].toStdString();
   EXPECT_EQ(w.ViewCount(), 0);
   // A file that opens still takes the untouched picture's place.
   w.actNewExecute();
