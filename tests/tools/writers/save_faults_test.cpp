@@ -16,6 +16,8 @@
 #include "platform/save_file.h"
 #include "platform/string_list.h"
 #include "tools/capture/capture_config.h"
+#include "tools/capture/capture_session.h"
+#include "platform/os/capture_channel.h"
 #include "tools/converter/converter_program.h"
 #include "tools/converter/legacy_image.h"
 #include "tools/converter/legacy_writer.h"
@@ -161,6 +163,33 @@ TEST(WriterFaults, EveryWriter_Should_ReportAFailedSaveAndKeepTheOldFile) {
                    [&](const QString& f) { Put(f + QStringLiteral("/other.txt"), kOld); },
                    [&](const QString& f) {
                      return Reported([&] { WriteNewShareFile(f, QStringLiteral("shared.svg"), QByteArray(900, 's')); });
+                   }});
+  // The capture tool's frame and data map, written for an editor that is not running.
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  cases.push_back({"capture session",
+                   [&](const QString& f) {
+                     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(f));
+                     {
+                       TCaptureSession claim;  // makes the control map, with the slot given up again
+                       ASSERT_EQ(claim.Start(), TCaptureSession::TStartResult::Started);
+                       claim.Cancel();
+                     }
+                     Put(capture::DataMapPath(capture::PrivateFolder()), kOld);
+                   },
+                   [&](const QString& f) {
+                     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(f));
+                     QString error;
+                     bool ok = false;
+                     {
+                       TCaptureSession session;
+                       if (session.Start(&error) != TCaptureSession::TStartResult::Started) return error;
+                       QImage picture(8, 6, QImage::Format_ARGB32);
+                       picture.fill(Qt::red);
+                       ok = session.Finish(picture, TPoint(1, 2), false, TRect(0, 0, 8, 6), 96, 0, TRect(0, 0, 8, 6), &error);
+                     }
+                     if (runtime.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
+                     else qputenv("XDG_RUNTIME_DIR", runtime);
+                     return ok ? QString() : error;
                    }});
   cases.push_back({"text list",
                    [&](const QString& f) { Put(f + QStringLiteral("/list.txt"), kOld); },
