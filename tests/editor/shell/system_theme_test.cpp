@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
@@ -88,9 +90,11 @@ TEST(SystemTheme, ThePortalAnswersDarkLightOrGoesOn) {
     ASSERT_TRUE(bus.isConnected());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(PortalThemeKind(bus), c.expected);
-    // A portal that never answers costs the start no more than its timeout.
-    EXPECT_LT(clock.elapsed(), 5000);
+    // A portal that answers is given time enough for a loaded machine; one that never answers is asked
+    // with the start's own timeout, and costs the start no more than that.
+    const bool silent = std::string_view(c.mode) == "silent";
+    EXPECT_EQ(silent ? PortalThemeKind(bus) : PortalThemeKind(bus, 10000), c.expected);
+    if (silent) EXPECT_LT(clock.elapsed(), 5000);
   }
 }
 

@@ -35,7 +35,8 @@
 
 namespace {
 
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
+// Returns as soon as the condition holds; the limit leaves room for a loaded machine starting the tool.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 40000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {

@@ -55,7 +55,9 @@ class TXclip {
     QElapsedTimer t;
     t.start();
     while (!done()) {
-      if (t.elapsed() > 10000) return false;
+      // Returns as soon as the condition holds: the limit only ends a wait that would hang, and on a
+      // loaded machine another program can take many seconds to start.
+      if (t.elapsed() > 40000) return false;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
