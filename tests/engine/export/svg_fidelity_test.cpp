@@ -12,6 +12,7 @@
 #include "engine/model/media.h"
 #include "engine/model/text_shape.h"
 #include "platform/stream.h"
+#include "support/chromium_shots.h"
 #include "support/test_support.h"
 #include "tools/project_dump.h"
 #include "tools/sample_lines.h"
@@ -36,7 +37,7 @@ using namespace svgtest;
 
 namespace {
 
-constexpr const char* kChromium = "/usr/bin/chromium";
+using zbtest::kChromium;
 
 void SaveOptions(TVEKExporter& e) {
   e.ExportHtmlPlaintext = false;
@@ -185,17 +186,7 @@ void CompareRenders(TVEKCanvas& ACanvas, const QString& AName, const QRect& ATex
 
   if (!QFile::exists(QLatin1String(kChromium))) GTEST_SKIP() << "no Chromium at " << kChromium << ": its render is not compared";
   const QString chromePng = dir.filePath(QStringLiteral("chromium.png"));
-  const QString profile = dir.filePath(QStringLiteral("profile"));
-  QDir().mkpath(profile);
-  const QString problem =
-      RunTool(QLatin1String(kChromium),
-              {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-               QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-               QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-               QStringLiteral("--hide-scrollbars"), QStringLiteral("--force-device-scale-factor=1"),
-               QStringLiteral("--user-data-dir=") + profile,
-               QStringLiteral("--window-size=%1,%2").arg(own.width()).arg(own.height()),
-               QStringLiteral("--screenshot=") + chromePng, QStringLiteral("file://") + svgFile});
+  const QString problem = zbtest::ChromiumScreenshot(svgFile, own.width(), own.height(), chromePng);
   if (!QFile::exists(chromePng)) GTEST_SKIP() << "Chromium gave no screenshot: " << qPrintable(problem);
   const QImage chrome = Flattened(QImage(chromePng), background, own.size());
   const double chromeDifference = MeanDifference(own, chrome);
