@@ -382,7 +382,8 @@ void TVEKSvgWriter::WriteWebFramePlayButton(TStream& ABody, const TVEKWebFrame& 
     p.Translate((W - pw) / 2, (H - ph) / 2);
     return p.Data();
   };
-  Line(ABody, QStringLiteral("<g fill-opacity=\"0.8\" style=\"transform-origin:%1px %2px\"><path fill=\"%3\" "
+  // Opaque, as the canvas draws it.
+  Line(ABody, QStringLiteral("<g fill-opacity=\"1\" style=\"transform-origin:%1px %2px\"><path fill=\"%3\" "
                              "fill-rule=\"evenodd\" stroke-width=\"2\" stroke=\"#FFFFFF\" d=\"%4\"></path>")
                   .arg(QString::number(Round(W / 2.0)), QString::number(Round(H / 2.0)),
                        AlphaColorToHex(kPlayButtonColor, false), placed(kPlayButtonOutline)));
