@@ -250,7 +250,13 @@ QString THtmlObjectMarkup::BorderPiece() const {
   if (B == 0) return QString();
   const TVEKOutlineBrush* stroke = fObject.Stroke();
   // Inside the box, as the canvas draws it: a border outside would make the object larger by twice its width.
-  QString text = QStringLiteral(";border:%1px solid %2;box-sizing:border-box").arg(F2(B), Colour(stroke->Color()));
+  const TAlphaColor c = stroke->Color();
+  // A see-through stroke stays see-through, as on the canvas.
+  const QString colour = IsOpaque(c) ? Colour(c)
+                                     : QStringLiteral("rgba(%1,%2,%3,%4)")
+                                           .arg(QString::number((c >> 16) & 0xFF), QString::number((c >> 8) & 0xFF),
+                                                QString::number(c & 0xFF), AlphaValue(c));
+  QString text = QStringLiteral(";border:%1px solid %2;box-sizing:border-box").arg(F2(B), colour);
   const std::vector<float> dashes = stroke->DashArray();
   if (dashes.empty()) return text;
   // CSS has no dash-dot and draws its dashes and dots its own way: a dashed border is a picture of the

@@ -214,6 +214,13 @@ TEST_F(THtmlContent, DashedBorders_Should_DrawTheCanvasDashes) {
     }
     delete text;
   }
+  // A see-through border stays see-through.
+  auto* faint = Add<TVEKText>(nullptr, 0, 0, 200, 80);
+  faint->SetHTML(QStringLiteral("<p>Boxed</p>"));
+  Border(faint, 2);
+  faint->Stroke()->SetColor(0x8030A040);
+  EXPECT_TRUE(Style(Markup(faint)).contains(QStringLiteral(";border:2px solid rgba(48,160,64,0.5);box-sizing:border-box")))
+      << Markup(faint).toStdString();
   // A bordered picture draws its outline as a path, in the same geometry.
   auto* picture = Loaded<TVEKImage>(Png(40, 30, 0xFF336699), QStringLiteral("photo.png"), nullptr, 40, 30);
   Border(picture, 2);
