@@ -8,6 +8,7 @@
 #include "engine/export/play_button.h"
 #include "engine/format/project_text.h"
 #include "engine/model/callout.h"
+#include "engine/model/bitmap_routines.h"
 #include "engine/model/canvas.h"
 #include "engine/model/curved_text.h"
 #include "engine/model/custom_shape.h"
@@ -19,6 +20,7 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
+#include "platform/exception.h"
 #include "platform/file_names.h"
 #include "platform/html/html_panel.h"
 #include "platform/html/html_sanitize.h"
@@ -196,6 +198,8 @@ QString THtmlObjectMarkup::WebFrameMarkup(TVEKWebFrame& AFrame) {
     }
     element += QStringLiteral("<img src=\"%1\" style=\"position:absolute;left:%2px;top:%3px;width:%4px;height:%5px\" />")
                    .arg(address, F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()));
+  } else if (AFrame.Bitmap()->IsEmpty()) {
+    element += PlaceholderElement();
   }
   const TRectF p = AFrame.GetPlaybuttonRect();
   if (!p.IsEmpty()) {
@@ -255,9 +259,30 @@ QString THtmlObjectMarkup::CursorExtraElements(const TVEKCustomImage& APicture) 
   return text;
 }
 
+QString THtmlObjectMarkup::PlaceholderElement() {
+  // As on the canvas: the placeholder picture fitted into the box, at half opacity, without its text.
+  const TBitmap& picture = TVEKCustomImage::PlaceholderBitmap();
+  if (picture.IsEmpty()) return QString();
+  // Encoded here, so that it stays a PNG with its transparency whatever the picture options say.
+  auto encoded = std::make_unique<TMemoryStream>();
+  try {
+    SaveBitmapToStream(picture, *encoded, QStringLiteral("placeholder.png"));
+  } catch (const Exception& e) {
+    fExporter.AddNotification(ExceptionText(e));
+    return QString();
+  }
+  const QString address = RegisterPicture(QStringLiteral("placeholder.png"), TExportImageSource::Owned(std::move(encoded)));
+  if (address.isEmpty()) return QString();
+  // Within the border, where the division's children are placed from.
+  const TRectF fitted = picture.BoundsF().FitInto(TRectF(0, 0, W, H));
+  return QStringLiteral("<img src=\"%1\" style=\"position:absolute;left:%2px;top:%3px;width:%4px;height:%5px;opacity:0.5\" />")
+      .arg(address, F2(fitted.Left - B), F2(fitted.Top - B), F2(fitted.Width()), F2(fitted.Height()));
+}
+
 QString THtmlObjectMarkup::PictureMarkup(TVEKCustomImage& APicture) {
   const TBitmap& bitmap = *APicture.Bitmap();
-  if (bitmap.IsEmpty()) return QString();
+  if (bitmap.IsEmpty())
+    return Tag(PositionPiece() + BorderPiece() + TransformPiece() + OpacityPiece()) + PlaceholderElement();
 
   // What the page shows is the working bitmap: effects, clip outlines and skews exist only there, so a
   // picture with any of them never goes out as its stored file.
@@ -309,17 +334,7 @@ QString THtmlObjectMarkup::PictureMarkup(TVEKCustomImage& APicture) {
                                   "</pattern></defs>")
                        .arg(DefinitionName(), I(W - B), I(H - B), address, F2(B / 2), F2(box.Width()), F2(box.Height()));
     const QString fill = QStringLiteral("fill=\"url(#%1pattern)\"").arg(DefinitionName());
-    const TVEKOutlineBrush* brush = APicture.Stroke();
-    const Single t = brush->Thickness();
-    QString stroke = QStringLiteral("stroke=\"none\"");
-    if (brush->Kind() != TBrushKind::None && t != 0) {
-      stroke = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\"").arg(F2(t), Colour(brush->Color()));
-      if (!IsOpaque(brush->Color())) stroke += QStringLiteral(" stroke-opacity=\"%1\"").arg(AlphaValue(brush->Color()));
-      if (brush->Dash() == TStrokeDash::Dash)
-        stroke += QStringLiteral(" stroke-dasharray=\"%1,%2\"").arg(F2(3 * t), F2(t));
-      else if (brush->Dash() == TStrokeDash::Dot)
-        stroke += QStringLiteral(" stroke-dasharray=\"0,%1\" stroke-linecap=\"round\"").arg(F2(2 * t));
-    }
+    const QString stroke = StrokeAttribute();
     const QString svg = SvgOpening() + definitions +
                         QStringLiteral("<path class=\"mvlsvgpath\"%1 %2 fill-rule=\"evenodd\" %3 d=\"%4\"></path></svg>")
                             .arg(FilterAttribute(), fill, stroke, PathText(*outline));

@@ -24,7 +24,10 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 
+#include <QUrl>
+
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -246,15 +249,24 @@ QString THtmlObjectMarkup::PositionPiece() const {
 QString THtmlObjectMarkup::BorderPiece() const {
   if (B == 0) return QString();
   const TVEKOutlineBrush* stroke = fObject.Stroke();
-  QString dash;
-  switch (stroke->Dash()) {
-    case TStrokeDash::Solid: dash = QStringLiteral("solid"); break;
-    case TStrokeDash::Dash: dash = QStringLiteral("dashed"); break;
-    case TStrokeDash::Dot: dash = QStringLiteral("dotted"); break;
-    default: break;
-  }
   // Inside the box, as the canvas draws it: a border outside would make the object larger by twice its width.
-  return QStringLiteral(";border:%1px %2 %3;box-sizing:border-box").arg(F2(B), dash, Colour(stroke->Color()));
+  const TAlphaColor c = stroke->Color();
+  // A see-through stroke stays see-through, as on the canvas.
+  const QString colour = IsOpaque(c) ? Colour(c)
+                                     : QStringLiteral("rgba(%1,%2,%3,%4)")
+                                           .arg(QString::number((c >> 16) & 0xFF), QString::number((c >> 8) & 0xFF),
+                                                QString::number(c & 0xFF), AlphaValue(c));
+  QString text = QStringLiteral(";border:%1px solid %2;box-sizing:border-box").arg(F2(B), colour);
+  const std::vector<float> dashes = stroke->DashArray();
+  if (dashes.empty()) return text;
+  // CSS has no dash-dot and draws its dashes and dots its own way: a dashed border is a picture of the
+  // canvas's stroke in the border's place, drawn over the border box at its own size.
+  const QString picture =
+      QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\"><rect fill=\"none\" %3 "
+                     "x=\"%4\" y=\"%4\" width=\"%5\" height=\"%6\"/></svg>")
+          .arg(F2(W), F2(H), StrokeAttribute(), F2(B / 2), F2(W - B), F2(H - B));
+  return text + QStringLiteral(";border-image:url(data:image/svg+xml,%1) %2")
+                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(picture)), F2(B));
 }
 
 QString THtmlObjectMarkup::TransformPiece() const {

@@ -73,6 +73,8 @@ class THtmlObjectMarkup {
   QString LineMarkup(const TVEKLine& ALine);
   QString WebFrameMarkup(TVEKWebFrame& AFrame);
   QString PictureMarkup(TVEKCustomImage& APicture);
+  // The placeholder picture of an empty picture or a web frame without poster, as the canvas shows it.
+  QString PlaceholderElement();
   QString CursorExtraElements(const TVEKCustomImage& APicture) const;
   QString SvgPictureMarkup(TVEKSvgImage& APicture);
   QString AudioMarkup(TVEKAudio& AAudio);

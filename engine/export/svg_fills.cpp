@@ -273,7 +273,7 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
   TRectF C;
   QString id;
   if (bitmap.IsEmpty() && (render || !data)) {
-    WritePlaceholder(ABody, AImage);
+    WritePlaceholder(ABody, AImage, AStroke);
     return;
   }
   if (render) {
@@ -325,23 +325,27 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
                        TVEKExporter::XMLAttribute(QStringLiteral("transform"), placement), id, clipAttr, clipElement));
 }
 
-void TVEKSvgWriter::WritePlaceholder(TStream& ABody, const TVEKCustomImage& AImage) {
+void TVEKSvgWriter::WritePlaceholder(TStream& ABody, const TVEKCustomImage& AImage, const QString& AStroke) {
   // As on the canvas: the placeholder picture fitted in, at half opacity. An image of its own, not a
   // picture symbol, so that reading the document back leaves the picture empty.
   const TBitmap& picture = TVEKCustomImage::PlaceholderBitmap();
-  if (picture.IsEmpty()) return;
-  if (fPlaceholderUri.isEmpty()) {
+  if (!picture.IsEmpty() && fPlaceholderUri.isEmpty()) {
     try {
       fPlaceholderUri = EncodedDataUri(picture, QStringLiteral("placeholder.png"));
     } catch (const Exception& e) {
       Notify(ExceptionText(e));
-      return;
     }
   }
-  const TRectF fitted = picture.BoundsF().FitInto(TRectF(0, 0, AImage.Width(), AImage.Height()));
-  Line(ABody, QStringLiteral("<image class=\"mvlplaceholder\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" opacity=\"0.5\" "
-                             "preserveAspectRatio=\"none\" xlink:href=\"%5\" />")
-                  .arg(Num(fitted.Left), Num(fitted.Top), Num(fitted.Width()), Num(fitted.Height()), fPlaceholderUri));
+  if (!fPlaceholderUri.isEmpty()) {
+    const TRectF fitted = picture.BoundsF().FitInto(TRectF(0, 0, AImage.Width(), AImage.Height()));
+    Line(ABody, QStringLiteral("<image class=\"mvlplaceholder\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" opacity=\"0.5\" "
+                               "preserveAspectRatio=\"none\" xlink:href=\"%5\" />")
+                    .arg(Num(fitted.Left), Num(fitted.Top), Num(fitted.Width()), Num(fitted.Height()), fPlaceholderUri));
+  }
+  // The canvas strokes the whole box around it; the element carries the stroke back.
+  if (StrokeDrawn(AImage.Stroke()))
+    Line(ABody, QStringLiteral("<rect id=\"%1:clipshape\" fill=\"none\" %2 x=\"0\" y=\"0\" width=\"%3\" height=\"%4\"></rect>")
+                    .arg(AImage.Name(), AStroke, Num(AImage.Width()), Num(AImage.Height())));
 }
 
 void TVEKSvgWriter::WriteSvgPictureSvg(TStream& ABody, const TVEKSvgImage& AImage) {
@@ -382,7 +386,8 @@ void TVEKSvgWriter::WriteWebFramePlayButton(TStream& ABody, const TVEKWebFrame& 
     p.Translate((W - pw) / 2, (H - ph) / 2);
     return p.Data();
   };
-  Line(ABody, QStringLiteral("<g fill-opacity=\"0.8\" style=\"transform-origin:%1px %2px\"><path fill=\"%3\" "
+  // Opaque, as the canvas draws it.
+  Line(ABody, QStringLiteral("<g fill-opacity=\"1\" style=\"transform-origin:%1px %2px\"><path fill=\"%3\" "
                              "fill-rule=\"evenodd\" stroke-width=\"2\" stroke=\"#FFFFFF\" d=\"%4\"></path>")
                   .arg(QString::number(Round(W / 2.0)), QString::number(Round(H / 2.0)),
                        AlphaColorToHex(kPlayButtonColor, false), placed(kPlayButtonOutline)));

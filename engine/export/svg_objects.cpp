@@ -10,8 +10,10 @@
 #include "engine/model/canvas.h"
 #include "engine/model/curved_text.h"
 #include "engine/model/frame.h"
+#include "engine/model/group.h"
 #include "engine/model/image.h"
 #include "engine/model/line.h"
+#include "engine/model/link.h"
 #include "engine/model/media.h"
 #include "engine/model/spotlight.h"
 #include "engine/model/svg_image.h"
@@ -45,6 +47,8 @@ const char* const kCapNames[] = {"none", "circle", "square", "diamond", "arrow"}
 const char* const kLineTypeNames[] = {"curved", "bent", "smoothcurved", "scurved", "zigzag"};
 const char* const kStepTypeNames[] = {"stepdrop", "stepdropeye", "stepcircle", "steprect", "stepcustom"};
 const char* const kVAlignNames[] = {"top", "middle", "bottom"};
+// By TStrokeDash.
+const char* const kDashNames[] = {"solid", "dash", "dot", "dashdot", "dashdotdot", "custom"};
 
 template <size_t N>
 QLatin1String NameOf(const char* const (&ANames)[N], size_t AIndex) {
@@ -267,6 +271,9 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
         for (int i = 0; i < 4; ++i) points << Num(image->GetSkewPoint(i).X) + QLatin1Char(',') + Num(image->GetSkewPoint(i).Y);
         p += QStringLiteral("--mvl-skew:%1;").arg(points.join(QLatin1Char(' ')));
       }
+      // The outline in its own units: the clip element beside the picture is the skewed one.
+      if (!image->ImageClipShape().IsEmpty())
+        p += QStringLiteral("--mvl-clipshape:%1;").arg(image->ImageClipShape().Data().trimmed());
       if (!image->ImageEffects().isEmpty()) {
         TMemoryStream list;
         WriteImageEffects(list, image->ImageEffects(), 0);
@@ -296,12 +303,19 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
                                                                                                 : QStringLiteral("magnify"),
                     FormatFloatTrimmed(shape->FillEffectSize(), 4));
   }
-  // A stroke that is off keeps its colour and width, which no attribute says.
-  if (const TVEKOutlineBrush* s = AObject.Stroke();
-      s && (s->Kind() == TBrushKind::None || !(s->Thickness() > 0)) && (s->Color() != TAlphaColors::Black || s->Thickness() != 0))
-    p += QStringLiteral("--mvl-strokeoff:%1,%2,%3;")
-             .arg(s->Kind() == TBrushKind::None ? QStringLiteral("none") : QStringLiteral("solid"),
-                  AlphaColorToHexWithAlpha(s->Color()), Num(s->Thickness()));
+  // A stroke that is off keeps its colour and width, which no attribute says; so does the stroke of a
+  // link area or a group, which draw none, with its dash and cap.
+  const bool undrawn = dynamic_cast<const TVEKLink*>(&AObject) || dynamic_cast<const TVEKGroup*>(&AObject);
+  if (const TVEKOutlineBrush* s = AObject.Stroke(); s && (s->Kind() == TBrushKind::None || !(s->Thickness() > 0))) {
+    if (s->Color() != TAlphaColors::Black || s->Thickness() != 0)
+      p += QStringLiteral("--mvl-strokeoff:%1,%2,%3;")
+               .arg(s->Kind() == TBrushKind::None ? QStringLiteral("none") : QStringLiteral("solid"),
+                    AlphaColorToHexWithAlpha(s->Color()), Num(s->Thickness()));
+  } else if (s && undrawn) {
+    p += QStringLiteral("--mvl-strokeoff:solid,%1,%2,%3,%4;")
+             .arg(AlphaColorToHexWithAlpha(s->Color()), Num(s->Thickness()), NameOf(kDashNames, size_t(s->Dash())),
+                  s->Cap() == TStrokeCap::Round ? QStringLiteral("round") : QStringLiteral("flat"));
+  }
   // The links to the colour scheme's stroke, which the stroke attributes cannot say.
   if (AObject.StrokeDefault() || AObject.StrokeWidthDefault() || AObject.StrokeColorDefault())
     p += QStringLiteral("--mvl-strokedefaults:%1,%2,%3;")

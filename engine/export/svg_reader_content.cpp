@@ -248,6 +248,15 @@ void TVEKSvgImport::ReadPictureState(const QString& AStyle, TVEKCustomImage& AIm
   const QStringList skew = SvgStyleValue(AStyle, QStringLiteral("--mvl-skew")).split(QLatin1Char(' '));
   if (skew.size() == 4)
     for (int i = 0; i < 4; ++i) AImage.SetSkewPoint(i, ParsePointText(skew[i]));
+  if (const QString outline = SvgStyleValue(AStyle, QStringLiteral("--mvl-clipshape")); !outline.isEmpty()) {
+    TPathData shape;
+    try {
+      shape.SetData(outline);
+    } catch (const Exception&) {
+      shape.Clear();
+    }
+    if (!shape.IsEmpty()) AImage.SetImageClipShape(&shape);
+  }
   const QByteArray effects = QByteArray::fromBase64(SvgStyleValue(AStyle, QStringLiteral("--mvl-effects")).toLatin1());
   if (!effects.isEmpty()) {
     TMemoryStream in(effects);
@@ -268,7 +277,17 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
   const Integer radius = SvgStyleValue(AttrText(E, "style"), QStringLiteral("--mvl-border-radius"), QStringLiteral("0")).toInt(&ok);
   AImage.SetImageBorderRadius(ok ? radius : 0);
   const pugi::xml_node U = XmlFindElement(E, "use");
-  if (!U) return;
+  if (!U) {
+    // An empty picture strokes the box around its placeholder.
+    const QString clipId = AImage.Name() + QStringLiteral(":clipshape");
+    for (pugi::xml_node C = E.first_child(); C; C = C.next_sibling())
+      if (C.type() == pugi::node_element && XmlNameIs(C, "rect") &&
+          QString::fromUtf8(C.attribute("id").value()).compare(clipId, Qt::CaseInsensitive) == 0) {
+        ReadStroke(C, AImage);
+        break;
+      }
+    return;
+  }
   const QString transform = AttrText(U, "transform");
   const TPointF translate = SvgTransformValue(transform, QStringLiteral("translate"), TPointF(0, 0));
   TPointF offset(XmlAttrSingle(U, "x", 0) + translate.X, XmlAttrSingle(U, "y", 0) + translate.Y);

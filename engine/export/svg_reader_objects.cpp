@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -379,6 +380,14 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
     }
     ReadText(E, *text);
     if (fReader.ReadProps().Contains(TReadProp::AllObjectsPlainText)) text->SetIsHTML(false);
+    // The document's height stands, also below the least a box with this border is given when it is
+    // resized; the text is laid out again for it.
+    if (const Single h = number("--mvl-h", text->Height()); !textBox && h > 0 && text->Height() != h) {
+      text->BeginLoading();
+      text->SetHeight(h);
+      text->TComponent::Loaded();
+      text->Changed(text);
+    }
   }
   if (auto* svg = dynamic_cast<TVEKSvgImage*>(obj)) {
     if (const pugi::xml_node rect = XmlDirectChild(E, "rect")) ReadStroke(rect, *svg);
@@ -425,11 +434,17 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
     cursor->SetHotspot(ParsePointText(value("--mvl-hotspot")));
   if (auto* shape = dynamic_cast<TVEKCustomShape*>(obj))
     shape->SetFillDefault(value("--mvl-filldefault").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
-  if (const QStringList off = value("--mvl-strokeoff").split(QLatin1Char(',')); off.size() == 3)
+  if (const QStringList off = value("--mvl-strokeoff").split(QLatin1Char(',')); off.size() >= 3)
     if (TVEKOutlineBrush* s = obj->Stroke(); s && s->Kind() == TBrushKind::None) {
       if (off.at(0).trimmed() == QLatin1String("solid")) s->SetKind(TBrushKind::Solid);
       s->SetColor(HexToAlphaColor(off.at(1)));
       s->SetThickness(StrToFloatLoose(off.at(2), 0));
+      // The stroke of an object that draws none also says its dash and cap.
+      static const char* const dashes[] = {"dash", "dot", "dashdot", "dashdotdot"};
+      const QString dash = off.value(3).trimmed();
+      for (size_t i = 0; i < std::size(dashes); ++i)
+        if (dash == QLatin1String(dashes[i])) s->SetDash(TStrokeDash(i + 1));
+      if (off.value(4).trimmed() == QLatin1String("round")) s->SetCap(TStrokeCap::Round);
     }
   // The links to the colour scheme's stroke come back last: reading the stroke cleared them.
   if (const QStringList defaults = value("--mvl-strokedefaults").split(QLatin1Char(',')); defaults.size() == 3) {

@@ -100,7 +100,7 @@ class TVEKSvgWriter {
 
   void WritePictureElement(TStream& ABody, const TVEKCustomImage& AImage, const QString& AStroke);
   void WriteSvgPictureSvg(TStream& ABody, const TVEKSvgImage& AImage);
-  void WritePlaceholder(TStream& ABody, const TVEKCustomImage& AImage);
+  void WritePlaceholder(TStream& ABody, const TVEKCustomImage& AImage, const QString& AStroke);
   void WriteWebFramePlayButton(TStream& ABody, const TVEKWebFrame& AFrame);
   QString PatternFill(const TVEKCustomShape& AShape);
   void Notify(const QString& AText);

@@ -10,6 +10,9 @@
 #include "engine/model/svg_image.h"
 #include "engine/model/table.h"
 #include "engine/model/text_shape.h"
+#include "engine/model/text_forms.h"
+
+#include <QUrl>
 
 using htmltest::Png;
 using htmltest::THtmlFixture;
@@ -152,9 +155,79 @@ TEST_F(THtmlContent, APicture_Should_BeAnImageOrWithABorderAPatternInsideIt) {
   EXPECT_EQ(Exporter->ExportImagesCount(), 1);
 }
 
-TEST_F(THtmlContent, AnEmptyPicture_Should_WriteNoElement) {
-  auto* picture = Add<TVEKImage>(nullptr, 0, 0, 40, 30);
-  EXPECT_EQ(Lines(picture), QStringList{QString()});
+// As on the canvas: the placeholder picture fitted into the box at half opacity, placed from inside the
+// border; the same file for both.
+TEST_F(THtmlContent, AnEmptyPictureAndAWebFrameWithoutPoster_Should_ShowThePlaceholderAtHalfOpacity) {
+  const TBitmap& placeholder = TVEKCustomImage::PlaceholderBitmap();
+  ASSERT_FALSE(placeholder.IsEmpty());
+  auto* picture = Add<TVEKImage>(nullptr, 0, 0, 400, 100);
+  Border(picture, 0, TBrushKind::None);
+  const TRectF fitted = placeholder.BoundsF().FitInto(TRectF(0, 0, 400, 100));
+  const QString expected = QStringLiteral("<img src=\"./placeholder.png\" style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;opacity:0.5\" />")
+                               .arg(FormatFloatTrimmed(fitted.Left, 2), FormatFloatTrimmed(fitted.Top, 2),
+                                    FormatFloatTrimmed(fitted.Width(), 2), FormatFloatTrimmed(fitted.Height(), 2));
+  const QStringList lines = Lines(picture);
+  ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\">") + expected)) << lines[0].toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("</div>"));
+
+  auto* web = Add<TVEKWebFrame>(nullptr, 0, 200, 400, 100);
+  Border(web, 4);
+  web->SetHtmlClasses(QStringLiteral("playbutton"));
+  const QString m = Markup(web);
+  EXPECT_TRUE(m.contains(QStringLiteral("<img src=\"./placeholder.png\" style=\"position:absolute;left:%1px;top:%2px;")
+                             .arg(FormatFloatTrimmed(fitted.Left - 4, 2), FormatFloatTrimmed(fitted.Top - 4, 2))))
+      << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("murvel.animateTo")));
+  EXPECT_EQ(Exporter->ExportImagesCount(), 1);
+}
+
+// Every dash is drawn in the canvas's geometry: a solid border stays CSS, the others are a picture of the
+// stroke over the border box (CSS draws no dash-dot, and its dashes and dots are its own).
+TEST_F(THtmlContent, DashedBorders_Should_DrawTheCanvasDashes) {
+  struct TCase {
+    TStrokeDash Dash;
+    const char* Array;
+  };
+  const TCase cases[] = {{TStrokeDash::Solid, nullptr},
+                         {TStrokeDash::Dash, "6,2"},
+                         {TStrokeDash::Dot, "2,2"},
+                         {TStrokeDash::DashDot, "6,2,2,2"},
+                         {TStrokeDash::DashDotDot, "6,2,2,2,2,2"}};
+  for (const TCase& c : cases) {
+    auto* text = Add<TVEKText>(nullptr, 0, 0, 200, 80);
+    text->SetHTML(QStringLiteral("<p>Boxed</p>"));
+    Border(text, 2);
+    text->Stroke()->SetColor(0xFF30A040);
+    text->Stroke()->SetDash(c.Dash);
+    const QString style = QUrl::fromPercentEncoding(Style(Markup(text)).toLatin1());
+    EXPECT_TRUE(style.contains(QStringLiteral(";border:2px solid #30A040;box-sizing:border-box"))) << style.toStdString();
+    if (!c.Array) {
+      EXPECT_FALSE(style.contains(QStringLiteral("border-image"))) << style.toStdString();
+    } else {
+      EXPECT_TRUE(style.contains(QStringLiteral(
+          ";border-image:url(data:image/svg+xml,<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"80\">"
+          "<rect fill=\"none\" stroke-width=\"2\" stroke=\"#30A040\" stroke-dasharray=\"%1\" x=\"1\" y=\"1\" width=\"198\" "
+          "height=\"78\"/></svg>) 2")
+                                     .arg(QLatin1String(c.Array))))
+          << style.toStdString();
+    }
+    delete text;
+  }
+  // A see-through border stays see-through.
+  auto* faint = Add<TVEKText>(nullptr, 0, 0, 200, 80);
+  faint->SetHTML(QStringLiteral("<p>Boxed</p>"));
+  Border(faint, 2);
+  faint->Stroke()->SetColor(0x8030A040);
+  EXPECT_TRUE(Style(Markup(faint)).contains(QStringLiteral(";border:2px solid rgba(48,160,64,0.5);box-sizing:border-box")))
+      << Markup(faint).toStdString();
+  // A bordered picture draws its outline as a path, in the same geometry.
+  auto* picture = Loaded<TVEKImage>(Png(40, 30, 0xFF336699), QStringLiteral("photo.png"), nullptr, 40, 30);
+  Border(picture, 2);
+  picture->Stroke()->SetDash(TStrokeDash::DashDot);
+  const QString m = Markup(picture);
+  EXPECT_TRUE(m.contains(QStringLiteral("stroke-dasharray=\"6,2,2,2\"")) && !m.contains(QStringLiteral("linecap")))
+      << m.toStdString();
 }
 
 TEST_F(THtmlContent, ACursor_Should_WriteItsFlashAndMarqueeOnlyForClicksAndDrags) {

@@ -258,31 +258,33 @@ TEST_P(SvgLossless, ExportAndRead_Should_GiveBackEveryObjectAsItWas) {
     if (!o.startsWith(QLatin1String("TVEKAudio "))) drawn << o;
   ASSERT_EQ(drawn.size(), b.size());
   for (qsizetype i = 0; i < drawn.size(); ++i)
-    EXPECT_EQ(drawn[i], b[i]) << qPrintable(FirstDifference(drawn[i], b[i]));
+    EXPECT_TRUE(drawn[i] == b[i]) << qPrintable(drawn[i].section(QLatin1Char('\n'), 0, 0)) << "\n"
+                                  << qPrintable(FirstDifference(drawn[i], b[i]));
 }
 
-// The border variant still loses the strokes of a few objects and the height of two text boxes.
-INSTANTIATE_TEST_SUITE_P(Variants, SvgLossless,
-                         testing::Values(TVariant::Plain, TVariant::Shadow, TVariant::Clip, TVariant::Skew, TVariant::Effects,
-                                         TVariant::Links, TVariant::Toggles, TVariant::Rotation, TVariant::Scale),
+INSTANTIATE_TEST_SUITE_P(Variants, SvgLossless, testing::ValuesIn(kVariants),
                          [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
 
-// Export, read and export again: the same file, for a frame of every class whose pictures are not
-// rendered (pictures with effects or skew are drawn again from their source on reading).
-TEST(SvgLosslessFile, ExportReadExport_Should_GiveTheSameFile) {
-  auto canvas = SampleCanvas(TVariant::Plain);
-  // Leave out the pictures that are drawn rendered.
-  std::vector<TVEKObject*> rendered;
-  for (TVEKObject* o : ChildObjects(*FirstFrame(*canvas)))
-    if (auto* image = dynamic_cast<TVEKCustomImage*>(o); image && (!image->SkewZero() || !image->ImageEffects().isEmpty()))
-      rendered.push_back(o);
-  for (TVEKObject* o : rendered) delete o;
+// Export, read and export again: the same file, for a frame of every class, pictures drawn with their
+// effects, skew or clip outline included.
+class SvgLosslessFile : public testing::TestWithParam<TVariant> {};
+
+TEST_P(SvgLosslessFile, ExportReadExport_Should_GiveTheSameFile) {
+  auto canvas = SampleCanvas(GetParam());
   const QByteArray first = WriteSvg(*canvas, SaveOptions, true);
   auto read = ReadBack(first);
   ASSERT_TRUE(read);
   const QByteArray second = WriteSvg(*read, SaveOptions, true);
   EXPECT_TRUE(first == second) << qPrintable(FirstDifference(QString::fromUtf8(first), QString::fromUtf8(second)));
 }
+
+// Not the rotation variant: a turned effect fill captures what lies beneath through the frame's place on
+// the canvas, which the reader chooses, and float rounding there changes about a hundred of its pixels by
+// a level or two (the objects compare equal in SvgLossless).
+INSTANTIATE_TEST_SUITE_P(Variants, SvgLosslessFile,
+                         testing::Values(TVariant::Plain, TVariant::Border, TVariant::Shadow, TVariant::Clip, TVariant::Skew,
+                                         TVariant::Effects, TVariant::Links, TVariant::Toggles, TVariant::Scale),
+                         [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
 
 // A document written before strokes, shadows, animations and text boxes carried what they carry now
 // reads as it did: the old blur scale and fixed opacity, round dots, square line caps, an empty kind.

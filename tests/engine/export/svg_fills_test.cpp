@@ -432,13 +432,13 @@ TEST(SvgFills, WebFrame_Should_GetThePlayButtonAndItsRulesOnlyWithTheClass) {
   };
   addFrame(QStringLiteral("youtube"), 0);
   QString svg = WriteSvgText(*canvas);
-  EXPECT_FALSE(svg.contains(QLatin1String("fill-opacity=\"0.8\"")));
+  EXPECT_FALSE(svg.contains(QLatin1String("transform-origin")));
   EXPECT_FALSE(svg.contains(QLatin1String(".webframe.playbutton")));
 
   addFrame(QStringLiteral("youtube playbutton"), 320);
   addFrame(QStringLiteral("playbutton"), 0)->SetPosition(0, 300);
   svg = WriteSvgText(*canvas);
-  EXPECT_EQ(svg.count(QLatin1String("<g fill-opacity=\"0.8\" style=\"transform-origin:150px 90px\"><path fill=\"#E52D27\" "
+  EXPECT_EQ(svg.count(QLatin1String("<g fill-opacity=\"1\" style=\"transform-origin:150px 90px\"><path fill=\"#E52D27\" "
                                     "fill-rule=\"evenodd\" stroke-width=\"2\" stroke=\"#FFFFFF\" d=\"M")),
             2)
       << qPrintable(svg);
@@ -449,9 +449,12 @@ TEST(SvgFills, WebFrame_Should_GetThePlayButtonAndItsRulesOnlyWithTheClass) {
   // The button is 50 wide (at least 50, a sixth of the width) and centred on the frame.
   const QByteArray bytes = WriteSvg(*canvas, [](TVEKExporter& e) { e.ExportImagesBase64 = true; });
   const TBitmap drawn(RenderSvg(bytes, 800, 600));
-  // The white triangle and the red body, both at 0.8 over the poster.
-  EXPECT_TRUE(zbtest::PixelNear(drawn, 320 + 150, 90, 0xFFF5D5D5, 40));
-  EXPECT_TRUE(zbtest::PixelNear(drawn, 320 + 130, 80, 0xFFE52D27, 60));
+  // The white triangle and the red body, opaque over the poster as on the canvas.
+  const TBitmap own(RenderFrame(*canvas));
+  for (const QPoint& at : {QPoint(320 + 150, 90), QPoint(320 + 130, 80), QPoint(150, 390)}) {
+    EXPECT_TRUE(zbtest::PixelNear(drawn, at.x(), at.y(), own.Pixel(at.x(), at.y()), 12)) << at.x() << "," << at.y();
+    EXPECT_TRUE(zbtest::PixelNear(own, at.x(), at.y(), at == QPoint(320 + 130, 80) ? 0xFFE52D27 : 0xFFFFFFFF, 12));
+  }
   EXPECT_TRUE(zbtest::PixelNear(drawn, 320 + 100, 45, 0xFFFF0000, 10));  // the poster's red quadrant
   EXPECT_EQ(LintAndRender(bytes), QString());
 }

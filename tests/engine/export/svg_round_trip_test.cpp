@@ -251,3 +251,25 @@ TEST(SvgRoundTripExact, ScriptLinks_Should_KeepTheirTextThroughSaves) {
     EXPECT_TRUE(WriteSvg(*again, SaveOptions) == second) << c.Href;
   }
 }
+
+// A picture drawn with its skew and a clip outline comes back with the outline in its own units, so
+// that it is drawn and written as before; the outline beside it in the document is the skewed one.
+TEST(SvgRoundTripExact, SkewedPictureWithAClipOutline_Should_KeepTheOutline) {
+  auto canvas = NewCanvas(400, 300);
+  TVEKCanvas* c = canvas.get();
+  auto* picture = sample::AddPicture<TVEKImage>(c, FirstFrame(*c), sample::SamplePhoto(320, 200), QStringLiteral("photo.png"), 20, 20, 160, 100);
+  TPathData oval;
+  oval.AddEllipse(TRectF(0, 0, 100, 60));
+  picture->SetImageClipShape(&oval);
+  picture->SetSkewPoint(0, TPointF(20, 0));
+  picture->RebuildBitmap();
+  const QByteArray first = WriteSvg(*canvas, SaveOptions, true);
+  auto read = ReadBack(first);
+  ASSERT_TRUE(read);
+  auto* back = dynamic_cast<TVEKImage*>(read->FindComponent(picture->Name()));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->ImageClipShape().Data(), oval.Data());
+  EXPECT_TRUE(back->Bitmap()->Image() == picture->Bitmap()->Image());
+  const QByteArray second = WriteSvg(*read, SaveOptions, true);
+  EXPECT_TRUE(first == second) << qPrintable(FirstDifference(first, second));
+}

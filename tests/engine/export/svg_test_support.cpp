@@ -121,6 +121,8 @@ void Vary(TVEKObject& o, TVariant v, int index) {
       o.Stroke()->SetColor(index % 2 ? 0x80203040 : 0xFF203040);
       o.Stroke()->SetThickness(Single(1 + index % 4));
       o.Stroke()->SetDash(index % 3 == 0 ? TStrokeDash::Dash : index % 3 == 1 ? TStrokeDash::Dot : TStrokeDash::Solid);
+      // As the editor's stroke commands do: lines fit their caps to the new width.
+      o.Changed(&o);
       break;
     case TVariant::Shadow:
       o.SetShadow(true);
