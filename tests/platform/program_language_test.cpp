@@ -1,5 +1,5 @@
-// The program around the window: the language it starts in.
-#include "tools/editor/program_language.h"
+// The language a program of the suite starts in.
+#include "platform/program_language.h"
 
 #include "support/test_support.h"
 
@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QTranslator>
 
 namespace {
@@ -69,6 +70,48 @@ TEST(ProgramLanguage, OnlyALanguageFileLoads) {
   QByteArray data;
   QTranslator translator;
   EXPECT_TRUE(LoadLanguageFile(dir + QStringLiteral("/good"), data, translator));
+}
+
+// The other programs beside the editor take their own stored choice, else the editor's, else the desktop's;
+// the language file is always the editor's (it holds every program's texts).
+TEST(ProgramLanguage, AProgramBesideTheEditorTakesItsOwnChoiceThenTheEditors) {
+  const QString dir = zbtest::TempDir();
+  const QString editor = dir + QStringLiteral("/Zorbix");
+  const QString tool = dir + QStringLiteral("/Morravel");
+  WriteFile(editor + QStringLiteral(".DE"), kEmptyLanguageFile);
+  WriteFile(editor + QStringLiteral(".FR"), kEmptyLanguageFile);
+  const QString config = dir + QStringLiteral("/settings/Zorbix.ini");
+  QDir().mkpath(dir + QStringLiteral("/settings"));
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  struct TRow {
+    const char* Name;
+    QByteArray Locales;
+    QLocale Desktop;
+    const char* Code;
+  };
+  const TRow rows[] = {
+      {"own line", (tool + "=FR\r\n" + editor + "=DE\r\n").toUtf8(), english, "fr"},
+      {"editor's line", (editor + "=FR\r\n").toUtf8(), german, "fr"},
+      {"empty own line: the editor's", (tool + "=\n" + editor + "=FR\n").toUtf8(), english, "fr"},
+      {"built-in texts chosen", (tool + "=EXE\n").toUtf8(), german, ""},
+      {"no line: the desktop's", QByteArray("/elsewhere/Zorbix=FR\n"), german, "de"},
+      {"a line ending in a path with \"=\"", (dir + "/a=b/Morravel=FR\n").toUtf8(), english, ""},
+      {"UTF-16 saved by hand", QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>((tool + "=FR\n").utf16()), (tool.size() + 4) * 2),
+       english, "fr"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    WriteFile(dir + QStringLiteral("/settings/Locales"), row.Locales);
+    TProgramLanguage language;
+    EXPECT_EQ(language.Install(tool, config, row.Desktop), *row.Code != 0);
+    EXPECT_EQ(language.Code(), QString::fromLatin1(row.Code));
+  }
+  // No language file beside the editor: the built-in texts whatever was chosen.
+  QFile::remove(editor + QStringLiteral(".FR"));
+  WriteFile(dir + QStringLiteral("/settings/Locales"), (tool + "=FR\n").toUtf8());
+  TProgramLanguage language;
+  EXPECT_FALSE(language.Install(tool, config, english));
 }
 
 }  // namespace
