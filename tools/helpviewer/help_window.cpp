@@ -96,9 +96,9 @@ THelpWindow::THelpWindow(QWidget* parent, const QString& settingsFile)
   FSplitter->addWidget(FSide);
   FSplitter->addWidget(FBrowser);
   FSplitter->setStretchFactor(1, 1);
-  FSplitter->setSizes({220, 560});
+  FSplitter->setSizes({260, 560});
   setCentralWidget(FSplitter);
-  resize(800, 560);
+  resize(820, 560);
 
   QObject::connect(FBack, &QAction::triggered, FBrowser, &QTextBrowser::backward);
   QObject::connect(FForward, &QAction::triggered, FBrowser, &QTextBrowser::forward);
@@ -232,6 +232,7 @@ void THelpWindow::FillContents() {
     }
     QTreeWidgetItem* entry = heading ? new QTreeWidgetItem(heading, {item.Title}) : new QTreeWidgetItem(FContents, {item.Title});
     entry->setData(0, Qt::UserRole, item.Page);
+    entry->setToolTip(0, item.Title);  // a long title is elided in a narrow list
   }
   FContents->setRootIsDecorated(heading != nullptr);
   FContents->expandAll();

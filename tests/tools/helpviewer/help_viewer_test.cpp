@@ -398,7 +398,7 @@ TEST(HelpWindow, KeepsItsSizeForTheNextStart) {
   EXPECT_EQ(again.size(), QSize(700, 450));
   // No file yet, or one that is not ours: the usual size.
   THelpWindow fresh(nullptr, zbtest::TempDir() + QStringLiteral("/none.ini"));
-  EXPECT_EQ(fresh.size(), QSize(800, 560));
+  EXPECT_EQ(fresh.size(), QSize(820, 560));
 }
 
 TEST(HelpWindow, ThePagesFollowTheDarkLook) {
