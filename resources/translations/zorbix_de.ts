@@ -3548,6 +3548,26 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>No page holds these words.</source>
         <translation>Keine Seite enthält diese Wörter.</translation>
     </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot; kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Not a help file.</source>
+        <translation>Keine Hilfedatei.</translation>
+    </message>
+    <message>
+        <source>The help file is damaged.</source>
+        <translation>Die Hilfedatei ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The help file has no index.</source>
+        <translation>Die Hilfedatei hat kein Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>The help file has no start page.</source>
+        <translation>Die Hilfedatei hat keine Startseite.</translation>
+    </message>
 </context>
 <context>
     <name>VEKObjects</name>

@@ -1,5 +1,7 @@
 #include "tools/helpviewer/help_file.h"
 
+#include "platform/resource_strings.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -19,7 +21,7 @@ bool Fail(QString* error, const QString& why) {
 bool THelpFile::Open(const QString& path, QString* error) {
   FOpen = false;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return Fail(error, QStringLiteral("Cannot open \"%1\": %2").arg(path, f.errorString()));
+  if (!f.open(QIODevice::ReadOnly)) return Fail(error, ZB_RESSTR("Tolvex", "Cannot open \"%1\": %2").arg(path, f.errorString()));
   if (!Load(f.readAll(), error)) return false;
   FPath = path;
   return true;
@@ -38,12 +40,12 @@ bool THelpFile::Load(const QByteArray& bytes, QString* error) {
   zip_error_t zerr;
   zip_error_init(&zerr);
   zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &zerr);
-  if (!source) return Fail(error, QStringLiteral("Not a help file."));
+  if (!source) return Fail(error, ZB_RESSTR("Tolvex", "Not a help file."));
   zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &zerr);
   if (!archive) {
     zip_source_free(source);
     zip_error_fini(&zerr);
-    return Fail(error, QStringLiteral("Not a help file."));
+    return Fail(error, ZB_RESSTR("Tolvex", "Not a help file."));
   }
   bool ok = true;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -72,16 +74,16 @@ bool THelpFile::Load(const QByteArray& bytes, QString* error) {
   zip_error_fini(&zerr);
   if (!ok) {
     FEntries.clear();
-    return Fail(error, QStringLiteral("The help file is damaged."));
+    return Fail(error, ZB_RESSTR("Tolvex", "The help file is damaged."));
   }
   if (!FEntries.contains(QStringLiteral("index.txt"))) {
     FEntries.clear();
-    return Fail(error, QStringLiteral("The help file has no index."));
+    return Fail(error, ZB_RESSTR("Tolvex", "The help file has no index."));
   }
   const QHash<int, QString> english = ReadIndex(QString());
   if (!english.contains(0)) {
     FEntries.clear();
-    return Fail(error, QStringLiteral("The help file has no start page."));
+    return Fail(error, ZB_RESSTR("Tolvex", "The help file has no start page."));
   }
   FContexts.insert(QString(), english);
   for (const QString& language : {QStringLiteral("de"), QStringLiteral("fr")}) {

@@ -445,6 +445,10 @@ TEST(TolvexX11, StartsOnTheContextSwitchesOnASecondShowAndEndsOnClose) {
   const QString runtime = zbtest::TempDir() + QStringLiteral("/run");
   QDir().mkpath(runtime);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  // The viewer keeps its size beside the editor's settings: in the test's own folder, in English.
+  const QString config = zbtest::TempDir() + QStringLiteral("/config");
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   auto start = [&](QProcess& p, const QString& arg) {
     p.setProcessEnvironment(env);
@@ -476,6 +480,8 @@ TEST(TolvexX11, StartsOnTheContextSwitchesOnASecondShowAndEndsOnClose) {
   EXPECT_TRUE(close.waitForFinished(10000));
   EXPECT_TRUE(viewer.waitForFinished(10000));
   EXPECT_EQ(viewer.exitCode(), 0);
+  // Ended by "?close", it still kept its size for the next start.
+  EXPECT_TRUE(QFile::exists(config + QStringLiteral("/com.quadrel.zorbix/Tolvex.ini")));
   if (viewer.state() != QProcess::NotRunning) viewer.kill();
 }
 
