@@ -247,8 +247,13 @@ TEST_F(ConverterProgram, TheProgramPrintsLinesAndExitsWithItsCode) {
            .arg(missing)
            .toUtf8()},
   };
+  // The built-in English texts, whatever language the desktop or a stored choice names.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("no-settings")));
   for (const Case& c : cases) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZB_PVQ2ZORB), c.args);
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
