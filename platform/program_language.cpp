@@ -1,6 +1,7 @@
 #include "platform/program_language.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -79,8 +80,17 @@ QString LanguageCodeOf(const QString& languageFile) {
   return QString();
 }
 
+QString EditorBeside(const QString& program) {
+  const QFileInfo info(program);
+  const QString beside = info.absolutePath() + QStringLiteral("/Zorbix");
+  if (QFileInfo::exists(beside) || info.absoluteDir().dirName().compare(QLatin1String("Tools"), Qt::CaseInsensitive) != 0)
+    return beside;
+  const QString above = QFileInfo(info.absolutePath() + QStringLiteral("/../Zorbix")).absoluteFilePath();
+  return QFileInfo::exists(above) ? above : beside;
+}
+
 bool TProgramLanguage::Install(const QString& program, const QString& configFile, const QLocale& desktop) {
-  const QString editor = QFileInfo(program).absolutePath() + QStringLiteral("/Zorbix");
+  const QString editor = EditorBeside(program);
   const QString config = configFile.isEmpty() ? ResolveConfigFile(editor, DefaultCanOpenReadWrite) : configFile;
   const QString locales = LocalesFile(config);
   QString choice = ReadLanguageChoice(locales, program);

@@ -35,6 +35,10 @@ bool LoadLanguageFile(const QString& file, QByteArray& data, QTranslator& transl
 // "de" or "fr" for a language file of ours, empty for none.
 QString LanguageCodeOf(const QString& languageFile);
 
+// The editor of a program of the suite: "Zorbix" in the program's folder, or in the folder above when the
+// program lies in a "Tools" folder of its own beside the editor.
+QString EditorBeside(const QString& program);
+
 // The language of a program that lies beside the editor (the capture tool, the compiler, the converter,
 // the help viewer): its own stored choice, else the editor's, else the desktop's; the editor's language
 // file is installed for the whole application.

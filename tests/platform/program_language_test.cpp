@@ -114,4 +114,19 @@ TEST(ProgramLanguage, AProgramBesideTheEditorTakesItsOwnChoiceThenTheEditors) {
   EXPECT_FALSE(language.Install(tool, config, english));
 }
 
+// The help viewer may lie in a "Tools" folder beside the editor; it still finds the editor's settings and
+// language file.
+TEST(ProgramLanguage, AProgramInAToolsFolderFindsTheEditorAboveIt) {
+  const QString dir = zbtest::TempDir();
+  QDir().mkpath(dir + QStringLiteral("/Tools"));
+  QDir().mkpath(dir + QStringLiteral("/other"));
+  WriteFile(dir + QStringLiteral("/Zorbix"), "program");
+  EXPECT_EQ(EditorBeside(dir + QStringLiteral("/Tolvex")), dir + QStringLiteral("/Zorbix"));
+  EXPECT_EQ(EditorBeside(dir + QStringLiteral("/Tools/Tolvex")), dir + QStringLiteral("/Zorbix"));
+  // Any other folder, or a Tools folder with an editor of its own, keeps the program's folder.
+  EXPECT_EQ(EditorBeside(dir + QStringLiteral("/other/Tolvex")), dir + QStringLiteral("/other/Zorbix"));
+  WriteFile(dir + QStringLiteral("/Tools/Zorbix"), "program");
+  EXPECT_EQ(EditorBeside(dir + QStringLiteral("/Tools/Tolvex")), dir + QStringLiteral("/Tools/Zorbix"));
+}
+
 }  // namespace

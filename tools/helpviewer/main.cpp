@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -23,7 +22,7 @@ int main(int argc, char** argv) {
   SetErrorSink([](const QString& text) { std::fprintf(stderr, "Tolvex: %s\n", text.toLocal8Bit().constData()); });
 
   // The viewer speaks the editor's language and wears its look: both are the editor's settings.
-  const QString editor = QCoreApplication::applicationDirPath() + QStringLiteral("/Zorbix");
+  const QString editor = EditorBeside(QCoreApplication::applicationFilePath());
   TProgramLanguage language;
   language.Install(QCoreApplication::applicationFilePath());
   bool dark = false;
