@@ -39,6 +39,9 @@
 
 namespace {
 
+// The help topic of F1 anywhere in the panel.
+constexpr int kHelpContext = 710;
+
 QString Tr(const char* text) { return ZB_RESSTR("FormatFrame", text); }
 
 // To the nearest whole number, a half to the even neighbour.
@@ -125,6 +128,7 @@ QToolButton* AspectButton(QWidget* parent, const char* name, const QString& capt
 
 TfrmFormatFrame::TfrmFormatFrame(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmFormatFrame"));
+  SetHelpContext(this, kHelpContext);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(6, 4, 6, 4);
   column->setSpacing(4);

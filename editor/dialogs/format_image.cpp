@@ -8,6 +8,7 @@
 #include "editor/editing/document_view.h"
 #include "editor/editing/image_editor.h"
 #include "editor/editing/selection.h"
+#include "editor/shell/shell_routines.h"
 #include "engine/model/geometry_routines.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
@@ -31,6 +32,9 @@
 #include <memory>
 
 namespace {
+
+// The help topic of F1 anywhere in the panel.
+constexpr int kHelpContext = 750;
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -139,6 +143,7 @@ Integer TrimOfClipRect(const TRectF& R, Integer BitmapWidth, Integer BitmapHeigh
 
 TFrmFormatImage::TFrmFormatImage(QWidget* parent, TFrmPopup* Gallery) : QWidget(parent) {
   setObjectName(QStringLiteral("frmFormatImage"));
+  SetHelpContext(this, kHelpContext);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 4, 6, 4);
   layout->setSpacing(6);

@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHelpContext = 720;
@@ -104,6 +106,18 @@ QLabel* RowLabel(const QString& text, QWidget* parent) {
 // The row keeps the height its controls need; its width follows the scroll box.
 void FixRowHeight(QWidget* row) {
   row->setFixedHeight(row->layout() ? row->layout()->sizeHint().height() : 0);
+}
+
+// Two choices a line while the longest fits half the row, else one a line: the longer translations would be
+// cut in two columns.
+void ArrangeChoices(QWidget* row, const QList<QRadioButton*>& choices, int width) {
+  auto* grid = static_cast<QGridLayout*>(row->layout());
+  int widest = 0;
+  for (QRadioButton* b : choices) widest = std::max(widest, b->sizeHint().width());
+  const int columns = 2 * widest + grid->horizontalSpacing() <= width ? 2 : 1;
+  for (QRadioButton* b : choices) grid->removeWidget(b);
+  for (int i = 0; i < int(choices.size()); ++i) grid->addWidget(choices[i], i / columns, i % columns);
+  FixRowHeight(row);
 }
 
 QRadioButton* MakeRadio(const QString& text, QWidget* parent, const char* name) {
@@ -212,15 +226,13 @@ void TfrmFormatObject::BuildFill(QWidget* content) {
   lblFill = MakeHeading(ZB_RESSTR("FormatObject", "Fill"), content, "lblFill");
 
   pnlFill = Named(new QWidget(content), "pnlFill");
-  auto* choices = RowGrid(pnlFill);
+  RowGrid(pnlFill);
   rbNoFill = MakeRadio(ZB_RESSTR("FormatObject", "No Fill"), pnlFill, "rbNoFill");
   rbSolidFill = MakeRadio(SSolidColor(), pnlFill, "rbSolidFill");
   rbGradientFill = MakeRadio(ZB_RESSTR("FormatObject", "Gradient Fill"), pnlFill, "rbGradientFill");
   rbPictureFill = MakeRadio(ZB_RESSTR("FormatObject", "Picture Fill"), pnlFill, "rbPictureFill");
-  choices->addWidget(rbNoFill, 0, 0);
-  choices->addWidget(rbSolidFill, 0, 1);
-  choices->addWidget(rbGradientFill, 1, 0);
-  choices->addWidget(rbPictureFill, 1, 1);
+  // Two a line until Restack knows the width.
+  ArrangeChoices(pnlFill, {rbNoFill, rbSolidFill, rbGradientFill, rbPictureFill}, QWIDGETSIZE_MAX);
 
   pnlFillColor = Named(new QWidget(content), "pnlFillColor");
   auto* colorRow = RowGrid(pnlFillColor);
@@ -263,15 +275,12 @@ void TfrmFormatObject::BuildOutline(QWidget* content) {
   lblOutline = MakeHeading(ZB_RESSTR("FormatObject", "Outline"), content, "lblOutline");
 
   pnlOutline = Named(new QWidget(content), "pnlOutline");
-  auto* choices = RowGrid(pnlOutline);
+  RowGrid(pnlOutline);
   rbNoOutline = MakeRadio(ZB_RESSTR("FormatObject", "No Outline"), pnlOutline, "rbNoOutline");
   rbSolidOutline = MakeRadio(SSolidColor(), pnlOutline, "rbSolidOutline");
   rbDashedOutline = MakeRadio(ZB_RESSTR("FormatObject", "Dashed Line"), pnlOutline, "rbDashedOutline");
   rbDottedOutline = MakeRadio(ZB_RESSTR("FormatObject", "Dotted Line"), pnlOutline, "rbDottedOutline");
-  choices->addWidget(rbNoOutline, 0, 0);
-  choices->addWidget(rbSolidOutline, 0, 1);
-  choices->addWidget(rbDashedOutline, 1, 0);
-  choices->addWidget(rbDottedOutline, 1, 1);
+  ArrangeChoices(pnlOutline, {rbNoOutline, rbSolidOutline, rbDashedOutline, rbDottedOutline}, QWIDGETSIZE_MAX);
 
   pnlOutlineWidth = Named(new QWidget(content), "pnlOutlineWidth");
   auto* widthRow = RowGrid(pnlOutlineWidth);
@@ -500,6 +509,9 @@ void TfrmFormatObject::Restack() {
     entries.append({w, heading ? QMargins(6, 4, 6, 2) : QMargins(14, 0, 6, 2)});
   }
   const int width = sbFormat->viewport()->width();
+  const int rowWidth = width - 14 - 6;  // the margins of a row below
+  ArrangeChoices(pnlFill, {rbNoFill, rbSolidFill, rbGradientFill, rbPictureFill}, rowWidth);
+  ArrangeChoices(pnlOutline, {rbNoOutline, rbSolidOutline, rbDashedOutline, rbDottedOutline}, rowWidth);
   const int height = StackControls(entries, width, 2);
   FContent->resize(width, height + 4);
 }

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The help topic of "?" and F1.
+constexpr int kHelpContext = 180;
+
 std::optional<int> Read(const TTableNumberField* field, int lower, int upper) {
   bool ok = false;
   const int v = field->Edit()->text().trimmed().toInt(&ok);
@@ -79,7 +82,7 @@ bool TTableNumberField::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TFrmInsertTable::TFrmInsertTable(QWidget* parent) : TKitDialog(parent) {
+TFrmInsertTable::TFrmInsertTable(QWidget* parent) : TKitDialog(parent, kHelpContext) {
   setObjectName(QStringLiteral("FrmInsertTable"));
   setWindowTitle(ZB_RESSTR("InsertTable", "Edit Table"));
   auto* form = new QFormLayout(Body());

@@ -26,6 +26,9 @@
 
 namespace {
 
+// The help topic of "?" and F1.
+constexpr int kHelpContext = 830;
+
 bool& LockState() {
   static bool pressed = true;
   return pressed;
@@ -68,7 +71,7 @@ TPositionValueBox::TPositionValueBox(QWidget* parent, const QString& objectName)
 bool TFrmPosition::LockRatioState() { return LockState(); }
 void TFrmPosition::SetLockRatioState(bool pressed) { LockState() = pressed; }
 
-TFrmPosition::TFrmPosition(QWidget* parent) : TKitDialog(parent) {
+TFrmPosition::TFrmPosition(QWidget* parent) : TKitDialog(parent, kHelpContext) {
   setObjectName(QStringLiteral("FrmPosition"));
   setWindowTitle(SPositionCaption());
   auto* column = new QVBoxLayout(Body());

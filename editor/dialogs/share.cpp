@@ -20,6 +20,9 @@
 
 namespace {
 
+// The help topic of "?" and F1.
+constexpr int kHelpContext = 310;
+
 constexpr int kColumns = 4;
 constexpr int kFirstScaleFormat = 5;  // HTML: the first form that can scale to the page width
 constexpr int kFirstTableFormat = 4;
@@ -53,7 +56,7 @@ QCheckBox* Box(QWidget* parent, const QString& caption, const char* name) {
 
 }  // namespace
 
-TFrmShare::TFrmShare(QWidget* parent) : TKitDialog(parent) {
+TFrmShare::TFrmShare(QWidget* parent) : TKitDialog(parent, kHelpContext) {
   setObjectName(QStringLiteral("FrmShare"));
   setWindowTitle(Tr("Share As"));
   auto* column = new QVBoxLayout(Body());

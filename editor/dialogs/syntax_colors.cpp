@@ -27,6 +27,9 @@
 
 namespace {
 
+// The help topic of "?" and F1.
+constexpr int kHelpContext = 190;
+
 constexpr int kColorHelpContext = 720;
 constexpr Integer kDefaultSize = 9;
 const char* const kSizes[] = {"8",  "9",  "10", "11", "12", "14", "16", "18", "20",  "22",  "24",
@@ -150,7 +153,7 @@ void TSynExampleView::resizeEvent(QResizeEvent*) { FPanel->SetWidth(Single(width
 
 // ---- The dialog --------------------------------------------------------------------------------------------
 
-TFrmSyntaxConfig::TFrmSyntaxConfig(QWidget* parent) : TKitDialog(parent) {
+TFrmSyntaxConfig::TFrmSyntaxConfig(QWidget* parent) : TKitDialog(parent, kHelpContext) {
   setObjectName(QStringLiteral("FrmSyntaxConfig"));
   setWindowTitle(ZB_RESSTR("SyntaxConfig", "Configure Syntax Highlighters"));
   auto* grid = new QGridLayout(Body());

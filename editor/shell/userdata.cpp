@@ -4,6 +4,7 @@
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/numeric.h"
+#include "platform/program_language.h"
 #include "platform/resource_strings.h"
 #include "platform/save_file.h"
 
@@ -197,24 +198,6 @@ const std::vector<TUIKey>& UIKeys() {
       {"HighPerformance", [](U& u, const QString& v) { u.HighPerformance = RuleA(v); }, nullptr},
   });
   return keys;
-}
-
-bool DefaultCanOpenReadWrite(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly);
-}
-
-QString ResolveConfigFile(const QString& appExeName, const std::function<bool(const QString&)>& canOpen) {
-  if (!appExeName.isEmpty()) {
-    const QString portable = appExeName + QStringLiteral(".ini");
-    if (QFileInfo::exists(portable) && canOpen(portable)) return portable;
-  }
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/com.quadrel.zorbix/Zorbix.ini");
-}
-
-QString LocalesFile(const QString& configFile) {
-  return QFileInfo(configFile).absolutePath() + QStringLiteral("/Locales");
 }
 
 // Locale lines are "program path=language"; the language never holds "=", a path may.
@@ -451,13 +434,5 @@ void TUserdata::SaveUILanguage() const {
 }
 
 QString TUserdata::ReadUILanguageOverride(const QString& appExeName) {
-  const QString file = LocalesFile(ResolveConfigFile(appExeName, DefaultCanOpenReadWrite));
-  QByteArray bytes;
-  QString error;
-  if (!QFileInfo::exists(file) || !ReadBytes(file, bytes, error)) return QString();
-  TStringList lines;
-  ReadConfigLines(bytes, lines);
-  const Integer i = IndexOfProgram(lines, appExeName);
-  if (i < 0) return QString();
-  return lines[i].mid(lines[i].lastIndexOf(QLatin1Char('=')) + 1);
+  return ReadLanguageChoice(LocalesFile(ResolveConfigFile(appExeName, DefaultCanOpenReadWrite)), appExeName);
 }

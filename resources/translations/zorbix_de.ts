@@ -3511,6 +3511,65 @@ The image has been loaded, but you cannot edit individual elements of this image
     </message>
 </context>
 <context>
+    <name>Tolvex</name>
+    <message>
+        <source>Zorbix Help</source>
+        <translation>Zorbix-Hilfe</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Vor</translation>
+    </message>
+    <message>
+        <source>&amp;Start Page</source>
+        <translation>&amp;Startseite</translation>
+    </message>
+    <message>
+        <source>Search the help</source>
+        <translation>Hilfe durchsuchen</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>No page holds these words.</source>
+        <translation>Keine Seite enthält diese Wörter.</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2</source>
+        <translation>&quot;%1&quot; kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Not a help file.</source>
+        <translation>Keine Hilfedatei.</translation>
+    </message>
+    <message>
+        <source>The help file is damaged.</source>
+        <translation>Die Hilfedatei ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The help file has no index.</source>
+        <translation>Die Hilfedatei hat kein Verzeichnis.</translation>
+    </message>
+    <message>
+        <source>The help file has no start page.</source>
+        <translation>Die Hilfedatei hat keine Startseite.</translation>
+    </message>
+</context>
+<context>
     <name>VEKObjects</name>
     <message>
         <source>Presentation title</source>

@@ -3511,6 +3511,65 @@ The image has been loaded, but you cannot edit individual elements of this image
     </message>
 </context>
 <context>
+    <name>Tolvex</name>
+    <message>
+        <source>Zorbix Help</source>
+        <translation>Aide de Zorbix</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Précédent</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Suivant</translation>
+    </message>
+    <message>
+        <source>&amp;Start Page</source>
+        <translation>Page d&apos;&amp;accueil</translation>
+    </message>
+    <message>
+        <source>Search the help</source>
+        <translation>Rechercher dans l&apos;aide</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Sommaire</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Recherche</translation>
+    </message>
+    <message>
+        <source>No page holds these words.</source>
+        <translation>Aucune page ne contient ces mots.</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;ouvrir « %1 » : %2</translation>
+    </message>
+    <message>
+        <source>Not a help file.</source>
+        <translation>Ce n&apos;est pas un fichier d&apos;aide.</translation>
+    </message>
+    <message>
+        <source>The help file is damaged.</source>
+        <translation>Le fichier d&apos;aide est endommagé.</translation>
+    </message>
+    <message>
+        <source>The help file has no index.</source>
+        <translation>Le fichier d&apos;aide n&apos;a pas d&apos;index.</translation>
+    </message>
+    <message>
+        <source>The help file has no start page.</source>
+        <translation>Le fichier d&apos;aide n&apos;a pas de page d&apos;accueil.</translation>
+    </message>
+</context>
+<context>
     <name>VEKObjects</name>
     <message>
         <source>Presentation title</source>

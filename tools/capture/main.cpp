@@ -4,6 +4,7 @@
 // a picture that cannot be read); 2 when another capture holds the tool's slot.
 
 #include "platform/error_sink.h"
+#include "platform/program_language.h"
 #include "tools/capture/capture_options.h"
 #include "tools/capture/capture_session.h"
 #include "tools/capture/capture_window.h"
@@ -28,10 +29,18 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Morravel"));
   SetErrorSink(Fail);
 
+  const QStringList arguments = QApplication::arguments().mid(1);
   TCaptureOptions options;
   QString error;
-  if (!ParseCaptureOptions(QApplication::arguments().mid(1), options, error) ||
-      !ApplyCaptureEnvironment(options, error)) {
+  const bool parsed = ParseCaptureOptions(arguments, options, error);
+  // The language the editor stored for the tool, beside the settings file the editor names; a wrong
+  // argument is then told in that language too.
+  TProgramLanguage language;
+  if (language.Install(QApplication::applicationFilePath(), options.ConfigFile) && !parsed) {
+    options = TCaptureOptions();
+    ParseCaptureOptions(arguments, options, error);
+  }
+  if (!parsed || !ApplyCaptureEnvironment(options, error)) {
     Fail(error);
     return 1;
   }

@@ -4,7 +4,7 @@
 #include "editor/shell/userdata.h"
 #include "platform/error_sink.h"
 #include "tools/editor/main_window.h"
-#include "tools/editor/program_language.h"
+#include "platform/program_language.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -2,12 +2,16 @@
 // user: a later start hands its command to the running viewer (which switches the topic, or ends on
 // "quillet://?close") and ends.
 
+#include "editor/dialogs/kit_style.h"
+#include "editor/shell/userdata.h"
 #include "platform/error_sink.h"
 #include "platform/os/one_instance.h"
+#include "platform/program_language.h"
 #include "tools/helpviewer/help_command.h"
 #include "tools/helpviewer/help_window.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -17,7 +21,22 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tolvex"));
   SetErrorSink([](const QString& text) { std::fprintf(stderr, "Tolvex: %s\n", text.toLocal8Bit().constData()); });
 
-  THelpWindow window;
+  // The viewer speaks the editor's language and wears its look: both are the editor's settings.
+  const QString editor = EditorBeside(QCoreApplication::applicationFilePath());
+  TProgramLanguage language;
+  language.Install(QCoreApplication::applicationFilePath());
+  bool dark = false;
+  {
+    TUserdata settings(editor);
+    settings.Load();
+    dark = settings.CurrentThemeDarkmode();
+  }
+  ApplyShellStyle(dark);
+
+  const QString config = QFileInfo(ResolveConfigFile(editor, DefaultCanOpenReadWrite)).absolutePath();
+  THelpWindow window(nullptr, config + QStringLiteral("/Tolvex.ini"));
+  window.SetLanguage(language.Code());
+  window.SetDark(dark);
   auto run = [&](const QStringList& params) {
     for (const QString& p : params) {
       const THelpCommand command = ParseHelpCommand(p);
@@ -43,5 +62,7 @@ int main(int argc, char** argv) {
   for (const QString& p : params) shows = shows || ParseHelpCommand(p).Kind == THelpCommand::TKind::Show;
   if (!shows) return 0;  // nothing to show (a close with no viewer running)
   run(params);
-  return app.exec();
+  const int code = app.exec();
+  window.SaveState();  // "?close" ends the loop without closing the window
+  return code;
 }

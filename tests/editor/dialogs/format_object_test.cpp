@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
@@ -192,6 +193,45 @@ TEST(FormatObject, AFailingChange_LeavesTheHalvesPaired_AndThePanelUsable) {
   f.Click(f.Panel->rbSolidFill);
   EXPECT_EQ(dynamic_cast<TVEKCustomShape*>(f.Find("Good"))->FillType(), TFillType::Color);
   EXPECT_TRUE(errors.Messages().size() == 1);
+}
+
+// A longer translation of the fill and outline choices goes one a line instead of being cut in two columns;
+// with room again they share lines.
+TEST(FormatObject, ChoicesTooLongForTwoColumnsGoOneALine_NeverCut) {
+  TPanelFixture f;
+  TfrmFormatObject& p = *f.Panel;
+  f.Select({f.Box("Box")});
+  f.Expand(p.lblFill);
+  f.Expand(p.lblOutline);
+  const QList<QRadioButton*> fill{p.rbNoFill, p.rbSolidFill, p.rbGradientFill, p.rbPictureFill};
+  const QList<QRadioButton*> outline{p.rbNoOutline, p.rbSolidOutline, p.rbDashedOutline, p.rbDottedOutline};
+  auto uncut = [&](const char* when) {
+    for (const QList<QRadioButton*>& group : {fill, outline})
+      for (QRadioButton* b : group)
+        EXPECT_GE(b->width(), b->sizeHint().width()) << when << " " << b->text().toStdString();
+  };
+  auto relayout = [&](int width) {
+    f.Window.resize(width, f.Window.height());
+    QApplication::processEvents();
+  };
+  EXPECT_EQ(p.rbSolidFill->y(), p.rbNoFill->y());  // the English texts share lines
+  uncut("English");
+
+  p.rbNoFill->setText(QStringLiteral("Aucun remplissage"));
+  p.rbGradientFill->setText(QStringLiteral("Remplissage dégradé"));
+  p.rbPictureFill->setText(QStringLiteral("Remplissage avec image"));
+  p.rbDottedOutline->setText(QStringLiteral("Ligne en pointillés très longue"));
+  relayout(f.Window.width() + 1);
+  uncut("long texts");
+  EXPECT_GT(p.rbSolidFill->y(), p.rbNoFill->y());
+  EXPECT_GT(p.rbSolidOutline->y(), p.rbNoOutline->y());
+  // The rows below follow the taller choice rows.
+  EXPECT_EQ(p.pnlFillColor->y(), p.pnlFill->geometry().bottom() + 1 + 2);
+  EXPECT_GE(p.pnlFill->height(), 4 * p.rbNoFill->sizeHint().height());
+
+  relayout(700);
+  EXPECT_EQ(p.rbSolidFill->y(), p.rbNoFill->y());
+  uncut("wide");
 }
 
 TEST(FormatObject, TheQuickFormatAreaKeepsItsHeight_AndTheSplitterStopsAt50) {

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -299,6 +300,40 @@ TEST_F(CaptureToolRun, AnUnreadablePictureOrAWrongArgumentFails) {
   ASSERT_TRUE(FTool.waitForFinished(15000));
   EXPECT_EQ(FTool.exitCode(), 1);
   EXPECT_TRUE(Messages.empty());
+}
+
+// The tool speaks the language the editor stored for it beside the settings file the editor names, else the
+// editor's own.
+TEST_F(CaptureToolRun, AWrongArgumentIsToldInTheStoredLanguage) {
+  const QString bin = QFileInfo(QStringLiteral(ZB_MORRAVEL)).absolutePath();
+  if (!QFileInfo::exists(bin + QStringLiteral("/Zorbix.FR"))) GTEST_SKIP() << "no language files were built";
+  const QString tool = QFileInfo(QStringLiteral(ZB_MORRAVEL)).absoluteFilePath();
+  struct TCase {
+    const char* Name;
+    QString Locales;
+    QString Error;
+  };
+  const TCase cases[] = {
+      {"its own line", tool + QStringLiteral("=FR\n") + bin + QStringLiteral("/Zorbix=DE\n"),
+       QStringLiteral("Argument inconnu « frobnicate=1 ».")},
+      {"the editor's line", bin + QStringLiteral("/Zorbix=DE\n"), QStringLiteral("Unbekanntes Argument \"frobnicate=1\".")},
+      {"English chosen", tool + QStringLiteral("=EXE\n"), QStringLiteral("Unknown argument \"frobnicate=1\".")},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString settings = FRoot + QStringLiteral("/settings/") + QString::fromLatin1(c.Name).replace(' ', '_');
+    QDir().mkpath(settings);
+    QFile locales(settings + QStringLiteral("/Locales"));
+    ASSERT_TRUE(locales.open(QIODevice::WriteOnly));
+    locales.write(c.Locales.toUtf8());
+    locales.close();
+    FEnv.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    FEnv.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    Start({QStringLiteral("config=") + settings + QStringLiteral("/Zorbix.ini"), QStringLiteral("frobnicate=1")});
+    ASSERT_TRUE(FTool.waitForFinished(15000));
+    EXPECT_EQ(FTool.exitCode(), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(FTool.readAllStandardError()).trimmed(), QStringLiteral("Morravel: ") + c.Error);
+  }
 }
 
 TEST_F(CaptureToolRun, TheToolEndsOnStop) {

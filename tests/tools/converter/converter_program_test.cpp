@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -245,13 +247,55 @@ TEST_F(ConverterProgram, TheProgramPrintsLinesAndExitsWithItsCode) {
            .arg(missing)
            .toUtf8()},
   };
+  // The built-in English texts, whatever language the desktop or a stored choice names.
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("no-settings")));
   for (const Case& c : cases) {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZB_PVQ2ZORB), c.args);
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), c.code);
     EXPECT_EQ(p.readAllStandardOutput(), c.out);
+  }
+}
+// The messages come in the language chosen in the editor beside the program, else in the desktop's.
+TEST_F(ConverterProgram, TheProgramSpeaksTheEditorsLanguage) {
+  const QString bin = QFileInfo(QStringLiteral(ZB_PVQ2ZORB)).absolutePath();
+  if (!QFileInfo::exists(bin + QStringLiteral("/Zorbix.DE"))) GTEST_SKIP() << "no language files were built";
+  const QString missing = dir.filePath(QStringLiteral("missing.pvq"));
+  struct Case {
+    const char* Name;
+    QByteArray Locales;
+    const char* Desktop;
+    QString FirstLine;
+  };
+  const QByteArray editor = (bin + QStringLiteral("/Zorbix")).toUtf8();
+  const Case cases[] = {
+      {"the editor's choice", editor + "=DE\n", "en_US.UTF-8", QStringLiteral("Quelldatei \"%1\" nicht gefunden.")},
+      {"the desktop's language", QByteArray(), "fr_FR.UTF-8", QStringLiteral("Fichier source « %1 » introuvable.")},
+      {"the built-in texts chosen", editor + "=EXE\n", "de_DE.UTF-8", QStringLiteral("Source file \"%1\" not found.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString config = dir.filePath(QStringLiteral("config-%1").arg(QString::fromLatin1(c.Name).replace(' ', '-')));
+    QDir().mkpath(config + QStringLiteral("/com.quadrel.zorbix"));
+    if (!c.Locales.isEmpty()) {
+      QFile f(config + QStringLiteral("/com.quadrel.zorbix/Locales"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.Locales);
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) env.insert(QString::fromLatin1(name), QString::fromLatin1(c.Desktop));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZB_PVQ2ZORB), {missing});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0), c.FirstLine.arg(missing));
   }
 }
 // The whole way: the program converts a file and the project it writes reads back with its frame and objects.

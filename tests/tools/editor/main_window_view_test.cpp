@@ -1,5 +1,5 @@
 #include "tools/editor/main_window.h"
-#include "tools/editor/program_language.h"
+#include "platform/program_language.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/find_window.h"

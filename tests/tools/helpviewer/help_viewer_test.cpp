@@ -6,17 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QScreen>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <QThread>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 
+#include <iterator>
 #include <map>
 #include <zip.h>
 
@@ -137,7 +149,9 @@ TEST(HelpWindow, ShowsTheContextsPageAndSwitchesTopics) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorbix Help - Preferences: Main Window"));
   window.Show(ParseHelpCommand(QStringLiteral("quillet://") + HelpFile));
   EXPECT_EQ(window.CurrentPage(), QStringLiteral("start.html"));
-  EXPECT_TRUE(window.Browser()->toPlainText().contains(QStringLiteral("Color Themes")));
+  // The start page is titled like the help: the name stands once.
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorbix Help"));
+  EXPECT_TRUE(window.Browser()->toPlainText().contains(QStringLiteral("Annotate a screenshot")));
   window.Show(ParseHelpCommand(QStringLiteral("quillet:///nowhere/Zorbix.vrek?loadcontext=390")));
   EXPECT_TRUE(window.CurrentPage().isEmpty());
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorbix Help"));
@@ -151,6 +165,256 @@ TEST(HelpWindow, LoadsOnlyEntriesOfTheHelpFile) {
   for (const char* remote : {"http://example.org/a.png", "https://example.org/favorites.html", "file:///etc/passwd",
                              "//example.org/favorites.html", "../../etc/passwd"})
     EXPECT_FALSE(b->loadResource(QTextDocument::ImageResource, QUrl(QString::fromUtf8(remote))).isValid()) << remote;
+}
+
+// Every context of the editor leads to a page of its own in each language, every page has a title and the
+// contents list names each page once.
+TEST(HelpFile, EachLanguageHasAPagePerContextAndAContentsList) {
+  THelpFile file;
+  ASSERT_TRUE(file.Open(HelpFile));
+  const int contexts[] = {90, 170, 180, 190, 300, 310, 390, 391, 392, 393, 481, 482, 700, 710, 720, 750, 820, 830, 920, 940, 950, 960};
+  QStringList englishPages;
+  for (const QString& language : {QString(), QStringLiteral("de"), QStringLiteral("fr")}) {
+    SCOPED_TRACE(language.toStdString());
+    file.SetLanguage(language);
+    ASSERT_EQ(file.Language(), language);
+    const QString prefix = language.isEmpty() ? QString() : language + QLatin1Char('/');
+    QSet<QString> pages;
+    for (int c : contexts) {
+      const QString page = file.PageFor(c);
+      EXPECT_TRUE(page.startsWith(prefix) && page != file.StartPage()) << c << " " << page.toStdString();
+      EXPECT_FALSE(file.TitleOf(page).isEmpty()) << page.toStdString();
+      pages.insert(page);
+    }
+    EXPECT_EQ(pages.size(), int(std::size(contexts))) << "two contexts share a page";
+    QStringList listed;
+    int headings = 0;
+    for (const THelpContentsItem& item : file.Contents()) {
+      if (item.Page.isEmpty()) {
+        ++headings;
+        continue;
+      }
+      EXPECT_FALSE(item.Title.isEmpty()) << item.Page.toStdString();
+      EXPECT_FALSE(listed.contains(item.Page)) << item.Page.toStdString();
+      listed << item.Page;
+    }
+    EXPECT_EQ(headings, 4);
+    for (const QString& page : pages) EXPECT_TRUE(listed.contains(page)) << page.toStdString();
+    // A translation lists the same pages as the English help.
+    QStringList bare;
+    for (const QString& page : listed) bare << page.mid(prefix.size());
+    if (language.isEmpty()) englishPages = bare;
+    else EXPECT_EQ(bare, englishPages);
+  }
+  file.SetLanguage(QStringLiteral("it"));
+  EXPECT_TRUE(file.Language().isEmpty());
+  EXPECT_EQ(file.PageFor(720), QStringLiteral("object-format.html"));
+}
+
+// Each page's pictures are entries of the help file.
+TEST(HelpFile, EveryPictureAPageShowsIsInTheFile) {
+  THelpFile file;
+  ASSERT_TRUE(file.Open(HelpFile));
+  THelpWindow window;
+  int pictures = 0;
+  for (const QString& language : {QString(), QStringLiteral("de"), QStringLiteral("fr")}) {
+    window.SetLanguage(language);
+    window.Show(ParseHelpCommand(QStringLiteral("quillet://") + HelpFile));
+    file.SetLanguage(language);
+    for (const THelpContentsItem& item : file.Contents()) {
+      if (item.Page.isEmpty()) continue;
+      window.ShowPage(item.Page);
+      ASSERT_EQ(window.CurrentPage(), item.Page);
+      QTextDocument* doc = window.Browser()->document();
+      for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+          const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+          if (!image.isValid()) continue;
+          ++pictures;
+          const QVariant data = doc->resource(QTextDocument::ImageResource, QUrl(image.name()));
+          EXPECT_FALSE(data.isNull()) << item.Page.toStdString() << " " << image.name().toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GT(pictures, 30);
+}
+
+// A small help file in two languages for the window's tests.
+QByteArray TwoLanguageHelp() {
+  QImage red(4, 3, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+  }
+  const std::string page = "<html><head><title>%T</title></head><body><h1>%T</h1><p>%B</p></body></html>";
+  auto make = [&](const std::string& title, const std::string& body) {
+    std::string s = page;
+    for (size_t at; (at = s.find("%T")) != std::string::npos;) s.replace(at, 2, title);
+    s.replace(s.find("%B"), 2, body);
+    return s;
+  };
+  return MakeZip({
+      {"index.txt", "0=start.html\n5=a.html\n6=b.html\n"},
+      {"contents.txt", "start.html\nTopics\na.html\nb.html\nmissing.html\n"},
+      {"start.html", make("Zorbix Help", "Start <a href=\"a.html\">a</a>")},
+      {"a.html", make("Alpha", "arrow arrow callout")},
+      {"b.html", make("Beta", "Arrow <a href=\"a.html\">back to a</a>")},
+      {"de/index.txt", "0=start.html\n5=a.html\n"},
+      {"de/start.html", make("Zorbix Help", "Anfang")},
+      {"de/a.html", make("Alpha DE", "Pfeil <img src=\"pictures/p.png\">")},
+      {"de/pictures/p.png", png.toStdString()},
+  });
+}
+
+QString WriteTemp(const QByteArray& bytes, const QString& name) {
+  const QString path = zbtest::TempDir() + QLatin1Char('/') + name;
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(bytes);
+  return path;
+}
+
+TEST(HelpFile, ATranslationFallsBackToTheEnglishPageAndSearchesItsOwnPages) {
+  THelpFile file;
+  ASSERT_TRUE(file.OpenBytes(TwoLanguageHelp()));
+  file.SetLanguage(QStringLiteral("de"));
+  EXPECT_EQ(file.StartPage(), QStringLiteral("de/start.html"));
+  EXPECT_EQ(file.PageFor(5), QStringLiteral("de/a.html"));
+  EXPECT_EQ(file.PageFor(6), QStringLiteral("b.html"));  // not translated yet
+  EXPECT_EQ(file.PageFor(99), QStringLiteral("de/start.html"));
+  EXPECT_EQ(file.Search(QStringLiteral("PFEIL")), QStringList{QStringLiteral("de/a.html")});
+  EXPECT_TRUE(file.Search(QStringLiteral("arrow")).isEmpty());
+  // No contents file of its own: the start page, then the indexed pages.
+  const QVector<THelpContentsItem> de = file.Contents();
+  ASSERT_EQ(de.size(), 2);
+  EXPECT_EQ(de[1].Title, QStringLiteral("Alpha DE"));
+
+  file.SetLanguage(QString());
+  struct TCase {
+    const char* Text;
+    QStringList Pages;
+  };
+  const TCase cases[] = {
+      {"arrow", {QStringLiteral("a.html"), QStringLiteral("b.html")}},  // most hits first
+      {"ARROW callout", {QStringLiteral("a.html")}},                    // every word must be there
+      {"arrow  zebra", {}},
+      {"   ", {}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(file.Search(QString::fromUtf8(c.Text)), c.Pages) << c.Text;
+  const QVector<THelpContentsItem> en = file.Contents();
+  ASSERT_EQ(en.size(), 4);  // a listed page the file lacks is left out
+  EXPECT_EQ(en[1].Title, QStringLiteral("Topics"));
+  EXPECT_TRUE(en[1].Page.isEmpty());
+  EXPECT_EQ(en[3].Page, QStringLiteral("b.html"));
+}
+
+TEST(HelpWindow, GoesBackAndForwardThroughThePagesShown) {
+  const QString path = WriteTemp(TwoLanguageHelp(), QStringLiteral("two.vrek"));
+  THelpWindow window;
+  window.Show(ParseHelpCommand(QStringLiteral("quillet://") + path));
+  EXPECT_FALSE(window.BackAction()->isEnabled());
+  window.Show(ParseHelpCommand(QStringLiteral("quillet://") + path + QStringLiteral("?loadcontext=5")));
+  window.ShowPage(QStringLiteral("b.html"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorbix Help - Beta"));
+  ASSERT_TRUE(window.BackAction()->isEnabled());
+  EXPECT_FALSE(window.ForwardAction()->isEnabled());
+  window.BackAction()->trigger();
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("a.html"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorbix Help - Alpha"));
+  window.BackAction()->trigger();
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("start.html"));
+  EXPECT_FALSE(window.BackAction()->isEnabled());
+  ASSERT_TRUE(window.ForwardAction()->isEnabled());
+  window.ForwardAction()->trigger();
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("a.html"));
+  // The same page again adds no step.
+  window.ShowPage(QStringLiteral("a.html"));
+  window.BackAction()->trigger();
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("start.html"));
+  // A link of the page leads to its target and becomes a step too.
+  window.ShowPage(QStringLiteral("b.html"));
+  Q_EMIT window.Browser()->anchorClicked(window.Browser()->source().resolved(QUrl(QStringLiteral("a.html"))));
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("a.html"));
+  window.BackAction()->trigger();
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("b.html"));
+  // Nothing outside the file opens.
+  Q_EMIT window.Browser()->anchorClicked(QUrl(QStringLiteral("https://example.org/a.html")));
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("b.html"));
+}
+
+TEST(HelpWindow, ListsTheContentsAndTheSearchResultsOfItsLanguage) {
+  const QString path = WriteTemp(TwoLanguageHelp(), QStringLiteral("two.vrek"));
+  THelpWindow window;
+  window.Show(ParseHelpCommand(QStringLiteral("quillet://") + path + QStringLiteral("?loadcontext=6")));
+  QTreeWidget* contents = window.ContentsList();
+  QStringList titles;
+  for (QTreeWidgetItemIterator it(contents); *it; ++it) titles << (*it)->text(0);
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Zorbix Help"), QStringLiteral("Topics"), QStringLiteral("Alpha"),
+                                 QStringLiteral("Beta")}));
+  ASSERT_NE(contents->currentItem(), nullptr);
+  EXPECT_EQ(contents->currentItem()->text(0), QStringLiteral("Beta"));  // follows the page shown
+  Q_EMIT contents->itemClicked(contents->topLevelItem(1)->child(0), 0);
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("a.html"));
+
+  window.SearchBox()->setText(QStringLiteral("arrow"));
+  window.RunSearch();
+  ASSERT_EQ(window.SearchResults()->count(), 2);
+  EXPECT_EQ(window.SearchResults()->item(0)->text(), QStringLiteral("Alpha"));
+  Q_EMIT window.SearchResults()->itemClicked(window.SearchResults()->item(1));
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("b.html"));
+  window.SearchBox()->setText(QStringLiteral("zebra"));
+  window.RunSearch();
+  ASSERT_EQ(window.SearchResults()->count(), 1);  // the notice that nothing was found
+  EXPECT_FALSE(window.SearchResults()->item(0)->flags() & Qt::ItemIsEnabled);
+
+  // In German: its pages, its pictures from its own folder, its contents.
+  window.SetLanguage(QStringLiteral("de"));
+  window.Show(ParseHelpCommand(QStringLiteral("quillet://") + path + QStringLiteral("?loadcontext=5")));
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("de/a.html"));
+  EXPECT_EQ(contents->topLevelItem(1)->text(0), QStringLiteral("Alpha DE"));
+  QTextDocument* doc = window.Browser()->document();
+  QString image;
+  for (QTextBlock b = doc->begin(); b.isValid() && image.isEmpty(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat()) image = it.fragment().charFormat().toImageFormat().name();
+  ASSERT_FALSE(image.isEmpty());
+  const QVariant picture = doc->resource(QTextDocument::ImageResource, QUrl(image));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(qvariant_cast<QImage>(picture).size(), QSize(4, 3));
+}
+
+TEST(HelpWindow, KeepsItsSizeForTheNextStart) {
+  const QString settings = zbtest::TempDir() + QStringLiteral("/Tolvex.ini");
+  {
+    THelpWindow window(nullptr, settings);
+    window.resize(700, 450);
+    window.SaveState();
+  }
+  THelpWindow again(nullptr, settings);
+  EXPECT_EQ(again.size(), QSize(700, 450));
+  // No file yet, or one that is not ours: the usual size.
+  THelpWindow fresh(nullptr, zbtest::TempDir() + QStringLiteral("/none.ini"));
+  EXPECT_EQ(fresh.size(), QSize(820, 560));
+}
+
+TEST(HelpWindow, ThePagesFollowTheDarkLook) {
+  const QString path = WriteTemp(TwoLanguageHelp(), QStringLiteral("two.vrek"));
+  THelpWindow window;
+  window.Show(ParseHelpCommand(QStringLiteral("quillet://") + path + QStringLiteral("?loadcontext=5")));
+  auto headingLightness = [&] {
+    const QTextBlock first = window.Browser()->document()->begin();
+    return first.begin().fragment().charFormat().foreground().color().lightness();
+  };
+  EXPECT_LT(headingLightness(), 128);
+  window.SetDark(true);
+  EXPECT_EQ(window.CurrentPage(), QStringLiteral("a.html"));
+  EXPECT_GT(headingLightness(), 128);
+  window.SetDark(false);
+  EXPECT_LT(headingLightness(), 128);
 }
 
 // --- The program on a real display -------------------------------------------------------------------------
@@ -181,6 +445,10 @@ TEST(TolvexX11, StartsOnTheContextSwitchesOnASecondShowAndEndsOnClose) {
   const QString runtime = zbtest::TempDir() + QStringLiteral("/run");
   QDir().mkpath(runtime);
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  // The viewer keeps its size beside the editor's settings: in the test's own folder, in English.
+  const QString config = zbtest::TempDir() + QStringLiteral("/config");
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   auto start = [&](QProcess& p, const QString& arg) {
     p.setProcessEnvironment(env);
@@ -212,6 +480,8 @@ TEST(TolvexX11, StartsOnTheContextSwitchesOnASecondShowAndEndsOnClose) {
   EXPECT_TRUE(close.waitForFinished(10000));
   EXPECT_TRUE(viewer.waitForFinished(10000));
   EXPECT_EQ(viewer.exitCode(), 0);
+  // Ended by "?close", it still kept its size for the next start.
+  EXPECT_TRUE(QFile::exists(config + QStringLiteral("/com.quadrel.zorbix/Tolvex.ini")));
   if (viewer.state() != QProcess::NotRunning) viewer.kill();
 }
 
