@@ -10,9 +10,6 @@
 
 namespace {
 
-// A hung gsettings (a stuck settings daemon) must not hold up the start for long.
-constexpr int kGSettingsTimeoutMs = 500;
-
 // The portal's Read wraps the value in a second variant; ReadOne does not. Either arrives here.
 QVariant Unwrap(QVariant v) {
   for (int depth = 0; depth < 4 && v.userType() == qMetaTypeId<QDBusVariant>(); ++depth)
@@ -21,13 +18,13 @@ QVariant Unwrap(QVariant v) {
 }
 
 // The value gsettings prints for an interface key, without its quotes; false when it gave none.
-bool GSettingsValue(const QString& program, const QString& key, QString& value) {
+bool GSettingsValue(const QString& program, const QString& key, QString& value, int timeoutMs) {
   QProcess process;
   process.setProcessChannelMode(QProcess::SeparateChannels);
   process.start(program, {QStringLiteral("get"), QStringLiteral("org.gnome.desktop.interface"), key});
-  if (!process.waitForFinished(kGSettingsTimeoutMs)) {
+  if (!process.waitForFinished(timeoutMs)) {
     process.kill();
-    process.waitForFinished(kGSettingsTimeoutMs);
+    process.waitForFinished(timeoutMs);
     return false;
   }
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return false;
@@ -56,12 +53,12 @@ TSystemThemeKind PortalThemeKind(const QDBusConnection& bus, int timeoutMs) {
   return TSystemThemeKind::Unspecified;
 }
 
-TSystemThemeKind GSettingsThemeKind(const QString& program) {
+TSystemThemeKind GSettingsThemeKind(const QString& program, int timeoutMs) {
   QString value;
-  if (!GSettingsValue(program, QStringLiteral("color-scheme"), value)) return TSystemThemeKind::Unspecified;
+  if (!GSettingsValue(program, QStringLiteral("color-scheme"), value, timeoutMs)) return TSystemThemeKind::Unspecified;
   if (value == QLatin1String("prefer-dark")) return TSystemThemeKind::Dark;
   if (value == QLatin1String("prefer-light")) return TSystemThemeKind::Light;
-  if (GSettingsValue(program, QStringLiteral("gtk-theme"), value) &&
+  if (GSettingsValue(program, QStringLiteral("gtk-theme"), value, timeoutMs) &&
       value.endsWith(QLatin1String("-dark"), Qt::CaseInsensitive))
     return TSystemThemeKind::Dark;
   return TSystemThemeKind::Unspecified;

@@ -18,8 +18,8 @@ TSystemThemeKind PortalThemeKind(const QDBusConnection& bus, int timeoutMs = 200
 
 // The GNOME interface settings read through the gsettings program: color-scheme 'prefer-dark' or
 // 'prefer-light', else a gtk-theme whose name ends in "-dark". A program that is missing, fails or hangs
-// gives Unspecified.
-TSystemThemeKind GSettingsThemeKind(const QString& program = QStringLiteral("gsettings"));
+// gives Unspecified; each question may take timeoutMs (a hung settings daemon must not hold up the start).
+TSystemThemeKind GSettingsThemeKind(const QString& program = QStringLiteral("gsettings"), int timeoutMs = 500);
 
 // Dark when the window colour's lightness is below 128; never Unspecified.
 TSystemThemeKind PaletteThemeKind(const QPalette& palette);

@@ -123,7 +123,8 @@ TEST(SystemTheme, GSettingsAnswersByColorSchemeThenGtkTheme) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colorScheme + std::string(" ") + c.gtkTheme);
     const QString program = FakeGSettings(QLatin1String(c.colorScheme), QLatin1String(c.gtkTheme), c.exitCode);
-    EXPECT_EQ(GSettingsThemeKind(program), c.expected);
+    // Time enough for the fake's shell to start on a loaded machine.
+    EXPECT_EQ(GSettingsThemeKind(program, 10000), c.expected);
   }
   EXPECT_EQ(GSettingsThemeKind(zbtest::TempDir() + QStringLiteral("/missing")), TSystemThemeKind::Unspecified);
 }
