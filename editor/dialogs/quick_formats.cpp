@@ -112,6 +112,8 @@ QString SRowHint(int row) {
 
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
 constexpr TAlphaColor kBlack = 0xFF000000;
+// The light ground of the cells that show no fill of their own.
+constexpr TAlphaColor kCardColor = 0xFFF4F4F4;
 constexpr int kColorCells = 42;
 constexpr int kShadowHeader = 42;
 constexpr int kFirstShadow = 43;
@@ -290,7 +292,7 @@ QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas) {
   // An opaque light card: a see-through one takes the panel's colour, and on the dark look the black
   // shadow and number then vanish into it.
   TBitmap bitmap(64, 64);
-  bitmap.Clear(0xFFF4F4F4);
+  bitmap.Clear(kCardColor);
   if (Canvas) {
     std::unique_ptr<TVEKShape> shape(new TVEKShape(Canvas));
     shape->SetBounds(0, 0, 48, 48);
@@ -594,8 +596,12 @@ void TQuickFormats::QuickformatItemPaint(TListBoxItem* Item, QPainter& Canvas, c
           g.setColorAt(0, QColor::fromRgba(cell->FillColor1));
           g.setColorAt(1, QColor::fromRgba(cell->FillColor2));
           Canvas.fillPath(path, g);
+        } else if (cell->FillKind == TBrushKind::None) {
+          // Without a fill the text shows on the picture below: a light card like the shadow presets' stands
+          // for it, so that the black letter reads on the dark look too.
+          Canvas.fillPath(path, QColor::fromRgba(kCardColor));
         } else {
-          Canvas.fillPath(path, QColor::fromRgba(cell->FillKind == TBrushKind::None ? 0x40E0E0E0 : cell->FillColor1));
+          Canvas.fillPath(path, QColor::fromRgba(cell->FillColor1));
         }
         if (cell->StrokeKind != TBrushKind::None)
           Canvas.strokePath(path, QPen(QColor::fromRgba(cell->StrokeColor), std::max(1.0, FGrid->ItemWidth() / 60.0)));

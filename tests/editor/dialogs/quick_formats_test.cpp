@@ -18,6 +18,7 @@
 #include "platform/string_list.h"
 #include "format_panel_fixture.h"
 #include "settings_folder.h"
+#include "support/contrast.h"
 #include "support/test_support.h"
 
 #include "engine/model/table.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -349,6 +352,38 @@ TEST(QuickFormatPreview, ALineShowsRowZero_ARectangleAllRows) {
 
 // A heading shows only over cells that show: "Change Shape" goes for a table, which no shape fits.
 // The shadow presets are drawn on an opaque light card: the black shadow and number read on either look.
+// The letter of a cell without a fill (the first row) reads on the ground it shows on (4.5:1), on the
+// light and the dark panel: its black letter needs a light ground of its own.
+TEST(QuickFormatPreview, TheLetterOfACellWithoutFill_ReadsOnBothPanels) {
+  TQuickFixture t;
+  t.F.Select({t.F.Box("Box")});
+  const QRectF text = t.Q()->QuickFormatShapeTextrect();
+  ASSERT_FALSE(text.isEmpty());
+  const QSize cell(int(t.Grid()->ItemWidth()), int(t.Grid()->ItemHeight()));
+  for (const QRgb panel : {0xFFFFFFFFu, 0xFF2B2B2Bu}) {
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(testing::Message() << std::hex << panel << std::dec << " cell " << i);
+      TListBoxItem* item = t.Grid()->ListItems(i);
+      ASSERT_EQ(t.Cell(i)->Kind, TKind::Color);
+      ASSERT_EQ(t.Cell(i)->FillKind, TBrushKind::None);
+      QImage shown(cell, QImage::Format_ARGB32);
+      shown.fill(panel);
+      {
+        QPainter p(&shown);
+        t.Q()->QuickformatItemPaint(item, p, QRectF(QPointF(0, 0), QSizeF(cell)));
+      }
+      // The letter's ground is what most of its box shows.
+      const QRect box = text.toRect().intersected(shown.rect());
+      std::map<QRgb, int> counts;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++counts[shown.pixel(x, y)];
+      const QRgb ground =
+          std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+      EXPECT_GE(zbtest::MaxContrast(shown, QColor::fromRgb(ground), box), 4.5);
+    }
+  }
+}
+
 TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCards) {
   for (const int preset : {-1, 0, 2}) {
     SCOPED_TRACE(preset);
