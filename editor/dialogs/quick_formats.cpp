@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QFont>
 #include <QLinearGradient>
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -288,11 +289,12 @@ QString SetColorStyle(TVEKQuickformat& q, int Row, int Column, const TPalette& P
   return SRowHint(Row).replace(QLatin1String("%s"), AlphaColorToHexWithAlpha(shown));
 }
 
-QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas) {
-  // An opaque light card: a see-through one takes the panel's colour, and on the dark look the black
-  // shadow and number then vanish into it.
+QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas, bool Dark) {
+  // An opaque card: a see-through one takes the panel's colour, and on the dark look the black shadow then
+  // vanishes into it. There the card is a middle grey on which the soft black shadow still shows, rather
+  // than a row of light cards across the dark panel.
   TBitmap bitmap(64, 64);
-  bitmap.Clear(kCardColor);
+  bitmap.Clear(Dark ? 0xFF666666 : kCardColor);
   if (Canvas) {
     std::unique_ptr<TVEKShape> shape(new TVEKShape(Canvas));
     shape->SetBounds(0, 0, 48, 48);
@@ -483,8 +485,11 @@ void TQuickFormats::RebuildQuickformat(const QString& APalette) {
       if (!cell) continue;
       item->SetHint(SetColorStyle(*cell, r, c, palette));
     }
+  // The look as the application has it now: a widget's own palette may follow only later.
+  const bool dark = QApplication::palette().color(QPalette::Base).lightness() < 128;
   for (int c = 0; c < 6; ++c)
-    if (TListBoxItem* item = FGrid->ListItems(kFirstShadow + c)) item->SetBitmap(ShadowPresetBitmap(c - 1, PreviewCanvas()));
+    if (TListBoxItem* item = FGrid->ListItems(kFirstShadow + c))
+      item->SetBitmap(ShadowPresetBitmap(c - 1, PreviewCanvas(), dark));
   FGrid->viewport()->update();
 }
 

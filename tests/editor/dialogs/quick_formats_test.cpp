@@ -350,8 +350,6 @@ TEST(QuickFormatPreview, ALineShowsRowZero_ARectangleAllRows) {
   for (int i : shapes) EXPECT_EQ(t.Cell(i)->ShapeObject()->ClassName(), box->ClassName()) << i;
 }
 
-// A heading shows only over cells that show: "Change Shape" goes for a table, which no shape fits.
-// The shadow presets are drawn on an opaque light card: the black shadow and number read on either look.
 // The letter of a cell without a fill (the first row) reads on the ground it shows on (4.5:1), on the
 // light and the dark panel: its black letter needs a light ground of its own.
 TEST(QuickFormatPreview, TheLetterOfACellWithoutFill_ReadsOnBothPanels) {
@@ -384,18 +382,29 @@ TEST(QuickFormatPreview, TheLetterOfACellWithoutFill_ReadsOnBothPanels) {
   }
 }
 
-TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCards) {
-  for (const int preset : {-1, 0, 2}) {
-    SCOPED_TRACE(preset);
-    const QImage card = ShadowPresetBitmap(preset, nullptr).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(card.size(), QSize(64, 64));
-    for (const QPoint p : {QPoint(1, 1), QPoint(62, 1), QPoint(1, 62), QPoint(62, 62)}) {
-      EXPECT_EQ(qAlpha(card.pixel(p)), 255);
-      EXPECT_GT(qGray(card.pixel(p)), 200);
+// The shadow presets are drawn on opaque cards: light on the light look, a middle grey on the dark one (no
+// light strip across the dark panel); on either the soft black shadow shows against its card.
+TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCardsForTheLook) {
+  TVEKCanvas canvas(nullptr);
+  for (const bool dark : {false, true}) {
+    for (const int preset : {-1, 0, 2}) {
+      SCOPED_TRACE(testing::Message() << (dark ? "dark " : "light ") << preset);
+      const QImage card = ShadowPresetBitmap(preset, &canvas, dark).convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(card.size(), QSize(64, 64));
+      for (const QPoint p : {QPoint(1, 1), QPoint(62, 1), QPoint(1, 62), QPoint(62, 62)}) {
+        EXPECT_EQ(qAlpha(card.pixel(p)), 255);
+        if (dark)
+          EXPECT_LT(QColor(card.pixel(p)).lightness(), 128);
+        else
+          EXPECT_GT(qGray(card.pixel(p)), 200);
+      }
+      // The first preset's shadow falls down and to the right of the square (12..52).
+      if (preset == 0) EXPECT_GE(zbtest::MaxContrast(card, QColor(card.pixel(1, 1)), QRect(53, 20, 3, 30)), 1.6);
     }
   }
 }
 
+// A heading shows only over cells that show: "Change Shape" goes for a table, which no shape fits.
 TEST(QuickFormatPreview, AHeadingWithoutVisibleCells_IsHidden) {
   TQuickFixture t;
   ASSERT_EQ(t.Grid()->ListItems(49)->Text(), QStringLiteral("Change Shape"));

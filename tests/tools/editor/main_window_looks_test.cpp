@@ -356,23 +356,29 @@ TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
   WaitExposedFor(*Window, 500);
   Window->screen()->grabWindow(Window->winId()).save(out + QStringLiteral("/dark_selection_") + tag + QStringLiteral(".png"));
 
-  // The "Apply Shadow" heading of the quick formats as it shows: a dark row with legible text, not a light
-  // strip. Screenshot: dark_shadow_row_<ratio>x.png.
+  // The "Apply Shadow" heading of the quick formats and its presets as they show: a dark row with legible
+  // text, not a light strip. Screenshot: dark_shadow_row_<ratio>x.png.
   auto* quick = Child<TThumbnailGrid>("lbQuickformat");
   ASSERT_NE(quick, nullptr);
   TListBoxItem* heading = quick->ListItems(42);
   ASSERT_NE(heading, nullptr);
   ASSERT_TRUE(heading->IsGroupHeader());
   quick->ScrollToItem(heading);
+  quick->ScrollToItem(quick->ListItems(48));
   WaitExposedFor(*Window, 300);
   const QImage rows = Window->screen()->grabWindow(Window->winId()).toImage();
   const QPoint at = quick->viewport()->mapTo(Window.get(), QPoint(0, 0));
   const QRectF band = heading->BoundsRect().translated(at.x(), at.y() - quick->verticalScrollBar()->value());
   const QRect shown(int(band.x() * ratio), int(band.y() * ratio), int(band.width() * ratio), int(band.height() * ratio));
-  rows.copy(shown.adjusted(0, int(-60 * ratio), 0, int(60 * ratio))).save(out + QStringLiteral("/dark_shadow_row_") + tag + QStringLiteral(".png"));
+  rows.copy(QRect(QPoint(int(at.x() * ratio), int(at.y() * ratio)), quick->viewport()->size() * ratio)).save(out + QStringLiteral("/dark_shadow_row_") + tag + QStringLiteral(".png"));
   const QColor ground = rows.pixelColor(shown.left() + 2, shown.center().y());
   EXPECT_LT(ground.lightness(), 100);
   EXPECT_GE(MaxContrast(rows, ground, shown), 4.5);
+  // The preset cards under it are no light strip either (probed at the corner of each card, drawn 6 in).
+  for (int i = 43; i <= 48; ++i) {
+    const QRectF cell = quick->ListItems(i)->BoundsRect().translated(at.x(), at.y() - quick->verticalScrollBar()->value());
+    EXPECT_LT(rows.pixelColor(int((cell.left() + 7) * ratio), int((cell.top() + 7) * ratio)).lightness(), 128) << i;
+  }
 }
 
 }  // namespace
