@@ -126,8 +126,9 @@ TEST(DocumentViewBackground, CheckeredBackground_ShowsTheChosenBoard) {
   }
 }
 
-// The scroll bars as they show in each look: the track takes the look's ground (light or dark) and the
-// thumb stands out from it by 3:1, as a control's parts must.
+// The scroll bars as they show in each look: the track takes the look's ground (light or dark), the thumb
+// stands out from it by 3:1, as a control's parts must, and the corner between the bars is of the track's
+// colour.
 TEST(DocumentViewBackground, TheScrollBars_FollowTheLookAndShowTheirThumb) {
   for (const Word look : {Word(1), Word(2)}) {
     SCOPED_TRACE(look);
@@ -148,6 +149,9 @@ TEST(DocumentViewBackground, TheScrollBars_FollowTheLookAndShowTheirThumb) {
     for (const auto& [pixel, n] : counts) thumb = std::max(thumb, zbtest::ContrastRatio(QColor::fromRgb(pixel), track));
     EXPECT_EQ(track.lightness() < 128, look == 2);
     EXPECT_GE(thumb, 3.0);
+    // The corner between the two bars is of the track's colour.
+    const TPointF corner = f.View->VScroll->AbsoluteRect().BottomRight() + TPointF(-4, 4);
+    EXPECT_EQ(QColor(shown.pixel(int(corner.X), int(corner.Y))), track);
   }
 }
 
