@@ -18,6 +18,11 @@ TScrollBar::TScrollBar(TComponent* owner) : TControl(owner) {
 
 // --- Range and value ---------------------------------------------------------------------------------
 
+void TScrollBar::SetColors(const TScrollBarColors& colors) {
+  FColors = colors;
+  Repaint();
+}
+
 void TScrollBar::SetMin(double v) {
   if (v == FMin) return;
   FMin = v;
@@ -146,7 +151,7 @@ void TScrollBar::DoMouseLeave() {
 
 void TScrollBar::Paint(const TPaintContext& context) {
   TCanvas* canvas = context.Canvas;
-  TBrush track(TBrushKind::Solid, 0xFFF0F0F0);
+  TBrush track(TBrushKind::Solid, FColors.Track);
   TPathData trackPath;
   trackPath.AddRectangle(LocalRect());
   canvas->FillPath(trackPath, context.Opacity, track);
@@ -158,7 +163,7 @@ void TScrollBar::Paint(const TPaintContext& context) {
   else
     thumb.Inflate(-inset, -1);
   if (thumb.Width() <= 0 || thumb.Height() <= 0) return;
-  const TAlphaColor color = FThumbDragging ? 0xFF787878 : FThumbHot ? 0xFFA6A6A6 : 0xFFC2C2C2;
+  const TAlphaColor color = FThumbDragging ? FColors.ThumbPressed : FThumbHot ? FColors.ThumbHot : FColors.Thumb;
   TBrush fill(TBrushKind::Solid, color);
   const float radius = std::min(thumb.Width(), thumb.Height()) / 2;
   TPathData thumbPath;

@@ -7,8 +7,17 @@
 // its end, so they can be set in any order.
 
 #include "platform/control.h"
+#include "platform/types.h"
 
 enum class TOrientation : uint8_t { Horizontal, Vertical };
+
+// The colours of a scroll bar: its track and its thumb at rest, under the pointer and dragged.
+struct TScrollBarColors {
+  TAlphaColor Track = 0xFFF0F0F0;
+  TAlphaColor Thumb = 0xFF858585;
+  TAlphaColor ThumbHot = 0xFF6A6A6A;
+  TAlphaColor ThumbPressed = 0xFF505050;
+};
 
 class TScrollBar : public TControl {
  public:
@@ -28,6 +37,9 @@ class TScrollBar : public TControl {
   void SetSmallChange(double v) { FSmallChange = v; }
   TOrientation Orientation() const { return FOrientation; }
   void SetOrientation(TOrientation o);
+
+  const TScrollBarColors& Colors() const { return FColors; }
+  void SetColors(const TScrollBarColors& colors);
 
   // The thumb's rectangle in local coordinates.
   TRectF ThumbRect() const;
@@ -60,4 +72,5 @@ class TScrollBar : public TControl {
   float FGrabOffset = 0;  // pointer offset into the thumb at the press
   double FReportedValue = 0;  // the value OnChange last reported
   bool FThumbHot = false;
+  TScrollBarColors FColors;
 };

@@ -549,6 +549,19 @@ void TfrmFormatAni::Restack() {
   FDetailsContent->resize(width, y + 2);
 }
 
+void TfrmFormatAni::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FDetailsPlaced) return;
+  FDetailsPlaced = true;
+  // With no stored height the splitter would leave the details at their minimum, one row of the settings:
+  // they start with the settings block whole.
+  if (FDetailsHeight <= 0) {
+    const int whole = pnlAnimationSettings->height() + 2 * pnlAniDetails->frameWidth() + 2;
+    const int total = std::max(splitAni->height(), whole + 100);
+    splitAni->setSizes({total - whole, whole});
+  }
+}
+
 double TfrmFormatAni::DetailsHeight() const { return FDetailsHeight > 0 ? FDetailsHeight : pnlAniDetails->height(); }
 
 void TfrmFormatAni::SetDetailsHeight(double Height) {

@@ -197,6 +197,7 @@ class TfrmFormatAni : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildList();
@@ -213,4 +214,5 @@ class TfrmFormatAni : public QWidget {
   QWidget* FDetailsContent;
   QList<QWidget*> FPages;
   double FDetailsHeight = 0;
+  bool FDetailsPlaced = false;  // the details area had its first height
 };

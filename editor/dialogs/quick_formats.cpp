@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QFont>
 #include <QLinearGradient>
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -112,6 +113,8 @@ QString SRowHint(int row) {
 
 constexpr TAlphaColor kWhite = 0xFFFFFFFF;
 constexpr TAlphaColor kBlack = 0xFF000000;
+// The light ground of the cells that show no fill of their own.
+constexpr TAlphaColor kCardColor = 0xFFF4F4F4;
 constexpr int kColorCells = 42;
 constexpr int kShadowHeader = 42;
 constexpr int kFirstShadow = 43;
@@ -286,11 +289,12 @@ QString SetColorStyle(TVEKQuickformat& q, int Row, int Column, const TPalette& P
   return SRowHint(Row).replace(QLatin1String("%s"), AlphaColorToHexWithAlpha(shown));
 }
 
-QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas) {
-  // An opaque light card: a see-through one takes the panel's colour, and on the dark look the black
-  // shadow and number then vanish into it.
+QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas, bool Dark) {
+  // An opaque card: a see-through one takes the panel's colour, and on the dark look the black shadow then
+  // vanishes into it. There the card is a middle grey on which the soft black shadow still shows, rather
+  // than a row of light cards across the dark panel.
   TBitmap bitmap(64, 64);
-  bitmap.Clear(0xFFF4F4F4);
+  bitmap.Clear(Dark ? 0xFF666666 : kCardColor);
   if (Canvas) {
     std::unique_ptr<TVEKShape> shape(new TVEKShape(Canvas));
     shape->SetBounds(0, 0, 48, 48);
@@ -481,8 +485,11 @@ void TQuickFormats::RebuildQuickformat(const QString& APalette) {
       if (!cell) continue;
       item->SetHint(SetColorStyle(*cell, r, c, palette));
     }
+  // The look as the application has it now: a widget's own palette may follow only later.
+  const bool dark = QApplication::palette().color(QPalette::Base).lightness() < 128;
   for (int c = 0; c < 6; ++c)
-    if (TListBoxItem* item = FGrid->ListItems(kFirstShadow + c)) item->SetBitmap(ShadowPresetBitmap(c - 1, PreviewCanvas()));
+    if (TListBoxItem* item = FGrid->ListItems(kFirstShadow + c))
+      item->SetBitmap(ShadowPresetBitmap(c - 1, PreviewCanvas(), dark));
   FGrid->viewport()->update();
 }
 
@@ -594,8 +601,12 @@ void TQuickFormats::QuickformatItemPaint(TListBoxItem* Item, QPainter& Canvas, c
           g.setColorAt(0, QColor::fromRgba(cell->FillColor1));
           g.setColorAt(1, QColor::fromRgba(cell->FillColor2));
           Canvas.fillPath(path, g);
+        } else if (cell->FillKind == TBrushKind::None) {
+          // Without a fill the text shows on the picture below: a light card like the shadow presets' stands
+          // for it, so that the black letter reads on the dark look too.
+          Canvas.fillPath(path, QColor::fromRgba(kCardColor));
         } else {
-          Canvas.fillPath(path, QColor::fromRgba(cell->FillKind == TBrushKind::None ? 0x40E0E0E0 : cell->FillColor1));
+          Canvas.fillPath(path, QColor::fromRgba(cell->FillColor1));
         }
         if (cell->StrokeKind != TBrushKind::None)
           Canvas.strokePath(path, QPen(QColor::fromRgba(cell->StrokeColor), std::max(1.0, FGrid->ItemWidth() / 60.0)));

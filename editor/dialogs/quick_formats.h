@@ -103,8 +103,9 @@ class TVEKQuickformat : public QObject {
 // Sets the colour style of row (0 to 6) and column (0 to 5) from the palette and returns its hint.
 QString SetColorStyle(TVEKQuickformat& Cell, int Row, int Column, const TPalette& Palette);
 
-// A 64 × 64 preview of shadow preset p (-1: no shadow), drawn with a temporary shape on the canvas.
-QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas);
+// A 64 × 64 preview of shadow preset p (-1: no shadow), drawn with a temporary shape on the canvas, on a
+// card for the light or the dark look.
+QImage ShadowPresetBitmap(int p, TVEKCanvas* Canvas, bool Dark = false);
 
 // ---- The area ------------------------------------------------------------------------------------------
 

@@ -142,9 +142,16 @@ void TSynExampleView::SetHTML(const QString& html) {
   update();
 }
 
+void TSynExampleView::SetGround(const QColor& ground) {
+  FGround = ground;
+  update();
+}
+
 void TSynExampleView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().base());
+  // The example's own ground fills the box: under the look's ground its lines would stand as a strip of
+  // another colour.
+  painter.fillRect(rect(), FGround.isValid() ? FGround : palette().color(QPalette::Base));
   painter.setClipRect(rect());
   FPanel->Paint(painter);
 }
@@ -380,6 +387,7 @@ void TFrmSyntaxConfig::SettingsChange() {
 
 void TFrmSyntaxConfig::DisplayExample() {
   HTML->SetHTML(QString());
+  HTML->SetGround(QColor());
   const TSynCustomHighlighter* h = Highlighter(lbList->currentRow());
   if (!h || h->SampleSource().isEmpty()) return;
   const bool dark = cbDarkmode->isChecked();
@@ -396,6 +404,7 @@ void TFrmSyntaxConfig::DisplayExample() {
   text.replace(QStringLiteral(" &nbsp;"), QStringLiteral("&nbsp;&nbsp;"));
   const QString body = dark ? QStringLiteral("<body style=\"color:#FFFFFF;background-color:#323232\">%1</body>")
                             : QStringLiteral("<body style=\"color:#000000;background-color:#FFFFFF\">%1</body>");
+  HTML->SetGround(dark ? QColor(0x32, 0x32, 0x32) : QColor(Qt::white));
   HTML->SetHTML(body.arg(text));
 }
 

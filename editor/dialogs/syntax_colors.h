@@ -13,6 +13,7 @@
 #include "platform/highlight/syn_highlighter.h"
 #include "platform/types.h"
 
+#include <QColor>
 #include <QWidget>
 
 #include <memory>
@@ -50,6 +51,8 @@ class TSynExampleView : public QWidget {
   ~TSynExampleView() override;
   void SetHTML(const QString& html);
   QString HTML() const { return FHTML; }
+  // The ground of the whole box: the one the example is formatted for (none: the look's own).
+  void SetGround(const QColor& ground);
   THtPanel& Panel() { return *FPanel; }
 
  protected:
@@ -59,6 +62,7 @@ class TSynExampleView : public QWidget {
  private:
   std::unique_ptr<THtPanel> FPanel;
   QString FHTML;
+  QColor FGround;
 };
 
 class TFrmSyntaxConfig : public TKitDialog {

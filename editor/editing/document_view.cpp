@@ -116,6 +116,8 @@ void TfrmVIEW::CreateControls(Integer AScreenDPI) {
   pnlBottomRightFill->SetSize(kCornerSize, kCornerSize);
   pnlBottomRightFill->SetEnabled(false);
   pnlBottomRightFill->SetHitTest(false);
+  // Disabled only so that it takes no input: it shows the bars' track colour undimmed, not the board through it.
+  pnlBottomRightFill->SetDisabledOpacity(1);
 
   UpdateEffectsTimer = new TTimer(this);
   UpdateEffectsTimer->SetEnabled(false);

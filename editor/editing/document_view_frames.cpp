@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/layout.h"
 #include "platform/numeric.h"
+#include "platform/scroll_bar.h"
 #include "platform/shapes.h"
 
 #include <algorithm>
@@ -120,6 +121,13 @@ void TfrmVIEW::SetCheckeredBackground(Word Value) {
   FCheckeredBackground = Value;
   rectCheckeredBackgroundLight->SetVisible(Value == 1);
   rectCheckeredBackgroundDark->SetVisible(Value == 2);
+  // The scroll bars and their corner go with the look the background is for; each thumb stands out from
+  // its track by 3:1.
+  TScrollBarColors bars;
+  if (Value == 2) bars = {0xFF2B2B2B, 0xFF7A7A7A, 0xFF959595, 0xFFB0B0B0};
+  for (TScrollBar* bar : {VScroll, HScroll})
+    if (bar) bar->SetColors(bars);
+  if (pnlBottomRightFill) pnlBottomRightFill->SetColor(bars.Track);
   TRectangle* shown = Value == 1 ? rectCheckeredBackgroundLight : Value == 2 ? rectCheckeredBackgroundDark : nullptr;
   if (shown) {
     shown->SendToBack();

@@ -513,9 +513,19 @@ void TVEKImageEditor::Paint(const TPaintContext& Context) {
         box.Inflate(-5, -5);
         canvas->Fill().SetColor(TAlphaColors::White);
         canvas->Font().SetFamily(QStringLiteral("Segoe UI"));
-        canvas->Font().SetSize(Dpi(Selection(), 16));
         canvas->Font().SetStyle(fsBold);
-        canvas->FillText(box, SImageEditorCropHint(), true, Context.Opacity);
+        // The font that stands in for the named one may be wider and wrap to one line more than the box
+        // holds (or a translation may be longer): the size steps down until the text fits.
+        const QString hint = SImageEditorCropHint();
+        const TRectF room(0, 0, box.Width(), 1e6f);
+        Single size = Dpi(Selection(), 16);
+        const Single least = Dpi(Selection(), 9);
+        for (;; size -= Dpi(Selection(), 1)) {
+          canvas->Font().SetSize(size);
+          if (size <= least || canvas->MeasureText(room, hint, true, TTextAlign::Center, TTextAlign::Leading).Height() <= box.Height())
+            break;
+        }
+        canvas->FillText(box, hint, true, Context.Opacity);
       }
     }
   } else {

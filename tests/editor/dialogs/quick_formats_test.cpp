@@ -18,6 +18,7 @@
 #include "platform/string_list.h"
 #include "format_panel_fixture.h"
 #include "settings_folder.h"
+#include "support/contrast.h"
 #include "support/test_support.h"
 
 #include "engine/model/table.h"
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -347,20 +350,61 @@ TEST(QuickFormatPreview, ALineShowsRowZero_ARectangleAllRows) {
   for (int i : shapes) EXPECT_EQ(t.Cell(i)->ShapeObject()->ClassName(), box->ClassName()) << i;
 }
 
-// A heading shows only over cells that show: "Change Shape" goes for a table, which no shape fits.
-// The shadow presets are drawn on an opaque light card: the black shadow and number read on either look.
-TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCards) {
-  for (const int preset : {-1, 0, 2}) {
-    SCOPED_TRACE(preset);
-    const QImage card = ShadowPresetBitmap(preset, nullptr).convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(card.size(), QSize(64, 64));
-    for (const QPoint p : {QPoint(1, 1), QPoint(62, 1), QPoint(1, 62), QPoint(62, 62)}) {
-      EXPECT_EQ(qAlpha(card.pixel(p)), 255);
-      EXPECT_GT(qGray(card.pixel(p)), 200);
+// The letter of a cell without a fill (the first row) reads on the ground it shows on (4.5:1), on the
+// light and the dark panel: its black letter needs a light ground of its own.
+TEST(QuickFormatPreview, TheLetterOfACellWithoutFill_ReadsOnBothPanels) {
+  TQuickFixture t;
+  t.F.Select({t.F.Box("Box")});
+  const QRectF text = t.Q()->QuickFormatShapeTextrect();
+  ASSERT_FALSE(text.isEmpty());
+  const QSize cell(int(t.Grid()->ItemWidth()), int(t.Grid()->ItemHeight()));
+  for (const QRgb panel : {0xFFFFFFFFu, 0xFF2B2B2Bu}) {
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(testing::Message() << std::hex << panel << std::dec << " cell " << i);
+      TListBoxItem* item = t.Grid()->ListItems(i);
+      ASSERT_EQ(t.Cell(i)->Kind, TKind::Color);
+      ASSERT_EQ(t.Cell(i)->FillKind, TBrushKind::None);
+      QImage shown(cell, QImage::Format_ARGB32);
+      shown.fill(panel);
+      {
+        QPainter p(&shown);
+        t.Q()->QuickformatItemPaint(item, p, QRectF(QPointF(0, 0), QSizeF(cell)));
+      }
+      // The letter's ground is what most of its box shows.
+      const QRect box = text.toRect().intersected(shown.rect());
+      std::map<QRgb, int> counts;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) ++counts[shown.pixel(x, y)];
+      const QRgb ground =
+          std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+      EXPECT_GE(zbtest::MaxContrast(shown, QColor::fromRgb(ground), box), 4.5);
     }
   }
 }
 
+// The shadow presets are drawn on opaque cards: light on the light look, a middle grey on the dark one (no
+// light strip across the dark panel); on either the soft black shadow shows against its card.
+TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCardsForTheLook) {
+  TVEKCanvas canvas(nullptr);
+  for (const bool dark : {false, true}) {
+    for (const int preset : {-1, 0, 2}) {
+      SCOPED_TRACE(testing::Message() << (dark ? "dark " : "light ") << preset);
+      const QImage card = ShadowPresetBitmap(preset, &canvas, dark).convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(card.size(), QSize(64, 64));
+      for (const QPoint p : {QPoint(1, 1), QPoint(62, 1), QPoint(1, 62), QPoint(62, 62)}) {
+        EXPECT_EQ(qAlpha(card.pixel(p)), 255);
+        if (dark)
+          EXPECT_LT(QColor(card.pixel(p)).lightness(), 128);
+        else
+          EXPECT_GT(qGray(card.pixel(p)), 200);
+      }
+      // The first preset's shadow falls down and to the right of the square (12..52).
+      if (preset == 0) EXPECT_GE(zbtest::MaxContrast(card, QColor(card.pixel(1, 1)), QRect(53, 20, 3, 30)), 1.6);
+    }
+  }
+}
+
+// A heading shows only over cells that show: "Change Shape" goes for a table, which no shape fits.
 TEST(QuickFormatPreview, AHeadingWithoutVisibleCells_IsHidden) {
   TQuickFixture t;
   ASSERT_EQ(t.Grid()->ListItems(49)->Text(), QStringLiteral("Change Shape"));

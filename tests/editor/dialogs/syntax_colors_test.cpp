@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/color_button.h"
 #include "editor/dialogs/color_selection.h"
+#include "editor/dialogs/kit_style.h"
 #include "platform/string_list.h"
 #include "support/host/widget_driver.h"
 
@@ -12,6 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QPalette>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -182,6 +185,28 @@ TEST(SyntaxConfig, SizeTypedAsLetters_IsSavedAsNine) {
   d.Driver.Key(Qt::Key_A, Qt::ControlModifier);
   d.Driver.Type(QStringLiteral("abc"));
   EXPECT_TRUE(d.Saved().contains(QStringLiteral("SynFormatSize=9")));
+}
+
+// The example's ground fills its whole box, on the dark look too: white for text formatted for a light
+// background, dark grey for a dark one, with no strip of the look's own ground below the lines.
+TEST(SyntaxConfig, Example_FillsItsBoxWithTheGroundItIsFormattedFor) {
+  TDialog d{Lines{}};
+  d.Dlg->setPalette(ShellPalette(true));
+  d.Dlg->resize(860, 520);
+  QApplication::processEvents();
+  QWidget* box = d.Dlg->findChild<QWidget*>(QStringLiteral("pnlExample"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_GT(box->height(), 120);
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark background" : "light background");
+    if (d.Dlg->cbDarkmode->isChecked() != dark) d.Driver.Click(d.Dlg->cbDarkmode);
+    const QImage shown = box->grab().toImage();
+    const QRgb ground = dark ? qRgb(0x32, 0x32, 0x32) : qRgb(0xFF, 0xFF, 0xFF);
+    // Beside the first line, and in the corners under the last.
+    for (const QPoint p : {QPoint(shown.width() - 4, 4), QPoint(3, shown.height() - 4),
+                           QPoint(shown.width() - 4, shown.height() - 4)})
+      EXPECT_EQ(shown.pixel(p) & 0xFFFFFF, ground & 0xFFFFFF) << p.x() << "," << p.y();
+  }
 }
 
 TEST(SyntaxConfig, Example_ThreeBlanksShowAsTwoNoBreakSpacesAndABlank_InTheBodyOfItsBackground) {

@@ -4,12 +4,17 @@
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
 #include "platform/bitmap.h"
+#include "platform/scroll_bar.h"
 #include "platform/shapes.h"
+
+#include "support/contrast.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -118,6 +123,35 @@ TEST(DocumentViewBackground, CheckeredBackground_ShowsTheChosenBoard) {
     f.View->SetCheckeredBackground(c.value);
     EXPECT_EQ(f.View->rectCheckeredBackgroundLight->Visible(), c.light) << c.value;
     EXPECT_EQ(f.View->rectCheckeredBackgroundDark->Visible(), c.dark) << c.value;
+  }
+}
+
+// The scroll bars as they show in each look: the track takes the look's ground (light or dark), the thumb
+// stands out from it by 3:1, as a control's parts must, and the corner between the bars is of the track's
+// colour.
+TEST(DocumentViewBackground, TheScrollBars_FollowTheLookAndShowTheirThumb) {
+  for (const Word look : {Word(1), Word(2)}) {
+    SCOPED_TRACE(look);
+    TFramesFixture f;
+    f.View->SetCheckeredBackground(look);
+    // The canvas is four times the view: both bars have a thumb and room beside it.
+    f.View->SetCanvas(4, 0, TPointF(400, 300), 0);
+    const QImage shown = f.View->grab().toImage();
+    // Down the middle of the right-hand bar: its track and, somewhere, its thumb.
+    const int x = int(f.View->VScroll->AbsoluteRect().CenterPoint().X);
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < int(f.View->VScroll->Height()); ++y) ++counts[shown.pixel(x, y)];
+    ASSERT_GE(counts.size(), 2u);
+    const QColor track = QColor::fromRgb(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                           return a.second < b.second;
+                                         })->first);
+    double thumb = 1;
+    for (const auto& [pixel, n] : counts) thumb = std::max(thumb, zbtest::ContrastRatio(QColor::fromRgb(pixel), track));
+    EXPECT_EQ(track.lightness() < 128, look == 2);
+    EXPECT_GE(thumb, 3.0);
+    // The corner between the two bars is of the track's colour.
+    const TPointF corner = f.View->VScroll->AbsoluteRect().BottomRight() + TPointF(-4, 4);
+    EXPECT_EQ(QColor(shown.pixel(int(corner.X), int(corner.Y))), track);
   }
 }
 

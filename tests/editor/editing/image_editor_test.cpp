@@ -310,6 +310,44 @@ TEST(ImageEditor, TheHintShowsOnlyAboveItsBox_DarkerUpTo80PerCentAsTheFrameGrows
   }
 }
 
+// The hint's lines all stand whole inside its box, none cut at its upper or lower edge, at the zooms a view
+// shows it at (a stand-in for the named font wraps the text to one line more than the box holds).
+TEST(ImageEditor, TheHintsTextStaysInsideItsBox) {
+  QImage white(800, 600, QImage::Format_ARGB32);
+  white.fill(0xFFFFFFFF);
+  for (const float zoom : {1.0f, 0.93f, 0.75f, 1.5f}) {
+    SCOPED_TRACE(zoom);
+    TEditing e;
+    e.Canvas->SetSize(800, 600);
+    TVEKImage* p = Picture(e, TRectF(0, 0, 800, 600), white);
+    TVEKImageEditor* ed = Open(e, p);
+    ed->SetClipRect(TRectF(0, 0, 800, 600));
+    TBitmap b(int(800 * zoom), int(600 * zoom));
+    b.Clear(0xFFFFFFFF);
+    ed->PaintTo(&b.Canvas(), TRectF(0, 0, 800 * zoom, 600 * zoom));
+    const QImage& shown = b.Image();
+    // The box: the darkened rows down the column inside its left margin.
+    const int cx = int(400 * zoom), cy = int(300 * zoom), margin = cx - int(77 * zoom), half = int(72 * zoom);
+    int top = cy, bottom = cy;
+    while (top > 0 && qGray(shown.pixel(margin, top - 1)) < 128) --top;
+    while (bottom < shown.height() - 1 && qGray(shown.pixel(margin, bottom + 1)) < 128) ++bottom;
+    ASSERT_GT(bottom - top, 40 * zoom);
+    int letters = 0, high = bottom, low = top;
+    for (int y = top + 1; y < bottom; ++y)
+      for (int x = cx - half; x <= cx + half; ++x)
+        if (qGray(shown.pixel(x, y)) > 200) {
+          ++letters;
+          high = std::min(high, y);
+          low = std::max(low, y);
+        }
+    EXPECT_GT(letters, 100 * zoom * zoom);
+    // The text is clipped to the box less its margin of 5: letters that reach that edge are cut there.
+    const int inset = int(std::ceil(7 * zoom));
+    EXPECT_GE(high, top + inset);
+    EXPECT_LE(low, bottom - inset);
+  }
+}
+
 TEST(ImageEditor, ATurnedPicture_TheKeptPartStaysOnTheScreen_AlsoAfterAZoom) {
   TEditing e;
   TVEKImage* p = Picture(e, TRectF(300, 200, 500, 300));

@@ -5,11 +5,14 @@
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/kit_dialog.h"
+#include "editor/dialogs/thumbnail_grid.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "editor/shell/app_style.h"
 #include "editor/shell/system_theme.h"
 #include "engine/model/canvas.h"
+#include "engine/model/image.h"
+#include "platform/stream.h"
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
 #include "platform/shapes.h"
@@ -20,10 +23,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
@@ -184,6 +190,63 @@ TEST_F(MainWindowLooksTest, TheFormatPanels_CutNoCaption) {
   }
 }
 
+// The crop page's hint shows all its lines, and the animation settings stand in rows of their own (trigger,
+// duration, delay, timing), each row whole inside its block.
+TEST_F(MainWindowLooksTest, TheCropHintAndTheAnimationSettings_ShowWhole) {
+  TfrmVIEW* view = MakeInLook(false);
+  ASSERT_NE(view, nullptr);
+  WaitExposedFor(*Window, 200);
+  ASSERT_FALSE(view->CNV->Frames().isEmpty());
+  auto* picture = AddObject<TVEKImage>(view->CNV->Frames().first(), QStringLiteral("Pic"), TRectF(40, 40, 240, 190));
+  TMemoryStream png(PngBytes(64, 48, QColor(40, 120, 200)));
+  picture->LoadFromStream(png, QStringLiteral("p.png"));
+  picture->SetBounds(40, 40, 200, 150);
+  view->Selector->ClearSelection(true);
+  view->Selector->BeginUpdate();
+  view->Selector->AddOrRemoveObject(picture, false);
+  view->Selector->EndUpdate();
+  view->Selector->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+  ASSERT_TRUE(view->Selector->IsEditing());
+  Window->DoViewAction(view->Selector, TSelectionAction::EditOpened, TPoint(0, 0));
+  WaitExposedFor(*Window, 200);
+  QWidget* crop = Child<QWidget>("pnlCrop");
+  ASSERT_NE(crop, nullptr);
+  ASSERT_TRUE(crop->isVisible());
+  Window->grab().save(QDir::temp().filePath(QStringLiteral("zb_crop_page.png")));
+  int hints = 0;
+  for (QLabel* label : crop->findChildren<QLabel*>()) {
+    if (!label->isVisible() || !label->wordWrap()) continue;
+    ++hints;
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    EXPECT_TRUE(QRect(QPoint(0, 0), crop->size()).contains(QRect(label->mapTo(crop, QPoint(0, 0)), label->size())));
+  }
+  EXPECT_EQ(hints, 1);
+  view->Selector->EndEdit(false);
+  Window->DoViewAction(view->Selector, TSelectionAction::EditClosed, TPoint(0, 0));
+
+  Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
+  WaitExposedFor(*Window, 200);
+  QWidget* settings = Child<QWidget>("pnlAnimationSettings");
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->isVisible());
+  Window->grab().save(QDir::temp().filePath(QStringLiteral("zb_ani_settings.png")));
+  std::vector<int> tops;
+  for (const char* name : {"btnAniTrigger", "edAniDuration", "edAniDelay", "cbAniEasing"}) {
+    auto* w = settings->findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_NE(w, nullptr) << name;
+    const QRect at(w->mapTo(settings, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(QRect(QPoint(0, 0), settings->size()).contains(at)) << name;
+    EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+    if (!tops.empty()) EXPECT_GE(at.top(), tops.back()) << name;
+    tops.push_back(at.bottom());
+  }
+  // The block shows whole in the details area.
+  auto* details = Child<QWidget>("pnlAniDetails");
+  ASSERT_NE(details, nullptr);
+  EXPECT_GE(details->height(), settings->height());
+  Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
+}
+
 // On a screen smaller than the window's first size (the test screen is 800 × 800) the first placement
 // keeps the whole window, title bar included, on the screen's free area.
 TEST_F(MainWindowLooksTest, TheFirstPlacement_FitsASmallScreen) {
@@ -292,6 +355,30 @@ TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
   Window->UpdateCommandStates(view, TCommandScope::Changed);
   WaitExposedFor(*Window, 500);
   Window->screen()->grabWindow(Window->winId()).save(out + QStringLiteral("/dark_selection_") + tag + QStringLiteral(".png"));
+
+  // The "Apply Shadow" heading of the quick formats and its presets as they show: a dark row with legible
+  // text, not a light strip. Screenshot: dark_shadow_row_<ratio>x.png.
+  auto* quick = Child<TThumbnailGrid>("lbQuickformat");
+  ASSERT_NE(quick, nullptr);
+  TListBoxItem* heading = quick->ListItems(42);
+  ASSERT_NE(heading, nullptr);
+  ASSERT_TRUE(heading->IsGroupHeader());
+  quick->ScrollToItem(heading);
+  quick->ScrollToItem(quick->ListItems(48));
+  WaitExposedFor(*Window, 300);
+  const QImage rows = Window->screen()->grabWindow(Window->winId()).toImage();
+  const QPoint at = quick->viewport()->mapTo(Window.get(), QPoint(0, 0));
+  const QRectF band = heading->BoundsRect().translated(at.x(), at.y() - quick->verticalScrollBar()->value());
+  const QRect shown(int(band.x() * ratio), int(band.y() * ratio), int(band.width() * ratio), int(band.height() * ratio));
+  rows.copy(QRect(QPoint(int(at.x() * ratio), int(at.y() * ratio)), quick->viewport()->size() * ratio)).save(out + QStringLiteral("/dark_shadow_row_") + tag + QStringLiteral(".png"));
+  const QColor ground = rows.pixelColor(shown.left() + 2, shown.center().y());
+  EXPECT_LT(ground.lightness(), 100);
+  EXPECT_GE(MaxContrast(rows, ground, shown), 4.5);
+  // The preset cards under it are no light strip either (probed at the corner of each card, drawn 6 in).
+  for (int i = 43; i <= 48; ++i) {
+    const QRectF cell = quick->ListItems(i)->BoundsRect().translated(at.x(), at.y() - quick->verticalScrollBar()->value());
+    EXPECT_LT(rows.pixelColor(int((cell.left() + 7) * ratio), int((cell.top() + 7) * ratio)).lightness(), 128) << i;
+  }
 }
 
 }  // namespace

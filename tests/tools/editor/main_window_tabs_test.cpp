@@ -54,6 +54,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -1208,6 +1209,111 @@ TEST_F(MainWindowCaptureX11, EnterInTheRealTool_Should_OpenTheScreenAsItWas) {
   w.show();
   WaitExposed(w, 300);
   EXPECT_TRUE(w.screen()->grabWindow(w.winId()).save(out + QStringLiteral("/captured_screen.png")));
+}
+
+// A window manager of the session's own for one test, where one is installed: it frames the windows with
+// title bars and minimises them as a desktop does. Stopped at the end.
+class TWindowManager {
+ public:
+  TWindowManager() {
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty()) return;
+    FProcess.start(program, {QStringLiteral("--sm-disable")});
+    if (!FProcess.waitForStarted(5000)) return;
+    // Ready once it frames a window of its own: a window mapped while it starts up may stay unshown.
+    QWidget probe;
+    probe.setGeometry(10, 10, 120, 80);
+    probe.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 5000 && probe.frameGeometry() == probe.geometry())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  ~TWindowManager() {
+    if (FProcess.state() == QProcess::NotRunning) return;
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(3000)) FProcess.kill();
+    FProcess.waitForFinished(3000);
+  }
+  bool Running() const { return FProcess.state() == QProcess::Running; }
+
+ private:
+  QProcess FProcess;
+};
+
+// The editor on the screen over a red window: with and without a notification area it is out of the picture
+// the tool takes, title bar and frame included, and it is back on the screen, not minimised, afterwards.
+// Screenshots: capture_without_editor_<tray|notray>.png (the picture taken) and capture_back_<...>.png.
+TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  const QString out = qEnvironmentVariableIsEmpty("ZB_SCREENSHOTS") ? QDir::currentPath() + QStringLiteral("/tabs_screenshots")
+                                                                    : qEnvironmentVariable("ZB_SCREENSHOTS");
+  QDir().mkpath(out);
+  TWindowManager manager;
+  const QRgb red = 0xFFC81E28u;
+  QWidget colour;
+  colour.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+  colour.setStyleSheet(QStringLiteral("background: #C81E28"));
+  colour.setGeometry(QGuiApplication::primaryScreen()->geometry());
+  colour.show();
+  WaitExposed(colour, 200);
+  // At the bottom of the stack, as a desktop's background: a window manager leaves an unmanaged window where
+  // it is, above everything it maps later.
+  colour.lower();
+  for (const bool tray : {false, true}) {
+    SCOPED_TRACE(tray ? "tray" : "no tray");
+    const QString tag = QLatin1String(tray ? "tray" : "notray");
+    TrayAvailable = tray;
+    TfrmMAIN& w = MakeCapturing();
+    w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+    w.setGeometry(200, 160, 640, 420);
+    w.show();
+    ASSERT_TRUE(WaitExposed(w, 300));
+    // Under a window manager the frame, title bar included, is part of what must go.
+    if (manager.Running()) {
+      ASSERT_TRUE(WaitUntil([&] { return w.frameGeometry() != w.geometry(); }));
+      EXPECT_GT(w.geometry().top() - w.frameGeometry().top(), 10);
+    }
+    const QRect frame = w.frameGeometry();
+    // Before the capture the screen shows the editor there: the probe would see it.
+    const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_NE(before.pixel(frame.center()), red);
+    EXPECT_NE(before.pixel(frame.left() + frame.width() / 3, frame.top() + 3), red);
+
+    w.StartCaptureTool();
+    // The tool's veil darkens the red once its window is up.
+    ASSERT_TRUE(WaitUntil([] {
+      const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+      return qRed(screen.pixel(20, screen.height() - 20)) < 170;
+    }));
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+    ASSERT_EQ(w.ViewCount(), 1);
+    auto* image = dynamic_cast<TVEKImage*>(w.ViewAt(0)->CNV->FindComponent(QStringLiteral("Image1")));
+    ASSERT_NE(image, nullptr);
+    const QImage picture = image->Bitmap()->Image();
+    picture.save(out + QStringLiteral("/capture_without_editor_") + tag + QStringLiteral(".png"));
+    int shown = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+      for (int x = frame.left(); x <= frame.right(); ++x)
+        if (picture.valid(x, y) && picture.pixel(x, y) != red) ++shown;
+    EXPECT_EQ(shown, 0) << "pixels of the editor in the picture";
+
+    ASSERT_TRUE(WaitExposed(w, 300));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_FALSE(w.InTray());
+    const QImage back = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    back.save(out + QStringLiteral("/capture_back_") + tag + QStringLiteral(".png"));
+    // Its menus, toolbar and panels show again (the canvas in it shows the red picture).
+    int editor = 0;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+      for (int x = frame.left(); x <= frame.right(); ++x)
+        if (back.valid(x, y) && back.pixel(x, y) != red) ++editor;
+    EXPECT_GT(editor, frame.width() * frame.height() / 3);
+    Window.reset();
+    TComponent::FlushReleased();
+  }
 }
 
 }  // namespace
