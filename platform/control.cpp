@@ -61,13 +61,13 @@ TControl::~TControl() {
 
 // --- Tree --------------------------------------------------------------------------------------------
 
-TControl* TControl::ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+TControl* TControl::ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
 
 const std::vector<TControl*>& TControl::Controls() const {
   if (!FControlsValid) {
     FControls.clear();
     for (TFmxObject* c : ChildrenList())
-      if (auto* ctl = dynamic_cast<TControl*>(c)) FControls.push_back(ctl);
+      if (TControl* ctl = c->AsControl()) FControls.push_back(ctl);
     FControlsValid = true;
   }
   return FControls;
