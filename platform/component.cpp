@@ -78,12 +78,17 @@ void TComponent::Insert(TComponent* c) {
 }
 
 void TComponent::Remove(TComponent* c) {
-  // Components mostly go last first, or all of them first first when they move to another owner.
-  if (!FComponents.empty() && FComponents.front() == c) {
-    FComponents.erase(FComponents.begin());
-  } else {
-    auto it = std::find(FComponents.rbegin(), FComponents.rend(), c);
-    if (it != FComponents.rend()) FComponents.erase(std::next(it).base());
+  // Components mostly go last first, or all of them first first when they move to another owner (after
+  // one that stays, perhaps): looking from both ends finds either at once.
+  for (size_t front = 0, back = FComponents.size(); front < back; ++front) {
+    if (FComponents[front] == c) {
+      FComponents.erase(FComponents.begin() + std::ptrdiff_t(front));
+      break;
+    }
+    if (FComponents[--back] == c) {
+      FComponents.erase(FComponents.begin() + std::ptrdiff_t(back));
+      break;
+    }
   }
   if (!c->FName.isEmpty()) {
     const QString key = NameKey(c->FName);

@@ -7,6 +7,8 @@
 #include "platform/messages.h"
 #include "platform/numeric.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,13 +63,13 @@ TControl::~TControl() {
 
 // --- Tree --------------------------------------------------------------------------------------------
 
-TControl* TControl::ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+TControl* TControl::ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
 
 const std::vector<TControl*>& TControl::Controls() const {
   if (!FControlsValid) {
     FControls.clear();
     for (TFmxObject* c : ChildrenList())
-      if (auto* ctl = dynamic_cast<TControl*>(c)) FControls.push_back(ctl);
+      if (TControl* ctl = c->AsControl()) FControls.push_back(ctl);
     FControlsValid = true;
   }
   return FControls;
@@ -597,7 +599,33 @@ void TControl::PaintSelf(const TPaintContext& context) {
 
 void TControl::PaintChildren(const TPaintContext& context) {
   const std::vector<TControl*> children = Controls();
-  for (TControl* c : children) c->PaintTree(context.ForChild(*c));
+  // While a small part of the target is painted (the stale area of a drag), children whose painted area
+  // lies wholly outside it are left out: painting every object into nothing costs far more than asking
+  // each for its area. A large clip paints most of them anyway, and is not worth the asking.
+  QRectF clip;
+  TMatrix toDevice;
+  bool cull = false;
+  if (QPainter* p = context.Canvas ? context.Canvas->Painter() : nullptr; p && p->hasClipping() && children.size() > 1) {
+    clip = p->worldTransform().mapRect(p->clipBoundingRect());
+    const QPaintDevice* device = p->device();
+    const double target = device ? double(device->width()) * double(device->height()) : 0;
+    const TMatrix absolute = AbsoluteMatrix();
+    if (clip.width() * clip.height() < target / 4 && std::fabs(absolute.Determinant()) > 1e-12f) {
+      toDevice = absolute.Inverse() * context.Matrix;
+      cull = true;
+    }
+  }
+  for (TControl* c : children) {
+    if (cull && c->FVisible) {
+      TRectF r = MapRect(toDevice, c->UpdateRect());
+      // A pixel more for the edges that antialiasing softens.
+      r.Inflate(2, 2);
+      if (std::isfinite(r.Left) && std::isfinite(r.Top) && std::isfinite(r.Right) && std::isfinite(r.Bottom) &&
+          !r.ToQt().intersects(clip))
+        continue;
+    }
+    c->PaintTree(context.ForChild(*c));
+  }
 }
 
 void TControl::PaintWithEffects(const TPaintContext& context, const std::vector<TEffect*>& effects) {

@@ -105,6 +105,7 @@ class TControl : public TFmxObject {
   ~TControl() override;
 
   QString ClassName() const override { return QStringLiteral("TControl"); }
+  TControl* AsControl() override { return this; }
 
   // --- Tree ----------------------------------------------------------------------------------------------
   // The parent when it is a control, else nullptr.

@@ -86,6 +86,7 @@ void TFmxObject::AttachChild(int index, TFmxObject* child) {
   index = std::clamp(index, 0, ChildrenCount());
   FChildren.insert(FChildren.begin() + index, child);
   child->FParent = this;
+  child->FIndexHint = index;
   for (int i = 0; i < FUpdating; ++i) child->BeginUpdate();
   child->ParentChanged();
   if (index == ChildrenCount() - 1) ChildAppended(child);
@@ -96,9 +97,12 @@ void TFmxObject::DetachChild(TFmxObject* child) {
   // Children mostly leave last first, or all of them first first when they move to another parent.
   int index = 0;
   if (FChildren.empty() || FChildren.front() != child) {
-    auto it = std::find(FChildren.rbegin(), FChildren.rend(), child);
-    if (it == FChildren.rend()) return;
-    index = int(FChildren.rend() - it) - 1;
+    index = child->FParent == this ? child->Index() : -1;
+    if (index < 0) {
+      auto it = std::find(FChildren.rbegin(), FChildren.rend(), child);
+      if (it == FChildren.rend()) return;
+      index = int(FChildren.rend() - it) - 1;
+    }
   }
   FChildren.erase(FChildren.begin() + index);
   child->FParent = nullptr;
@@ -125,10 +129,18 @@ void TFmxObject::DeleteChildren() {
 
 int TFmxObject::Index() const {
   if (!FParent) return -1;
-  auto& list = FParent->FChildren;
-  // From the back: the last children are the ones most often asked for.
-  auto it = std::find(list.rbegin(), list.rend(), this);
-  return it == list.rend() ? -1 : int(list.rend() - it) - 1;
+  const auto& list = FParent->FChildren;
+  const int n = int(list.size());
+  // The place last seen, or one beside it (a sibling before it came or went): most asks cost nothing.
+  for (const int i : {FIndexHint, FIndexHint - 1, FIndexHint + 1})
+    if (i >= 0 && i < n && list[size_t(i)] == this) return FIndexHint = i;
+  // Otherwise every sibling learns its place, so that asking them all in turn costs one pass.
+  int found = -1;
+  for (int i = 0; i < n; ++i) {
+    list[size_t(i)]->FIndexHint = i;
+    if (list[size_t(i)] == this) found = i;
+  }
+  return found;
 }
 
 void TFmxObject::SetIndex(int index) {
@@ -139,6 +151,7 @@ void TFmxObject::SetIndex(int index) {
   if (cur < 0 || index == cur) return;
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, this);
+  FIndexHint = index;
   ChangeOrder();
   FParent->ChildMoved(this);
 }

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+class TControl;
+
 class TFmxObject : public TComponent {
  public:
   explicit TFmxObject(TComponent* owner = nullptr);
@@ -25,6 +27,8 @@ class TFmxObject : public TComponent {
 
   // --- Parent and children -----------------------------------------------------------------------------
   TFmxObject* Parent() const { return FParent; }
+  // The object as a control, or nullptr: what a cast would give, without its cost on every parent walk.
+  virtual TControl* AsControl() { return nullptr; }
   // Moves the object to the end of the new parent's children (nullptr detaches it).
   void SetParent(TFmxObject* parent);
   int ChildrenCount() const { return int(FChildren.size()); }
@@ -84,4 +88,6 @@ class TFmxObject : public TComponent {
   TFmxObject* FParent = nullptr;
   std::vector<TFmxObject*> FChildren;
   int FUpdating = 0;
+  // Where this object stood among its siblings when last seen; checked before use.
+  mutable int FIndexHint = -1;
 };

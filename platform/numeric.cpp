@@ -105,7 +105,35 @@ Int64 StrToInt64Def(const QString& text, Int64 def) {
   return ParseInt64(text, v, false) ? v : def;
 }
 
+namespace {
+
+// Plain numbers (digits, point, minus, exponent and nothing else) parse without copies. Anything else,
+// or what this does not take, goes the general way, which decides alone what is accepted.
+bool TryPlainFloat(const char* b, const char* e, double& value) {
+  if (b == e || e - b > 64) return false;
+  for (const char* p = b; p != e; ++p) {
+    const char c = *p;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E')) return false;
+  }
+  double v = 0;
+  const auto [end, ec] = std::from_chars(b, e, v);
+  if (ec != std::errc() || end != e || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
 bool TryStrToFloatC(const QString& text, double& value) {
+  if (text.size() > 0 && text.size() <= 64) {
+    char buf[64];
+    qsizetype n = 0;
+    for (QChar c : text) {
+      if (c.unicode() > 0x7F) break;
+      buf[n++] = char(c.unicode());
+    }
+    if (n == text.size() && TryPlainFloat(buf, buf + n, value)) return true;
+  }
   QString t = text.trimmed();
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   if (t.isEmpty()) return false;
@@ -120,6 +148,13 @@ bool TryStrToFloatC(const QString& text, double& value) {
   if (!ok || !std::isfinite(v)) return false;
   value = v;
   return true;
+}
+
+bool TryStrToFloatC(const char* text, double& value) {
+  const char* e = text;
+  while (*e) ++e;
+  if (TryPlainFloat(text, e, value)) return true;
+  return TryStrToFloatC(QString::fromUtf8(text, qsizetype(e - text)), value);
 }
 
 double StrToFloatDefC(const QString& text, double def) {

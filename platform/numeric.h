@@ -28,6 +28,8 @@ Int64 StrToInt64Def(const QString& text, Int64 def);
 // A float written with "." whatever the locale: "." or "," accepted as the decimal mark.
 bool TryStrToFloatC(const QString& text, double& value);
 double StrToFloatDefC(const QString& text, double def);
+// The same for UTF-8 bytes (an XML attribute's value), without making a QString for plain numbers.
+bool TryStrToFloatC(const char* text, double& value);
 
 // Fixed notation with "." as the decimal mark, no grouping, "-" for negative values and exactly `decimals`
 // digits after the mark (none and no mark for 0). The exact binary value is rounded half away from zero,

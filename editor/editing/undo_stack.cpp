@@ -507,25 +507,51 @@ struct TReplay {
       Placed[i].second -= before;
       moved[i] = true;
     }
+    // The last moved place of each object moved up.
+    QHash<TVEKObject*, Integer> movedTo;
+    for (qsizetype i = 0; i < Placed.size(); ++i)
+      if (TVEKObject* obj = Placed[i].first.Get(); obj && moved[i]) movedTo.insert(obj, Placed[i].second);
+    // Each parent's objects, in the order of their last entry (an object set twice takes its last place).
     QList<TFmxObject*> parents;
-    for (const auto& [o, index] : Placed)
-      if (TVEKObject* obj = o.Get(); obj && obj->Parent() && !parents.contains(obj->Parent())) parents.append(obj->Parent());
+    QHash<TFmxObject*, QList<std::pair<TVEKObject*, Integer>>> entries;
+    QHash<TVEKObject*, qsizetype> entryOf;
+    for (const auto& [o, index] : Placed) {
+      TVEKObject* obj = o.Get();
+      if (!obj || !obj->Parent()) continue;
+      TFmxObject* parent = obj->Parent();
+      auto it = entries.find(parent);
+      if (it == entries.end()) {
+        parents.append(parent);
+        it = entries.insert(parent, {});
+      }
+      if (auto at = entryOf.find(obj); at != entryOf.end()) (*it)[*at].first = nullptr;
+      entryOf.insert(obj, it->size());
+      it->append({obj, index});
+    }
     for (TFmxObject* parent : parents) {
-      QList<std::pair<TVEKObject*, Integer>> here;
-      for (const auto& [o, index] : Placed)
-        if (TVEKObject* obj = o.Get(); obj && obj->Parent() == parent) {
-          here.removeIf([obj](const auto& p) { return p.first == obj; });
-          here.append({obj, index});
-        }
+      QList<std::pair<TVEKObject*, Integer>> here = entries.value(parent);
+      here.removeIf([](const auto& p) { return p.first == nullptr; });
       if (here.size() < 2) {
         // One object alone took its recorded place already, unless skipped siblings moved it up.
-        for (qsizetype i = 0; i < Placed.size(); ++i)
-          if (moved[i] && here.size() == 1 && Placed[i].first.Get() == here.front().first) here.front().first->SetIndex(Placed[i].second);
+        if (here.size() == 1)
+          if (auto at = movedTo.find(here.front().first); at != movedTo.end()) here.front().first->SetIndex(*at);
         continue;
       }
+      // Objects that all stand at their places already (a move or a change of format) stay as they are:
+      // moving them to the end and back would give the same order, at the cost of every sibling.
+      const auto& children = parent->ChildrenList();
+      QHash<const TFmxObject*, int> current;
+      current.reserve(qsizetype(children.size()));
+      for (size_t i = 0; i < children.size(); ++i) current.insert(children[i], int(i));
+      const int last = int(children.size()) - 1;
+      const bool inPlace = std::all_of(here.cbegin(), here.cend(), [&](const auto& p) {
+        return current.value(p.first, -1) == std::clamp(int(p.second), 0, last);
+      });
+      if (inPlace) continue;
       QList<std::pair<TVEKObject*, Integer>> byCurrent = here;
-      std::stable_sort(byCurrent.begin(), byCurrent.end(),
-                       [](const auto& a, const auto& b) { return a.first->Index() < b.first->Index(); });
+      std::stable_sort(byCurrent.begin(), byCurrent.end(), [&](const auto& a, const auto& b) {
+        return current.value(a.first, -1) < current.value(b.first, -1);
+      });
       for (const auto& p : byCurrent) p.first->BringToFront();
       std::stable_sort(here.begin(), here.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
       for (const auto& p : here) p.first->SetIndex(p.second);

@@ -349,8 +349,11 @@ void TVEKReader::AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, I
         if (FObjectNameConversionList.ValueFromIndex(i).compare(old, Qt::CaseInsensitive) == 0)
           FObjectNameConversionList.SetValueFromIndex(i, renamed);
     }
-    canvas.InsertComponent(c);
   }
+  // Out of the staged canvas last first, each from the end of its list, then in in their order: taken
+  // one by one from the front, every one would move all those after it.
+  for (auto it = owned.rbegin(); it != owned.rend(); ++it) Staged.RemoveComponent(*it);
+  for (TComponent* c : owned) canvas.InsertComponent(c);
   std::vector<TControl*> children;
   for (int i = 0; i < Staged.ControlsCount(); ++i) children.push_back(Staged.Controls(i));
   for (TControl* c : children) c->SetParent(&canvas);

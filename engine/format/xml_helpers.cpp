@@ -121,14 +121,16 @@ QString XmlAttrText(const pugi::xml_node& element, const char* name, const QStri
 
 double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def) {
   const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? ParseFloatText(Utf8(a.value()), def) : def;
+  double v = def;
+  return a && TryStrToFloatC(a.value(), v) ? v : def;
 }
 
 Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def) {
   const pugi::xml_attribute a = XmlAttribute(element, name);
   if (!a) return def;
   // NaN never comes back from the parse, so the one test catches both ends of the range.
-  const double v = ParseFloatText(Utf8(a.value()), double(def));
+  double v = double(def);
+  if (!TryStrToFloatC(a.value(), v)) v = double(def);
   return std::fabs(v) <= double(FLT_MAX) ? Single(v) : def;
 }
 

@@ -133,9 +133,38 @@ void TVEKSpotlight::PaintObject(const TPaintContext& Context) {
   if (!scene || fCurrent->IsEmpty()) return;
   TStateScope state(*Context.Canvas);
   // The outer rectangle's outline falls outside: only the hole is outlined.
-  Context.Canvas->IntersectClipRect(LocalRect());
-  DrawFillPath(Context, Fill(), *fCurrent);
-  DrawStrokePath(Context, stroke, *fCurrent);
+  const TRectF local = LocalRect();
+  Context.Canvas->IntersectClipRect(local);
+  // The outer rectangle reaches far beyond the object so that the hole may go anywhere, and the
+  // rasterizer pays for all of it. Within the clip, a rectangle a little larger than the object paints
+  // the same; only brushes that take their geometry from the path's bounds need the real one.
+  const auto uniform = [](const TBrush* b) { return !b || b->Kind() == TBrushKind::None || b->Kind() == TBrushKind::Solid; };
+  if (!uniform(Fill()) || !uniform(stroke)) {
+    DrawFillPath(Context, Fill(), *fCurrent);
+    DrawStrokePath(Context, stroke, *fCurrent);
+    return;
+  }
+  const Single w = Width(), h = Height();
+  const Single thickness = StrokeVisible(stroke) ? stroke->Thickness() : 0;
+  TRectF outer(-15 * w, -15 * h, 30 * w, 30 * h);
+  if (thickness > 0 && !outer.IsEmpty()) outer.Inflate(2 * thickness, 2 * thickness);
+  const TPointF shift(fSpotlightCenter.X - w / kHoleOffsetDivisor, fSpotlightCenter.Y - h / kHoleOffsetDivisor);
+  outer.Offset(shift);
+  TRectF near = local;
+  const Single margin = std::max(w, h) + 2 * thickness + 2;
+  near.Inflate(margin, margin);
+  near = TRectF(std::max(near.Left, outer.Left), std::max(near.Top, outer.Top), std::min(near.Right, outer.Right),
+                std::min(near.Bottom, outer.Bottom));
+  std::unique_ptr<TPathData> path = PathDataFromShape(Shape(), true);
+  if (!path || near.IsEmpty()) {
+    DrawFillPath(Context, Fill(), *fCurrent);
+    DrawStrokePath(Context, stroke, *fCurrent);
+    return;
+  }
+  path->Translate(shift.X, shift.Y);
+  path->AddRectangle(near);
+  DrawFillPath(Context, Fill(), *path);
+  DrawStrokePath(Context, stroke, *path);
 }
 
 // ---- Markers ----

@@ -119,6 +119,27 @@ QString LineStyleTag(const QString& lineStyle) {
   return tag;
 }
 
+// Whether the plain text (its first 50 characters or so) holds more than blanks, found without the
+// styles where the answer is sure: 1 or 0, and -1 where only the full walk can tell. A character that
+// is no blank shows whatever the style; everything before it adds at most its length (or one separator)
+// to the text, which ends the walk only past 50 characters.
+int QuickHasPlainText(const THtDocument& doc) {
+  qsizetype before = 0;
+  for (const TElement* e = doc.BodyElement(); e; e = e->NextElement()) {
+    if (e->HasFlag(TElementFlag::efLineBreak)) {
+      ++before;
+    } else if (e->IsText()) {
+      const QString& text = static_cast<const TTextElement*>(e)->Text();
+      for (const QChar c : text)
+        if (c.unicode() > 0x20 && c.unicode() != 0xA0) return before <= 50 ? 1 : -1;
+      before += text.size() + 1;
+    } else {
+      ++before;
+    }
+  }
+  return 0;
+}
+
 struct TInlineTags {
   QString Open, Close;
 };
@@ -191,7 +212,7 @@ QString TVEKTextShape::GetHTML() const { return HtPanel()->HTML().Text(); }
 
 void TVEKTextShape::SetHTML(const QString& Value) {
   HtPanel()->HTML().SetText(Value.isEmpty() ? DefaultHTML(QString()) : Value);
-  fPlainText = GetPlainText(50);
+  fPlainTextValid = false;
   Changed(this);
 }
 
@@ -246,6 +267,8 @@ QString TVEKTextShape::GetPlainTextRaw(Integer maxlen, bool RawText) const {
 }
 
 void TVEKTextShape::SetPlainText(const QString& Value) {
+  // The cache keeps the text from before, until the caller reports the change.
+  (void)PlainText();
   THtDocument& doc = HtPanel()->Doc();
   const QString text = Value.isEmpty() ? QString(QChar(0x00A0)) : Value;
   try {
@@ -277,7 +300,7 @@ void TVEKTextShape::SetPlainText(const QString& Value) {
 }
 
 void TVEKTextShape::PlainTextChanged() {
-  fPlainText = GetPlainText(50);
+  fPlainTextValid = false;
   Changed(this);
 }
 
@@ -488,7 +511,9 @@ bool TVEKTextShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Sin
 }
 
 Single TVEKTextShape::GetMinWidth() const {
-  if (!TrimControls(fPlainText).isEmpty()) return 2 * GetBorderWidth() + 10;
+  const int quick = fPlainTextValid ? -1 : QuickHasPlainText(HtPanel()->Doc());
+  const bool hasText = quick >= 0 ? quick == 1 : !TrimControls(PlainText()).isEmpty();
+  if (hasText) return 2 * GetBorderWidth() + 10;
   return TVEKCustomShape::GetMinWidth();
 }
 

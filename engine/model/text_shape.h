@@ -82,8 +82,15 @@ class TVEKTextShape : public TVEKCustomShape {
   // that makes the text longer than maxlen; the text is not cut back.
   QString GetPlainTextRaw(Integer maxlen, bool RawText) const;
   QString GetPlainText(Integer maxlen) const { return GetPlainTextRaw(maxlen, false); }
-  // The beginning of the plain text (up to about 50 characters), as of the last SetHTML.
-  const QString& PlainText() const { return fPlainText; }
+  // The beginning of the plain text (up to about 50 characters), as of the last SetHTML. Worked out when
+  // first asked for: a load sets many texts that nobody reads.
+  const QString& PlainText() const {
+    if (!fPlainTextValid) {
+      fPlainText = GetPlainText(50);
+      fPlainTextValid = true;
+    }
+    return fPlainText;
+  }
   // Puts Value (as text) into the first text of the document and removes everything after it; without
   // any text a paragraph holding Value is added to the body. Reports no change and leaves the cache:
   // the callers do that.
@@ -174,7 +181,8 @@ class TVEKTextShape : public TVEKCustomShape {
   THtPanel* fStandInPanel = nullptr;
   TTextKind fTextKind = TTextKind::tkText;
   bool fIsHTML = true;
-  QString fPlainText;
+  mutable QString fPlainText;
+  mutable bool fPlainTextValid = true;
 };
 
 // A rectangle, ellipse or free path with text inside; its side margins are half the scheme's body size.

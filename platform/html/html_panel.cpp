@@ -25,9 +25,15 @@ THtPanel::THtPanel() {
 THtPanel::~THtPanel() = default;
 
 void THtPanel::HTMLChanged() {
+  FParsePending = true;
+  if (OnChange) OnChange(this);
+}
+
+void THtPanel::EnsureParsed() const {
+  if (!FParsePending) return;
+  FParsePending = false;
   if (FHTML.Count() == 0) FDoc.Clear();
   else FDoc.SetInnerHTML(Joined(FHTML));
-  if (OnChange) OnChange(this);
 }
 
 void THtPanel::StylesChanged() {
@@ -61,7 +67,7 @@ TPointF THtPanel::PlacedPosition() const {
 
 Single THtPanel::Height() const {
   if (!FAutoHeight) return FHeight;
-  return FDoc.ContentHeight();
+  return Doc().ContentHeight();
 }
 
 void THtPanel::Paint(QPainter& painter) const {
@@ -73,7 +79,7 @@ void THtPanel::Paint(QPainter& painter) const {
   if (AlphaOf(FBackgroundColor) != 0)
     painter.fillRect(QRectF(0, 0, FWidth, h),
                      QColor(RedOf(FBackgroundColor), GreenOf(FBackgroundColor), BlueOf(FBackgroundColor), AlphaOf(FBackgroundColor)));
-  FDoc.Layout().Paint(painter);
+  Doc().Layout().Paint(painter);
   painter.restore();
 }
 

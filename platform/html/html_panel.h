@@ -26,14 +26,21 @@ class THtPanel {
   THtPanel(const THtPanel&) = delete;
   THtPanel& operator=(const THtPanel&) = delete;
 
-  // Setting the text parses and lays out the document; clearing empties it.
+  // Setting the text replaces the document, clearing empties it; the text is parsed when the document
+  // is next asked for, so that a text set several times (or never shown) costs one parse or none.
   TStringList& HTML() { return FHTML; }
   const TStringList& HTML() const { return FHTML; }
   // The style sheet applied over the built-in defaults.
   TStringList& Styles() { return FStyles; }
   const TStringList& Styles() const { return FStyles; }
-  THtDocument& Doc() { return FDoc; }
-  const THtDocument& Doc() const { return FDoc; }
+  THtDocument& Doc() {
+    EnsureParsed();
+    return FDoc;
+  }
+  const THtDocument& Doc() const {
+    EnsureParsed();
+    return FDoc;
+  }
 
   TPointF Position() const { return FPlacement == TPlacement::Fixed ? FPosition : PlacedPosition(); }
   void SetPosition(const TPointF& p) {
@@ -67,7 +74,7 @@ class THtPanel {
   TRectF BoundsRect() const { return TRectF(Position(), FWidth, Height()); }
 
   // Takes up changes made to the document tree (styles and layout are recomputed).
-  void Recalc() { FDoc.Recalc(); }
+  void Recalc() { Doc().Recalc(); }
 
   // Paints the panel at its position, in the painter's coordinates (those of the panel's owner). Nothing
   // when it is not visible.
@@ -86,7 +93,8 @@ class THtPanel {
  private:
   TStringList FHTML;
   TStringList FStyles;
-  THtDocument FDoc;
+  mutable THtDocument FDoc;
+  mutable bool FParsePending = false;
   TPointF FPosition;
   Single FWidth = 0;
   Single FHeight = 0;
@@ -104,4 +112,5 @@ class THtPanel {
 
   void HTMLChanged();
   void StylesChanged();
+  void EnsureParsed() const;
 };

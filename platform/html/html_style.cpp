@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 Integer TBaseElementStyle::FontSizePx() const { return Integer(Round(FFontSize)); }
@@ -79,8 +80,19 @@ bool SplitNumber(const QString& text, double& number, QString& unit) {
   const int digitsStart = i;
   while (i < n && (t[i].isDigit() || t[i] == QLatin1Char('.'))) ++i;
   if (i == digitsStart) return false;
+  // The run is ASCII almost always: read it in place; anything else takes the general conversion.
   bool ok = false;
-  number = t.left(i).toDouble(&ok);
+  if (i <= 64) {
+    char buf[64];
+    int k = 0, from = 0;
+    if (t[0] == QLatin1Char('+')) from = 1;
+    for (int j = from; j < i && t[j].unicode() < 0x80; ++j) buf[k++] = char(t[j].unicode());
+    if (k == i - from) {
+      const auto [end, ec] = std::from_chars(buf, buf + k, number);
+      ok = ec == std::errc() && end == buf + k;
+    }
+  }
+  if (!ok) number = t.left(i).toDouble(&ok);
   if (!ok || !std::isfinite(number)) return false;
   unit = t.mid(i).toLower();
   return true;
@@ -559,9 +571,23 @@ bool IsColorValue(const QString& v) {
   return CssParseColor(v, c) || v.compare(QLatin1String("currentcolor"), Qt::CaseInsensitive) == 0;
 }
 
-// Whether Value is one this property takes (the global keywords always are).
+bool CheckValue(int p, const QString& v);
+
+// Whether Value is one this property takes (the global keywords always are). Every element of every
+// text asks about the same few declarations: each answer is worked out once.
 bool IsValidValue(int p, const QString& v) {
   if (v.isEmpty()) return false;
+  static thread_local QHash<QPair<int, QString>, bool> known;
+  const QPair<int, QString> key(p, v);
+  if (auto it = known.constFind(key); it != known.constEnd()) return *it;
+  // A bound on what a long run of distinct values can hold.
+  if (known.size() > 20000) known.clear();
+  const bool valid = CheckValue(p, v);
+  known.insert(key, valid);
+  return valid;
+}
+
+bool CheckValue(int p, const QString& v) {
   const QString l = v.toLower();
   if (IsWord(l, {"inherit", "initial", "unset"})) return true;
   switch (p) {

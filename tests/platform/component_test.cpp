@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -225,6 +229,40 @@ TEST(FmxObject, ChildrenKeepOrderAndIndexCanBeSet) {
   EXPECT_EQ(parent.ChildrenCount(), 2);
   delete a;
   EXPECT_THROW(parent.Children(5), EListError);
+}
+
+// Every child knows its place after each kind of change to the list, wherever in the list it happens
+// (an index remembered from before the change must never answer).
+TEST(FmxObject, IndexFollowsEveryChangeOfTheList) {
+  TFmxObject parent, other;
+  std::vector<TFmxObject*> kids;
+  for (int i = 0; i < 12; ++i) {
+    kids.push_back(new TFmxObject(nullptr));
+    kids.back()->SetParent(&parent);
+  }
+  const auto check = [&](const char* step) {
+    const auto& list = parent.ChildrenList();
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->Index(), int(i)) << step;
+  };
+  check("appended");
+  const std::function<void()> steps[] = {
+      [&] { kids[3]->SetIndex(9); },
+      [&] { kids[10]->SetIndex(0); },
+      [&] { kids[5]->BringToFront(); },
+      [&] { kids[11]->SendToBack(); },
+      [&] { parent.RemoveObject(kids[6]); },
+      [&] { parent.InsertObject(2, kids[6]); },
+      [&] { kids[0]->SetParent(&other); },
+      [&] { parent.InsertObject(7, kids[0]); },
+      [&] { delete std::exchange(kids[4], nullptr); },
+  };
+  int n = 0;
+  for (const auto& step : steps) {
+    step();
+    kids.erase(std::remove(kids.begin(), kids.end(), nullptr), kids.end());
+    check(std::to_string(++n).c_str());
+  }
+  EXPECT_EQ(TFmxObject().Index(), -1);
 }
 
 TEST(FmxObject, ReparentingMovesTheChild) {

@@ -497,3 +497,48 @@ TEST(Control, ReplacingEffectDrawsItsImageInsteadOfTheControl) {
   EXPECT_TRUE(PixelNear(bmp, 30, 30, TAlphaColors::Null));
   EXPECT_EQ(box->Paints, 1);
 }
+
+namespace {
+
+// A box that reports a painted area far beyond its rectangle.
+class TWideBox : public TBox {
+ public:
+  using TBox::TBox;
+
+ protected:
+  TRectF CalcUpdateRect() const override {
+    TRectF r = TBox::CalcUpdateRect();
+    r.Inflate(100, 100);
+    return r;
+  }
+};
+
+}  // namespace
+
+// Children whose painted area lies outside the clip are not painted; the area is the one they report
+// (their update rectangle), in the coordinates of the target however the tree is placed and scaled.
+TEST(Control, PaintingLeavesOutChildrenOutsideTheClip) {
+  for (const bool clipped : {true, false}) {
+    TControl root;
+    root.SetSize(50, 50);
+    root.SetPosition(1000, 1000);
+    auto* inside = new TBox(nullptr, TAlphaColors::Lime);
+    inside->SetParent(&root);
+    inside->SetBounds(0, 0, 10, 10);
+    auto* outside = new TBox(nullptr, TAlphaColors::Blue);
+    outside->SetParent(&root);
+    outside->SetBounds(40, 40, 10, 10);
+    auto* wide = new TWideBox(nullptr, TAlphaColors::Blue);
+    wide->SetParent(&root);
+    wide->SetBounds(30, 0, 5, 5);
+    TBitmap bmp(100, 100);
+    ASSERT_TRUE(bmp.Canvas().BeginScene());
+    if (clipped) bmp.Canvas().IntersectClipRect(TRectF(0, 0, 30, 30));
+    root.PaintTo(&bmp.Canvas(), TRectF(0, 0, 100, 100));
+    bmp.Canvas().EndScene();
+    EXPECT_EQ(inside->Paints, 1) << clipped;
+    EXPECT_EQ(outside->Paints, clipped ? 0 : 1) << clipped;
+    EXPECT_EQ(wide->Paints, 1) << "its reported area reaches into the clip";
+    EXPECT_TRUE(PixelNear(bmp, 10, 10, TAlphaColors::Lime));
+  }
+}

@@ -49,6 +49,32 @@ TEST(StrToFloatDefC, IgnoresProcessLocale) {
   std::setlocale(LC_NUMERIC, keep.c_str());
 }
 
+// Plain numbers take a shorter way than the rest; both ways answer alike, from text and from bytes.
+TEST(TryStrToFloatC, PlainAndOtherNumbersAlike) {
+  struct Case { const char* text; bool ok; double value; };
+  const Case cases[] = {
+      {"12", true, 12},        {"-0.25", true, -0.25},  {".5", true, 0.5},     {"1e3", true, 1000},
+      {"2.5E-2", true, 0.025}, {"+2", true, 2},         {" 3 ", true, 3},      {"1,5", true, 1.5},
+      {"1e+2", true, 100},     {"0.1", true, 0.1},      {"", false, 0},        {"-", false, 0},
+      {"1.2.3", false, 0},     {"1-2", false, 0},       {"--1", false, 0},     {"e5", false, 0},
+      {"1e999", false, 0},     {"inf", false, 0},       {"nan", false, 0},     {"12px", false, 0},
+  };
+  for (const Case& c : cases) {
+    double fromText = -7, fromBytes = -7;
+    EXPECT_EQ(TryStrToFloatC(QString::fromLatin1(c.text), fromText), c.ok) << c.text;
+    EXPECT_EQ(TryStrToFloatC(c.text, fromBytes), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(fromText, c.value) << c.text;
+      EXPECT_EQ(fromBytes, c.value) << c.text;
+    } else {
+      EXPECT_EQ(fromText, -7) << c.text << ": a failed parse leaves the value";
+      EXPECT_EQ(fromBytes, -7) << c.text;
+    }
+  }
+  double v = 0;
+  EXPECT_FALSE(TryStrToFloatC(QStringLiteral("\u0661"), v)) << "digits of other scripts are no number";
+}
+
 TEST(Round, SaturatesOutsideTheInt64Range) {
   EXPECT_EQ(Round(1e300), std::numeric_limits<Int64>::max());
   EXPECT_EQ(Round(-1e300), std::numeric_limits<Int64>::min());

@@ -228,3 +228,48 @@ TEST(Markers, NewMarker_Should_HaveNoFillAndRefuseFillEditing) {
   shape->CopyFrom(marker, {TCopyAttribute::CopyFill});
   EXPECT_NE(shape->FillColor(), 0xFF00FF00u);
 }
+
+// What the spotlight paints equals its whole path (hole and far outer rectangle) painted inside its
+// rectangle, wherever the hole lies and whatever its outline.
+TEST_F(TSpotFixture, Paint_Should_MatchTheWholePathClippedToTheRectangle) {
+  struct Case {
+    TShape* geometry;
+    float w, h, cx, cy, size, stroke;
+  };
+  const Case cases[] = {
+      {new TEllipse(), 200, 100, 100, 50, 30, 2},
+      {new TRectangle(), 120, 160, 10, 150, 60, 0},   // the hole across a corner
+      {new TEllipse(), 60, 40, 200, -80, 20, 6},      // the hole outside the object
+      {Rounded(8), 90, 60, 45, 30, 120, 14},          // the hole larger than the object, a thick outline
+  };
+  for (const Case& c : cases) {
+    TVEKSpotlight* s = NewSpot(c.geometry, c.w, c.h);
+    s->SetFillType(TFillType::Color);
+    s->SetFillColor(0xC0102030);
+    s->Stroke()->SetKind(c.stroke > 0 ? TBrushKind::Solid : TBrushKind::None);
+    s->Stroke()->SetColor(0xFFFF0000);
+    s->Stroke()->SetThickness(c.stroke);
+    s->SetSpotlightCenter(TPointF(c.cx, c.cy));
+    s->SetSpotlightSize(TPointF(c.size, c.size));
+    TBitmap painted(300, 250), whole(300, 250);
+    for (TBitmap* b : {&painted, &whole}) {
+      b->Clear(TAlphaColors::White);
+      ASSERT_TRUE(b->Canvas().BeginScene());
+      const TPaintContext context = s->LiveContext(&b->Canvas());
+      if (b == &painted) {
+        s->PaintObject(context);
+      } else {
+        b->Canvas().IntersectClipRect(s->LocalRect());
+        TVEKObject::DrawFillPath(context, s->Fill(), s->Current());
+        TVEKObject::DrawStrokePath(context, s->Stroke(), s->Current());
+      }
+      b->Canvas().EndScene();
+    }
+    int differing = 0;
+    for (int y = 0; y < 250; ++y)
+      for (int x = 0; x < 300; ++x)
+        if (!zbtest::PixelNear(painted, x, y, whole.Image().pixel(x, y), 2)) ++differing;
+    EXPECT_EQ(differing, 0) << c.w << "x" << c.h << " hole at " << c.cx << "," << c.cy;
+    delete s;
+  }
+}

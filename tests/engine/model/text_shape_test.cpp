@@ -484,3 +484,30 @@ TEST_F(TTextShapeFixture, LineBreaksBetweenBlocks_Should_CountAsNoText) {
   s->SetPlainText(QStringLiteral("x"));
   EXPECT_EQ(s->HTML(), QStringLiteral("<body>\r\n<p style=\"font-size:20px\">x</p></body>") + kCRLF);
 }
+
+// The smallest width depends on whether the text holds more than blanks; the answer found before the
+// plain text is worked out is the one the plain text gives.
+TEST_F(TTextShapeFixture, MinWidth_Should_FollowThePlainTextBeforeAndAfterItIsWorkedOut) {
+  QString manyBreaks = QStringLiteral("<body><p>");
+  for (int i = 0; i < 60; ++i) manyBreaks += QStringLiteral("<br>");
+  const QString cases[] = {
+      QStringLiteral("<body><p>x</p></body>"),
+      QStringLiteral("<body><p> </p></body>"),
+      QStringLiteral("<body><p>&nbsp;&nbsp;</p></body>"),
+      QStringLiteral("<body><pre>   </pre></body>"),
+      QStringLiteral("<body><p><br>x</p></body>"),
+      manyBreaks + QStringLiteral("x</p></body>"),
+      manyBreaks + QStringLiteral("</p></body>"),
+      QStringLiteral("<body><table><tr><td></td><td> </td></tr></table></body>"),
+      QStringLiteral("<body><p>\u0001</p></body>"),
+      QStringLiteral("<body><p><b></b><i>a</i></p></body>"),
+  };
+  for (const QString& html : cases) {
+    TVEKShape* fresh = Make(10, 10, 1, 50);
+    TVEKShape* known = Make(10, 10, 1, 50);
+    fresh->SetHTML(html);
+    known->SetHTML(html);
+    (void)known->PlainText();
+    EXPECT_EQ(fresh->GetMinWidth(), known->GetMinWidth()) << html.toStdString();
+  }
+}
