@@ -56,8 +56,9 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   // A name from the command line belongs to the folder the editor was started in: a save beside the file
   // must not depend on a later change of the working folder, and the tab shows where the file is.
   FOptions.Params = TOneInstance::AbsoluteParameters(FOptions.Params);
-  // 2., before the form: a later start only hands its parameters over, and must end at once. The
-  // hand-over reaches the running editor's loop, never this constructor, so its form is not needed yet.
+  // The single-instance check comes before the form: a later start only hands its parameters over, and
+  // must end at once. The hand-over reaches the running editor's loop, never this constructor, so its form
+  // is not needed yet.
   FOneInstance = std::make_unique<TOneInstance>(nullptr, FOptions.InstanceTimeoutMs);
   FOneInstance->SetUseHaltToExit(false);
   FOneInstance->OnInstanceStarted = [this](TOneInstance* sender, const QStringList& params) {
@@ -67,7 +68,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     FTerminating = true;
     return;
   }
-  // 1. The form.
+  // The form.
   BuildForm();
   WireTabs();
   WireAppearance();
@@ -106,7 +107,8 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   SetDefaultDocumentCSS(EditorDocumentCSS());
   SetTextBaseCSS(QString());
 
-  // 6.-17., with step 18 as their final part.
+  // Tray icon, stored settings, theme, recent files, colours and shortcuts; the controls' changes made here
+  // are not the user's.
   SetIsUpdatingControls(true);
   try {
     CloneMenuInto(mnuEdit, popView);

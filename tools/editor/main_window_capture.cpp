@@ -93,7 +93,7 @@ void TfrmMAIN::StartCaptureTool() {
   FCapture->MergeCursor = false;
   FCapture->SelectionRect = TRect();
   FCapture->ResizeDefault = 0;
-  // 4. One selected picture is what the capture may replace.
+  // One selected picture is what the capture may replace.
   if (TfrmVIEW* view = CurrentView()) {
     const QList<TVEKObject*>& objects = view->Selector->Objects();
     if (objects.size() == 1)
@@ -171,7 +171,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
         }
       }
       if (replace) {
-        // 4. One undo step; the redo half is written even when the load fails half-way.
+        // One undo step; the redo half is written even when the load fails half-way.
         TUndoScope step(*view->Selector, TUndoStepType::uChanged, view->Selector->Objects());
         step.Then = [view] { view->SetAnyChanges(true); };
         {
@@ -212,7 +212,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
   } catch (...) {
     error = std::current_exception();
   }
-  // 7. The tool may have stored a new start shortcut in the settings file.
+  // The tool may have stored a new start shortcut in the settings file.
   try {
     Userdata->Save();
     Userdata->Load();

@@ -412,7 +412,7 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
   TfrmVIEW* view = CurrentView();
   if (!view || !Source || !Source->GetBase()) return nullptr;
   TVEKCanvas* canvas = view->CNV;
-  // 1.
+  // Where the object goes: the insert position, or the point it was dropped at.
   TVEKBase* parent = nullptr;
   const TRectF at = GetInsertPosition(parent);
   TPointF position = at.TopLeft();
@@ -421,7 +421,7 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
     position = TPointF(Rounded(local.X), Rounded(local.Y));
   }
 
-  // 2. A copy through the project format, as the clipboard makes one.
+  // A copy through the project format, as the clipboard makes one.
   QList<TVEKObject*> copies;
   {
     TMemoryStream stream;
@@ -445,10 +445,10 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
   // A spotlight keeps to its frame's edges. Placed by the mouse, it covers its frame while the drag draws
   // its hole.
   if (auto* spot = dynamic_cast<TVEKSpotlight*>(made.get())) spot->SetMagnetic(true);
-  // 4. The reader's name is free, but the base name's number starts again at the first free one.
+  // The reader's name is free, but the base name's number starts again at the first free one.
   made->SetName(QString());
   made->SetName(canvas->FindUniqueName(InsertBaseName(made.get())));
-  // 5.
+  // The copy joins its parent at the insert position, at its natural scale.
   made->SetParent(parent);
   made->SetPosition(position);
   made->SetScale(TPointF(1, 1));
@@ -457,10 +457,10 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
 
   auto* step = dynamic_cast<TVEKStepCallout*>(made.get());
   if (KeepFormat) {
-    // 6. The favourite's own look; a step marker counts on from the last one of its kind.
+    // The favourite's own look; a step marker counts on from the last one of its kind.
     if (step) step->SetValue(step->GetHightestSiblingValue() + 1);
   } else {
-    // 7. The neutral look first, then the format of the last sibling or the stored default.
+    // The neutral look first, then the format of the last sibling or the stored default.
     made->SetShadow(false);
     made->SetSize(120, 120);
     made->SetRotationAngle(0);
@@ -528,7 +528,7 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
       mine->Changed(mine);
     }
   }
-  // 8.
+  // Insert it: placed, selected, and edited at once if asked.
   TVEKObject* result = made.release();
   FinishInsert(result, Immediate, StartEditing);
   return result;

@@ -441,13 +441,13 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
                                   bool AddToMRU, int ADPI) {
   QString fileName = AFilenameIn;
   QString legacyName;
-  // 1. A legacy picture opens as the project the converter makes of it.
+  // A legacy picture opens as the project the converter makes of it.
   if (!AStream && Ext(fileName) == QLatin1String(".pvq")) {
     legacyName = fileName;
     fileName = ConvertLegacyImage(fileName);
     if (fileName.isEmpty()) return false;
   }
-  // 2.-3.
+  // The kind of document follows from the file's extension; a stream or no name makes a new picture.
   TDocKind kind;
   if (fileName.isEmpty() || AStream) {
     kind = TDocKind::NewPicture;
@@ -468,7 +468,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   if (FViewList.size() == 1 && !FViewList[0]->AnyChanges() && FViewList[0]->Filename() == DefaultDocumentName())
     givesWay = FViewList[0];
 
-  // 5.
+  // A tab for the document, with the canvas held still while it loads.
   TfrmVIEW* view = CreateView(fileName, Userdata->CanvasDefWidth, Userdata->CanvasDefHeight, 0x00FFFFFF);
   FViewList.push_back(view);
   const int index = tabWorkarea->addTab(view, MenuText(NameOnly(fileName)));
@@ -491,7 +491,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   view->View->OnDragOver = canvas->OnDragOver;
   view->View->OnDragDrop = canvas->OnDragDrop;
 
-  // 6.
+  // Load the document as its kind asks.
   bool loaded = false;
   bool foreignSvg = false;
   QString note;
@@ -588,13 +588,13 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   }
   if (givesWay && TabOfView(givesWay) >= 0 && !givesWay->AnyChanges()) CloseView(givesWay, false);
 
-  // 7. The finishing steps run whatever happened above.
+  // The finishing steps run whatever happened above.
   QString viewName = fileName;
   QString recentName = fileName;
-  // 7.1 A document keeps its own style sheet; new pictures and files without one get the editor's.
+  // A document keeps its own style sheet; new pictures and files without one get the editor's.
   if (newPicture || canvas->CSS()->Text().trimmed().isEmpty()) canvas->CSS()->SetText(EditorDocumentCSS());
   canvas->DoStylesChanged(canvas->ColorScheme());
-  // 7.2-7.4
+  // A sibling project, a WebP picture and a legacy picture are saved under another name than they came from.
   if (kind == TDocKind::SiblingProject && !note.isEmpty() && loaded) {
     const QString renamed = WithExt(viewName, QStringLiteral(".zorbx"));
     note += QStringLiteral("\r\n") + SFileRenamed(NameOnly(viewName), NameOnly(renamed));
@@ -610,7 +610,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     viewName = WithExt(NameOnly(legacyName), QStringLiteral(".zorbx"));
     recentName = legacyName;
   }
-  // 7.5
+  // The tab takes the document's name and the canvas draws again.
   const int tab = TabOfView(view);
   SetTabCaption(tab, viewName);
   view->SetFilename(viewName);
@@ -622,7 +622,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   tabWorkareaResized();
   SetMouseCursor(cursors::crDefault);
   try {
-    // 7.6-7.7
+    // The first slide is brought into view, never larger than the screen shows it at full size.
     if (canvas->Frames().isEmpty()) {
       view->IntoView(nullptr, true, true, true, false);
     } else {
@@ -631,17 +631,17 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     }
     const float screenZoom = float(view->ScreenDPI()) / 96.0f;
     if (view->GetZoom() > screenZoom) view->SetZoom(screenZoom, 0);
-    // 7.8
+    // What loading changed is no edit of the user's.
     QCoreApplication::processEvents();
     view->SetAnyChanges(false);
     view->OnDrawingChanged = std::move(drawingChanged);
     if (view->OnDrawingChanged) view->OnDrawingChanged(view);
-    // 7.9 A renamed document must be saved under its new name.
+    // A renamed document must be saved under its new name.
     if (!note.isEmpty()) {
       if (!foreignSvg) view->SetAnyChanges(true);
       MessageDlg(note, TMsgDlgType::Warning, mb::OK);
     }
-    // 7.10-7.11
+    // A file that opened goes to the recent files, and its folder is where the next open starts.
     if (loaded && !newPicture && AddToMRU) {
       AddRecentFile(recentName, true);
       Userdata->LastOpenFolder = QFileInfo(recentName).absolutePath();
@@ -741,14 +741,14 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
   if (AView->Selector->IsInserting()) AView->Selector->EndInsert(false);
   QString target = AFilename.isEmpty() ? AView->Filename() : AFilename;
   const QString startTarget = target;
-  // 3.
+  // What the save dialog warns about: picture effects and links that other formats lose.
   bool hasImageMod = false, hasLinks = false;
   ForEachObject(AView->CNV, [&](TVEKObject* obj) {
     if (auto* image = dynamic_cast<TVEKCustomImage*>(obj))
       if (!image->ImageEffects().isEmpty() || !image->SkewZero()) hasImageMod = true;
     if (!dynamic_cast<TVEKLink*>(obj) && !obj->Href().isEmpty()) hasLinks = true;
   });
-  // 4. A read-only document is written only to another file.
+  // A read-only document is written only to another file.
   const bool needDialog = ASaveAs || target.compare(DefaultDocumentName(), Qt::CaseInsensitive) == 0 ||
                           !HasFolder(target) || target != AView->Filename() || AView->FileReadonly();
   if (needDialog) {
@@ -769,7 +769,8 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
       break;
     }
   }
-  // 5.-7. (A canvas that fits itself to its objects on save does so in the autosize command.)
+  // Write in the format the extension names. (A canvas that fits itself to its objects on save does so in the
+  // autosize command.)
   const QString ext = Ext(target);
   bool ok = false;
   SetMouseCursor(cursors::crHourGlass);
@@ -799,7 +800,7 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
     throw;
   }
   SetMouseCursor(cursors::crDefault);
-  // 8.
+  // A failed save keeps the document as it was.
   if (!ok) {
     QString text = SCouldNotSave(target);
     // The one failure the user can mend at once is named.
@@ -808,7 +809,7 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
     MessageDlg(text, TMsgDlgType::Error, mb::OK);
     return false;
   }
-  // 9.
+  // The document now goes by the file it was saved to.
   const int tab = TabOfView(AView);
   if (tab >= 0) SetTabCaption(tab, target);
   AView->SetFilename(target);
@@ -829,15 +830,15 @@ void TfrmMAIN::actSaveAllExecute() {}
 
 bool TfrmMAIN::AskSaveView(TfrmVIEW* AView) {
   if (!AView) return true;
-  // 1.
+  // An object still being edited or inserted ends first.
   if (AView->Selector->IsEditing()) AView->Selector->EndEdit(true);
   if (AView->Selector->IsInserting()) AView->Selector->EndInsert(false);
-  // 2.
+  // An unchanged document closes without asking.
   if (!AView->AnyChanges()) return true;
-  // 3.
+  // Closing all documents, an answer for all is used without asking again.
   if (FAllViewsClosing && FAllViewsSaveChoice == 0) return true;
   if (FAllViewsClosing && FAllViewsSaveChoice == 1) return SaveView(AView, false);
-  // 4.
+  // Ask whether to save.
   TFrmConfirmClose dialog;
   dialog.Init(AView, FAllViewsClosing && FViewList.size() >= 2);
   const int answer = ShowModal(&dialog);
@@ -856,17 +857,17 @@ bool TfrmMAIN::AskSaveView(TfrmVIEW* AView) {
 bool TfrmMAIN::CloseView(int index) {
   TfrmVIEW* view = ViewAt(index);
   if (!view) return false;
-  // 1.
+  // A document whose save was refused stays open.
   if (!AskSaveView(view)) return false;
   // The answer may have run a save that changed the tabs.
   index = TabOfView(view);
   if (index < 0) return false;
-  // 2.
+  // The document's temporary files go with it.
   for (Integer i = 0; i < view->TemporaryFiles().Count(); ++i) {
     const QString file = view->TemporaryFiles()[i];
     if (QFileInfo::exists(file)) QFile::remove(file);
   }
-  // 3. The view may be the sender of what closes it (a file dropped on it): it goes when its handlers end.
+  // The view may be the sender of what closes it (a file dropped on it): it goes when its handlers end.
   view->StopAnimations();
   FCurrentViewClosing = true;
   try {
@@ -881,7 +882,7 @@ bool TfrmMAIN::CloseView(int index) {
     throw;
   }
   FCurrentViewClosing = false;
-  // 4.
+  // The window shows what the next document allows.
   if (!FTerminating) {
     try {
       UpdateCommandStates(CurrentView(), TCommandScope::Changed);
