@@ -15,7 +15,7 @@
   var document = window.document;
   var Ani = lib.Ani, Css = lib.Css, Time = lib.Time, Ease = lib.Ease;
 
-  var num = Css.num, fmt = Css.fmt;
+  var num = Css.num, fmt = Css.fmt, lerp = Css.lerp;
 
   function attrNum(el, name, fallback) { return el ? num(el.getAttribute(name), fallback) : fallback; }
 
@@ -26,8 +26,6 @@
   function each(list, fn) { for (var i = 0; i < list.length; i++) fn(list[i], i); }
 
   function clamp01(v) { return Math.max(0, Math.min(1, v)); }
-
-  function lerp(a, b, e) { return a + (b - a) * e; }
 
   function windowSize() {
     return { w: window.innerWidth || 0, h: window.innerHeight || 0 };

@@ -16,6 +16,8 @@
     return isFinite(v) ? v : fallback;
   }
 
+  function lerp(a, b, e) { return a + (b - a) * e; }
+
   // Short, locale-free numbers for style text; four decimals unless asked for more.
   function fmt(v, digits) {
     var f = Math.pow(10, digits || 4);
@@ -168,6 +170,7 @@
   lib.Css = {
     num: num,
     fmt: fmt,
+    lerp: lerp,
     state: state,
     apply: apply,
     reset: reset,

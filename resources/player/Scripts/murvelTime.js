@@ -12,13 +12,7 @@
   "use strict";
   var lib = window.murvelLib = window.murvelLib || {};
   var Css = lib.Css;
-
-  function num(text, fallback) {
-    var v = parseFloat(text);
-    return isFinite(v) ? v : fallback;
-  }
-
-  function lerp(a, b, e) { return a + (b - a) * e; }
+  var num = Css.num, lerp = Css.lerp;
 
   // ---- parsing ----
 
