@@ -507,14 +507,6 @@ void TfrmFormatAni::BuildDetails() {
     w->setFixedHeight(w->layout()->sizeHint().height());
 }
 
-void TfrmFormatAni::Safely(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
-}
-
 bool TfrmFormatAni::eventFilter(QObject* watched, QEvent* event) {
   if (watched == pnlAniDetails->viewport() && event->type() == QEvent::Resize) Restack();
   if (watched == lbAnimations && event->type() == QEvent::Resize) Safely([this] { sbFormatResize(); });

@@ -299,14 +299,6 @@ void TfrmFormatFrame::BuildOptions() {
   connect(meDescription, &QPlainTextEdit::textChanged, this, [this] { Safely([this] { edMetaChange(); }); });
 }
 
-void TfrmFormatFrame::Safely(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
-}
-
 int TfrmFormatFrame::LockRatio() const { return int(WidgetTag(btnLockRatio)); }
 void TfrmFormatFrame::SetLockRatio(int ratio) { SetWidgetTag(btnLockRatio, ratio); }
 

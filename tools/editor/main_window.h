@@ -557,8 +557,6 @@ class TfrmMAIN : public QMainWindow {
   void RegisterClipboardFormats();
   void MarkLanguage();
   void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
-  // Runs a handler so that an exception reaches the error display, never the event loop.
-  void Guarded(const std::function<void()>& handler);
 
   TMainWindowOptions FOptions;
   std::unique_ptr<TOneInstance> FOneInstance;

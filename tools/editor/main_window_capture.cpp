@@ -20,6 +20,7 @@
 #include "platform/bitmap.h"
 #include "platform/brush.h"
 #include "platform/exception.h"
+#include "platform/guarded.h"
 #include "platform/path_data.h"
 #include "platform/shadow_effect.h"
 #include "platform/shapes.h"
@@ -83,7 +84,7 @@ void TfrmMAIN::StartCaptureTool() {
   RegisterCaptureHotkey(0);
   // The tool reports back through this callback when it ends.
   FCapture = new TQDCapture(nullptr, [this](TQDCapture* sender, bool done) {
-    Guarded([&] { CaptureFinished(sender, done); });
+    RunGuarded([&] { CaptureFinished(sender, done); });
   });
   FCapture->SetCaptureEXE(CaptureToolPath.isEmpty()
                               ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/Morravel")

@@ -33,6 +33,7 @@
 #include "engine/model/table.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
+#include "platform/guarded.h"
 #include "platform/path_data.h"
 #include "platform/stream.h"
 #include "platform/svg/svg_text_path.h"
@@ -605,7 +606,7 @@ void TfrmMAIN::BuildInsertParts() {
     if (!button) continue;
     SetWidgetTag(button, row.Tag);
     button->setToolTip(row.Hint());
-    connect(button, &QToolButton::clicked, this, [this, button] { Guarded([&] { btnInsertClick(button); }); });
+    connect(button, &QToolButton::clicked, this, [this, button] { RunGuarded([&] { btnInsertClick(button); }); });
   }
   MenuItem(popInsertText, QStringLiteral("popInsertTextSimple"), SInsertSimpleText(), 5, &TfrmMAIN::btnInsertClick);
   MenuItem(popInsertText, QStringLiteral("popInsertTextTable"), SInsertTextTable(), 6, &TfrmMAIN::btnInsertClick);
@@ -623,8 +624,8 @@ void TfrmMAIN::BuildInsertParts() {
     capture->setIcon(QIcon(ImageList64(0)));
     capture->setProperty("zbImageIndex", 0);
     new TEventHook(capture, [this](QEvent* event) {
-      if (event->type() == QEvent::Enter) Guarded([&] { btnCaptureMouseEnter(); });
-      else if (event->type() == QEvent::Leave) Guarded([&] { btnCaptureMouseLeave(); });
+      if (event->type() == QEvent::Enter) RunGuarded([&] { btnCaptureMouseEnter(); });
+      else if (event->type() == QEvent::Leave) RunGuarded([&] { btnCaptureMouseLeave(); });
       return false;
     });
   }
@@ -657,7 +658,7 @@ void TfrmMAIN::btnInsertClick(QObject* Sender) {
       break;
     case 1:
       if (FFrmPopup) {
-        FFrmPopup->OnInsertObjectClick = [this](TVEKObject* o) { Guarded([&] { DoInsertShapeClick(o); }); };
+        FFrmPopup->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertShapeClick(o); }); };
         FFrmPopup->ShowPopup(widget, FFrmPopup->PnlShapes, TPlacement::Bottom, true);
       }
       break;
@@ -703,7 +704,7 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
     notice->setProperty("zbHelpHooked", true);
     new TEventHook(notice, [this, notice](QEvent* event) {
       if (event->type() == QEvent::MouseButtonRelease && notice->property("zbHelpLink").toBool()) {
-        Guarded([&] { actHelpExecute(notice); });
+        RunGuarded([&] { actHelpExecute(notice); });
         return true;
       }
       return false;
@@ -719,9 +720,9 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
     notice->setProperty("zbHelpLink", false);
     notice->hide();
     // Managing the favourites opens their file as a picture.
-    connect(manage, &QPushButton::clicked, this, [this, manage] { Guarded([&] { ManageFavoritesClick(manage); }); });
+    connect(manage, &QPushButton::clicked, this, [this, manage] { RunGuarded([&] { ManageFavoritesClick(manage); }); });
     manage->setEnabled(true);
-    gallery->OnInsertObjectClick = [this](TVEKObject* o) { Guarded([&] { DoInsertFavoriteClick(o); }); };
+    gallery->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertFavoriteClick(o); }); };
   }
   gallery->ShowPopup(Sender, gallery->PnlFavorites, TPlacement::Bottom, true);
 }

@@ -13,6 +13,7 @@
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
 #include "tools/editor/view_messages.h"
+#include "platform/guarded.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +95,7 @@ void TfrmMAIN::WireMenus() {
   splitToolsBar->setCursor(Qt::SplitHCursor);
   splitToolsBar->installEventFilter(new TSplitterWatch(
       splitToolsBar, [this](int x) { FSplitPressX = x; },
-      [this](int x) { Guarded([&] { splitToolsMouseMove(x - FSplitPressX); }); }));
+      [this](int x) { RunGuarded([&] { splitToolsMouseMove(x - FSplitPressX); }); }));
   if (row) row->insertWidget(row->indexOf(pnlTools), splitToolsBar);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/exception.h"
 #include "platform/file_names.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -249,5 +250,5 @@ void TfrmMAIN::BuildShareParts() {
   auto* button = findChild<QToolButton*>(QStringLiteral("btnShare"));
   if (!button) return;
   button->setToolTip(SShareHint());
-  connect(button, &QToolButton::clicked, this, [this] { Guarded([&] { btnShareClick(); }); });
+  connect(button, &QToolButton::clicked, this, [this] { RunGuarded([&] { btnShareClick(); }); });
 }

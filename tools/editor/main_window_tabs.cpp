@@ -22,6 +22,8 @@
 #include "engine/model/image.h"
 #include "engine/model/link.h"
 #include "platform/exception.h"
+#include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -180,10 +182,10 @@ void TfrmMAIN::WireTabs() {
   font.setPixelSize(13);
   font.setBold(true);
   bar->setFont(font);
-  connect(tabWorkarea, &QTabWidget::currentChanged, this, [this] { Guarded([&] { tabWorkareaChange(); }); });
+  connect(tabWorkarea, &QTabWidget::currentChanged, this, [this] { RunGuarded([&] { tabWorkareaChange(); }); });
   bar->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(bar, &QTabBar::customContextMenuRequested, this, [this, bar](const QPoint& pos) {
-    Guarded([&] {
+    RunGuarded([&] {
       const int index = bar->tabAt(pos);
       if (index < 0) return;
       popCloseViewPopup(index);
@@ -196,17 +198,17 @@ void TfrmMAIN::WireTabs() {
   quick->setObjectName(QStringLiteral("mnuCloseViewNoSave"));
   FQuickCloseCaption = SQuickCloseTab();
   for (QAction* item : {close, quick})
-    connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { mnuCloseViewClick(item); }); });
+    connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { mnuCloseViewClick(item); }); });
 
   tabWorkarea->setAcceptDrops(true);
   auto* filter = new TTabDropFilter(
       this, [this](const QStringList& files) { return tabWorkareaDragOver(files); },
-      [this](const QStringList& files) { Guarded([&] { tabWorkareaDragDrop(files); }); });
+      [this](const QStringList& files) { RunGuarded([&] { tabWorkareaDragDrop(files); }); });
   tabWorkarea->installEventFilter(filter);
   bar->setAcceptDrops(true);
   bar->installEventFilter(filter);
   // The status line keeps its place over the work area's lower edge.
-  auto* resize = new TResizeWatch(this, [this] { Guarded([&] { tabWorkareaResized(); }); });
+  auto* resize = new TResizeWatch(this, [this] { RunGuarded([&] { tabWorkareaResized(); }); });
   tabWorkarea->installEventFilter(resize);
 }
 
@@ -270,36 +272,36 @@ void TfrmMAIN::ViewActivated(TfrmVIEW* view) {
 }
 
 void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
-  view->OnActivate = [this, view](TSceneHost*) { Guarded([&] { ViewActivated(view); }); };
+  view->OnActivate = [this, view](TSceneHost*) { RunGuarded([&] { ViewActivated(view); }); };
   view->OnCanvasMessage = [](TComponent*, const QString&) {};
   // The zoom display joins here with its handler.
-  view->OnDrawingChanged = [this](TComponent* sender) { Guarded([&] { ViewDrawingChanged(sender); }); };
+  view->OnDrawingChanged = [this](TComponent* sender) { RunGuarded([&] { ViewDrawingChanged(sender); }); };
   view->OnSelectionAction = [this](TComponent* sender, Word action, const TPoint& data) {
-    Guarded([&] { DoViewAction(sender, action, data); });
+    RunGuarded([&] { DoViewAction(sender, action, data); });
   };
   view->OnGlobalKeyDown = [this](TComponent* sender, Word& key, QChar& keyChar, TShiftState shift) {
-    Guarded([&] { ProcessGlobalKey(sender, key, keyChar, shift); });
+    RunGuarded([&] { ProcessGlobalKey(sender, key, keyChar, shift); });
   };
   view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
-    Guarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
+    RunGuarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
   };
-  view->OnCanvasZoomChanged = [this](TComponent* sender) { Guarded([&] { UpdateZoomDisplay(sender); }); };
+  view->OnCanvasZoomChanged = [this](TComponent* sender) { RunGuarded([&] { UpdateZoomDisplay(sender); }); };
   // Not every change of the stack passes a selection change that reaches the commands (one written inside
   // an update bracket does not).
   if (TVEKUndoStack* undo = view->Selector->UndoStack())
     undo->OnChange = [this, view](TVEKUndoStack*) {
-      if (view == CurrentView()) Guarded([&] { UpdateUndoStates(); });
+      if (view == CurrentView()) RunGuarded([&] { UpdateUndoStates(); });
     };
   view->OnDragOverFile = [](TComponent*, const QString& file) { return AcceptFileName(file); };
   view->OnDragDropFile = [this](TComponent*, const QString& file) {
-    Guarded([&] { OpenFile(nullptr, file); });
+    RunGuarded([&] { OpenFile(nullptr, file); });
     return true;
   };
   view->OnDragOverObject = [this](TComponent* s, const TDragObject& d, const TPointF& p, TDragOperation& op) {
-    Guarded([&] { GalleryDragOver(s, d, p, op); });
+    RunGuarded([&] { GalleryDragOver(s, d, p, op); });
   };
   view->OnDragDropObject = [this](TComponent* s, const TDragObject& d, const TPointF& p) {
-    Guarded([&] { GalleryDragDrop(s, d, p); });
+    RunGuarded([&] { GalleryDragDrop(s, d, p); });
   };
 }
 
@@ -486,7 +488,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     operation = tabWorkareaDragOver(data.Files) ? TDragOperation::Copy : TDragOperation::None;
   };
   canvas->OnDragDrop = [this](TControl*, const TDragObject& data, const TPointF&) {
-    Guarded([&] { tabWorkareaDragDrop(data.Files); });
+    RunGuarded([&] { tabWorkareaDragDrop(data.Files); });
   };
   view->View->OnDragOver = canvas->OnDragOver;
   view->View->OnDragDrop = canvas->OnDragDrop;
@@ -706,10 +708,10 @@ QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
   timeout.setSingleShot(true);
   bool timedOut = false;
   connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+  ConnectGuarded(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) loop.quit();
   });
-  connect(&timeout, &QTimer::timeout, &loop, [&] {
+  ConnectGuarded(&timeout, &QTimer::timeout, &loop, [&] {
     timedOut = true;
     loop.quit();
   });
@@ -774,7 +776,8 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
   const QString ext = Ext(target);
   bool ok = false;
   SetMouseCursor(cursors::crHourGlass);
-  try {
+  {
+    TFinally cursor([] { SetMouseCursor(cursors::crDefault); });
     if (ext == QLatin1String(".zorbx") || ext == QLatin1String(".murvel")) {
       TVEKWriter writer(AView->CNV);
       ok = writer.SaveToFile(target);
@@ -795,11 +798,7 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
         ok = false;
       }
     }
-  } catch (...) {
-    SetMouseCursor(cursors::crDefault);
-    throw;
   }
-  SetMouseCursor(cursors::crDefault);
   // A failed save keeps the document as it was.
   if (!ok) {
     QString text = SCouldNotSave(target);
@@ -870,25 +869,22 @@ bool TfrmMAIN::CloseView(int index) {
   // The view may be the sender of what closes it (a file dropped on it): it goes when its handlers end.
   view->StopAnimations();
   FCurrentViewClosing = true;
-  try {
+  {
+    TFinally closing([this] { FCurrentViewClosing = false; });
     DisconnectViewEvents(view);
     FViewList.erase(FViewList.begin() + index);
     tabWorkarea->removeTab(index);
     view->hide();
     view->setParent(nullptr);
     view->Release();
-  } catch (...) {
-    FCurrentViewClosing = false;
-    throw;
   }
-  FCurrentViewClosing = false;
-  // The window shows what the next document allows.
+  // The window shows what the next document allows. The tab is closed whatever this meets: a failure is
+  // told, not thrown at the caller.
   if (!FTerminating) {
-    try {
+    RunGuarded([this] {
       UpdateCommandStates(CurrentView(), TCommandScope::Changed);
       UpdateCaption();
-    } catch (...) {
-    }
+    });
   }
   return true;
 }
@@ -977,7 +973,7 @@ void TfrmMAIN::AddRecentFile(const QString& AFileName, bool AddToList) {
   const QList<QAction*> items = mnuFileRecent->actions();
   mnuFileRecent->insertAction(items.isEmpty() ? nullptr : items.first(), item);
   mnuFileRecent->setToolTipsVisible(true);
-  connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { OpenRecentClick(item); }); });
+  connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { OpenRecentClick(item); }); });
   mnuFileRecent->setEnabled(true);
 }
 
