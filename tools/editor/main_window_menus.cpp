@@ -106,10 +106,13 @@ void TfrmMAIN::mnuViewUILangClick(QObject* sender) {
   const QString previous = Userdata->UILanguage;
   Userdata->UILanguage = QString::fromLatin1(kCodes[qBound(0, int(WidgetTag(sender)), 2)]);
   if (IsUpdatingControls() || Userdata->UILanguage == previous) return;
+  // Without the file the next start keeps the old language: asking to restart would mislead.
   try {
-    Userdata->SaveUILanguage();
+    if (!Userdata->SaveUILanguage()) {
+      MessageDlg(SLanguageNotStored(), TMsgDlgType::Error, mb::OK);
+      return;
+    }
   } catch (const Exception& e) {
-    // Without the file the next start keeps the old language: asking to restart would mislead.
     MessageDlg(e.Message(), TMsgDlgType::Error, mb::OK);
     return;
   }
