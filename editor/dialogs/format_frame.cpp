@@ -18,6 +18,7 @@
 #include "engine/model/text_forms.h"
 #include "platform/error_sink.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/resource_strings.h"
 
 #include <QAction>
@@ -185,7 +186,7 @@ void TfrmFormatFrame::BuildSize() {
   btnCommonSizes->setToolTip(Tr("Common Sizes"));
   grid->addWidget(btnCommonSizes, 0, 3, 2, 1, Qt::AlignVCenter);
   BuildCommonSizes();
-  connect(btnCommonSizes, &QToolButton::clicked, this, [this] {
+  ConnectGuarded(btnCommonSizes, &QToolButton::clicked, this, [this] {
     popCommonSizes->popup(btnCommonSizes->mapToGlobal(QPoint(0, btnCommonSizes->height())));
   });
 
@@ -275,7 +276,7 @@ void TfrmFormatFrame::BuildBackground() {
   grid->setColumnStretch(1, 1);
   // Only a click is a change: loading the panel checks the buttons without applying anything.
   for (QRadioButton* b : {rbBackgroundTransparent, rbBackgroundColor}) {
-    connect(b, &QRadioButton::toggled, this, [this] { btnCanvasFillColor->setEnabled(rbBackgroundColor->isChecked()); });
+    ConnectGuarded(b, &QRadioButton::toggled, this, [this] { btnCanvasFillColor->setEnabled(rbBackgroundColor->isChecked()); });
     connect(b, &QRadioButton::clicked, this, [this, b] { Safely([=, this] { ApplyChanges(b); }); });
   }
 }

@@ -21,6 +21,7 @@
 #include "engine/model/line.h"
 #include "engine/model/text_shape.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 
@@ -162,7 +163,7 @@ void TfrmFormatObject::BuildQuickFormat() {
   lbQuickformat = Named(new TThumbnailGrid(pnlQuickFormat), "lbQuickformat");
   quick->addWidget(lbQuickformat);
   splitQuickFormat->addWidget(pnlQuickFormat);
-  connect(splitQuickFormat, &QSplitter::splitterMoved, this,
+  ConnectGuarded(splitQuickFormat, &QSplitter::splitterMoved, this,
           [this](int, int) { FQuickFormatHeight = splitQuickFormat->sizes().value(0); });
 }
 
