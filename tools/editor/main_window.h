@@ -557,6 +557,11 @@ class TfrmMAIN : public QMainWindow {
   void RegisterClipboardFormats();
   void MarkLanguage();
   void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
+  // Opening a file in a new view: CreateViewFromFile chooses the kind and makes the tab, then these load
+  // the document and finish its view.
+  struct TOpenedDocument;
+  void LoadOpenedDocument(TOpenedDocument& doc, class TStream* AStream, const QString& APlaceholderName, int ADPI);
+  void FinishOpenedView(TOpenedDocument& doc);
 
   TMainWindowOptions FOptions;
   std::unique_ptr<TOneInstance> FOneInstance;

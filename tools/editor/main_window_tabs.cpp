@@ -439,31 +439,51 @@ TVEKImage* TfrmMAIN::AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, 
 
 void TfrmMAIN::OpenFile(QObject*, const QString& AFilename) { CreateViewFromFile(AFilename, nullptr, QString(), true, 96); }
 
+namespace {
+
+// What a file opens as: no name, or picture data handed over, makes a new picture.
+TDocKind DocKindOf(const QString& fileName, bool fromStream) {
+  if (fileName.isEmpty() || fromStream) return TDocKind::NewPicture;
+  const QString ext = Ext(fileName);
+  if (ext == QLatin1String(".zorbx")) return TDocKind::Project;
+  if (ext == QLatin1String(".murvel")) return TDocKind::SiblingProject;
+  if (ext == QLatin1String(".svg")) return TDocKind::Svg;
+  return TDocKind::Bitmap;
+}
+
+}  // namespace
+
+// A document on its way into a new tab: what was asked for, what the load made of it, and what the view
+// takes back once it is filled.
+struct TfrmMAIN::TOpenedDocument {
+  QString RequestedName;  // the name asked for (a WebP picture is saved under another)
+  QString FileName;       // the file read; for a legacy picture, the converted project
+  QString LegacyName;     // the legacy picture the project was converted from
+  TDocKind Kind = TDocKind::NewPicture;
+  TfrmVIEW* View = nullptr;
+  bool AddToRecent = false;
+  TfrmVIEW::TNotifyEvent DrawingChanged;  // held back while the document loads
+  bool Loaded = false;
+  bool ForeignSvg = false;  // an SVG of another program: its note does not mark the document changed
+  QString Note;             // told to the user once the view is ready
+  std::exception_ptr Error;
+};
+
 bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, const QString& APlaceholderName,
                                   bool AddToMRU, int ADPI) {
-  QString fileName = AFilenameIn;
-  QString legacyName;
+  TOpenedDocument doc;
+  doc.RequestedName = AFilenameIn;
+  doc.FileName = AFilenameIn;
+  doc.AddToRecent = AddToMRU;
   // A legacy picture opens as the project the converter makes of it.
-  if (!AStream && Ext(fileName) == QLatin1String(".pvq")) {
-    legacyName = fileName;
-    fileName = ConvertLegacyImage(fileName);
-    if (fileName.isEmpty()) return false;
+  if (!AStream && Ext(doc.FileName) == QLatin1String(".pvq")) {
+    doc.LegacyName = doc.FileName;
+    doc.FileName = ConvertLegacyImage(doc.FileName);
+    if (doc.FileName.isEmpty()) return false;
   }
-  // The kind of document follows from the file's extension; a stream or no name makes a new picture.
-  TDocKind kind;
-  if (fileName.isEmpty() || AStream) {
-    kind = TDocKind::NewPicture;
-    fileName = DefaultDocumentName();
-  } else if (Ext(fileName) == QLatin1String(".zorbx")) {
-    kind = TDocKind::Project;
-  } else if (Ext(fileName) == QLatin1String(".murvel")) {
-    kind = TDocKind::SiblingProject;
-  } else if (Ext(fileName) == QLatin1String(".svg")) {
-    kind = TDocKind::Svg;
-  } else {
-    kind = TDocKind::Bitmap;
-  }
-  const bool newPicture = kind == TDocKind::NewPicture;
+  doc.Kind = DocKindOf(doc.FileName, AStream != nullptr);
+  if (doc.Kind == TDocKind::NewPicture) doc.FileName = DefaultDocumentName();
+  const bool newPicture = doc.Kind == TDocKind::NewPicture;
 
   // An untouched new picture gives way, once the file has opened: a file that fails keeps it.
   TfrmVIEW* givesWay = nullptr;
@@ -471,12 +491,13 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     givesWay = FViewList[0];
 
   // A tab for the document, with the canvas held still while it loads.
-  TfrmVIEW* view = CreateView(fileName, Userdata->CanvasDefWidth, Userdata->CanvasDefHeight, 0x00FFFFFF);
+  TfrmVIEW* view = CreateView(doc.FileName, Userdata->CanvasDefWidth, Userdata->CanvasDefHeight, 0x00FFFFFF);
+  doc.View = view;
   FViewList.push_back(view);
-  const int index = tabWorkarea->addTab(view, MenuText(NameOnly(fileName)));
+  const int index = tabWorkarea->addTab(view, MenuText(NameOnly(doc.FileName)));
   tabWorkareaResized();
   tabWorkarea->setCurrentIndex(index);
-  TfrmVIEW::TNotifyEvent drawingChanged = std::move(view->OnDrawingChanged);
+  doc.DrawingChanged = std::move(view->OnDrawingChanged);
   view->OnDrawingChanged = nullptr;
   SetMouseCursor(cursors::crHourGlass);
   TVEKCanvas* canvas = view->CNV;
@@ -493,124 +514,139 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   view->View->OnDragOver = canvas->OnDragOver;
   view->View->OnDragDrop = canvas->OnDragDrop;
 
-  // Load the document as its kind asks.
-  bool loaded = false;
-  bool foreignSvg = false;
-  QString note;
-  std::exception_ptr error;
   try {
-    switch (kind) {
-      case TDocKind::NewPicture: {
-        canvas->CSS()->SetText(EditorDocumentCSS());
-        TVEKFrame* frame = AddFrame(canvas, -1, 0, 0, canvas->Width(), canvas->Height());
-        const QString name =
-            APlaceholderName.isEmpty() ? QStringLiteral("MAINIMAGE") : QFileInfo(APlaceholderName).completeBaseName();
-        TVEKImage* image = AddFrameImage(frame, name, APlaceholderName.isEmpty() ? QStringLiteral("*") : APlaceholderName,
-                                         AStream, 0, false, QString());
-        image->SetPosition(0, 0);
-        image->SetMagnetic(true);
-        const int dpi = ADPI > 0 ? ADPI : 96;
-        if (AStream && !image->Bitmap()->IsEmpty()) {
-          const float w = float(std::lround(double(image->Bitmap()->Width()) * 96 / dpi));
-          const float h = float(std::lround(double(image->Bitmap()->Height()) * 96 / dpi));
-          image->SetSize(w, h);
-          frame->SetSize(w, h);
-        } else {
-          // Without picture data (none given, or none that decodes) the picture fills the frame.
-          image->SetSize(frame->Width(), frame->Height());
-        }
-        canvas->SetSize(frame->Width(), frame->Height());
-        loaded = true;
-        break;
-      }
-      case TDocKind::Project:
-      case TDocKind::SiblingProject: {
-        // Without a write share, a project that cannot be written opens read-only.
-        bool readOnly = false;
-        if (CanWriteFile) {
-          readOnly = !CanWriteFile(fileName);
-        } else {
-          QFile probe(fileName);
-          readOnly = !probe.open(QIODevice::ReadWrite);
-        }
-        if (readOnly) view->SetFileReadonly(true);
-        TVEKReader reader(canvas);
-        // The editor's own project is read whole: without its other slides and its background picture the
-        // next save would write the loss over the file.
-        reader.SetReadProps(kind == TDocKind::Project
-                                ? TReadProps{TReadProp::AllFrames, TReadProp::Animations, TReadProp::Background}
-                                : TReadProps{});
-        try {
-          loaded = reader.LoadFromFile(fileName, readOnly);
-        } catch (const Exception&) {
-          loaded = false;
-        }
-        if (loaded) {
-          const TReadProps drops = reader.ReadDrops();
-          QStringList lines;
-          if (drops.Contains(TReadProp::AllFrames)) lines << SDroppedSlides();
-          if (drops.Contains(TReadProp::Animations)) lines << SDroppedAnimations();
-          if (drops.Contains(TReadProp::Background)) lines << SDroppedBackground();
-          if (!lines.isEmpty())
-            note = SFeaturesDropped() + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
-          if (!canvas->Frames().isEmpty()) canvas->Frames().first()->SetPosition(0, 0);
-        }
-        break;
-      }
-      case TDocKind::Svg: {
-        TVEKReader reader(canvas);
-        loaded = reader.LoadFromSVG(fileName);
-        if (loaded && reader.ReadDrops().Contains(TReadProp::ForeignSVG)) {
-          note = SForeignSvg();
-          foreignSvg = true;
-        }
-        break;
-      }
-      case TDocKind::Bitmap: {
-        TVEKReader reader(canvas);
-        loaded = reader.LoadFromBitmap(fileName, QStringLiteral("MAINIMAGE"));
-        break;
-      }
-    }
+    LoadOpenedDocument(doc, AStream, APlaceholderName, ADPI);
   } catch (...) {
-    error = std::current_exception();
-    loaded = false;
+    doc.Error = std::current_exception();
+    doc.Loaded = false;
   }
 
   // A file that did not open leaves no tab: an empty picture under its name would invite a save over it.
-  if (!loaded && !newPicture) {
+  if (!doc.Loaded && !newPicture) {
     canvas->EndUpdate();
     SetIsUpdatingControls(false);
     SetMouseCursor(cursors::crDefault);
     CloseView(view, false);
-    if (!legacyName.isEmpty()) QFile::remove(fileName);
-    if (error) std::rethrow_exception(error);
-    MessageDlg(SCouldNotOpenImage(legacyName.isEmpty() ? fileName : legacyName), TMsgDlgType::Warning, mb::OK);
+    if (!doc.LegacyName.isEmpty()) QFile::remove(doc.FileName);
+    if (doc.Error) std::rethrow_exception(doc.Error);
+    MessageDlg(SCouldNotOpenImage(doc.LegacyName.isEmpty() ? doc.FileName : doc.LegacyName), TMsgDlgType::Warning,
+               mb::OK);
     return false;
   }
   if (givesWay && TabOfView(givesWay) >= 0 && !givesWay->AnyChanges()) CloseView(givesWay, false);
 
-  // The finishing steps run whatever happened above.
-  QString viewName = fileName;
-  QString recentName = fileName;
+  FinishOpenedView(doc);
+  if (doc.Error) std::rethrow_exception(doc.Error);
+  return doc.Loaded;
+}
+
+// Reads the document into its view's canvas as its kind asks; the outcome goes into doc.
+void TfrmMAIN::LoadOpenedDocument(TOpenedDocument& doc, TStream* AStream, const QString& APlaceholderName, int ADPI) {
+  TfrmVIEW* view = doc.View;
+  TVEKCanvas* canvas = view->CNV;
+  const QString& fileName = doc.FileName;
+  switch (doc.Kind) {
+    case TDocKind::NewPicture: {
+      canvas->CSS()->SetText(EditorDocumentCSS());
+      TVEKFrame* frame = AddFrame(canvas, -1, 0, 0, canvas->Width(), canvas->Height());
+      const QString name =
+          APlaceholderName.isEmpty() ? QStringLiteral("MAINIMAGE") : QFileInfo(APlaceholderName).completeBaseName();
+      TVEKImage* image = AddFrameImage(frame, name, APlaceholderName.isEmpty() ? QStringLiteral("*") : APlaceholderName,
+                                       AStream, 0, false, QString());
+      image->SetPosition(0, 0);
+      image->SetMagnetic(true);
+      const int dpi = ADPI > 0 ? ADPI : 96;
+      if (AStream && !image->Bitmap()->IsEmpty()) {
+        const float w = float(std::lround(double(image->Bitmap()->Width()) * 96 / dpi));
+        const float h = float(std::lround(double(image->Bitmap()->Height()) * 96 / dpi));
+        image->SetSize(w, h);
+        frame->SetSize(w, h);
+      } else {
+        // Without picture data (none given, or none that decodes) the picture fills the frame.
+        image->SetSize(frame->Width(), frame->Height());
+      }
+      canvas->SetSize(frame->Width(), frame->Height());
+      doc.Loaded = true;
+      break;
+    }
+    case TDocKind::Project:
+    case TDocKind::SiblingProject: {
+      // Without a write share, a project that cannot be written opens read-only.
+      bool readOnly = false;
+      if (CanWriteFile) {
+        readOnly = !CanWriteFile(fileName);
+      } else {
+        QFile probe(fileName);
+        readOnly = !probe.open(QIODevice::ReadWrite);
+      }
+      if (readOnly) view->SetFileReadonly(true);
+      TVEKReader reader(canvas);
+      // The editor's own project is read whole: without its other slides and its background picture the
+      // next save would write the loss over the file.
+      reader.SetReadProps(doc.Kind == TDocKind::Project
+                              ? TReadProps{TReadProp::AllFrames, TReadProp::Animations, TReadProp::Background}
+                              : TReadProps{});
+      try {
+        doc.Loaded = reader.LoadFromFile(fileName, readOnly);
+      } catch (const Exception&) {
+        doc.Loaded = false;
+      }
+      if (doc.Loaded) {
+        const TReadProps drops = reader.ReadDrops();
+        QStringList lines;
+        if (drops.Contains(TReadProp::AllFrames)) lines << SDroppedSlides();
+        if (drops.Contains(TReadProp::Animations)) lines << SDroppedAnimations();
+        if (drops.Contains(TReadProp::Background)) lines << SDroppedBackground();
+        if (!lines.isEmpty())
+          doc.Note = SFeaturesDropped() + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+        if (!canvas->Frames().isEmpty()) canvas->Frames().first()->SetPosition(0, 0);
+      }
+      break;
+    }
+    case TDocKind::Svg: {
+      TVEKReader reader(canvas);
+      doc.Loaded = reader.LoadFromSVG(fileName);
+      if (doc.Loaded && reader.ReadDrops().Contains(TReadProp::ForeignSVG)) {
+        doc.Note = SForeignSvg();
+        doc.ForeignSvg = true;
+      }
+      break;
+    }
+    case TDocKind::Bitmap: {
+      TVEKReader reader(canvas);
+      doc.Loaded = reader.LoadFromBitmap(fileName, QStringLiteral("MAINIMAGE"));
+      break;
+    }
+  }
+}
+
+// The view of a document that opened (or of a new picture, whatever its load met) takes its name, its
+// style sheet and its first slide into view; these steps run whatever happened before them. A failure
+// here joins doc.Error unless one is there already.
+void TfrmMAIN::FinishOpenedView(TOpenedDocument& doc) {
+  TfrmVIEW* view = doc.View;
+  TVEKCanvas* canvas = view->CNV;
+  const bool newPicture = doc.Kind == TDocKind::NewPicture;
+  QString viewName = doc.FileName;
+  QString recentName = doc.FileName;
   // A document keeps its own style sheet; new pictures and files without one get the editor's.
   if (newPicture || canvas->CSS()->Text().trimmed().isEmpty()) canvas->CSS()->SetText(EditorDocumentCSS());
   canvas->DoStylesChanged(canvas->ColorScheme());
   // A sibling project, a WebP picture and a legacy picture are saved under another name than they came from.
-  if (kind == TDocKind::SiblingProject && !note.isEmpty() && loaded) {
+  if (doc.Kind == TDocKind::SiblingProject && !doc.Note.isEmpty() && doc.Loaded) {
     const QString renamed = WithExt(viewName, QStringLiteral(".zorbx"));
-    note += QStringLiteral("\r\n") + SFileRenamed(NameOnly(viewName), NameOnly(renamed));
+    doc.Note += QStringLiteral("\r\n") + SFileRenamed(NameOnly(viewName), NameOnly(renamed));
     viewName = renamed;
   }
-  if (!newPicture && Ext(AFilenameIn) == QLatin1String(".webp")) {
+  if (!newPicture && Ext(doc.RequestedName) == QLatin1String(".webp")) {
     const QString renamed = WithExt(viewName, QStringLiteral(".png"));
-    note = SFileRenamed(NameOnly(viewName), NameOnly(renamed));
+    doc.Note = SFileRenamed(NameOnly(viewName), NameOnly(renamed));
     viewName = renamed;
   }
-  if (!legacyName.isEmpty()) {
-    view->TemporaryFiles().Add(fileName);
-    viewName = WithExt(NameOnly(legacyName), QStringLiteral(".zorbx"));
-    recentName = legacyName;
+  if (!doc.LegacyName.isEmpty()) {
+    view->TemporaryFiles().Add(doc.FileName);
+    viewName = WithExt(NameOnly(doc.LegacyName), QStringLiteral(".zorbx"));
+    recentName = doc.LegacyName;
   }
   // The tab takes the document's name and the canvas draws again.
   const int tab = TabOfView(view);
@@ -636,24 +672,22 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     // What loading changed is no edit of the user's.
     QCoreApplication::processEvents();
     view->SetAnyChanges(false);
-    view->OnDrawingChanged = std::move(drawingChanged);
+    view->OnDrawingChanged = std::move(doc.DrawingChanged);
     if (view->OnDrawingChanged) view->OnDrawingChanged(view);
     // A renamed document must be saved under its new name.
-    if (!note.isEmpty()) {
-      if (!foreignSvg) view->SetAnyChanges(true);
-      MessageDlg(note, TMsgDlgType::Warning, mb::OK);
+    if (!doc.Note.isEmpty()) {
+      if (!doc.ForeignSvg) view->SetAnyChanges(true);
+      MessageDlg(doc.Note, TMsgDlgType::Warning, mb::OK);
     }
     // A file that opened goes to the recent files, and its folder is where the next open starts.
-    if (loaded && !newPicture && AddToMRU) {
+    if (doc.Loaded && !newPicture && doc.AddToRecent) {
       AddRecentFile(recentName, true);
       Userdata->LastOpenFolder = QFileInfo(recentName).absolutePath();
     }
     UpdateCaption();
   } catch (...) {
-    if (!error) error = std::current_exception();
+    if (!doc.Error) doc.Error = std::current_exception();
   }
-  if (error) std::rethrow_exception(error);
-  return loaded;
 }
 
 void TfrmMAIN::OpenParam(const QString& param) {
