@@ -11,7 +11,7 @@
  */
 (function (window) {
   "use strict";
-  var lib = window.murvelLib = window.murvelLib || {};
+  var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
   var document = window.document;
   var Ani = lib.Ani, Css = lib.Css, Time = lib.Time, Ease = lib.Ease;
 
@@ -135,6 +135,8 @@
     this.view = null;
     this.lightboxEl = null;
     this.lightboxSize = { w: 0, h: 0 };
+    /** @type {any} the background sound, once the page has one */
+    this.bgAudio = undefined;
     this.audios = [];
   }
 
@@ -258,7 +260,7 @@
     var m1 = byId("mvlviewportmask1"), m2 = byId("mvlviewportmask2");
     if (!m1 || !m2) return;
     // Two masks cover the bars beside the frame; two more, made like them, the bars above and below.
-    var m3 = m1.cloneNode(false), m4 = m2.cloneNode(false);
+    var m3 = /** @type {HTMLElement} */ (m1.cloneNode(false)), m4 = /** @type {HTMLElement} */ (m2.cloneNode(false));
     m3.id = "mvlviewportmask3";
     m4.id = "mvlviewportmask4";
     m2.parentNode.insertBefore(m3, m2.nextSibling);
@@ -732,7 +734,7 @@
 
   // The body fills the window less 40 pixels on each side, keeping the asked shape when one is given.
   Player.prototype.layoutLightbox = function () {
-    var body = this.lightboxEl && this.lightboxEl.querySelector("#mvllightboxbody");
+    var body = /** @type {HTMLElement} */ (this.lightboxEl && this.lightboxEl.querySelector("#mvllightboxbody"));
     if (!body) return;
     var win = windowSize();
     var aw = Math.max(0, win.w - 80), ah = Math.max(0, win.h - 80);

@@ -8,7 +8,7 @@
  */
 (function (window) {
   "use strict";
-  var lib = window.murvelLib = window.murvelLib || {};
+  var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
   var KEY = "__murvelState";
 
   function num(text, fallback) {
