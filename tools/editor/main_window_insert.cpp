@@ -202,14 +202,6 @@ TVEKObject* TfrmMAIN::ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent
 
 // --- Texts ---------------------------------------------------------------------------------------------------
 
-QString TfrmMAIN::PlainTextToHTML(const QString& Text) {
-  QString html = XmlEscape(Text);
-  html.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
-  html.replace(QLatin1Char('\r'), QStringLiteral("<br/>"));
-  html.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
-  return html;
-}
-
 QString TfrmMAIN::DefaultTextHTML(TTextTemplate Template, const QString& Content) {
   const QString font = DefaultFontStack();
   const QString size = QString::number(DefaultFontSize());

@@ -91,27 +91,6 @@ QString TfrmMAIN::GetImageFileExt(TStream& AStream) {
   return ext;
 }
 
-void TfrmMAIN::ApplyJpegOrientation(TMemoryStream& AStream, const QString& AFileName) {
-  const QString ext = LowerExt(AFileName);
-  if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) {
-    const Integer orientation = ReadJpegOrientation(AStream);
-    // Upright photos keep their bytes: encoding them again would only lose quality.
-    if (orientation >= 2 && orientation <= 8) {
-      try {
-        TBitmap upright;
-        AStream.SetPosition(0);
-        LoadFromStreamOriented(upright, AStream);
-        TMemoryStream encoded;
-        SaveBitmapToStream(upright, encoded, QStringLiteral("photo.jpg"));
-        AStream.SetBytes(encoded.Bytes());
-      } catch (const std::exception&) {
-        // A photo that does not decode is reported by the load that follows, with its bytes as they are.
-      }
-    }
-  }
-  AStream.SetPosition(0);
-}
-
 bool TfrmMAIN::PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
                                  bool FillsPlaceholder) {
   TfrmVIEW* view = CurrentView();
