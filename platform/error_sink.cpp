@@ -4,8 +4,10 @@
 #include "platform/messages.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -64,6 +66,20 @@ void ReportCurrentException() {
     text = SUnknownException();
   }
   ReportError(text);
+}
+
+QString CurrentExceptionText(const QString& unknownText) {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return ExceptionText(e);
+  } catch (const std::bad_alloc&) {
+    return ExceptionText(EOutOfMemory(SOutOfMemory()));
+  } catch (const std::exception& e) {
+    return ExceptionText(Exception(QString::fromUtf8(e.what())));
+  } catch (...) {
+    return ExceptionText(Exception(unknownText));
+  }
 }
 
 struct TErrorSinkCapture::TState {

@@ -36,6 +36,11 @@ inline void ReportObjectReadError(const QString& id, const QString& message) {
 // anything else. Hosts call it where they dispatch events, so that no exception unwinds the event loop.
 void ReportCurrentException();
 
+// Inside a catch block: the exception in flight as the console programs print one that reaches the top,
+// "EClass: message": a standard exception as an Exception of its text, running out of memory as
+// EOutOfMemory, anything else as an Exception of unknownText.
+QString CurrentExceptionText(const QString& unknownText);
+
 // Collects every report while it lives, then puts the previous sink back.
 class TErrorSinkCapture {
  public:

@@ -4,6 +4,7 @@
 #include "editor/shell/build_info.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/launcher.h"
+#include "platform/guarded.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ QLabel* AddressLabel(QWidget* parent, const char* name, const QString& url) {
   label->setTextFormat(Qt::RichText);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   label->setCursor(Qt::PointingHandCursor);
-  QObject::connect(label, &QLabel::linkActivated, label, [url](const QString&) { Launcher().OpenUrl(url); });
+  ConnectGuarded(label, &QLabel::linkActivated, label, [url](const QString&) { Launcher().OpenUrl(url); });
   return label;
 }
 
@@ -91,7 +92,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : TKitDialog(parent) {
   lbLike->setTextFormat(Qt::RichText);
   lbLike->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   lbLike->setCursor(Qt::PointingHandCursor);
-  connect(lbLike, &QLabel::linkActivated, this, [this](const QString&) { ShowTab(1); });
+  ConnectGuarded(lbLike, &QLabel::linkActivated, this, [this](const QString&) { ShowTab(1); });
   aboutColumn->addWidget(lbLike);
   aboutColumn->addStretch(1);
   tabAbout->addTab(about, Tr("About"));
@@ -115,7 +116,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : TKitDialog(parent) {
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px; }"));
     const QString url = ZorbixReviewPage(site);
     button->setToolTip(url);
-    connect(button, &QPushButton::clicked, this, [url] { Launcher().OpenUrl(url); });
+    ConnectGuarded(button, &QPushButton::clicked, this, [url] { Launcher().OpenUrl(url); });
     likeColumn->addWidget(button);
     return button;
   };
@@ -129,7 +130,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : TKitDialog(parent) {
 
   // One button closes either tab; its caption follows the tab.
   QPushButton* close = AddButton(Tr("OK"), mr::Ok, QStringLiteral("btnClose"), true);
-  connect(tabAbout, &QTabWidget::currentChanged, close,
+  ConnectGuarded(tabAbout, &QTabWidget::currentChanged, close,
           [close](int index) { close->setText(index == 0 ? Tr("OK") : Tr("Close")); });
   SetMinimumClientSize(480, 260);
 }

@@ -2,6 +2,7 @@
 
 #include "editor/dialogs/dialogs_messages.h"
 #include "engine/model/bitmap_routines.h"
+#include "platform/guarded.h"
 #include "platform/stream.h"
 
 #include <QGridLayout>
@@ -26,7 +27,7 @@ QImage ResourceImage(const QString& name) {
 TGridOwnerButton::TGridOwnerButton(QWidget* parent) : QToolButton(parent) {
   setIconSize(QSize(20, 20));
   setMinimumSize(28, 28);
-  connect(this, &QToolButton::clicked, this, [this] { Clicked(); });
+  ConnectGuarded(this, &QToolButton::clicked, this, [this] { Clicked(); });
 }
 
 void TGridOwnerButton::SetTag(int tag) {
@@ -62,7 +63,7 @@ TButtonGridPopup::TButtonGridPopup(QWidget* owner, const QList<TCell>& cells, QV
     if (!image.isNull()) b->setIcon(QIcon(QPixmap::fromImage(image)));
     else b->setText(cell.Hint);
     const int tag = cell.Tag;
-    connect(b, &QToolButton::clicked, this, [this, tag] { Choose(tag); });
+    ConnectGuarded(b, &QToolButton::clicked, this, [this, tag] { Choose(tag); });
     grid->addWidget(b, cell.Row, cell.Column);
     FButtons.append(b);
   }

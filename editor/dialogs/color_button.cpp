@@ -1,4 +1,5 @@
 #include "editor/dialogs/color_button.h"
+#include "platform/guarded.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -33,7 +34,7 @@ TColorButton::TColorButton(QWidget* parent, TAlphaColor color) : QPushButton(par
   FArrow->setFont(f);
   setMinimumSize(44, 22);
   SetColor(color);
-  connect(this, &QPushButton::clicked, this, [this] {
+  ConnectGuarded(this, &QPushButton::clicked, this, [this] {
     if (OnColorClick) OnColorClick(this);
   });
   PlaceChildren();

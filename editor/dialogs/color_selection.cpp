@@ -8,6 +8,7 @@
 #include "editor/dialogs/value_box.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
+#include "platform/guarded.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -268,7 +269,7 @@ void TFMXColorSelection::Build() {
   FHex->setObjectName(QStringLiteral("edColorGridHex"));
   FHex->setGeometry(239, 180, 67, 22);
   FHex->setValidator(new THexValidator(FHex));
-  connect(FHex, &QLineEdit::textEdited, this, [this] { EdColorGridHexChangeTracking(); });
+  ConnectGuarded(FHex, &QLineEdit::textEdited, this, [this] { EdColorGridHexChangeTracking(); });
 
   FCustomLayout = new QWidget(FBody);
   FCustomLayout->setObjectName(QStringLiteral("LayoutCustomColors"));
@@ -307,11 +308,11 @@ void TFMXColorSelection::Build() {
   FAddButton->setFont(bold);
   FAddButton->setFixedSize(19, 19);
   FAddButton->setFocusPolicy(Qt::NoFocus);
-  connect(FAddButton, &QToolButton::clicked, this, [this] { AddCustomColor(SelectedColor(), int(FCustomColors.size())); });
+  ConnectGuarded(FAddButton, &QToolButton::clicked, this, [this] { AddCustomColor(SelectedColor(), int(FCustomColors.size())); });
   FOk = new QPushButton(SColorOK(), FCustomLayout);
   FOk->setObjectName(QStringLiteral("btnColorOK"));
   FOk->setGeometry(239, 29, 67, 22);
-  connect(FOk, &QPushButton::clicked, this, [this] { ClosePopup(); });
+  ConnectGuarded(FOk, &QPushButton::clicked, this, [this] { ClosePopup(); });
 }
 
 bool TFMXColorSelection::AlphaEnabled() const { return !FAlphaLayout->isHidden(); }
@@ -478,7 +479,7 @@ QWidget* TFMXColorSelection::MakeCustomColorButton(TAlphaColor color) {
   swatch->setGeometry(2, 2, b->width() - 4, b->height() - 4);
   swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
   b->installEventFilter(this);
-  connect(b, &QToolButton::clicked, this, [this, b] {
+  ConnectGuarded(b, &QToolButton::clicked, this, [this, b] {
     const int i = IndexOfCustomButton(b);
     if (i >= 0) SetSelectedColor(FCustomColors[size_t(i)]);
   });

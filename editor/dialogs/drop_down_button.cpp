@@ -1,9 +1,10 @@
 #include "editor/dialogs/drop_down_button.h"
+#include "platform/guarded.h"
 
 #include <QMenu>
 
 TDropDownButton::TDropDownButton(QWidget* parent) : QToolButton(parent) {
-  connect(this, &QToolButton::clicked, this, [this] { OpenMenu(); });
+  ConnectGuarded(this, &QToolButton::clicked, this, [this] { OpenMenu(); });
 }
 
 QPoint TDropDownButton::MenuPoint() const { return mapToGlobal(QPoint(0, height())); }

@@ -17,6 +17,7 @@
 #include "engine/model/svg_image.h"
 #include "engine/model/text_shape.h"
 #include "platform/error_sink.h"
+#include "platform/guarded.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -144,7 +145,7 @@ TFrmFind::TFrmFind(QWidget* owner) : QWidget(owner, Qt::Tool) {
       ReportCurrentException();
     }
   };
-  connect(lbObjects, &QListWidget::currentRowChanged, this, [this] {
+  ConnectGuarded(lbObjects, &QListWidget::currentRowChanged, this, [this] {
     try {
       CurrentChanged();
     } catch (...) {
@@ -156,7 +157,7 @@ TFrmFind::TFrmFind(QWidget* owner) : QWidget(owner, Qt::Tool) {
   popObjects->setObjectName(QStringLiteral("popObjects"));
   QAction* rename = popObjects->addAction(SFindRename());
   rename->setObjectName(QStringLiteral("mnuRename"));
-  connect(rename, &QAction::triggered, this, [this] {
+  ConnectGuarded(rename, &QAction::triggered, this, [this] {
     try {
       StartEdit();
     } catch (...) {
@@ -165,7 +166,7 @@ TFrmFind::TFrmFind(QWidget* owner) : QWidget(owner, Qt::Tool) {
   });
   QAction* remove = popObjects->addAction(SFindDelete());
   remove->setObjectName(QStringLiteral("mnuDelete"));
-  connect(remove, &QAction::triggered, this, [this] {
+  ConnectGuarded(remove, &QAction::triggered, this, [this] {
     try {
       DeleteSelected();
     } catch (...) {

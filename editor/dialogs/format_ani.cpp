@@ -16,6 +16,7 @@
 #include "engine/model/object.h"
 #include "platform/error_sink.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
@@ -220,7 +221,7 @@ TfrmFormatAni::TfrmFormatAni(QWidget* parent) : QWidget(parent) {
   pnlAniDetails->viewport()->installEventFilter(this);
   splitAni->setStretchFactor(0, 1);
   splitAni->setStretchFactor(1, 0);
-  connect(splitAni, &QSplitter::splitterMoved, this, [this](int, int) { FDetailsHeight = pnlAniDetails->height(); });
+  ConnectGuarded(splitAni, &QSplitter::splitterMoved, this, [this](int, int) { FDetailsHeight = pnlAniDetails->height(); });
 
   AniOptionsGlow = new QGraphicsDropShadowEffect(pnlAnimationSettings);
   AniOptionsGlow->setObjectName(QStringLiteral("AniOptionsGlow"));
@@ -297,7 +298,7 @@ void TfrmFormatAni::BuildList() {
     connect(action, &QAction::triggered, this, [this, t] { Safely([=, this] { popAniClick(t); }); });
   }
   connect(popAnimations, &QMenu::aboutToShow, this, [this] { Safely([this] { popAnimationsPopup(); }); });
-  connect(lbAnimations, &QWidget::customContextMenuRequested, this,
+  ConnectGuarded(lbAnimations, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { popAnimations->popup(lbAnimations->viewport()->mapToGlobal(p)); });
   connect(lbAnimations, &QListWidget::itemSelectionChanged, this, [this] { Safely([this] { lbAnimationsChange(); }); });
   connect(btnAddAnimation, &QPushButton::clicked, this, [this] { Safely([this] { btnAddAnimationClick(); }); });
@@ -505,14 +506,6 @@ void TfrmFormatAni::BuildDetails() {
 
   for (QWidget* w : {pnlAnimationSettings, pnlMove, pnlScale, pnlRotate, pnlOpacity, pnlFill, pnlOutline, pnlText, pnlNoInfo})
     w->setFixedHeight(w->layout()->sizeHint().height());
-}
-
-void TfrmFormatAni::Safely(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
 }
 
 bool TfrmFormatAni::eventFilter(QObject* watched, QEvent* event) {

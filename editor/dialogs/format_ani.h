@@ -8,6 +8,7 @@
 // uMetaChanged; a control sending again joins its step.
 
 #include "engine/model/animation_item.h"
+#include "platform/guarded.h"
 #include "platform/types.h"
 
 #include <QImage>
@@ -203,7 +204,7 @@ class TfrmFormatAni : public QWidget {
   void BuildList();
   void BuildDetails();
   void Restack();
-  void Safely(const std::function<void()>& handler);
+  void Safely(const std::function<void()>& handler) { RunGuarded(handler); }
   void SelectRow(int Row);
   QList<int> SelectedRows() const;
   void AddGroupLine(const TVEKAnimationItem* First, bool Selected);

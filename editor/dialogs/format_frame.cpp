@@ -18,6 +18,7 @@
 #include "engine/model/text_forms.h"
 #include "platform/error_sink.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/resource_strings.h"
 
 #include <QAction>
@@ -189,7 +190,7 @@ void TfrmFormatFrame::BuildSize() {
   btnCommonSizes->setToolTip(Tr("Common Sizes"));
   grid->addWidget(btnCommonSizes, 0, 3, 2, 1, Qt::AlignVCenter);
   BuildCommonSizes();
-  connect(btnCommonSizes, &QToolButton::clicked, this, [this] {
+  ConnectGuarded(btnCommonSizes, &QToolButton::clicked, this, [this] {
     popCommonSizes->popup(btnCommonSizes->mapToGlobal(QPoint(0, btnCommonSizes->height())));
   });
 
@@ -279,7 +280,7 @@ void TfrmFormatFrame::BuildBackground() {
   grid->setColumnStretch(1, 1);
   // Only a click is a change: loading the panel checks the buttons without applying anything.
   for (QRadioButton* b : {rbBackgroundTransparent, rbBackgroundColor}) {
-    connect(b, &QRadioButton::toggled, this, [this] { btnCanvasFillColor->setEnabled(rbBackgroundColor->isChecked()); });
+    ConnectGuarded(b, &QRadioButton::toggled, this, [this] { btnCanvasFillColor->setEnabled(rbBackgroundColor->isChecked()); });
     connect(b, &QRadioButton::clicked, this, [this, b] { Safely([=, this] { ApplyChanges(b); }); });
   }
 }
@@ -301,14 +302,6 @@ void TfrmFormatFrame::BuildOptions() {
   column->addWidget(meDescription);
   connect(edTitle, &QLineEdit::textChanged, this, [this] { Safely([this] { edMetaChange(); }); });
   connect(meDescription, &QPlainTextEdit::textChanged, this, [this] { Safely([this] { edMetaChange(); }); });
-}
-
-void TfrmFormatFrame::Safely(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
 }
 
 int TfrmFormatFrame::LockRatio() const { return int(WidgetTag(btnLockRatio)); }

@@ -7,6 +7,7 @@
 // the picture with its own undo step.
 
 #include "platform/geometry.h"
+#include "platform/guarded.h"
 
 #include <QString>
 #include <QWidget>
@@ -107,6 +108,6 @@ class TfrmFormatFrame : public QWidget {
   void BuildOptions();
   void BuildCommonSizes();
   // Runs a handler; an error is reported, never thrown into the event loop.
-  void Safely(const std::function<void()>& handler);
+  void Safely(const std::function<void()>& handler) { RunGuarded(handler); }
   QButtonGroup* FAspectGroup = nullptr;
 };

@@ -277,15 +277,6 @@ void TFrmFormatImage::FillCropShapes() {
   }
 }
 
-void TFrmFormatImage::Safely(const std::function<void()>& Handler) {
-  try {
-    Handler();
-  } catch (...) {
-    UpdatingControls = false;
-    ReportCurrentException();
-  }
-}
-
 // ---- State -------------------------------------------------------------------------------------------
 
 TVEKImageEditor* TFrmFormatImage::Editor() const {

@@ -12,6 +12,7 @@
 // the editor calls UpdateControls (crop mode) or InitEffects (effect mode).
 
 #include "engine/model/image_effects.h"
+#include "platform/guarded.h"
 #include "platform/types.h"
 
 #include <QPointer>
@@ -174,8 +175,8 @@ class TFrmFormatImage : public QWidget {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
-  // Runs a handler; an error is reported, never thrown into the event loop.
-  void Safely(const std::function<void()>& Handler);
+  // Runs an event handler; what it throws is reported, with the updating flag cleared first.
+  void Safely(const std::function<void()>& Handler) { RunGuarded(Handler, [this] { UpdatingControls = false; }); }
 
   int FPage = 0;
   QPointer<TFrmPopup> FGallery;

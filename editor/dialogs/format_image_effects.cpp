@@ -12,6 +12,7 @@
 #include "editor/editing/selection.h"
 #include "editor/shell/list_box.h"
 #include "platform/bitmap.h"
+#include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 
@@ -193,7 +194,7 @@ void TFrmFormatImage::BuildEffectPage() {
   popEffectDeleteSeparator = popEffectType->addSeparator();
   popEffectDelete = popEffectType->addAction(ZB_RESSTR("FormatImage", "Delete Effect"));
   popEffectDelete->setData(kDeleteTag);
-  connect(popEffectType, &QMenu::aboutToShow, this, [this] { popEffectTypePopup(); });
+  ConnectGuarded(popEffectType, &QMenu::aboutToShow, this, [this] { popEffectTypePopup(); });
   connect(popEffectType, &QMenu::triggered, this, [this](QAction* a) { Safely([&] { popEffectTypeClick(a); }); });
 
   popEffectShape = new QMenu(this);
@@ -219,7 +220,7 @@ void TFrmFormatImage::BuildEffectPage() {
   connect(btnEffectType, &QToolButton::clicked, this,
           [this] { Safely([&] { OpenEffectTypeMenu(btnEffectType, btnEffectType->MenuPoint()); }); });
   btnEffectShape = dropDown(1, ZB_RESSTR("FormatImage", "Shape"), "btnEffectShape");
-  connect(btnEffectShape, &QToolButton::clicked, this, [this] { popEffectShape->popup(btnEffectShape->MenuPoint()); });
+  ConnectGuarded(btnEffectShape, &QToolButton::clicked, this, [this] { popEffectShape->popup(btnEffectShape->MenuPoint()); });
   SetTypeButton(int(Kind::Paint), QCoreApplication::translate("FormatImage", kKinds[0].Text), KindIcon(Kind::Paint));
   SetShapeButton(0);
 

@@ -20,7 +20,8 @@
 #include "engine/model/custom_shape.h"
 #include "engine/model/line.h"
 #include "engine/model/text_shape.h"
-#include "platform/error_sink.h"
+#include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 
@@ -48,24 +49,6 @@ namespace {
 constexpr int kHelpContext = 720;
 constexpr int kTextHelpContext = 170;
 constexpr int kLabelWidth = 74;
-
-// Runs its closing work on every way out of a scope; a failure there is reported, never thrown.
-class TClosingSteps {
- public:
-  explicit TClosingSteps(std::function<void()> steps) : FSteps(std::move(steps)) {}
-  ~TClosingSteps() {
-    try {
-      FSteps();
-    } catch (...) {
-      ReportCurrentException();
-    }
-  }
-  TClosingSteps(const TClosingSteps&) = delete;
-  TClosingSteps& operator=(const TClosingSteps&) = delete;
-
- private:
-  std::function<void()> FSteps;
-};
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -194,7 +177,7 @@ void TfrmFormatObject::BuildQuickFormat() {
   lbQuickformat = Named(new TThumbnailGrid(pnlQuickFormat), "lbQuickformat");
   quick->addWidget(lbQuickformat);
   splitQuickFormat->addWidget(pnlQuickFormat);
-  connect(splitQuickFormat, &QSplitter::splitterMoved, this,
+  ConnectGuarded(splitQuickFormat, &QSplitter::splitterMoved, this,
           [this](int, int) { FQuickFormatHeight = splitQuickFormat->sizes().value(0); });
 }
 
@@ -516,24 +499,16 @@ void TfrmFormatObject::Restack() {
   FContent->resize(width, height + 4);
 }
 
-void TfrmFormatObject::Safely(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
-}
-
 // ---- Loading and the update cycle -------------------------------------------------------------------------
 
 void TfrmFormatObject::Init(TfrmVIEW* Source) {
   if (UpdatingControls) return;
   UpdatingControls = true;
   Initializing = true;
-  TClosingSteps closing([this] {
+  TFinally closing([this] {
     UpdatingControls = false;
     // The flag is cleared also when UpdateControls fails.
-    TClosingSteps last([this] { Initializing = false; });
+    TFinally last([this] { Initializing = false; });
     UpdateControls();
   });
   AView = Source;
@@ -632,14 +607,14 @@ void TfrmFormatObject::ApplyToObject(QObject* Sender, TFormatScope Scope) {
   const bool repeatLast = Sender && Sender == LastPropertyMod;
   const QList<TVEKObject*> objects = S->SelectedObjects();
   // Declared before the undo step, so that they run after its redo half, also when a change fails.
-  TClosingSteps closing([=, this] {
+  TFinally closing([=, this] {
     LastPropertyMod = Sender;
     UpdatingControls = false;
-    TClosingSteps rest([=] {
+    TFinally rest([=] {
       if (Scope == TFormatScope::fsFill || Scope == TFormatScope::fsStroke || Scope == TFormatScope::fsShadow)
         view->SelectionDelayedUpdate();
     });
-    TClosingSteps marking([=] { view->SetAnyChanges(true); });
+    TFinally marking([=] { view->SetAnyChanges(true); });
     S->DisplaySelection(TVEKSelectionChangedScope::selChanged, true);
   });
   TUndoStep step(S, kind, objects, repeatLast);

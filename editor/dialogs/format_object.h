@@ -6,6 +6,7 @@
 // the sections from the control values; every change of a control reaches the selected objects through
 // ApplyToObject, which writes one undo step around it (a control sending again joins its step).
 
+#include "platform/guarded.h"
 #include "platform/types.h"
 
 #include <QPointer>
@@ -236,7 +237,7 @@ class TfrmFormatObject : public QWidget {
   void SetFontNameItem(const QString& Name);
   void Restack();
   // Runs a handler; an error is reported, never thrown into the event loop.
-  void Safely(const std::function<void()>& handler);
+  void Safely(const std::function<void()>& handler) { RunGuarded(handler); }
   // A click on a radio button: it alone is chosen (not itself a change), the rows follow, then the change.
   void RadioClicked(QRadioButton* Sender, TFormatScope Scope);
   void ColorClicked(TColorButton* Sender, TFormatScope Scope);

@@ -18,6 +18,7 @@
 #include "engine/model/text_shape.h"
 #include "platform/error_sink.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
@@ -253,11 +254,11 @@ void TfrmFormatObject::BuildTextFormat(QWidget* content) {
 
   // Font and size report their choice; a typed size counts when it is confirmed or left.
   connect(cbFontName, &QComboBox::activated, this, [this](int) { Safely([this] { DoTextFormatChanged(cbFontName); }); });
-  connect(cbFontSize, &QComboBox::activated, this, [this](int) {
+  ConnectGuarded(cbFontSize, &QComboBox::activated, this, [this](int) {
     cbFontSize->lineEdit()->setModified(false);
     Safely([this] { DoTextFormatChanged(cbFontSize); });
   });
-  connect(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+  ConnectGuarded(cbFontSize->lineEdit(), &QLineEdit::editingFinished, this, [this] {
     if (!cbFontSize->lineEdit()->isModified()) return;
     cbFontSize->lineEdit()->setModified(false);
     Safely([this] { DoTextFormatChanged(cbFontSize); });

@@ -13,6 +13,7 @@
 #include "engine/model/svg_image.h"
 #include "engine/model/table.h"
 #include "engine/model/text_shape.h"
+#include "platform/guarded.h"
 #include "platform/resource_strings.h"
 
 #include <QComboBox>
@@ -171,13 +172,13 @@ TFrmInsertAnimation::TFrmInsertAnimation(QWidget* parent) : TKitDialog(parent, k
   ArrangeDialogButtons({btnOK, btnCancel});
 
   for (QRadioButton* r : {rbHoverRoot, rbHoverObject, rbClickObject})
-    connect(r, &QRadioButton::toggled, this, [this, r](bool on) {
+    ConnectGuarded(r, &QRadioButton::toggled, this, [this, r](bool on) {
       if (on) rbTriggerClick(r);
     });
   for (QComboBox* c : {cbHoverTarget, cbClickTarget})
-    connect(c, &QComboBox::currentIndexChanged, this, [this, c](int) { cbTriggerChange(c); });
-  connect(lbAnimatedObjects, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
-  connect(lbAnimationTypes, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+    ConnectGuarded(c, &QComboBox::currentIndexChanged, this, [this, c](int) { cbTriggerChange(c); });
+  ConnectGuarded(lbAnimatedObjects, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
+  ConnectGuarded(lbAnimationTypes, &QListWidget::itemSelectionChanged, this, [this] { UpdateControls(); });
   SetMinimumClientSize(420, 600);
 }
 

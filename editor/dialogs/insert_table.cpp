@@ -6,6 +6,7 @@
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
 #include "engine/model/table.h"
+#include "platform/guarded.h"
 #include "platform/resource_strings.h"
 
 #include <QEvent>
@@ -54,8 +55,8 @@ TTableNumberField::TTableNumberField(QWidget* parent, const QString& objectName,
   row->addWidget(FUp);
   row->addWidget(FDown);
   MakeSpinField(this, FEdit, FUp, FDown);
-  connect(FUp, &QToolButton::clicked, this, [this] { Spin(1); });
-  connect(FDown, &QToolButton::clicked, this, [this] { Spin(-1); });
+  ConnectGuarded(FUp, &QToolButton::clicked, this, [this] { Spin(1); });
+  ConnectGuarded(FDown, &QToolButton::clicked, this, [this] { Spin(-1); });
 }
 
 int TTableNumberField::ValueOrTag() const {

@@ -14,6 +14,7 @@
 #include "platform/clipboard.h"
 #include "platform/exception.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/input.h"
 #include "platform/stream.h"
 
@@ -167,13 +168,13 @@ TFrmInsertWebframe::TFrmInsertWebframe(QWidget* parent) : TKitDialog(parent), FP
   SetMinimumClientSize(600, 260);
 
   edURL->installEventFilter(this);
-  connect(edURL, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
-  connect(edStartTime, &QTimeEdit::timeChanged, this, [this] {
+  ConnectGuarded(edURL, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+  ConnectGuarded(edStartTime, &QTimeEdit::timeChanged, this, [this] {
     if (!FIsUpdating) WriteEmbedAddress(false);
   });
-  connect(btnLoad, &QPushButton::clicked, this, [this] { btnLoadClick(); });
-  connect(btnFile, &QPushButton::clicked, this, [this] { btnFileClick(); });
-  connect(btnPaste, &QPushButton::clicked, this, [this] { btnPasteClick(); });
+  ConnectGuarded(btnLoad, &QPushButton::clicked, this, [this] { btnLoadClick(); });
+  ConnectGuarded(btnFile, &QPushButton::clicked, this, [this] { btnFileClick(); });
+  ConnectGuarded(btnPaste, &QPushButton::clicked, this, [this] { btnPasteClick(); });
 }
 
 TFrmInsertWebframe::~TFrmInsertWebframe() = default;

@@ -3,6 +3,7 @@
 #include "editor/dialogs/dialogs_messages.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
+#include "platform/guarded.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ TKitDialog::TKitDialog(QWidget* parent, int helpContext)
   FHelp->setObjectName(QStringLiteral("btnHelp"));
   FHelp->setText(SHelpButton());
   FHelp->setFocusPolicy(Qt::NoFocus);
-  connect(FHelp, &QToolButton::clicked, this, [this] { ShowHelp(); });
+  ConnectGuarded(FHelp, &QToolButton::clicked, this, [this] { ShowHelp(); });
   FButtons->addWidget(FHelp);
   FButtons->addStretch(1);
   outer->addLayout(FButtons);
@@ -103,7 +104,7 @@ QPushButton* TKitDialog::AddButton(const QString& caption, int modalResult, cons
   b->setAutoDefault(false);
   if (isDefault) b->setDefault(true);
   b->setMinimumWidth(80);
-  connect(b, &QPushButton::clicked, this, [this, modalResult] { done(modalResult); });
+  ConnectGuarded(b, &QPushButton::clicked, this, [this, modalResult] { done(modalResult); });
   FButtons->addWidget(b);
   return b;
 }

@@ -5,6 +5,7 @@
 // always closed. The sender memory decides RepeatLast: the same control sending again joins its step.
 
 #include "editor/shell/undo_scope.h"
+#include "platform/finally.h"
 
 #include <QList>
 #include <QObject>
@@ -15,19 +16,6 @@
 class TVEKObject;
 class TVEKSelection;
 enum class TUndoStepType : uint8_t;
-
-// Sets the flag for its lifetime and restores what it was, also when the scope is left by an exception.
-class TUpdatingGuard {
- public:
-  explicit TUpdatingGuard(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
-  ~TUpdatingGuard() { FFlag = FWas; }
-  TUpdatingGuard(const TUpdatingGuard&) = delete;
-  TUpdatingGuard& operator=(const TUpdatingGuard&) = delete;
-
- private:
-  bool& FFlag;
-  bool FWas;
-};
 
 // Remembers which control sent the last change, so that a dragged slider or typing joins one undo step.
 class TChangeSender {

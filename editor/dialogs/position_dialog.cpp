@@ -10,6 +10,7 @@
 #include "engine/format/project_text.h"
 #include "engine/model/object.h"
 #include "engine/model/text_forms.h"
+#include "platform/guarded.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -120,19 +121,19 @@ TFrmPosition::TFrmPosition(QWidget* parent) : TKitDialog(parent, kHelpContext) {
     grid->addWidget(box, row, 1);
     ++row;
     box->Edit()->installEventFilter(this);
-    connect(box->SpinUp(), &QToolButton::clicked, this, [this, box] { SpinEditButtonUpClick(box); });
-    connect(box->SpinDown(), &QToolButton::clicked, this, [this, box] { SpinEditButtonDownClick(box); });
+    ConnectGuarded(box->SpinUp(), &QToolButton::clicked, this, [this, box] { SpinEditButtonUpClick(box); });
+    ConnectGuarded(box->SpinDown(), &QToolButton::clicked, this, [this, box] { SpinEditButtonDownClick(box); });
   }
   // Every keystroke of the two sizes counts for the lock.
   for (TPositionValueBox* box : {edWidth, edHeight})
-    connect(box->Edit(), &QLineEdit::textChanged, this, [this, box] { edSizeChange(box); });
+    ConnectGuarded(box->Edit(), &QLineEdit::textChanged, this, [this, box] { edSizeChange(box); });
   btnLockRatio = new QToolButton(pnlPositionOptions);
   btnLockRatio->setObjectName(QStringLiteral("btnLockRatio"));
   btnLockRatio->setCheckable(true);
   btnLockRatio->setToolTip(SPositionLockRatio());
   SetLockRatioIcon(btnLockRatio);
   btnLockRatio->setIconSize(QSize(16, 16));
-  connect(btnLockRatio, &QToolButton::clicked, this, [this] { btnLockRatioClick(); });
+  ConnectGuarded(btnLockRatio, &QToolButton::clicked, this, [this] { btnLockRatioClick(); });
   grid->addWidget(btnLockRatio, 2, 2, 2, 1, Qt::AlignVCenter);
   cbMagnetic = new QCheckBox(SPositionMagnetic(), pnlPositionOptions);
   cbMagnetic->setObjectName(QStringLiteral("cbMagnetic"));

@@ -7,6 +7,7 @@
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "platform/error_sink.h"
+#include "platform/guarded.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
 
@@ -175,10 +176,10 @@ TFrmPreferences::TFrmPreferences(QWidget* parent) : TKitDialog(parent) {
   AddButton(Tr("Save"), mr::Ok, QStringLiteral("btnOK"), true);
   AddButton(Tr("Cancel"), mr::Cancel, QStringLiteral("btnCancel"));
 
-  connect(rbCloseExit, &QRadioButton::toggled, this, [this] { CloseChoiceChanged(); });
-  connect(cbStartWithWindows, &QCheckBox::toggled, this, [this] { StartWithWindowsChanged(); });
+  ConnectGuarded(rbCloseExit, &QRadioButton::toggled, this, [this] { CloseChoiceChanged(); });
+  ConnectGuarded(cbStartWithWindows, &QCheckBox::toggled, this, [this] { StartWithWindowsChanged(); });
   tbGridSize->OnChange = [this](TTrackBar*) { GridSizeChanged(); };
-  connect(tabPreferences, &QTabWidget::currentChanged, this, [](int index) { LastTabIndex = index; });
+  ConnectGuarded(tabPreferences, &QTabWidget::currentChanged, this, [](int index) { LastTabIndex = index; });
 
   tabPreferences->setCurrentIndex(LastTabIndex >= 0 && LastTabIndex < tabPreferences->count() ? LastTabIndex : 0);
   CloseChoiceChanged();

@@ -370,14 +370,6 @@ TQuickFormats::~TQuickFormats() {
   delete FThemePanel.data();
 }
 
-void TQuickFormats::Safe(const std::function<void()>& Handler) {
-  try {
-    Handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
-}
-
 void TQuickFormats::SetGallery(TFrmPopup* Gallery) {
   FGallery = Gallery;
   BuildPaletteList();

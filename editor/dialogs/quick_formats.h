@@ -7,6 +7,7 @@
 // by ',') in the grid's tag text.
 
 #include "platform/brush.h"
+#include "platform/guarded.h"
 #include "platform/path_data.h"
 #include "platform/types.h"
 
@@ -153,7 +154,7 @@ class TQuickFormats : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void Safe(const std::function<void()>& Handler);
+  void Safe(const std::function<void()>& Handler) { RunGuarded(Handler); }
   TVEKQuickformat* AddCell(TVEKQuickformat::TKind Kind, const QString& Header = QString());
   void ClearCells();
   void AddShapeCells();

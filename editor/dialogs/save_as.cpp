@@ -6,6 +6,7 @@
 #include "engine/format/project_text.h"
 #include "platform/clipboard.h"
 #include "platform/file_names.h"
+#include "platform/guarded.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_editor.h"
 #include "platform_host/scene_host.h"
@@ -151,7 +152,7 @@ TFrmSaveAs::TFrmSaveAs(QWidget* parent) : TKitDialog(parent, 300) {
 
   btnOK = AddButton(Tr("Save"), mr::None, QStringLiteral("btnOK"), true);
   disconnect(btnOK, &QPushButton::clicked, nullptr, nullptr);
-  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  ConnectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
   AddButton(Tr("Cancel"), mr::Cancel, QStringLiteral("btnCancel"));
 
   // The embed panel below the buttons: the window grows over it.
@@ -187,7 +188,7 @@ TFrmSaveAs::TFrmSaveAs(QWidget* parent) : TKitDialog(parent, 300) {
   aniExpandwindow = new QVariantAnimation(this);
   aniExpandwindow->setObjectName(QStringLiteral("aniExpandwindow"));
   aniExpandwindow->setDuration(200);
-  connect(aniExpandwindow, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+  ConnectGuarded(aniExpandwindow, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
     const bool open = aniExpandwindow->currentTime() >= aniExpandwindow->duration();
     SetPanelHeight(int(std::lround(v.toDouble())), open && aniExpandwindow->direction() == QAbstractAnimation::Forward);
   });
@@ -198,17 +199,17 @@ TFrmSaveAs::TFrmSaveAs(QWidget* parent) : TKitDialog(parent, 300) {
   SetMinimumClientSize(600, 0);
 
   for (QRadioButton* b : {rbZorbx, rbSVG, rbBitmap})
-    connect(b, &QRadioButton::toggled, this, [this, b](bool on) {
+    ConnectGuarded(b, &QRadioButton::toggled, this, [this, b](bool on) {
       if (on) FormatChanged(b);
     });
-  connect(cbBitmapExt, &QComboBox::activated, this, [this] { FormatChanged(cbBitmapExt); });
-  connect(Info, &QTableWidget::cellClicked, this, [this](int, int c) { GridClicked(c); });
-  connect(Info->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { GridClicked(c); });
-  connect(rbEmbedFull, &QRadioButton::toggled, this, [this] { UpdateEmbedCode(); });
-  connect(edFilename, &QLineEdit::textChanged, this, [this] { UpdateEmbedCode(); });
-  connect(btnEdFolder, &QPushButton::clicked, this, [this] { btnEdFolderClick(); });
-  connect(btnEmbedcode, &QPushButton::clicked, this, [this] { btnEmbedcodeClick(); });
-  connect(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
+  ConnectGuarded(cbBitmapExt, &QComboBox::activated, this, [this] { FormatChanged(cbBitmapExt); });
+  ConnectGuarded(Info, &QTableWidget::cellClicked, this, [this](int, int c) { GridClicked(c); });
+  ConnectGuarded(Info->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { GridClicked(c); });
+  ConnectGuarded(rbEmbedFull, &QRadioButton::toggled, this, [this] { UpdateEmbedCode(); });
+  ConnectGuarded(edFilename, &QLineEdit::textChanged, this, [this] { UpdateEmbedCode(); });
+  ConnectGuarded(btnEdFolder, &QPushButton::clicked, this, [this] { btnEdFolderClick(); });
+  ConnectGuarded(btnEmbedcode, &QPushButton::clicked, this, [this] { btnEmbedcodeClick(); });
+  ConnectGuarded(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
   edFilename->installEventFilter(this);
 }
 

@@ -5,7 +5,7 @@
 #include "editor/dialogs/kit_guards.h"
 #include "editor/shell/shell_routines.h"
 #include "engine/model/text_forms.h"
-#include "platform/error_sink.h"
+#include "platform/guarded.h"
 #include "platform/html/html_panel.h"
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
@@ -53,16 +53,6 @@ const TDefaultColor kDefaultColors[] = {
 };
 
 QString SFontColor() { return ZB_RESSTR("SyntaxConfig", "Font Color"); }
-
-// Runs a handler; an error is reported, never thrown into the event loop.
-template <typename F>
-void Guarded(F&& handler) {
-  try {
-    handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
-}
 
 }  // namespace
 
@@ -262,16 +252,16 @@ TFrmSyntaxConfig::TFrmSyntaxConfig(QWidget* parent) : TKitDialog(parent, kHelpCo
     }
   }
 
-  connect(lbList, &QListWidget::currentRowChanged, this, [this](int) { Guarded([this] { lbListChange(); }); });
-  connect(LbElements, &QListWidget::currentRowChanged, this, [this](int) { Guarded([this] { LbElementsChange(); }); });
+  connect(lbList, &QListWidget::currentRowChanged, this, [this](int) { RunGuarded([this] { lbListChange(); }); });
+  connect(LbElements, &QListWidget::currentRowChanged, this, [this](int) { RunGuarded([this] { LbElementsChange(); }); });
   for (QCheckBox* c : {cbBold, cbItalic, cbUnderlined})
-    connect(c, &QCheckBox::toggled, this, [this](bool) { Guarded([this] { AttributeChanged(); }); });
-  btnTextColor->OnColorClick = [this](TColorButton*) { Guarded([this] { btnTextColorClick(); }); };
-  connect(btnReset, &QPushButton::clicked, this, [this] { Guarded([this] { btnResetClick(); }); });
+    connect(c, &QCheckBox::toggled, this, [this](bool) { RunGuarded([this] { AttributeChanged(); }); });
+  btnTextColor->OnColorClick = [this](TColorButton*) { RunGuarded([this] { btnTextColorClick(); }); };
+  connect(btnReset, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnResetClick(); }); });
   for (QCheckBox* c : {cbLineNumbers, cbDarkmode})
-    connect(c, &QCheckBox::toggled, this, [this](bool) { Guarded([this] { SettingsChange(); }); });
+    connect(c, &QCheckBox::toggled, this, [this](bool) { RunGuarded([this] { SettingsChange(); }); });
   for (QComboBox* c : {cbDefaultFontname, cbDefaultFontsize})
-    connect(c, &QComboBox::currentTextChanged, this, [this](const QString&) { Guarded([this] { SettingsChange(); }); });
+    connect(c, &QComboBox::currentTextChanged, this, [this](const QString&) { RunGuarded([this] { SettingsChange(); }); });
 
   cbLineNumbers->setChecked(true);
   if (lbList->count() > 0) lbList->setCurrentRow(0);
@@ -367,7 +357,7 @@ void TFrmSyntaxConfig::btnTextColorClick() {
   FColorSelection->ColorDropdown(btnTextColor, btnTextColor->Color(), false, [self](TAlphaColor color) {
     if (!self) return;
     self->btnTextColor->SetColor(color);
-    Guarded([&] { self->AttributeChanged(); });
+    RunGuarded([&] { self->AttributeChanged(); });
   });
 }
 

@@ -92,15 +92,6 @@ TFrmCustomTheme::~TFrmCustomTheme() {
   btnShadowColor->OnColorClick = nullptr;
 }
 
-void TFrmCustomTheme::Safely(const std::function<void()>& Handler) {
-  try {
-    Handler();
-  } catch (...) {
-    FUpdating = false;
-    ReportCurrentException();
-  }
-}
-
 void TFrmCustomTheme::BuildThemesTab() {
   tabColorThemes = Named(new QWidget, "tabColorThemes");
   SetHelpContext(tabColorThemes, kThemesHelp);

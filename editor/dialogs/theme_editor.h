@@ -7,6 +7,7 @@
 
 #include "editor/dialogs/kit_dialog.h"
 #include "editor/dialogs/quick_formats.h"
+#include "platform/guarded.h"
 #include "platform/types.h"
 
 #include <QString>
@@ -95,7 +96,8 @@ class TFrmCustomTheme : public TKitDialog {
   void ThemeColorClick(int Index);
   void ShadowColorClick();
   void ShowEffect(int Index);
-  void Safely(const std::function<void()>& Handler);
+  // Runs an event handler; what it throws is reported, with the updating flag cleared first.
+  void Safely(const std::function<void()>& Handler) { RunGuarded(Handler, [this] { FUpdating = false; }); }
 
   TOnPaintEvent FItemPaint;
   bool FUpdating = false;

@@ -1,6 +1,7 @@
 #include "editor/dialogs/track_bar.h"
 
 #include "editor/dialogs/kit_guards.h"
+#include "platform/guarded.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +29,11 @@ TTrackBar::TTrackBar(QWidget* parent, float min, float max, float frequency)
   row->addWidget(FLabel);
   setFocusProxy(FSlider);
   FSlider->setRange(0, Steps());
-  connect(FSlider, &QSlider::valueChanged, this, [this](int p) { SliderMoved(p); });
-  connect(FSlider, &QSlider::sliderReleased, this, [this] {
+  ConnectGuarded(FSlider, &QSlider::valueChanged, this, [this](int p) { SliderMoved(p); });
+  ConnectGuarded(FSlider, &QSlider::sliderReleased, this, [this] {
     if (OnChangeFinished) OnChangeFinished(this);
   });
-  connect(FSlider, &QSlider::actionTriggered, this, [this](int action) {
+  ConnectGuarded(FSlider, &QSlider::actionTriggered, this, [this](int action) {
     // Clicks on the groove and keys move without a drag: they finish at once.
     if (action != QAbstractSlider::SliderMove && !FSlider->isSliderDown())
       QMetaObject::invokeMethod(this, [this] {

@@ -1,6 +1,7 @@
 #include "editor/dialogs/value_box.h"
 
 #include "engine/model/text_forms.h"
+#include "platform/guarded.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -86,12 +87,12 @@ TValueBox::TValueBox(QWidget* parent) : QWidget(parent) {
   row->addLayout(spins);
   MakeSpinField(this, FEdit, FUp, FDown);
 
-  connect(FEdit, &QLineEdit::textEdited, this, [this] {
+  ConnectGuarded(FEdit, &QLineEdit::textEdited, this, [this] {
     if (OnChangeTracking) OnChangeTracking(this);
   });
-  connect(FEdit, &QLineEdit::editingFinished, this, [this] { Commit(); });
-  connect(FUp, &QToolButton::clicked, this, [this] { Spin(+1); });
-  connect(FDown, &QToolButton::clicked, this, [this] { Spin(-1); });
+  ConnectGuarded(FEdit, &QLineEdit::editingFinished, this, [this] { Commit(); });
+  ConnectGuarded(FUp, &QToolButton::clicked, this, [this] { Spin(+1); });
+  ConnectGuarded(FDown, &QToolButton::clicked, this, [this] { Spin(-1); });
 }
 
 TValueBox::~TValueBox() { FEdit->disconnect(this); }

@@ -1,4 +1,5 @@
 #include "editor/dialogs/web_fetch.h"
+#include "platform/guarded.h"
 
 #include <pugixml.hpp>
 
@@ -49,18 +50,18 @@ TWebResponse WebGet(const QString& url, qint64 maxBytes, int timeoutMs) {
       reply->abort();
       loop.quit();
     };
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+    ConnectGuarded(&deadline, &QTimer::timeout, &loop, [&] {
       timedOut = true;
       stop();
     });
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+    ConnectGuarded(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
       const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
       if (length.isValid() && length.toLongLong() > maxBytes) {
         tooLarge = true;
         stop();
       }
     });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+    ConnectGuarded(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
       body += reply->readAll();
       if (body.size() > maxBytes) {
         tooLarge = true;

@@ -3,6 +3,7 @@
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
 #include "engine/model/text_shape.h"
+#include "platform/finally.h"
 #include "platform/numeric.h"
 #include "platform/selection.h"
 #include "platform/virtual_keys.h"
@@ -88,17 +89,11 @@ void TVEKPlainTextEditor::CalcContentBounds(TRectF& ContentBounds) {
   if (ContentBounds.Height() < 10) ContentBounds.Bottom = ContentBounds.Top + 40;
   fEditor->SetHeight(ContentBounds.Height());
   if (fUpdatingSize || !Sizer()) return;
-  fUpdatingSize = true;
-  try {
-    // The frame's height follows the memo's, which is already the text plus its padding.
-    Sizer()->SetHeight(ContentBounds.Height() * Zoom());
-    PlaceSizerByAlign(ContentBounds.Height());
-    SizerTrack();
-  } catch (...) {
-    fUpdatingSize = false;
-    throw;
-  }
-  fUpdatingSize = false;
+  TUpdatingGuard updating(fUpdatingSize);
+  // The frame's height follows the memo's, which is already the text plus its padding.
+  Sizer()->SetHeight(ContentBounds.Height() * Zoom());
+  PlaceSizerByAlign(ContentBounds.Height());
+  SizerTrack();
 }
 
 void TVEKPlainTextEditor::Changed(TComponent* Sender) {

@@ -5,6 +5,7 @@
 #include "engine/model/table.h"
 #include "engine/model/text_shape.h"
 #include "platform/clipboard.h"
+#include "platform/finally.h"
 #include "platform/html/html_encoder.h"
 #include "platform/html/html_panel.h"
 #include "platform/selection.h"
@@ -213,16 +214,10 @@ void TVEKTextEditor::CalcContentBounds(TRectF& ContentBounds) {
   if (fHtmlEditor->Height() == h + 1) return;
   fHtmlEditor->SetHeight(h + 1);
   if (fUpdatingSize || !Sizer()) return;
-  fUpdatingSize = true;
-  try {
-    Sizer()->SetHeight(h * Zoom());
-    PlaceSizerByAlign(h);
-    SizerTrack();
-  } catch (...) {
-    fUpdatingSize = false;
-    throw;
-  }
-  fUpdatingSize = false;
+  TUpdatingGuard updating(fUpdatingSize);
+  Sizer()->SetHeight(h * Zoom());
+  PlaceSizerByAlign(h);
+  SizerTrack();
 }
 
 void TVEKTextEditor::CaretMoved() {

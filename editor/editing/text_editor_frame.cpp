@@ -4,6 +4,7 @@
 #include "editor/editing/selection.h"
 #include "engine/model/canvas.h"
 #include "engine/model/text_shape.h"
+#include "platform/finally.h"
 #include "platform/html/html_panel.h"
 #include "platform/numeric.h"
 #include "platform/selection.h"
@@ -71,25 +72,19 @@ void TVEKFramedTextEditor::SizerResize() {
   TVEKTextShape* shape = fTextObj.Get();
   TControl* control = TextControl();
   if (!shape || !control) return;
-  fUpdatingSize = true;
-  try {
-    const Single zoom = Zoom();
-    const Single a = shape->BorderWidth() * zoom;
-    if (shape->AutoSize()) {
-      fSizer->SetPosition(TPointF(fSizer->Position().X, a));
-      control->SetWidth(fSizer->Width() / zoom);
-      fSizer->SetHeight(TextContentHeight() * zoom);
-    } else {
-      if (a > fSizer->Position().X) fSizer->SetPosition(TPointF(a, fSizer->Position().Y));
-      const Single room = Width() - a - fSizer->Position().X;
-      if (fSizer->Width() > room) fSizer->SetWidth(room);
-      control->SetWidth(fSizer->Width() / zoom);
-    }
-  } catch (...) {
-    fUpdatingSize = false;
-    throw;
+  TUpdatingGuard updating(fUpdatingSize);
+  const Single zoom = Zoom();
+  const Single a = shape->BorderWidth() * zoom;
+  if (shape->AutoSize()) {
+    fSizer->SetPosition(TPointF(fSizer->Position().X, a));
+    control->SetWidth(fSizer->Width() / zoom);
+    fSizer->SetHeight(TextContentHeight() * zoom);
+  } else {
+    if (a > fSizer->Position().X) fSizer->SetPosition(TPointF(a, fSizer->Position().Y));
+    const Single room = Width() - a - fSizer->Position().X;
+    if (fSizer->Width() > room) fSizer->SetWidth(room);
+    control->SetWidth(fSizer->Width() / zoom);
   }
-  fUpdatingSize = false;
 }
 
 void TVEKFramedTextEditor::PlaceSizerByAlign(Single TextHeight) {

@@ -1,5 +1,6 @@
 #include "editor/shell/tray_icon.h"
 
+#include "platform/guarded.h"
 #include "platform/resource_stream.h"
 
 #include <QCursor>
@@ -28,7 +29,7 @@ constexpr int MaxBalloonText = 255;
 class TSystemTrayBackend : public ITrayBackend {
  public:
   TSystemTrayBackend() {
-    QObject::connect(&FIcon, &QSystemTrayIcon::activated, &FIcon, [this](QSystemTrayIcon::ActivationReason r) {
+    ConnectGuarded(&FIcon, &QSystemTrayIcon::activated, &FIcon, [this](QSystemTrayIcon::ActivationReason r) {
       if (!OnActivated) return;
       switch (r) {
         case QSystemTrayIcon::Trigger: OnActivated(TActivation::Click); break;
@@ -70,12 +71,9 @@ class TSystemTrayBackend : public ITrayBackend {
   QSystemTrayIcon FIcon;
 };
 
+// A click handler must not take the notification area down with it.
 void Guarded(const std::function<void()>& handler) {
-  try {
-    if (handler) handler();
-  } catch (...) {
-    // A click handler must not take the notification area down with it.
-  }
+  if (handler) RunGuarded(handler);
 }
 
 }  // namespace

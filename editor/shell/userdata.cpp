@@ -403,17 +403,17 @@ bool TUserdata::CurrentThemeDarkmode() const {
 
 // ---- language
 
-void TUserdata::SaveUILanguage() const {
+bool TUserdata::SaveUILanguage() const {
   try {
     // The built-in texts are English; on this platform the program name carries no extension for them.
     const QString language = SameText(UILanguage, QStringLiteral("EN")) ? QStringLiteral("EXE") : UILanguage;
     const QString file = LocalesFile(GetConfigFile());
-    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
     TStringList lines;
     if (QFileInfo::exists(file)) {
       QByteArray bytes;
       QString error;
-      if (!ReadBytes(file, bytes, error)) return;  // never replace other programs' lines with nothing
+      if (!ReadBytes(file, bytes, error)) return false;  // never replace other programs' lines with nothing
       ReadConfigLines(bytes, lines);
     }
     const QString captureTool = QFileInfo(FAppExeName).absolutePath() + QStringLiteral("/Morravel");
@@ -427,9 +427,11 @@ void TUserdata::SaveUILanguage() const {
     const QByteArray bytes = ConfigBytes(lines, TConfigEncoding::Utf8);
     QString error;
     if (!WriteFileAtomically(file, bytes, &error)) throw EFCreateError(CannotCreateText(file, error));
+    return true;
   } catch (const EFCreateError&) {
     throw;
   } catch (const Exception&) {
+    return false;
   }
 }
 

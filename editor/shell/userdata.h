@@ -58,8 +58,8 @@ class TUserdata {
   // their next start: the file "Locales" beside the settings file, one "program path=language" line per
   // program. "EN" is written as "EXE" (the built-in texts), an empty UILanguage as an empty value (the
   // desktop's language). A file that cannot be written raises EFCreateError with the reason; a Locales
-  // file that cannot be read is left alone.
-  void SaveUILanguage() const;
+  // file that cannot be read, or a folder that cannot be made, is left alone and the result is false.
+  bool SaveUILanguage() const;
   // The language stored for appExeName by SaveUILanguage; empty when none.
   static QString ReadUILanguageOverride(const QString& appExeName);
 

@@ -1,15 +1,18 @@
 #include "engine/format/jpeg_orientation.h"
 
+#include "engine/model/bitmap_routines.h"
 #include "platform/messages.h"
 
 #include "platform/bitmap.h"
 #include "platform/exception.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTransform>
 
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -196,4 +199,25 @@ void LoadFromStreamOriented(TBitmap& bitmap, TStream& stream) {
     default: break;
   }
   bitmap.Assign(surface);
+}
+
+void ApplyJpegOrientation(TMemoryStream& stream, const QString& fileName) {
+  const QString ext = QFileInfo(fileName).suffix().toLower();
+  if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg")) {
+    const Integer orientation = ReadJpegOrientation(stream);
+    // Upright photos keep their bytes: encoding them again would only lose quality.
+    if (orientation >= 2 && orientation <= 8) {
+      try {
+        TBitmap upright;
+        stream.SetPosition(0);
+        LoadFromStreamOriented(upright, stream);
+        TMemoryStream encoded;
+        SaveBitmapToStream(upright, encoded, QStringLiteral("photo.jpg"));
+        stream.SetBytes(encoded.Bytes());
+      } catch (const std::exception&) {
+        // A photo that does not decode is reported by the load that follows, with its bytes as they are.
+      }
+    }
+  }
+  stream.SetPosition(0);
 }

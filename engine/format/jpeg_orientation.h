@@ -40,3 +40,8 @@ QImage UndoJpegOrientation(const QImage& image, Integer orientation);
 void LoadFromStreamOriented(TBitmap& bitmap, TStream& stream);
 // The same for a bare image.
 void LoadFromStreamOriented(QImage& image, TStream& stream);
+
+// A ".jpg" or ".jpeg" stream whose EXIF orientation turns or mirrors the photo is re-encoded upright;
+// every other stream keeps its bytes, as does a photo that does not decode (its load reports it). The
+// stream ends rewound.
+void ApplyJpegOrientation(TMemoryStream& stream, const QString& fileName);

@@ -96,6 +96,14 @@ QString XmlEscape(const QString& text) {
   return out;
 }
 
+QString PlainTextToHTML(const QString& text) {
+  QString html = XmlEscape(text);
+  html.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
+  html.replace(QLatin1Char('\r'), QStringLiteral("<br/>"));
+  html.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+  return html;
+}
+
 // ---- enumeration names
 
 TFormatNameRange FormatNameRange(TFormatNameGroup group) {

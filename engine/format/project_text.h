@@ -44,6 +44,8 @@ double ParseFloatText(const QString& text, double def);
 // "&", "<", ">", the double quote and the apostrophe replaced by their entities ("&" first, so entities
 // are not escaped twice).
 QString XmlEscape(const QString& text);
+// Plain text as HTML content: markup characters escaped, each line break (CR LF, CR or LF) as "<br/>".
+QString PlainTextToHTML(const QString& text);
 
 // ---- enumeration names
 

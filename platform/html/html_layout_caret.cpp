@@ -64,6 +64,18 @@ int LinePosAt(const THtFlow& f, const THtLine& L, Single x) {
   return std::clamp(pos, L.Start, end);
 }
 
+// The text element and source offset at x on the line, the caret's end of it when the position is where
+// the next line starts; nullptr when the line holds no text item there.
+TTextElement* TextAtX(const THtFlow& f, const THtLine& L, Single x, int& offset, bool& lineEnd) {
+  const int pos = LinePosAt(f, L, x);
+  const THtInlineItem* it = ItemNear(f, L, pos);
+  if (!it) return nullptr;
+  offset = SourceOf(*it, pos);
+  const size_t li = size_t(&L - f.Lines.data());
+  lineEnd = pos == L.Start + L.Len && li + 1 < f.Lines.size() && f.Lines[li + 1].Start == pos;
+  return static_cast<TTextElement*>(const_cast<TElement*>(it->Element));
+}
+
 }  // namespace
 
 int THtLayout::FlowOf(const TTextElement* e) const {
@@ -130,14 +142,7 @@ TTextElement* THtLayout::PositionAt(Single x, Single y, int& offset, bool& lineE
       }
     }
   }
-  if (!best) return nullptr;
-  const int pos = LinePosAt(*best, *bestLine, x);
-  const THtInlineItem* it = ItemNear(*best, *bestLine, pos);
-  if (!it) return nullptr;
-  offset = SourceOf(*it, pos);
-  const size_t li = size_t(bestLine - best->Lines.data());
-  lineEnd = pos == bestLine->Start + bestLine->Len && li + 1 < best->Lines.size() && best->Lines[li + 1].Start == pos;
-  return static_cast<TTextElement*>(const_cast<TElement*>(it->Element));
+  return best ? TextAtX(*best, *bestLine, x, offset, lineEnd) : nullptr;
 }
 
 TTextElement* THtLayout::PositionOnNextLine(const TCaretPlace& from, int dir, Single x, int& offset,
@@ -171,14 +176,7 @@ TTextElement* THtLayout::PositionOnNextLine(const TCaretPlace& from, int dir, Si
       }
     }
   }
-  if (!best) return nullptr;
-  const int pos = LinePosAt(*best, *bestLine, x);
-  const THtInlineItem* it = ItemNear(*best, *bestLine, pos);
-  if (!it) return nullptr;
-  offset = SourceOf(*it, pos);
-  const size_t li = size_t(bestLine - best->Lines.data());
-  lineEnd = pos == bestLine->Start + bestLine->Len && li + 1 < best->Lines.size() && best->Lines[li + 1].Start == pos;
-  return static_cast<TTextElement*>(const_cast<TElement*>(it->Element));
+  return best ? TextAtX(*best, *bestLine, x, offset, lineEnd) : nullptr;
 }
 
 TTextElement* THtLayout::LineEdge(const TCaretPlace& at, bool end, int& offset, bool& lineEnd) const {

@@ -3509,6 +3509,18 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Der Ordner &quot;%1&quot; existiert nicht.</translation>
     </message>
+    <message>
+        <source>The selected objects could not be added to the favorites.<byte value="xd"/>
+<byte value="xd"/>
+%1</source>
+        <translation>Die ausgewählten Objekte konnten nicht zu den Favoriten hinzugefügt werden.<byte value="xd"/>
+<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>The language could not be stored in the settings folder. Zorbix keeps its current language at the next start.</source>
+        <translation>Die Sprache konnte nicht im Einstellungsordner gespeichert werden. Zorbix behält beim nächsten Start seine bisherige Sprache.</translation>
+    </message>
 </context>
 <context>
     <name>Tolvex</name>

@@ -3509,6 +3509,18 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>The folder &quot;%1&quot; does not exist.</source>
         <translation>Le dossier &quot;%1&quot; n’existe pas.</translation>
     </message>
+    <message>
+        <source>The selected objects could not be added to the favorites.<byte value="xd"/>
+<byte value="xd"/>
+%1</source>
+        <translation>Les objets sélectionnés n&apos;ont pas pu être ajoutés aux favoris.<byte value="xd"/>
+<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>The language could not be stored in the settings folder. Zorbix keeps its current language at the next start.</source>
+        <translation>La langue n&apos;a pas pu être enregistrée dans le dossier des paramètres. Zorbix garde sa langue actuelle au prochain démarrage.</translation>
+    </message>
 </context>
 <context>
     <name>Tolvex</name>

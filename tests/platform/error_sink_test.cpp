@@ -1,6 +1,11 @@
 #include "platform/error_sink.h"
 
+#include "platform/exception.h"
+
 #include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
 
 TEST(ErrorSink, ReportsCarryTheTextsTheUserSees) {
   TErrorSinkCapture capture;
@@ -31,4 +36,28 @@ TEST(ErrorSink, DefaultPrintsALineOnStderr) {
   std::string err = testing::internal::GetCapturedStderr();
   SetErrorSink(std::move(before));
   EXPECT_EQ(err, "Error: disk full\n");
+}
+
+TEST(ErrorSink, TheExceptionInFlightReadsAsTheConsoleProgramsPrintIt) {
+  struct TCase {
+    const char* name;
+    std::function<void()> raise;
+    QString text;
+  };
+  const TCase cases[] = {
+      {"an error of the system", [] { throw EFOpenError(QStringLiteral("Cannot open file")); },
+       QStringLiteral("EFOpenError: Cannot open file")},
+      {"running out of memory", [] { throw std::bad_alloc(); }, QStringLiteral("EOutOfMemory: Out of memory")},
+      {"a standard exception", [] { throw std::runtime_error("disk full"); }, QStringLiteral("Exception: disk full")},
+      {"anything else", [] { throw 42; }, QStringLiteral("Exception: Unknown error")},
+  };
+  for (const TCase& c : cases) {
+    QString text;
+    try {
+      c.raise();
+    } catch (...) {
+      text = CurrentExceptionText(QStringLiteral("Unknown error"));
+    }
+    EXPECT_EQ(text, c.text) << c.name;
+  }
 }

@@ -231,14 +231,8 @@ int RunCompiler(const QStringList& params, const TCompilerHost& host) {
       TCompilation compilation(source, output, switches, host);
       success = compilation.Run();
     }
-  } catch (const Exception& e) {
-    print(ExceptionText(e));
-  } catch (const std::bad_alloc&) {
-    print(ExceptionText(EOutOfMemory(SOutOfMemory())));
-  } catch (const std::exception& e) {
-    print(ExceptionText(Exception(QString::fromUtf8(e.what()))));
   } catch (...) {
-    print(ExceptionText(Exception(SUnknownError())));
+    print(CurrentExceptionText(SUnknownError()));
   }
   if (success) {
     if (QFileInfo(source).suffix().compare(QLatin1String("zorbx"), Qt::CaseInsensitive) == 0)

@@ -8,6 +8,7 @@
 #include "tools/converter/project_save.h"
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
+#include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
@@ -93,14 +94,8 @@ int RunConverter(const QStringList& params, const TConverterPrint& print, const 
       if (output.isEmpty()) output = DefaultOutputPath(source);
       success = Convert(source, output, print, save);
     }
-  } catch (const Exception& e) {
-    print(ExceptionText(e));
-  } catch (const std::bad_alloc&) {
-    print(ExceptionText(EOutOfMemory(SOutOfMemory())));
-  } catch (const std::exception& e) {
-    print(ExceptionText(Exception(QString::fromUtf8(e.what()))));
   } catch (...) {
-    print(ExceptionText(Exception(SUnknownError())));
+    print(CurrentExceptionText(SUnknownError()));
   }
   if (success) {
     print(SConversionSucceeded(source, output));

@@ -13,4 +13,7 @@ QString SSetAsDefaultQuestion() {
             "objects.");
 }
 
-
+QString SFavoritesNotAdded(const QString& reason) {
+  // Without a reason the text ends after its first line.
+  return Tr("The selected objects could not be added to the favorites.\r\n\r\n%1").arg(reason).trimmed();
+}

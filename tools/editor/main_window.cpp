@@ -19,6 +19,8 @@
 #include "platform/clipboard.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
+#include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/os/global_hotkey.h"
 #include "platform/timer.h"
 #include "tools/editor/editor_messages.h"
@@ -56,18 +58,19 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   // A name from the command line belongs to the folder the editor was started in: a save beside the file
   // must not depend on a later change of the working folder, and the tab shows where the file is.
   FOptions.Params = TOneInstance::AbsoluteParameters(FOptions.Params);
-  // 2., before the form: a later start only hands its parameters over, and must end at once. The
-  // hand-over reaches the running editor's loop, never this constructor, so its form is not needed yet.
+  // The single-instance check comes before the form: a later start only hands its parameters over, and
+  // must end at once. The hand-over reaches the running editor's loop, never this constructor, so its form
+  // is not needed yet.
   FOneInstance = std::make_unique<TOneInstance>(nullptr, FOptions.InstanceTimeoutMs);
   FOneInstance->SetUseHaltToExit(false);
   FOneInstance->OnInstanceStarted = [this](TOneInstance* sender, const QStringList& params) {
-    Guarded([&] { InstanceStarted(sender, params); });
+    RunGuarded([&] { InstanceStarted(sender, params); });
   };
   if (!FOneInstance->Init()) {
     FTerminating = true;
     return;
   }
-  // 1. The form.
+  // The form.
   BuildForm();
   WireTabs();
   WireAppearance();
@@ -77,12 +80,12 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FStartMinimizedTimer = std::make_unique<TTimer>();
   FStartMinimizedTimer->SetEnabled(false);
   FStartMinimizedTimer->SetInterval(50);
-  FStartMinimizedTimer->OnTimer = [this](TTimer*) { Guarded([&] { startMinimizedTimerTimer(); }); };
+  FStartMinimizedTimer->OnTimer = [this](TTimer*) { RunGuarded([&] { startMinimizedTimerTimer(); }); };
   FDblClickTimer = std::make_unique<TTimer>();
   FDblClickTimer->SetEnabled(false);
   FDblClickTimer->SetInterval(300);
   FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
-  FDblClickTimer->OnTimer = [this](TTimer*) { Guarded([&] { dblClickTimerTimer(); }); };
+  FDblClickTimer->OnTimer = [this](TTimer*) { RunGuarded([&] { dblClickTimerTimer(); }); };
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
 
 
@@ -106,9 +109,12 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   SetDefaultDocumentCSS(EditorDocumentCSS());
   SetTextBaseCSS(QString());
 
-  // 6.-17., with step 18 as their final part.
+  // Tray icon, stored settings, theme, recent files, colours and shortcuts; the controls' changes made here
+  // are not the user's.
   SetIsUpdatingControls(true);
-  try {
+  {
+    // Set-up is over at the end of this block: control changes count as the user's again.
+    TFinally setUp([this] { SetIsUpdatingControls(false); });
     CloneMenuInto(mnuEdit, popView);
     BuildViewPopups();
     FShowMinimizedMessage = true;
@@ -119,7 +125,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     setWindowIcon(FTrayIcon->Icon());
     FTrayIcon->SetPopupMenu(popTray);
     FTrayIcon->SetHint(SAppTitle());
-    FTrayIcon->OnClick = [this] { Guarded([&] { RestoreFromTray(); }); };
+    FTrayIcon->OnClick = [this] { RunGuarded([&] { RestoreFromTray(); }); };
 
     Userdata->Load();
 
@@ -140,18 +146,13 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 
     FColorSelection = new TFMXColorSelection(this);
     LoadCustomColors(*FColorSelection, *Userdata);
-    FColorSelection->OnCustomColorsChanged = [this](TFMXColorSelection* sender) { Guarded([&] { CustomColorsChanged(sender); }); };
+    FColorSelection->OnCustomColorsChanged = [this](TFMXColorSelection* sender) { RunGuarded([&] { CustomColorsChanged(sender); }); };
     FFrmPopup = new TFrmPopup(this);
 
     AssignShortcuts();
     RegisterClipboardFormats();
-  } catch (...) {
-    SetIsUpdatingControls(false);
-    throw;
   }
 
-  // Set-up is over: control changes count as the user's again.
-  SetIsUpdatingControls(false);
   if (!FOptions.Params.isEmpty() && FOptions.Params.first().compare(QStringLiteral("/minimized"), Qt::CaseInsensitive) == 0) {
     // The window is never shown; the notification area takes it after the first tick.
     FStartedMinimized = true;
@@ -192,14 +193,6 @@ TfrmVIEW* TfrmMAIN::CurrentView() const {
   return FViewList[size_t(index)];
 }
 
-void TfrmMAIN::Guarded(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (...) {
-    ReportCurrentException();
-  }
-}
-
 void TfrmMAIN::RegisterClipboardFormats() {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
@@ -238,7 +231,7 @@ void TfrmMAIN::MarkLanguage() {
 
 void TfrmMAIN::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  Guarded([&] { FormShow(); });
+  RunGuarded([&] { FormShow(); });
 }
 
 void TfrmMAIN::FormShow() {
@@ -378,7 +371,7 @@ void TfrmMAIN::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   // The activation of the hidden window brings it back, as a click on the icon does.
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && FTrayHidden && !FRestoringFromTray)
-    Guarded([&] { RestoreFromTray(); });
+    RunGuarded([&] { RestoreFromTray(); });
 }
 
 void TfrmMAIN::popTrayShowClick() {
@@ -399,7 +392,7 @@ void TfrmMAIN::InstanceStarted(TOneInstance*, const QStringList& params) {
 bool TfrmMAIN::RegisterCaptureHotkey(uint16_t shortcut) {
   FCurrentCaptureHotkey = shortcut;
   if (FOptions.RegisterHotkey) return FOptions.RegisterHotkey(shortcut);
-  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { Guarded([&] { StartCaptureTool(); }); });
+  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { StartCaptureTool(); }); });
   return FHotkey->Register(shortcut);
 }
 
@@ -421,7 +414,7 @@ bool TfrmMAIN::eventFilter(QObject* watched, QEvent* event) {
     if (widget && widget->window() == this && delta.x() != 0 && delta.y() == 0 && wheel->buttons() == Qt::NoButton &&
         !(wheel->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       bool handled = false;
-      Guarded([&] { handled = HorizontalWheel(-delta.x(), wheel->modifiers()); });
+      RunGuarded([&] { handled = HorizontalWheel(-delta.x(), wheel->modifiers()); });
       if (handled) return true;
     }
   }
@@ -457,7 +450,7 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatImageFrame->Init();
   FFormatAniFrame->Init();
   // --- animations panel: its close button, the shared picker and the stored details height ---
-  connect(FFormatAniFrame->btnClose, &QToolButton::clicked, this, [this] { Action(QStringLiteral("actAnimate"))->trigger(); });
+  ConnectGuarded(FFormatAniFrame->btnClose, &QToolButton::clicked, this, [this] { Action(QStringLiteral("actAnimate"))->trigger(); });
   FFormatAniFrame->FColorSelection = FColorSelection;
   if (Userdata && Userdata->AniDetailsHeight > 0) FFormatAniFrame->SetDetailsHeight(Userdata->AniDetailsHeight);
   // Its "Rename": the position command in its name-only mode, for the element the panel selected alone.

@@ -304,8 +304,6 @@ class TfrmMAIN : public QMainWindow {
   void ApplyCanvasSize(const TRectF& ARect);
   // What the object paints turned by AAngle, grown by what its animations scale and turn it to.
   TRectF GetObjectExtent(const TVEKObject* AObject, Single AAngle, bool IncludeEffects) const;
-  // The object's box mapped to absolute coordinates (two corners), with its children's when asked.
-  static TRectF GetAbsoluteObjectRect(const TVEKObject* AObject, bool IncludeChildren);
   void EndAnimationMode();
   bool AnimationMode() const { return FAnimationMode; }
   // The orange glow of the toolbar's Animate and Format buttons.
@@ -369,9 +367,6 @@ class TfrmMAIN : public QMainWindow {
   // step (a rename of a single object in one of its own). NameChangeOnly opens the dialog in its rename
   // mode: the animations panel's "Rename" selects the element alone, then calls this with true.
   void PositionSize(bool NameChangeOnly);
-  // The move that keeps a turned object's top-left corner in place while it takes the new size; (0, 0)
-  // for an unturned object.
-  static TPointF RotatedResizeOffset(const TVEKObject* AObject, Single ANewWidth, Single ANewHeight);
 
   // --- pictures ---
   // Puts the picture in AStream into the current view: a new picture object placed and fitted into its
@@ -390,9 +385,6 @@ class TfrmMAIN : public QMainWindow {
   // again. True when it was shrunk.
   bool PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
                          bool FillsPlaceholder);
-  // A ".jpg" or ".jpeg" stream whose EXIF orientation turns or mirrors the photo is re-encoded upright;
-  // every other stream keeps its bytes. The stream ends rewound.
-  static void ApplyJpegOrientation(TMemoryStream& AStream, const QString& AFileName);
   // The extension its first bytes give a picture stream (".gif", ".jpg", else ".png"); the stream ends
   // rewound.
   static QString GetImageFileExt(TStream& AStream);
@@ -429,8 +421,6 @@ class TfrmMAIN : public QMainWindow {
   // shapes and callouts are. Content is HTML.
   enum class TTextTemplate : uint8_t { Left, CentredCurved, CentredShape };
   static QString DefaultTextHTML(TTextTemplate Template, const QString& Content);
-  // Plain text as HTML content: markup characters escaped, line breaks as "<br/>".
-  static QString PlainTextToHTML(const QString& Text);
   // The new objects; each returns the object made (nullptr when nothing was inserted).
   TVEKObject* InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing);
   TVEKObject* InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing);
@@ -557,8 +547,11 @@ class TfrmMAIN : public QMainWindow {
   void RegisterClipboardFormats();
   void MarkLanguage();
   void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
-  // Runs a handler so that an exception reaches the error display, never the event loop.
-  void Guarded(const std::function<void()>& handler);
+  // Opening a file in a new view: CreateViewFromFile chooses the kind and makes the tab, then these load
+  // the document and finish its view.
+  struct TOpenedDocument;
+  void LoadOpenedDocument(TOpenedDocument& doc, class TStream* AStream, const QString& APlaceholderName, int ADPI);
+  void FinishOpenedView(TOpenedDocument& doc);
 
   TMainWindowOptions FOptions;
   std::unique_ptr<TOneInstance> FOneInstance;

@@ -21,6 +21,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/geometry_routines.h"
 #include "engine/model/object.h"
+#include "engine/model/object_geometry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -264,15 +265,6 @@ void TfrmMAIN::mnuEditArrangeClick(QObject* sender) {
 }
 
 // --- Centre, align and sequence ----------------------------------------------------------------------------
-
-TRectF TfrmMAIN::GetAbsoluteObjectRect(const TVEKObject* AObject, bool IncludeChildren) {
-  TRectF r = Normalized(AObject->LocalToAbsolute(TPointF(0, 0)),
-                        AObject->LocalToAbsolute(TPointF(AObject->Width(), AObject->Height())));
-  if (IncludeChildren)
-    for (const TVEKObject* child : ChildObjects<const TVEKObject>(*AObject))
-      r = UnionRect(r, GetAbsoluteObjectRect(child, true));
-  return r;
-}
 
 void TfrmMAIN::actCenterObjectsExecute() {
   TfrmVIEW* view = CurrentView();

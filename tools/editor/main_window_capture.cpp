@@ -20,6 +20,7 @@
 #include "platform/bitmap.h"
 #include "platform/brush.h"
 #include "platform/exception.h"
+#include "platform/guarded.h"
 #include "platform/path_data.h"
 #include "platform/shadow_effect.h"
 #include "platform/shapes.h"
@@ -83,7 +84,7 @@ void TfrmMAIN::StartCaptureTool() {
   RegisterCaptureHotkey(0);
   // The tool reports back through this callback when it ends.
   FCapture = new TQDCapture(nullptr, [this](TQDCapture* sender, bool done) {
-    Guarded([&] { CaptureFinished(sender, done); });
+    RunGuarded([&] { CaptureFinished(sender, done); });
   });
   FCapture->SetCaptureEXE(CaptureToolPath.isEmpty()
                               ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/Morravel")
@@ -93,7 +94,7 @@ void TfrmMAIN::StartCaptureTool() {
   FCapture->MergeCursor = false;
   FCapture->SelectionRect = TRect();
   FCapture->ResizeDefault = 0;
-  // 4. One selected picture is what the capture may replace.
+  // One selected picture is what the capture may replace.
   if (TfrmVIEW* view = CurrentView()) {
     const QList<TVEKObject*>& objects = view->Selector->Objects();
     if (objects.size() == 1)
@@ -171,7 +172,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
         }
       }
       if (replace) {
-        // 4. One undo step; the redo half is written even when the load fails half-way.
+        // One undo step; the redo half is written even when the load fails half-way.
         TUndoScope step(*view->Selector, TUndoStepType::uChanged, view->Selector->Objects());
         step.Then = [view] { view->SetAnyChanges(true); };
         {
@@ -212,7 +213,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
   } catch (...) {
     error = std::current_exception();
   }
-  // 7. The tool may have stored a new start shortcut in the settings file.
+  // The tool may have stored a new start shortcut in the settings file.
   try {
     Userdata->Save();
     Userdata->Load();

@@ -54,6 +54,7 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
   // The copy goes through the project format, as the clipboard's does; failing, it leaves the favourites
   // (and the defaults stored there) as they were.
   QList<TVEKObject*> pasted;
+  QString failure;  // why nothing came of a copy, when the reader says
   try {
     if (!objects.isEmpty()) {
       const Single y = BelowEntries(*favorites);
@@ -67,9 +68,13 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
         Int64 parentId = 0, objectId = 0;
         Single parentScale = 1, parentRotation = 0;
         TPointF parentOffset;
-        reader.LoadFromStream(stream, sameView, parentId, objectId, parentScale, parentRotation, parentOffset, &pasted);
+        if (!reader.LoadFromStream(stream, sameView, parentId, objectId, parentScale, parentRotation, parentOffset,
+                                   &pasted))
+          failure = reader.LastError();
       }
-      if (!pasted.isEmpty()) {
+      if (pasted.isEmpty()) {
+        MessageDlg(SFavoritesNotAdded(failure), TMsgDlgType::Error, mb::OK);
+      } else {
         // The first copy at the left edge below the entries; the others keep their places beside it.
         const TPointF first = pasted.first()->Position();
         const TPointF delta(-first.X, y - first.Y);
@@ -93,8 +98,10 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
         }
       }
     }
-  } catch (const Exception&) {
-  } catch (const std::exception&) {
+  } catch (const Exception& e) {
+    MessageDlg(SFavoritesNotAdded(e.Message()), TMsgDlgType::Error, mb::OK);
+  } catch (const std::exception& e) {
+    MessageDlg(SFavoritesNotAdded(QString::fromUtf8(e.what())), TMsgDlgType::Error, mb::OK);
   }
   gallery->UpdateFavorites();
   gallery->SaveFavorites();

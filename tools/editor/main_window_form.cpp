@@ -6,6 +6,7 @@
 #include "editor/shell/userdata.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/view_messages.h"
+#include "platform/guarded.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -221,7 +222,7 @@ void TfrmMAIN::BuildActions() {
     const auto plain = row.Plain;
     const auto withSender = row.WithSender;
     connect(action, &QAction::triggered, this, [this, action, plain, withSender] {
-      Guarded([&] {
+      RunGuarded([&] {
         if (plain) (this->*plain)();
         else (this->*withSender)(action);
       });
@@ -235,7 +236,7 @@ QAction* TfrmMAIN::MenuItem(QMenu* menu, const QString& name, const QString& cap
   item->setObjectName(name);
   SetWidgetTag(item, tag);
   if (handler)
-    connect(item, &QAction::triggered, this, [this, item, handler] { Guarded([&] { (this->*handler)(item); }); });
+    connect(item, &QAction::triggered, this, [this, item, handler] { RunGuarded([&] { (this->*handler)(item); }); });
   return item;
 }
 
@@ -267,7 +268,7 @@ void TfrmMAIN::BuildMenus() {
   auto plain = [this](QMenu* menu, const QString& name, const QString& caption, void (TfrmMAIN::*handler)()) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
-    connect(item, &QAction::triggered, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    connect(item, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
     return item;
   };
 
@@ -382,10 +383,10 @@ void TfrmMAIN::BuildMenus() {
   mnuHelp->addSeparator();
   MenuItem(mnuHelp, QStringLiteral("mnuHelpAbout"), Tr("&About..."), 0, &TfrmMAIN::mnuHelpAboutClick);
 
-  connect(mnuFile, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuFileClick(); }); });
-  connect(mnuEdit, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuEditClick(); }); });
-  connect(mnuView, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuViewClick(); }); });
-  connect(mnuHelp, &QMenu::aboutToShow, this, [this] { Guarded([&] { mnuHelpClick(); }); });
+  connect(mnuFile, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuFileClick(); }); });
+  connect(mnuEdit, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuEditClick(); }); });
+  connect(mnuView, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuViewClick(); }); });
+  connect(mnuHelp, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuHelpClick(); }); });
 }
 
 void TfrmMAIN::CloneMenuInto(QMenu* source, QMenu* target) {
@@ -399,7 +400,7 @@ void TfrmMAIN::BuildPopups() {
     return menu;
   };
   popView = popup(QStringLiteral("popView"));
-  connect(popView, &QMenu::aboutToShow, this, [this] { Guarded([&] { CheckClipboardFormat(); }); });
+  connect(popView, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { CheckClipboardFormat(); }); });
   popViewImage = popup(QStringLiteral("popViewImage"));
   popViewText = popup(QStringLiteral("popViewText"));
   popCloseView = popup(QStringLiteral("popCloseView"));
@@ -423,10 +424,10 @@ void TfrmMAIN::BuildPopups() {
   popTray = popup(QStringLiteral("popTray"));
   QAction* show = popTray->addAction(Tr("Show Window"));
   show->setObjectName(QStringLiteral("popTrayShow"));
-  connect(show, &QAction::triggered, this, [this] { Guarded([&] { popTrayShowClick(); }); });
+  connect(show, &QAction::triggered, this, [this] { RunGuarded([&] { popTrayShowClick(); }); });
   QAction* capture = popTray->addAction(Tr("Screen Capture..."));
   capture->setObjectName(QStringLiteral("popTrayCapture"));
-  connect(capture, &QAction::triggered, this, [this] { Guarded([&] { StartCaptureTool(); }); });
+  connect(capture, &QAction::triggered, this, [this] { RunGuarded([&] { StartCaptureTool(); }); });
   popTray->addSeparator();
   MenuProxy(popTray, Action(QStringLiteral("actFileExit")), Tr("Quit Zorbix"), QStringLiteral("popTrayExit"));
 }
@@ -450,19 +451,19 @@ void TfrmMAIN::BuildToolbar() {
   auto runs = [this](QToolButton* button, QAction* action) {
     button->setToolTip(action->toolTip());
     connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+    ConnectGuarded(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
   };
   runs(ToolButton(tbFile, QStringLiteral("btnNew"), Tr("New"), 0, QStringLiteral("new")), Action(QStringLiteral("actNew")));
   runs(ToolButton(tbFile, QStringLiteral("btnOpen"), Tr("Open"), 0, QStringLiteral("open")), Action(QStringLiteral("actOpen")));
   runs(ToolButton(tbFile, QStringLiteral("btnSave"), Tr("Save"), 0, QStringLiteral("save")), Action(QStringLiteral("actSave")));
   QToolButton* capture = ToolButton(tbFile, QStringLiteral("btnCapture"), Tr("Capture"), 0, QStringLiteral("capture"));
-  connect(capture, &QToolButton::clicked, this, [this] { Guarded([&] { StartCaptureTool(); }); });
+  connect(capture, &QToolButton::clicked, this, [this] { RunGuarded([&] { StartCaptureTool(); }); });
 
   // Undo and Redo run the shared handler directly, told apart by the buttons' own tags.
   for (auto [name, caption, tag, icon] :
        {std::tuple{"btnUndo", QT_TRANSLATE_NOOP("TfrmMAIN", "Undo"), -1, "undo"}, std::tuple{"btnRedo", QT_TRANSLATE_NOOP("TfrmMAIN", "Redo"), 1, "redo"}}) {
     QToolButton* b = ToolButton(tbInsert, QString::fromLatin1(name), Tr(caption), tag, QString::fromLatin1(icon));
-    connect(b, &QToolButton::clicked, this, [this, b] { Guarded([&] { actUndoRedoExecute(b); }); });
+    connect(b, &QToolButton::clicked, this, [this, b] { RunGuarded([&] { actUndoRedoExecute(b); }); });
   }
   for (auto [name, caption, icon] :
        {std::tuple{"btnSelect", QT_TRANSLATE_NOOP("TfrmMAIN", "Select"), "select"}, std::tuple{"btnInsertFav", QT_TRANSLATE_NOOP("TfrmMAIN", "Favorites"), "favorites"},

@@ -33,6 +33,7 @@
 #include "engine/model/table.h"
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
+#include "platform/guarded.h"
 #include "platform/path_data.h"
 #include "platform/stream.h"
 #include "platform/svg/svg_text_path.h"
@@ -200,14 +201,6 @@ TVEKObject* TfrmMAIN::ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent
 }
 
 // --- Texts ---------------------------------------------------------------------------------------------------
-
-QString TfrmMAIN::PlainTextToHTML(const QString& Text) {
-  QString html = XmlEscape(Text);
-  html.replace(QStringLiteral("\r\n"), QStringLiteral("<br/>"));
-  html.replace(QLatin1Char('\r'), QStringLiteral("<br/>"));
-  html.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
-  return html;
-}
 
 QString TfrmMAIN::DefaultTextHTML(TTextTemplate Template, const QString& Content) {
   const QString font = DefaultFontStack();
@@ -412,7 +405,7 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
   TfrmVIEW* view = CurrentView();
   if (!view || !Source || !Source->GetBase()) return nullptr;
   TVEKCanvas* canvas = view->CNV;
-  // 1.
+  // Where the object goes: the insert position, or the point it was dropped at.
   TVEKBase* parent = nullptr;
   const TRectF at = GetInsertPosition(parent);
   TPointF position = at.TopLeft();
@@ -421,7 +414,7 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
     position = TPointF(Rounded(local.X), Rounded(local.Y));
   }
 
-  // 2. A copy through the project format, as the clipboard makes one.
+  // A copy through the project format, as the clipboard makes one.
   QList<TVEKObject*> copies;
   {
     TMemoryStream stream;
@@ -445,10 +438,10 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
   // A spotlight keeps to its frame's edges. Placed by the mouse, it covers its frame while the drag draws
   // its hole.
   if (auto* spot = dynamic_cast<TVEKSpotlight*>(made.get())) spot->SetMagnetic(true);
-  // 4. The reader's name is free, but the base name's number starts again at the first free one.
+  // The reader's name is free, but the base name's number starts again at the first free one.
   made->SetName(QString());
   made->SetName(canvas->FindUniqueName(InsertBaseName(made.get())));
-  // 5.
+  // The copy joins its parent at the insert position, at its natural scale.
   made->SetParent(parent);
   made->SetPosition(position);
   made->SetScale(TPointF(1, 1));
@@ -457,10 +450,10 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
 
   auto* step = dynamic_cast<TVEKStepCallout*>(made.get());
   if (KeepFormat) {
-    // 6. The favourite's own look; a step marker counts on from the last one of its kind.
+    // The favourite's own look; a step marker counts on from the last one of its kind.
     if (step) step->SetValue(step->GetHightestSiblingValue() + 1);
   } else {
-    // 7. The neutral look first, then the format of the last sibling or the stored default.
+    // The neutral look first, then the format of the last sibling or the stored default.
     made->SetShadow(false);
     made->SetSize(120, 120);
     made->SetRotationAngle(0);
@@ -528,7 +521,7 @@ TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Imme
       mine->Changed(mine);
     }
   }
-  // 8.
+  // Insert it: placed, selected, and edited at once if asked.
   TVEKObject* result = made.release();
   FinishInsert(result, Immediate, StartEditing);
   return result;
@@ -605,7 +598,7 @@ void TfrmMAIN::BuildInsertParts() {
     if (!button) continue;
     SetWidgetTag(button, row.Tag);
     button->setToolTip(row.Hint());
-    connect(button, &QToolButton::clicked, this, [this, button] { Guarded([&] { btnInsertClick(button); }); });
+    connect(button, &QToolButton::clicked, this, [this, button] { RunGuarded([&] { btnInsertClick(button); }); });
   }
   MenuItem(popInsertText, QStringLiteral("popInsertTextSimple"), SInsertSimpleText(), 5, &TfrmMAIN::btnInsertClick);
   MenuItem(popInsertText, QStringLiteral("popInsertTextTable"), SInsertTextTable(), 6, &TfrmMAIN::btnInsertClick);
@@ -623,8 +616,8 @@ void TfrmMAIN::BuildInsertParts() {
     capture->setIcon(QIcon(ImageList64(0)));
     capture->setProperty("zbImageIndex", 0);
     new TEventHook(capture, [this](QEvent* event) {
-      if (event->type() == QEvent::Enter) Guarded([&] { btnCaptureMouseEnter(); });
-      else if (event->type() == QEvent::Leave) Guarded([&] { btnCaptureMouseLeave(); });
+      if (event->type() == QEvent::Enter) RunGuarded([&] { btnCaptureMouseEnter(); });
+      else if (event->type() == QEvent::Leave) RunGuarded([&] { btnCaptureMouseLeave(); });
       return false;
     });
   }
@@ -657,7 +650,7 @@ void TfrmMAIN::btnInsertClick(QObject* Sender) {
       break;
     case 1:
       if (FFrmPopup) {
-        FFrmPopup->OnInsertObjectClick = [this](TVEKObject* o) { Guarded([&] { DoInsertShapeClick(o); }); };
+        FFrmPopup->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertShapeClick(o); }); };
         FFrmPopup->ShowPopup(widget, FFrmPopup->PnlShapes, TPlacement::Bottom, true);
       }
       break;
@@ -703,7 +696,7 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
     notice->setProperty("zbHelpHooked", true);
     new TEventHook(notice, [this, notice](QEvent* event) {
       if (event->type() == QEvent::MouseButtonRelease && notice->property("zbHelpLink").toBool()) {
-        Guarded([&] { actHelpExecute(notice); });
+        RunGuarded([&] { actHelpExecute(notice); });
         return true;
       }
       return false;
@@ -719,9 +712,9 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
     notice->setProperty("zbHelpLink", false);
     notice->hide();
     // Managing the favourites opens their file as a picture.
-    connect(manage, &QPushButton::clicked, this, [this, manage] { Guarded([&] { ManageFavoritesClick(manage); }); });
+    connect(manage, &QPushButton::clicked, this, [this, manage] { RunGuarded([&] { ManageFavoritesClick(manage); }); });
     manage->setEnabled(true);
-    gallery->OnInsertObjectClick = [this](TVEKObject* o) { Guarded([&] { DoInsertFavoriteClick(o); }); };
+    gallery->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertFavoriteClick(o); }); };
   }
   gallery->ShowPopup(Sender, gallery->PnlFavorites, TPlacement::Bottom, true);
 }

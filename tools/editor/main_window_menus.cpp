@@ -13,6 +13,7 @@
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
 #include "tools/editor/view_messages.h"
+#include "platform/guarded.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,7 +95,7 @@ void TfrmMAIN::WireMenus() {
   splitToolsBar->setCursor(Qt::SplitHCursor);
   splitToolsBar->installEventFilter(new TSplitterWatch(
       splitToolsBar, [this](int x) { FSplitPressX = x; },
-      [this](int x) { Guarded([&] { splitToolsMouseMove(x - FSplitPressX); }); }));
+      [this](int x) { RunGuarded([&] { splitToolsMouseMove(x - FSplitPressX); }); }));
   if (row) row->insertWidget(row->indexOf(pnlTools), splitToolsBar);
 }
 
@@ -105,10 +106,13 @@ void TfrmMAIN::mnuViewUILangClick(QObject* sender) {
   const QString previous = Userdata->UILanguage;
   Userdata->UILanguage = QString::fromLatin1(kCodes[qBound(0, int(WidgetTag(sender)), 2)]);
   if (IsUpdatingControls() || Userdata->UILanguage == previous) return;
+  // Without the file the next start keeps the old language: asking to restart would mislead.
   try {
-    Userdata->SaveUILanguage();
+    if (!Userdata->SaveUILanguage()) {
+      MessageDlg(SLanguageNotStored(), TMsgDlgType::Error, mb::OK);
+      return;
+    }
   } catch (const Exception& e) {
-    // Without the file the next start keeps the old language: asking to restart would mislead.
     MessageDlg(e.Message(), TMsgDlgType::Error, mb::OK);
     return;
   }

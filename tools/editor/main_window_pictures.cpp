@@ -91,27 +91,6 @@ QString TfrmMAIN::GetImageFileExt(TStream& AStream) {
   return ext;
 }
 
-void TfrmMAIN::ApplyJpegOrientation(TMemoryStream& AStream, const QString& AFileName) {
-  const QString ext = LowerExt(AFileName);
-  if (ext == QLatin1String(".jpg") || ext == QLatin1String(".jpeg")) {
-    const Integer orientation = ReadJpegOrientation(AStream);
-    // Upright photos keep their bytes: encoding them again would only lose quality.
-    if (orientation >= 2 && orientation <= 8) {
-      try {
-        TBitmap upright;
-        AStream.SetPosition(0);
-        LoadFromStreamOriented(upright, AStream);
-        TMemoryStream encoded;
-        SaveBitmapToStream(upright, encoded, QStringLiteral("photo.jpg"));
-        AStream.SetBytes(encoded.Bytes());
-      } catch (const std::exception&) {
-        // A photo that does not decode is reported by the load that follows, with its bytes as they are.
-      }
-    }
-  }
-  AStream.SetPosition(0);
-}
-
 bool TfrmMAIN::PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
                                  bool FillsPlaceholder) {
   TfrmVIEW* view = CurrentView();
@@ -145,7 +124,7 @@ bool TfrmMAIN::InsertImage(TMemoryStream& AStream, const QString& AFileName, boo
   if (!view) return false;
   TVEKSelection* sel = view->Selector;
   TVEKCanvas* canvas = view->CNV;
-  // 1.-2.
+  // A photo stands up as it was taken; the first selected object is what a replace may fill.
   ApplyJpegOrientation(AStream, AFileName);
   TVEKObject* first = sel->Objects().isEmpty() ? nullptr : sel->Objects().first();
   auto* firstImage = dynamic_cast<TVEKImage*>(first);
@@ -155,7 +134,7 @@ bool TfrmMAIN::InsertImage(TMemoryStream& AStream, const QString& AFileName, boo
   TVEKObject* result = nullptr;
   bool decoded = false;
   if (Replace) {
-    // 3.
+    // Replace the selected picture's data, as one undo step.
     if (!firstImage && !firstSvg) return false;
     {
       TUndoScope step(*sel, TUndoStepType::uChanged, sel->Objects());
@@ -199,7 +178,7 @@ bool TfrmMAIN::InsertImage(TMemoryStream& AStream, const QString& AFileName, boo
     }
     result = first;
   } else {
-    // 4.
+    // A new picture goes to the insert position, shrunk to fit its parent.
     TVEKBase* parent = nullptr;
     const TRectF place = GetInsertPosition(parent);
     if (!parent) return false;
@@ -261,9 +240,9 @@ bool TfrmMAIN::InsertImage(TMemoryStream& AStream, const QString& AFileName, boo
     MessageDlg(SCouldNotOpenImage(AFileName), TMsgDlgType::Error, mb::OK);
     return false;
   }
-  // 5.
+  // A picture that filled a placeholder fits the canvas to itself.
   if (fillsPlaceholder) AutosizeCanvas();
-  // 6.
+  // The picture that came in is the one selected.
   sel->BeginUpdate();
   try {
     sel->ClearSelection(true);
@@ -307,18 +286,18 @@ void TfrmMAIN::ShowInsertedPicture(TfrmVIEW& view, TVEKObject& picture) {
 void TfrmMAIN::InsertImageFromFile(bool Replace, bool ResizePrompt) {
   TfrmVIEW* view = CurrentView();
   if (!view) return;
-  // 1.
+  // The file dialog offers what the command can take: any picture, or one like the picture it replaces.
   TFileDialogRequest request;
   request.Title = SOpenPictureTitle();
   const QList<TVEKObject*>& objects = view->Selector->Objects();
   if (!Replace) request.Filter = SPictureFilterAll();
   else if (!objects.isEmpty() && dynamic_cast<TVEKImage*>(objects.first())) request.Filter = SPictureFilterBitmaps();
   else request.Filter = SPictureFilterVector();
-  // 2.
+  // It opens in the folder of the last picture, or else of the last file opened.
   auto existing = [](const QString& folder) { return !folder.isEmpty() && QDir(folder).exists(); };
   if (existing(Userdata->LastPictureFolder)) request.InitialDir = Userdata->LastPictureFolder;
   else if (existing(Userdata->LastOpenFolder)) request.InitialDir = Userdata->LastOpenFolder;
-  // 3.-4. The view takes the focus back whatever happened; a picture that came in is brought into view.
+  // The view takes the focus back whatever happened; a picture that came in is brought into view.
   bool inserted = false;
   auto finish = [&] {
     if (view->CNV) view->CNV->SetFocus();
@@ -381,7 +360,7 @@ void TfrmMAIN::ResizeSelectedImage() {
   auto* image = selected.size() == 1 ? dynamic_cast<TVEKImage*>(selected.first()) : nullptr;
   // A picture without pixels has nothing to resize.
   if (!image || image->Bitmap()->IsEmpty() || !image->ImageData() || image->Width() <= 0) return;
-  // 1.
+  // The size the picture is shown at is what the dialog offers to reduce to.
   const double bw = image->Bitmap()->Width(), bh = image->Bitmap()->Height();
   const double w = image->Width(), h = bh * w / bw;
   TFrmResizeImage dialog;
@@ -389,7 +368,7 @@ void TfrmMAIN::ResizeSelectedImage() {
   if (dialog.Run() != mr::Ok) return;
   const TRectF reduced = dialog.ReducedSize();
   if (!(reduced.Width() < bw || reduced.Height() < bh)) return;
-  // 2. The stored picture is scaled as a whole, its crop and its effect regions with it: the shown
+  // The stored picture is scaled as a whole, its crop and its effect regions with it: the shown
   // bitmap has them applied already, and encoding that would crop and apply them a second time.
   TUndoScope step(*sel, TUndoStepType::uChanged, sel->Objects());
   step.Then = [view, sel] {

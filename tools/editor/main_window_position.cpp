@@ -15,6 +15,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/group.h"
 #include "engine/model/object.h"
+#include "engine/model/object_geometry.h"
 #include "engine/model/text_forms.h"
 #include "platform/error_sink.h"
 
@@ -80,12 +81,12 @@ void Apply(TVEKObject* o, const TTyped& t, TVEKCanvas* canvas) {
   // A typed size is the object's own size, as the dialog shows it, whatever the scale of its frame.
   if (Use(t.Width, d.edWidth)) {
     const Single w = StrToFloatLoose(d.edWidth->Text(), o->Width());
-    o->SetPosition(o->Position() + TfrmMAIN::RotatedResizeOffset(o, w, o->Height()));
+    o->SetPosition(o->Position() + RotatedResizeOffset(o, w, o->Height()));
     o->SetWidth(w);
   }
   if (Use(t.Height, d.edHeight)) {
     const Single h = StrToFloatLoose(d.edHeight->Text(), o->Height());
-    o->SetPosition(o->Position() + TfrmMAIN::RotatedResizeOffset(o, o->Width(), h));
+    o->SetPosition(o->Position() + RotatedResizeOffset(o, o->Width(), h));
     o->SetHeight(h);
   }
   if (Use(t.Rotation, d.edRotation)) o->SetRotationAngleWithShadow(FoldAngle(StrToFloatLoose(d.edRotation->Text(), 0)));
@@ -98,14 +99,6 @@ void Apply(TVEKObject* o, const TTyped& t, TVEKCanvas* canvas) {
 }  // namespace
 
 void TfrmMAIN::actPositionSizeExecute() { PositionSize(false); }
-
-TPointF TfrmMAIN::RotatedResizeOffset(const TVEKObject* AObject, Single ANewWidth, Single ANewHeight) {
-  if (!AObject || AObject->RotationAngle() == 0) return TPointF(0, 0);
-  const double cx = (double(ANewWidth) - AObject->Width()) / 2;
-  const double cy = (double(ANewHeight) - AObject->Height()) / 2;
-  const double a = double(AObject->RotationAngle()) * std::numbers::pi / 180;
-  return TPointF(Single(cx * std::cos(a) - cy * std::sin(a) - cx), Single(cx * std::sin(a) + cy * std::cos(a) - cy));
-}
 
 void TfrmMAIN::PositionSize(bool NameChangeOnly) {
   TfrmVIEW* view = CurrentView();

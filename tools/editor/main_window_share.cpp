@@ -21,6 +21,7 @@
 #include "platform/exception.h"
 #include "platform/file_names.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -157,7 +158,7 @@ QString AskShareFile(const QString& shareName, const QString& ext) {
 }  // namespace
 
 void TfrmMAIN::btnShareClick() {
-  // 1.
+  // The dialog opens with the choices of the last share.
   TFrmShare dialog;
   const std::pair<QCheckBox*, bool> boxes[] = {{dialog.cbShareScaleImage, Userdata->ShareScaleImage},
                                                {dialog.cbShareNumberingTable, Userdata->ShareNumberingTable},
@@ -166,21 +167,21 @@ void TfrmMAIN::btnShareClick() {
     box->setChecked(value);
     SetWidgetTag(box, value ? 1 : 0);
   }
-  // 2.
+  // The format shared last is chosen again, and the dialog shows what it allows.
   const int stored = ShareFormatIndex(Userdata->ShareFormat);
   if (stored >= 0) dialog.lbShareAs->SetItemIndex(stored);
   if (dialog.ChosenIndex() >= 0) dialog.lbShareAsItemClick(dialog.ChosenIndex());
-  // 3.
+  // Nothing is shared when the dialog is cancelled or no format is chosen.
   const int destination = dialog.DestinationOf(ShowModal(&dialog));
   const int format = dialog.ChosenIndex();
   if (destination < 0 || format < 0) return;
-  // 4.
+  // Only the options the chosen format allows are remembered.
   if (dialog.cbShareScaleImage->isEnabled()) Userdata->ShareScaleImage = dialog.cbShareScaleImage->isChecked();
   if (dialog.cbShareNumberingTable->isEnabled())
     Userdata->ShareNumberingTable = dialog.cbShareNumberingTable->isChecked();
   if (dialog.cbOpenExternal->isEnabled()) Userdata->ShareOpen = dialog.cbOpenExternal->isChecked();
   Userdata->ShareFormat = ShareFormatName(format);
-  // 5.
+  // Share with the choices just stored.
   ShareAs(format, destination, Userdata->ShareScaleImage, Userdata->ShareNumberingTable, Userdata->ShareOpen);
 }
 
@@ -190,16 +191,16 @@ void TfrmMAIN::ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidt
   if (!view || AFormatIndex < 0 || AFormatIndex >= kShareFormatCount) return;
   if (ADestination != kToClipboard && ADestination != kToFile && ADestination != kToTemp) return;
   TVEKCanvas* canvas = view->CNV;
-  // 1.
+  // A canvas that fits itself to its objects on save does so before it is shared.
   if (canvas->Config()->AutosizeOnSave && view->AnyChanges()) AutosizeCanvas();
-  // 2.
+  // The names the shared file and its companion files take.
   const QString documentName = NameOnly(view->Filename());
   const QString ext = ShareFormatExt(AFormatIndex);
   const QString shareName = ShareFileNameOf(view->Filename(), AFormatIndex);
   QString xmlName = shareName;
   if (xmlName.compare(ChangeFileExt(SUntitledDocument(), ShareFormatExt(int(TShareFormat::Wx))), Qt::CaseInsensitive) == 0)
     xmlName = MakeShareFileName(ShareFormatExt(int(TShareFormat::Wx)));
-  // 3.
+  // Build what is shared, with the hourglass shown while it takes.
   TShareContent content;
   {
     SetMouseCursor(cursors::crHourGlass);
@@ -210,7 +211,7 @@ void TfrmMAIN::ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidt
       return;
     }
   }
-  // 4.
+  // Deliver it: onto the clipboard, into a file the user chooses, or into a temporary file.
   if (ADestination == kToClipboard) {
     DeliverToClipboard(AFormatIndex, content);
     return;
@@ -231,13 +232,13 @@ void TfrmMAIN::ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidt
     return;
   }
   if (ClipboardService()) CopyFileToClipboard(path);
-  // 5.
+  // Open the shared file when asked to.
   if (AOpenAfterwards) {
     if (AFormatIndex == int(TShareFormat::Svg)) OpenInBrowser(path);
     else if (AFormatIndex != int(TShareFormat::Wx)) ShellOpen(path);
     return;
   }
-  // 6.
+  // A temporary file is told about, since nothing else shows where it went.
   if (ADestination == kToTemp) {
     TFrmShareTempInfo notice;
     notice.Init(path, documentName, TFrmShare::TilePicture(AFormatIndex));
@@ -249,5 +250,5 @@ void TfrmMAIN::BuildShareParts() {
   auto* button = findChild<QToolButton*>(QStringLiteral("btnShare"));
   if (!button) return;
   button->setToolTip(SShareHint());
-  connect(button, &QToolButton::clicked, this, [this] { Guarded([&] { btnShareClick(); }); });
+  connect(button, &QToolButton::clicked, this, [this] { RunGuarded([&] { btnShareClick(); }); });
 }

@@ -22,6 +22,8 @@
 #include "engine/model/spotlight.h"
 #include "engine/model/table.h"
 #include "platform/bitmap.h"
+#include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/virtual_keys.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/states_messages.h"
@@ -127,7 +129,8 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
   auto enable = [this](const char* name, bool on) { Action(QString::fromLatin1(name))->setEnabled(on); };
 
   SetIsUpdatingControls(true);
-  try {
+  {
+    TFinally updating([this] { SetIsUpdatingControls(false); });
     TVEKUndoStack* undo = sel ? sel->UndoStack() : nullptr;
     enable("actUndo", V && undo && undo->CanUndo());
     enable("actRedo", V && undo && undo->CanRedo());
@@ -201,11 +204,7 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
       submenu("mnuEditImage", true, picture);
       submenu("mnuEditCombine", combine, true);
     }
-  } catch (...) {
-    SetIsUpdatingControls(false);
-    throw;
   }
-  SetIsUpdatingControls(false);
 
   UpdateStatusLine(view);
   UpdateTabCaption(view);
@@ -292,26 +291,21 @@ void TfrmMAIN::ShowFormatPanel() {
   const bool animating = Action(QStringLiteral("actAnimate"))->isChecked();
   QWidget* shown = nullptr;
   pnlTools->setUpdatesEnabled(false);
-  try {
-    if (animating && (!selected || !editing)) {
-      shown = FFormatAniFrame;
-      FFormatAniFrame->Init(view, true, nullptr);
-    } else if (selected && editing && dynamic_cast<TVEKImage*>(sel->Objects().first())) {
-      shown = FFormatImageFrame;
-      FFormatImageFrame->Init(view);
-    } else if (selected) {
-      shown = FFormatObjectFrame;
-      FFormatObjectFrame->Init(view);
-    } else {
-      shown = FFormatFrame;
-      FFormatFrame->Init(view);
-    }
-    for (QWidget* panel : panels) panel->setVisible(panel == shown);
-  } catch (...) {
-    pnlTools->setUpdatesEnabled(true);
-    throw;
+  TFinally updates([this] { pnlTools->setUpdatesEnabled(true); });
+  if (animating && (!selected || !editing)) {
+    shown = FFormatAniFrame;
+    FFormatAniFrame->Init(view, true, nullptr);
+  } else if (selected && editing && dynamic_cast<TVEKImage*>(sel->Objects().first())) {
+    shown = FFormatImageFrame;
+    FFormatImageFrame->Init(view);
+  } else if (selected) {
+    shown = FFormatObjectFrame;
+    FFormatObjectFrame->Init(view);
+  } else {
+    shown = FFormatFrame;
+    FFormatFrame->Init(view);
   }
-  pnlTools->setUpdatesEnabled(true);
+  for (QWidget* panel : panels) panel->setVisible(panel == shown);
 }
 
 void TfrmMAIN::RefreshTextFormat(TComponent* Sender) {
@@ -423,7 +417,7 @@ void TfrmMAIN::PrepareAnimating() {
   if (!view || FAnimatingView == view) return;
   FAnimatingView = view;
   FCurtainFocus = QApplication::focusWidget();
-  auto* curtain = new TAnimationCurtain(centralWidget(), [this] { Guarded([&] { AnimationCurtainMouse(); }); });
+  auto* curtain = new TAnimationCurtain(centralWidget(), [this] { RunGuarded([&] { AnimationCurtainMouse(); }); });
   curtain->Place(pnlTools->isVisible() ? pnlTools->width() : 0);
   curtain->show();
   curtain->raise();
@@ -431,7 +425,7 @@ void TfrmMAIN::PrepareAnimating() {
   FAnimationCurtain = curtain;
   // Opening these menus ends the preview, as a key or a press does.
   for (QMenu* menu : {mnuFile, mnuView, mnuHelp})
-    connect(menu, &QMenu::aboutToShow, curtain, [this] { Guarded([&] { StopAnimating(); }); });
+    connect(menu, &QMenu::aboutToShow, curtain, [this] { RunGuarded([&] { StopAnimating(); }); });
 }
 
 void TfrmMAIN::AnimationCurtainMouse() { StopAnimating(); }
@@ -474,7 +468,7 @@ void TfrmMAIN::keyPressEvent(QKeyEvent* event) {
   // A key the focused view already handed on reached the commands there; it is not handed on twice.
   const bool passedOn = fromView && FKeyReachedGlobal;
   FKeyReachedGlobal = false;
-  if (!passedOn) Guarded([&] { FormKeyDown(key, keyChar, shift); });
+  if (!passedOn) RunGuarded([&] { FormKeyDown(key, keyChar, shift); });
   FKeyReachedGlobal = false;
   event->setAccepted(key == 0 && !passedOn);
 }
@@ -493,7 +487,7 @@ void TfrmMAIN::keyReleaseEvent(QKeyEvent* event) {
   // The focused view had the release itself.
   if (view && focus && (focus == view || view->isAncestorOf(focus))) return;
   const TShiftState shift = ShiftStateFromQt(int(event->modifiers()), int(QGuiApplication::mouseButtons()));
-  Guarded([&] { FormKeyUp(key, keyChar, shift); });
+  RunGuarded([&] { FormKeyUp(key, keyChar, shift); });
 }
 
 void TfrmMAIN::FormKeyDown(Word& Key, QChar& KeyChar, TShiftState Shift) {
@@ -600,14 +594,14 @@ void TfrmMAIN::BuildViewPopups() {
     item->setObjectName(QString::fromLatin1(name));
     SetWidgetTag(item, tag);
     connect(item, &QAction::triggered, this, [this, item] {
-      Guarded([&] {
+      RunGuarded([&] {
         TfrmVIEW* view = CurrentView();
         if (TVEKCustomInplaceEditor* editor = view ? view->Selector->Editor() : nullptr)
           editor->Command(TVEKEditorCommand::editMove, NativeInt(WidgetTag(item)));
       });
     });
   }
-  connect(popViewImage, &QMenu::aboutToShow, this, [this] { Guarded([&] { popViewImagePopup(); }); });
+  connect(popViewImage, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { popViewImagePopup(); }); });
 
   for (const char* name : {"actCut", "actCopy", "actPaste", "actSelectAll"}) command(popViewText, name);
   QAction* separator = popViewText->addSeparator();
@@ -617,7 +611,7 @@ void TfrmMAIN::BuildViewPopups() {
   table->menuAction()->setObjectName(QStringLiteral("popViewTextTable"));
   separator->setVisible(false);
   table->menuAction()->setVisible(false);
-  connect(popViewText, &QMenu::aboutToShow, this, [this] { Guarded([&] { popViewTextPopup(); }); });
+  connect(popViewText, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { popViewTextPopup(); }); });
 }
 
 void TfrmMAIN::popViewImagePopup() {

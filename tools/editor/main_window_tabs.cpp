@@ -22,6 +22,8 @@
 #include "engine/model/image.h"
 #include "engine/model/link.h"
 #include "platform/exception.h"
+#include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -180,10 +182,10 @@ void TfrmMAIN::WireTabs() {
   font.setPixelSize(13);
   font.setBold(true);
   bar->setFont(font);
-  connect(tabWorkarea, &QTabWidget::currentChanged, this, [this] { Guarded([&] { tabWorkareaChange(); }); });
+  connect(tabWorkarea, &QTabWidget::currentChanged, this, [this] { RunGuarded([&] { tabWorkareaChange(); }); });
   bar->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(bar, &QTabBar::customContextMenuRequested, this, [this, bar](const QPoint& pos) {
-    Guarded([&] {
+    RunGuarded([&] {
       const int index = bar->tabAt(pos);
       if (index < 0) return;
       popCloseViewPopup(index);
@@ -196,17 +198,17 @@ void TfrmMAIN::WireTabs() {
   quick->setObjectName(QStringLiteral("mnuCloseViewNoSave"));
   FQuickCloseCaption = SQuickCloseTab();
   for (QAction* item : {close, quick})
-    connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { mnuCloseViewClick(item); }); });
+    connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { mnuCloseViewClick(item); }); });
 
   tabWorkarea->setAcceptDrops(true);
   auto* filter = new TTabDropFilter(
       this, [this](const QStringList& files) { return tabWorkareaDragOver(files); },
-      [this](const QStringList& files) { Guarded([&] { tabWorkareaDragDrop(files); }); });
+      [this](const QStringList& files) { RunGuarded([&] { tabWorkareaDragDrop(files); }); });
   tabWorkarea->installEventFilter(filter);
   bar->setAcceptDrops(true);
   bar->installEventFilter(filter);
   // The status line keeps its place over the work area's lower edge.
-  auto* resize = new TResizeWatch(this, [this] { Guarded([&] { tabWorkareaResized(); }); });
+  auto* resize = new TResizeWatch(this, [this] { RunGuarded([&] { tabWorkareaResized(); }); });
   tabWorkarea->installEventFilter(resize);
 }
 
@@ -270,36 +272,36 @@ void TfrmMAIN::ViewActivated(TfrmVIEW* view) {
 }
 
 void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
-  view->OnActivate = [this, view](TSceneHost*) { Guarded([&] { ViewActivated(view); }); };
+  view->OnActivate = [this, view](TSceneHost*) { RunGuarded([&] { ViewActivated(view); }); };
   view->OnCanvasMessage = [](TComponent*, const QString&) {};
   // The zoom display joins here with its handler.
-  view->OnDrawingChanged = [this](TComponent* sender) { Guarded([&] { ViewDrawingChanged(sender); }); };
+  view->OnDrawingChanged = [this](TComponent* sender) { RunGuarded([&] { ViewDrawingChanged(sender); }); };
   view->OnSelectionAction = [this](TComponent* sender, Word action, const TPoint& data) {
-    Guarded([&] { DoViewAction(sender, action, data); });
+    RunGuarded([&] { DoViewAction(sender, action, data); });
   };
   view->OnGlobalKeyDown = [this](TComponent* sender, Word& key, QChar& keyChar, TShiftState shift) {
-    Guarded([&] { ProcessGlobalKey(sender, key, keyChar, shift); });
+    RunGuarded([&] { ProcessGlobalKey(sender, key, keyChar, shift); });
   };
   view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
-    Guarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
+    RunGuarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
   };
-  view->OnCanvasZoomChanged = [this](TComponent* sender) { Guarded([&] { UpdateZoomDisplay(sender); }); };
+  view->OnCanvasZoomChanged = [this](TComponent* sender) { RunGuarded([&] { UpdateZoomDisplay(sender); }); };
   // Not every change of the stack passes a selection change that reaches the commands (one written inside
   // an update bracket does not).
   if (TVEKUndoStack* undo = view->Selector->UndoStack())
     undo->OnChange = [this, view](TVEKUndoStack*) {
-      if (view == CurrentView()) Guarded([&] { UpdateUndoStates(); });
+      if (view == CurrentView()) RunGuarded([&] { UpdateUndoStates(); });
     };
   view->OnDragOverFile = [](TComponent*, const QString& file) { return AcceptFileName(file); };
   view->OnDragDropFile = [this](TComponent*, const QString& file) {
-    Guarded([&] { OpenFile(nullptr, file); });
+    RunGuarded([&] { OpenFile(nullptr, file); });
     return true;
   };
   view->OnDragOverObject = [this](TComponent* s, const TDragObject& d, const TPointF& p, TDragOperation& op) {
-    Guarded([&] { GalleryDragOver(s, d, p, op); });
+    RunGuarded([&] { GalleryDragOver(s, d, p, op); });
   };
   view->OnDragDropObject = [this](TComponent* s, const TDragObject& d, const TPointF& p) {
-    Guarded([&] { GalleryDragDrop(s, d, p); });
+    RunGuarded([&] { GalleryDragDrop(s, d, p); });
   };
 }
 
@@ -437,44 +439,66 @@ TVEKImage* TfrmMAIN::AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, 
 
 void TfrmMAIN::OpenFile(QObject*, const QString& AFilename) { CreateViewFromFile(AFilename, nullptr, QString(), true, 96); }
 
+namespace {
+
+// What a file opens as: no name, or picture data handed over, makes a new picture.
+TDocKind DocKindOf(const QString& fileName, bool fromStream) {
+  if (fileName.isEmpty() || fromStream) return TDocKind::NewPicture;
+  const QString ext = Ext(fileName);
+  if (ext == QLatin1String(".zorbx")) return TDocKind::Project;
+  if (ext == QLatin1String(".murvel")) return TDocKind::SiblingProject;
+  if (ext == QLatin1String(".svg")) return TDocKind::Svg;
+  return TDocKind::Bitmap;
+}
+
+}  // namespace
+
+// A document on its way into a new tab: what was asked for, what the load made of it, and what the view
+// takes back once it is filled.
+struct TfrmMAIN::TOpenedDocument {
+  QString RequestedName;  // the name asked for (a WebP picture is saved under another)
+  QString FileName;       // the file read; for a legacy picture, the converted project
+  QString LegacyName;     // the legacy picture the project was converted from
+  TDocKind Kind = TDocKind::NewPicture;
+  TfrmVIEW* View = nullptr;
+  bool AddToRecent = false;
+  TfrmVIEW::TNotifyEvent DrawingChanged;  // held back while the document loads
+  bool Loaded = false;
+  bool ForeignSvg = false;  // an SVG of another program: its note does not mark the document changed
+  QString Note;             // told to the user once the view is ready
+  QString Reason;           // why a project did not open, for the warning
+  std::exception_ptr Error;
+};
+
 bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, const QString& APlaceholderName,
                                   bool AddToMRU, int ADPI) {
-  QString fileName = AFilenameIn;
-  QString legacyName;
-  // 1. A legacy picture opens as the project the converter makes of it.
-  if (!AStream && Ext(fileName) == QLatin1String(".pvq")) {
-    legacyName = fileName;
-    fileName = ConvertLegacyImage(fileName);
-    if (fileName.isEmpty()) return false;
+  TOpenedDocument doc;
+  doc.RequestedName = AFilenameIn;
+  doc.FileName = AFilenameIn;
+  doc.AddToRecent = AddToMRU;
+  // A legacy picture opens as the project the converter makes of it.
+  if (!AStream && Ext(doc.FileName) == QLatin1String(".pvq")) {
+    doc.LegacyName = doc.FileName;
+    doc.FileName = ConvertLegacyImage(doc.FileName);
+    if (doc.FileName.isEmpty()) return false;
   }
-  // 2.-3.
-  TDocKind kind;
-  if (fileName.isEmpty() || AStream) {
-    kind = TDocKind::NewPicture;
-    fileName = DefaultDocumentName();
-  } else if (Ext(fileName) == QLatin1String(".zorbx")) {
-    kind = TDocKind::Project;
-  } else if (Ext(fileName) == QLatin1String(".murvel")) {
-    kind = TDocKind::SiblingProject;
-  } else if (Ext(fileName) == QLatin1String(".svg")) {
-    kind = TDocKind::Svg;
-  } else {
-    kind = TDocKind::Bitmap;
-  }
-  const bool newPicture = kind == TDocKind::NewPicture;
+  doc.Kind = DocKindOf(doc.FileName, AStream != nullptr);
+  if (doc.Kind == TDocKind::NewPicture) doc.FileName = DefaultDocumentName();
+  const bool newPicture = doc.Kind == TDocKind::NewPicture;
 
   // An untouched new picture gives way, once the file has opened: a file that fails keeps it.
   TfrmVIEW* givesWay = nullptr;
   if (FViewList.size() == 1 && !FViewList[0]->AnyChanges() && FViewList[0]->Filename() == DefaultDocumentName())
     givesWay = FViewList[0];
 
-  // 5.
-  TfrmVIEW* view = CreateView(fileName, Userdata->CanvasDefWidth, Userdata->CanvasDefHeight, 0x00FFFFFF);
+  // A tab for the document, with the canvas held still while it loads.
+  TfrmVIEW* view = CreateView(doc.FileName, Userdata->CanvasDefWidth, Userdata->CanvasDefHeight, 0x00FFFFFF);
+  doc.View = view;
   FViewList.push_back(view);
-  const int index = tabWorkarea->addTab(view, MenuText(NameOnly(fileName)));
+  const int index = tabWorkarea->addTab(view, MenuText(NameOnly(doc.FileName)));
   tabWorkareaResized();
   tabWorkarea->setCurrentIndex(index);
-  TfrmVIEW::TNotifyEvent drawingChanged = std::move(view->OnDrawingChanged);
+  doc.DrawingChanged = std::move(view->OnDrawingChanged);
   view->OnDrawingChanged = nullptr;
   SetMouseCursor(cursors::crHourGlass);
   TVEKCanvas* canvas = view->CNV;
@@ -486,136 +510,149 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     operation = tabWorkareaDragOver(data.Files) ? TDragOperation::Copy : TDragOperation::None;
   };
   canvas->OnDragDrop = [this](TControl*, const TDragObject& data, const TPointF&) {
-    Guarded([&] { tabWorkareaDragDrop(data.Files); });
+    RunGuarded([&] { tabWorkareaDragDrop(data.Files); });
   };
   view->View->OnDragOver = canvas->OnDragOver;
   view->View->OnDragDrop = canvas->OnDragDrop;
 
-  // 6.
-  bool loaded = false;
-  bool foreignSvg = false;
-  QString note;
-  QString reason;  // why a project did not open, for the warning
-  std::exception_ptr error;
   try {
-    switch (kind) {
-      case TDocKind::NewPicture: {
-        canvas->CSS()->SetText(EditorDocumentCSS());
-        TVEKFrame* frame = AddFrame(canvas, -1, 0, 0, canvas->Width(), canvas->Height());
-        const QString name =
-            APlaceholderName.isEmpty() ? QStringLiteral("MAINIMAGE") : QFileInfo(APlaceholderName).completeBaseName();
-        TVEKImage* image = AddFrameImage(frame, name, APlaceholderName.isEmpty() ? QStringLiteral("*") : APlaceholderName,
-                                         AStream, 0, false, QString());
-        image->SetPosition(0, 0);
-        image->SetMagnetic(true);
-        const int dpi = ADPI > 0 ? ADPI : 96;
-        if (AStream && !image->Bitmap()->IsEmpty()) {
-          const float w = float(std::lround(double(image->Bitmap()->Width()) * 96 / dpi));
-          const float h = float(std::lround(double(image->Bitmap()->Height()) * 96 / dpi));
-          image->SetSize(w, h);
-          frame->SetSize(w, h);
-        } else {
-          // Without picture data (none given, or none that decodes) the picture fills the frame.
-          image->SetSize(frame->Width(), frame->Height());
-        }
-        canvas->SetSize(frame->Width(), frame->Height());
-        loaded = true;
-        break;
-      }
-      case TDocKind::Project:
-      case TDocKind::SiblingProject: {
-        // Without a write share, a project that cannot be written opens read-only.
-        bool readOnly = false;
-        if (CanWriteFile) {
-          readOnly = !CanWriteFile(fileName);
-        } else {
-          QFile probe(fileName);
-          readOnly = !probe.open(QIODevice::ReadWrite);
-        }
-        if (readOnly) view->SetFileReadonly(true);
-        TVEKReader reader(canvas);
-        // The editor's own project is read whole: without its other slides and its background picture the
-        // next save would write the loss over the file.
-        reader.SetReadProps(kind == TDocKind::Project
-                                ? TReadProps{TReadProp::AllFrames, TReadProp::Animations, TReadProp::Background}
-                                : TReadProps{});
-        try {
-          loaded = reader.LoadFromFile(fileName, readOnly);
-          if (!loaded) reason = reader.LastError();
-        } catch (const Exception& e) {
-          loaded = false;
-          reason = e.Message();
-        }
-        if (loaded) {
-          const TReadProps drops = reader.ReadDrops();
-          QStringList lines;
-          if (drops.Contains(TReadProp::AllFrames)) lines << SDroppedSlides();
-          if (drops.Contains(TReadProp::Animations)) lines << SDroppedAnimations();
-          if (drops.Contains(TReadProp::Background)) lines << SDroppedBackground();
-          if (!lines.isEmpty())
-            note = SFeaturesDropped() + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
-          if (!canvas->Frames().isEmpty()) canvas->Frames().first()->SetPosition(0, 0);
-        }
-        break;
-      }
-      case TDocKind::Svg: {
-        TVEKReader reader(canvas);
-        loaded = reader.LoadFromSVG(fileName);
-        if (loaded && reader.ReadDrops().Contains(TReadProp::ForeignSVG)) {
-          note = SForeignSvg();
-          foreignSvg = true;
-        }
-        break;
-      }
-      case TDocKind::Bitmap: {
-        TVEKReader reader(canvas);
-        loaded = reader.LoadFromBitmap(fileName, QStringLiteral("MAINIMAGE"));
-        break;
-      }
-    }
+    LoadOpenedDocument(doc, AStream, APlaceholderName, ADPI);
   } catch (...) {
-    error = std::current_exception();
-    loaded = false;
+    doc.Error = std::current_exception();
+    doc.Loaded = false;
   }
 
   // A file that did not open leaves no tab: an empty picture under its name would invite a save over it.
-  if (!loaded && !newPicture) {
+  if (!doc.Loaded && !newPicture) {
     canvas->EndUpdate();
     SetIsUpdatingControls(false);
     SetMouseCursor(cursors::crDefault);
     CloseView(view, false);
-    if (!legacyName.isEmpty()) QFile::remove(fileName);
-    if (error) std::rethrow_exception(error);
-    QString text = SCouldNotOpenImage(legacyName.isEmpty() ? fileName : legacyName);
-    if (!reason.isEmpty()) text += QStringLiteral("\r\n\r\n") + reason;
+    if (!doc.LegacyName.isEmpty()) QFile::remove(doc.FileName);
+    if (doc.Error) std::rethrow_exception(doc.Error);
+    QString text = SCouldNotOpenImage(doc.LegacyName.isEmpty() ? doc.FileName : doc.LegacyName);
+    if (!doc.Reason.isEmpty()) text += QStringLiteral("\r\n\r\n") + doc.Reason;
     MessageDlg(text, TMsgDlgType::Warning, mb::OK);
     return false;
   }
   if (givesWay && TabOfView(givesWay) >= 0 && !givesWay->AnyChanges()) CloseView(givesWay, false);
 
-  // 7. The finishing steps run whatever happened above.
-  QString viewName = fileName;
-  QString recentName = fileName;
-  // 7.1 A document keeps its own style sheet; new pictures and files without one get the editor's.
+  FinishOpenedView(doc);
+  if (doc.Error) std::rethrow_exception(doc.Error);
+  return doc.Loaded;
+}
+
+// Reads the document into its view's canvas as its kind asks; the outcome goes into doc.
+void TfrmMAIN::LoadOpenedDocument(TOpenedDocument& doc, TStream* AStream, const QString& APlaceholderName, int ADPI) {
+  TfrmVIEW* view = doc.View;
+  TVEKCanvas* canvas = view->CNV;
+  const QString& fileName = doc.FileName;
+  switch (doc.Kind) {
+    case TDocKind::NewPicture: {
+      canvas->CSS()->SetText(EditorDocumentCSS());
+      TVEKFrame* frame = AddFrame(canvas, -1, 0, 0, canvas->Width(), canvas->Height());
+      const QString name =
+          APlaceholderName.isEmpty() ? QStringLiteral("MAINIMAGE") : QFileInfo(APlaceholderName).completeBaseName();
+      TVEKImage* image = AddFrameImage(frame, name, APlaceholderName.isEmpty() ? QStringLiteral("*") : APlaceholderName,
+                                       AStream, 0, false, QString());
+      image->SetPosition(0, 0);
+      image->SetMagnetic(true);
+      const int dpi = ADPI > 0 ? ADPI : 96;
+      if (AStream && !image->Bitmap()->IsEmpty()) {
+        const float w = float(std::lround(double(image->Bitmap()->Width()) * 96 / dpi));
+        const float h = float(std::lround(double(image->Bitmap()->Height()) * 96 / dpi));
+        image->SetSize(w, h);
+        frame->SetSize(w, h);
+      } else {
+        // Without picture data (none given, or none that decodes) the picture fills the frame.
+        image->SetSize(frame->Width(), frame->Height());
+      }
+      canvas->SetSize(frame->Width(), frame->Height());
+      doc.Loaded = true;
+      break;
+    }
+    case TDocKind::Project:
+    case TDocKind::SiblingProject: {
+      // Without a write share, a project that cannot be written opens read-only.
+      bool readOnly = false;
+      if (CanWriteFile) {
+        readOnly = !CanWriteFile(fileName);
+      } else {
+        QFile probe(fileName);
+        readOnly = !probe.open(QIODevice::ReadWrite);
+      }
+      if (readOnly) view->SetFileReadonly(true);
+      TVEKReader reader(canvas);
+      // The editor's own project is read whole: without its other slides and its background picture the
+      // next save would write the loss over the file.
+      reader.SetReadProps(doc.Kind == TDocKind::Project
+                              ? TReadProps{TReadProp::AllFrames, TReadProp::Animations, TReadProp::Background}
+                              : TReadProps{});
+      try {
+        doc.Loaded = reader.LoadFromFile(fileName, readOnly);
+        if (!doc.Loaded) doc.Reason = reader.LastError();
+      } catch (const Exception& e) {
+        doc.Loaded = false;
+        doc.Reason = e.Message();
+      }
+      if (doc.Loaded) {
+        const TReadProps drops = reader.ReadDrops();
+        QStringList lines;
+        if (drops.Contains(TReadProp::AllFrames)) lines << SDroppedSlides();
+        if (drops.Contains(TReadProp::Animations)) lines << SDroppedAnimations();
+        if (drops.Contains(TReadProp::Background)) lines << SDroppedBackground();
+        if (!lines.isEmpty())
+          doc.Note = SFeaturesDropped() + QStringLiteral("\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+        if (!canvas->Frames().isEmpty()) canvas->Frames().first()->SetPosition(0, 0);
+      }
+      break;
+    }
+    case TDocKind::Svg: {
+      TVEKReader reader(canvas);
+      doc.Loaded = reader.LoadFromSVG(fileName);
+      if (doc.Loaded && reader.ReadDrops().Contains(TReadProp::ForeignSVG)) {
+        doc.Note = SForeignSvg();
+        doc.ForeignSvg = true;
+      }
+      break;
+    }
+    case TDocKind::Bitmap: {
+      TVEKReader reader(canvas);
+      doc.Loaded = reader.LoadFromBitmap(fileName, QStringLiteral("MAINIMAGE"));
+      break;
+    }
+  }
+}
+
+// The view of a document that opened (or of a new picture, whatever its load met) takes its name, its
+// style sheet and its first slide into view; these steps run whatever happened before them. A failure
+// here joins doc.Error unless one is there already.
+void TfrmMAIN::FinishOpenedView(TOpenedDocument& doc) {
+  TfrmVIEW* view = doc.View;
+  TVEKCanvas* canvas = view->CNV;
+  const bool newPicture = doc.Kind == TDocKind::NewPicture;
+  QString viewName = doc.FileName;
+  QString recentName = doc.FileName;
+  // A document keeps its own style sheet; new pictures and files without one get the editor's.
   if (newPicture || canvas->CSS()->Text().trimmed().isEmpty()) canvas->CSS()->SetText(EditorDocumentCSS());
   canvas->DoStylesChanged(canvas->ColorScheme());
-  // 7.2-7.4
-  if (kind == TDocKind::SiblingProject && !note.isEmpty() && loaded) {
+  // A sibling project, a WebP picture and a legacy picture are saved under another name than they came from.
+  if (doc.Kind == TDocKind::SiblingProject && !doc.Note.isEmpty() && doc.Loaded) {
     const QString renamed = WithExt(viewName, QStringLiteral(".zorbx"));
-    note += QStringLiteral("\r\n") + SFileRenamed(NameOnly(viewName), NameOnly(renamed));
+    doc.Note += QStringLiteral("\r\n") + SFileRenamed(NameOnly(viewName), NameOnly(renamed));
     viewName = renamed;
   }
-  if (!newPicture && Ext(AFilenameIn) == QLatin1String(".webp")) {
+  if (!newPicture && Ext(doc.RequestedName) == QLatin1String(".webp")) {
     const QString renamed = WithExt(viewName, QStringLiteral(".png"));
-    note = SFileRenamed(NameOnly(viewName), NameOnly(renamed));
+    doc.Note = SFileRenamed(NameOnly(viewName), NameOnly(renamed));
     viewName = renamed;
   }
-  if (!legacyName.isEmpty()) {
-    view->TemporaryFiles().Add(fileName);
-    viewName = WithExt(NameOnly(legacyName), QStringLiteral(".zorbx"));
-    recentName = legacyName;
+  if (!doc.LegacyName.isEmpty()) {
+    view->TemporaryFiles().Add(doc.FileName);
+    viewName = WithExt(NameOnly(doc.LegacyName), QStringLiteral(".zorbx"));
+    recentName = doc.LegacyName;
   }
-  // 7.5
+  // The tab takes the document's name and the canvas draws again.
   const int tab = TabOfView(view);
   SetTabCaption(tab, viewName);
   view->SetFilename(viewName);
@@ -627,7 +664,7 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
   tabWorkareaResized();
   SetMouseCursor(cursors::crDefault);
   try {
-    // 7.6-7.7
+    // The first slide is brought into view, never larger than the screen shows it at full size.
     if (canvas->Frames().isEmpty()) {
       view->IntoView(nullptr, true, true, true, false);
     } else {
@@ -636,27 +673,25 @@ bool TfrmMAIN::CreateViewFromFile(const QString& AFilenameIn, TStream* AStream, 
     }
     const float screenZoom = float(view->ScreenDPI()) / 96.0f;
     if (view->GetZoom() > screenZoom) view->SetZoom(screenZoom, 0);
-    // 7.8
+    // What loading changed is no edit of the user's.
     QCoreApplication::processEvents();
     view->SetAnyChanges(false);
-    view->OnDrawingChanged = std::move(drawingChanged);
+    view->OnDrawingChanged = std::move(doc.DrawingChanged);
     if (view->OnDrawingChanged) view->OnDrawingChanged(view);
-    // 7.9 A renamed document must be saved under its new name.
-    if (!note.isEmpty()) {
-      if (!foreignSvg) view->SetAnyChanges(true);
-      MessageDlg(note, TMsgDlgType::Warning, mb::OK);
+    // A renamed document must be saved under its new name.
+    if (!doc.Note.isEmpty()) {
+      if (!doc.ForeignSvg) view->SetAnyChanges(true);
+      MessageDlg(doc.Note, TMsgDlgType::Warning, mb::OK);
     }
-    // 7.10-7.11
-    if (loaded && !newPicture && AddToMRU) {
+    // A file that opened goes to the recent files, and its folder is where the next open starts.
+    if (doc.Loaded && !newPicture && doc.AddToRecent) {
       AddRecentFile(recentName, true);
       Userdata->LastOpenFolder = QFileInfo(recentName).absolutePath();
     }
     UpdateCaption();
   } catch (...) {
-    if (!error) error = std::current_exception();
+    if (!doc.Error) doc.Error = std::current_exception();
   }
-  if (error) std::rethrow_exception(error);
-  return loaded;
 }
 
 void TfrmMAIN::OpenParam(const QString& param) {
@@ -711,10 +746,10 @@ QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
   timeout.setSingleShot(true);
   bool timedOut = false;
   connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-  connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
+  ConnectGuarded(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) loop.quit();
   });
-  connect(&timeout, &QTimer::timeout, &loop, [&] {
+  ConnectGuarded(&timeout, &QTimer::timeout, &loop, [&] {
     timedOut = true;
     loop.quit();
   });
@@ -746,14 +781,14 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
   if (AView->Selector->IsInserting()) AView->Selector->EndInsert(false);
   QString target = AFilename.isEmpty() ? AView->Filename() : AFilename;
   const QString startTarget = target;
-  // 3.
+  // What the save dialog warns about: picture effects and links that other formats lose.
   bool hasImageMod = false, hasLinks = false;
   ForEachObject(AView->CNV, [&](TVEKObject* obj) {
     if (auto* image = dynamic_cast<TVEKCustomImage*>(obj))
       if (!image->ImageEffects().isEmpty() || !image->SkewZero()) hasImageMod = true;
     if (!dynamic_cast<TVEKLink*>(obj) && !obj->Href().isEmpty()) hasLinks = true;
   });
-  // 4. A read-only document is written only to another file.
+  // A read-only document is written only to another file.
   const bool needDialog = ASaveAs || target.compare(DefaultDocumentName(), Qt::CaseInsensitive) == 0 ||
                           !HasFolder(target) || target != AView->Filename() || AView->FileReadonly();
   if (needDialog) {
@@ -774,11 +809,13 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
       break;
     }
   }
-  // 5.-7. (A canvas that fits itself to its objects on save does so in the autosize command.)
+  // Write in the format the extension names. (A canvas that fits itself to its objects on save does so in the
+  // autosize command.)
   const QString ext = Ext(target);
   bool ok = false;
   SetMouseCursor(cursors::crHourGlass);
-  try {
+  {
+    TFinally cursor([] { SetMouseCursor(cursors::crDefault); });
     if (ext == QLatin1String(".zorbx") || ext == QLatin1String(".murvel")) {
       TVEKWriter writer(AView->CNV);
       ok = writer.SaveToFile(target);
@@ -799,12 +836,8 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
         ok = false;
       }
     }
-  } catch (...) {
-    SetMouseCursor(cursors::crDefault);
-    throw;
   }
-  SetMouseCursor(cursors::crDefault);
-  // 8.
+  // A failed save keeps the document as it was.
   if (!ok) {
     QString text = SCouldNotSave(target);
     // The one failure the user can mend at once is named.
@@ -813,7 +846,7 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
     MessageDlg(text, TMsgDlgType::Error, mb::OK);
     return false;
   }
-  // 9.
+  // The document now goes by the file it was saved to.
   const int tab = TabOfView(AView);
   if (tab >= 0) SetTabCaption(tab, target);
   AView->SetFilename(target);
@@ -834,15 +867,15 @@ void TfrmMAIN::actSaveAllExecute() {}
 
 bool TfrmMAIN::AskSaveView(TfrmVIEW* AView) {
   if (!AView) return true;
-  // 1.
+  // An object still being edited or inserted ends first.
   if (AView->Selector->IsEditing()) AView->Selector->EndEdit(true);
   if (AView->Selector->IsInserting()) AView->Selector->EndInsert(false);
-  // 2.
+  // An unchanged document closes without asking.
   if (!AView->AnyChanges()) return true;
-  // 3.
+  // Closing all documents, an answer for all is used without asking again.
   if (FAllViewsClosing && FAllViewsSaveChoice == 0) return true;
   if (FAllViewsClosing && FAllViewsSaveChoice == 1) return SaveView(AView, false);
-  // 4.
+  // Ask whether to save.
   TFrmConfirmClose dialog;
   dialog.Init(AView, FAllViewsClosing && FViewList.size() >= 2);
   const int answer = ShowModal(&dialog);
@@ -861,38 +894,35 @@ bool TfrmMAIN::AskSaveView(TfrmVIEW* AView) {
 bool TfrmMAIN::CloseView(int index) {
   TfrmVIEW* view = ViewAt(index);
   if (!view) return false;
-  // 1.
+  // A document whose save was refused stays open.
   if (!AskSaveView(view)) return false;
   // The answer may have run a save that changed the tabs.
   index = TabOfView(view);
   if (index < 0) return false;
-  // 2.
+  // The document's temporary files go with it.
   for (Integer i = 0; i < view->TemporaryFiles().Count(); ++i) {
     const QString file = view->TemporaryFiles()[i];
     if (QFileInfo::exists(file)) QFile::remove(file);
   }
-  // 3. The view may be the sender of what closes it (a file dropped on it): it goes when its handlers end.
+  // The view may be the sender of what closes it (a file dropped on it): it goes when its handlers end.
   view->StopAnimations();
   FCurrentViewClosing = true;
-  try {
+  {
+    TFinally closing([this] { FCurrentViewClosing = false; });
     DisconnectViewEvents(view);
     FViewList.erase(FViewList.begin() + index);
     tabWorkarea->removeTab(index);
     view->hide();
     view->setParent(nullptr);
     view->Release();
-  } catch (...) {
-    FCurrentViewClosing = false;
-    throw;
   }
-  FCurrentViewClosing = false;
-  // 4.
+  // The window shows what the next document allows. The tab is closed whatever this meets: a failure is
+  // told, not thrown at the caller.
   if (!FTerminating) {
-    try {
+    RunGuarded([this] {
       UpdateCommandStates(CurrentView(), TCommandScope::Changed);
       UpdateCaption();
-    } catch (...) {
-    }
+    });
   }
   return true;
 }
@@ -981,7 +1011,7 @@ void TfrmMAIN::AddRecentFile(const QString& AFileName, bool AddToList) {
   const QList<QAction*> items = mnuFileRecent->actions();
   mnuFileRecent->insertAction(items.isEmpty() ? nullptr : items.first(), item);
   mnuFileRecent->setToolTipsVisible(true);
-  connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { OpenRecentClick(item); }); });
+  connect(item, &QAction::triggered, this, [this, item] { RunGuarded([&] { OpenRecentClick(item); }); });
   mnuFileRecent->setEnabled(true);
 }
 

@@ -11,6 +11,8 @@
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
+#include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "tools/editor/states_messages.h"
 #include "tools/editor/view_messages.h"
@@ -91,9 +93,9 @@ double ShownZoomTop(int screenDPI) {
 void TfrmMAIN::WireAppearance() {
   pnlToolbar->setAttribute(Qt::WA_StyledBackground);
   btnZoom->installEventFilter(new TPressWatch(
-      this, [this](QWidget* sender, Qt::MouseButton button) { Guarded([&] { OpenDropDownMenu(sender, button); }); }));
-  connect(popZoom, &QMenu::aboutToShow, this, [this] { Guarded([&] { popZoomPopup(); }); });
-  connect(trackZoom, &QSlider::valueChanged, this, [this] { Guarded([&] { trackZoomChange(); }); });
+      this, [this](QWidget* sender, Qt::MouseButton button) { RunGuarded([&] { OpenDropDownMenu(sender, button); }); }));
+  connect(popZoom, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { popZoomPopup(); }); });
+  connect(trackZoom, &QSlider::valueChanged, this, [this] { RunGuarded([&] { trackZoomChange(); }); });
   WireMenus();
 }
 
@@ -258,16 +260,11 @@ void TfrmMAIN::UpdateZoomDisplay(TComponent* sender) {
 void TfrmMAIN::trackZoomChange() {
   if (IsUpdatingControls()) return;
   SetIsUpdatingControls(true);
-  try {
-    if (TfrmVIEW* view = CurrentView()) {
-      const int dpi = view->CNV->ScreenDPI();
-      const double shown = SliderToShownZoom(trackZoom->value(), dpi);
-      const double zoom = std::clamp(shown * dpi / 96.0, double(TfrmVIEW::MinZoom), double(TfrmVIEW::MaxZoom));
-      view->SetZoom(float(zoom), kSliderSeconds);
-    }
-  } catch (...) {
-    SetIsUpdatingControls(false);
-    throw;
+  TFinally updating([this] { SetIsUpdatingControls(false); });
+  if (TfrmVIEW* view = CurrentView()) {
+    const int dpi = view->CNV->ScreenDPI();
+    const double shown = SliderToShownZoom(trackZoom->value(), dpi);
+    const double zoom = std::clamp(shown * dpi / 96.0, double(TfrmVIEW::MinZoom), double(TfrmVIEW::MaxZoom));
+    view->SetZoom(float(zoom), kSliderSeconds);
   }
-  SetIsUpdatingControls(false);
 }

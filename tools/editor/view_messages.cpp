@@ -11,3 +11,8 @@ QString SZoomCaption(int percent) { return QString::number(percent) + QStringLit
 QString SRestartForLanguage() {
   return Tr("You need to close and restart Zorbix to switch the user interface language. Close now?");
 }
+
+QString SLanguageNotStored() {
+  return Tr("The language could not be stored in the settings folder. Zorbix keeps its current language at the "
+            "next start.");
+}

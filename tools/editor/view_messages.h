@@ -6,3 +6,4 @@
 
 QString SZoomCaption(int percent);  // %d% ▼
 QString SRestartForLanguage();    // You need to close and restart Zorbix to switch ... Close now?
+QString SLanguageNotStored();     // The language could not be stored ...

@@ -11,11 +11,11 @@
  */
 (function (window) {
   "use strict";
-  var lib = window.murvelLib = window.murvelLib || {};
+  var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
   var document = window.document;
   var Ani = lib.Ani, Css = lib.Css, Time = lib.Time, Ease = lib.Ease;
 
-  var num = Css.num, fmt = Css.fmt;
+  var num = Css.num, fmt = Css.fmt, lerp = Css.lerp;
 
   function attrNum(el, name, fallback) { return el ? num(el.getAttribute(name), fallback) : fallback; }
 
@@ -26,8 +26,6 @@
   function each(list, fn) { for (var i = 0; i < list.length; i++) fn(list[i], i); }
 
   function clamp01(v) { return Math.max(0, Math.min(1, v)); }
-
-  function lerp(a, b, e) { return a + (b - a) * e; }
 
   function windowSize() {
     return { w: window.innerWidth || 0, h: window.innerHeight || 0 };
@@ -137,6 +135,8 @@
     this.view = null;
     this.lightboxEl = null;
     this.lightboxSize = { w: 0, h: 0 };
+    /** @type {any} the background sound, once the page has one */
+    this.bgAudio = undefined;
     this.audios = [];
   }
 
@@ -260,7 +260,7 @@
     var m1 = byId("mvlviewportmask1"), m2 = byId("mvlviewportmask2");
     if (!m1 || !m2) return;
     // Two masks cover the bars beside the frame; two more, made like them, the bars above and below.
-    var m3 = m1.cloneNode(false), m4 = m2.cloneNode(false);
+    var m3 = /** @type {HTMLElement} */ (m1.cloneNode(false)), m4 = /** @type {HTMLElement} */ (m2.cloneNode(false));
     m3.id = "mvlviewportmask3";
     m4.id = "mvlviewportmask4";
     m2.parentNode.insertBefore(m3, m2.nextSibling);
@@ -734,7 +734,7 @@
 
   // The body fills the window less 40 pixels on each side, keeping the asked shape when one is given.
   Player.prototype.layoutLightbox = function () {
-    var body = this.lightboxEl && this.lightboxEl.querySelector("#mvllightboxbody");
+    var body = /** @type {HTMLElement} */ (this.lightboxEl && this.lightboxEl.querySelector("#mvllightboxbody"));
     if (!body) return;
     var win = windowSize();
     var aw = Math.max(0, win.w - 80), ah = Math.max(0, win.h - 80);

@@ -8,13 +8,15 @@
  */
 (function (window) {
   "use strict";
-  var lib = window.murvelLib = window.murvelLib || {};
+  var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
   var KEY = "__murvelState";
 
   function num(text, fallback) {
     var v = parseFloat(text);
     return isFinite(v) ? v : fallback;
   }
+
+  function lerp(a, b, e) { return a + (b - a) * e; }
 
   // Short, locale-free numbers for style text; four decimals unless asked for more.
   function fmt(v, digits) {
@@ -168,6 +170,7 @@
   lib.Css = {
     num: num,
     fmt: fmt,
+    lerp: lerp,
     state: state,
     apply: apply,
     reset: reset,

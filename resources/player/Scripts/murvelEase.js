@@ -6,7 +6,7 @@
  */
 (function (window) {
   "use strict";
-  var lib = window.murvelLib = window.murvelLib || {};
+  var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
 
   function linear(t) { return t; }
 

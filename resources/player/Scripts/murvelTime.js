@@ -10,15 +10,9 @@
  */
 (function (window) {
   "use strict";
-  var lib = window.murvelLib = window.murvelLib || {};
+  var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
   var Css = lib.Css;
-
-  function num(text, fallback) {
-    var v = parseFloat(text);
-    return isFinite(v) ? v : fallback;
-  }
-
-  function lerp(a, b, e) { return a + (b - a) * e; }
+  var num = Css.num, lerp = Css.lerp;
 
   // ---- parsing ----
 
@@ -448,7 +442,7 @@
       items.push({
         el: en.el, step: en.step, scope: en.scope, list: en.list, services: services,
         kind: kindOf(en.step.name), ease: lib.Ease ? lib.Ease.get(en.step.easing) : function (t) { return t; },
-        order: i, data: {}, begun: false, ended: false
+        order: i, data: {}, begun: false, ended: false, st: undefined
       });
     }
     items.sort(function (a, b) {

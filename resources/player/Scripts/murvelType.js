@@ -8,7 +8,7 @@
  */
 (function (window) {
   "use strict";
-  var lib = window.murvelLib = window.murvelLib || {};
+  var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
   var Time = lib.Time;
 
   Time.define("typetext", {

@@ -10,13 +10,13 @@
   var document = window.document;
   if (window.initMurvel) return;
 
-  var me = document.currentScript;
+  var me = /** @type {HTMLScriptElement} */ (document.currentScript);
   if (!me) {
     var scripts = document.getElementsByTagName("script");
     me = scripts[scripts.length - 1];
   }
   var src = me && me.src ? me.src : "";
-  var folder = src.replace(/[?#].*$/, "").replace(/[^\/]*$/, "");
+  var folder = src.replace(/[?#].*$/, "").replace(/[^/]*$/, "");
   var names = ["murvelAni.js", "murvelCss.js", "murvelTime.js", "murvelEase.js", "murvelSvg.js",
     "murvelType.js", "murvel.js"];
 

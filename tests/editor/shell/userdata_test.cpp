@@ -528,7 +528,7 @@ TEST(Userdata, SaveUILanguageCreatesTheFolderAndIgnoresErrors) {
   TSettingsHome home;
   TUserdata settings(home.ProgramPath());
   settings.UILanguage = QStringLiteral("DE");
-  settings.SaveUILanguage();
+  EXPECT_TRUE(settings.SaveUILanguage());
   EXPECT_EQ(zbtest::ReadFileBytes(home.ConfigFolder() + QStringLiteral("/Locales")),
             home.ProgramPath().toUtf8() + "=DE\r\n");
 
@@ -536,6 +536,8 @@ TEST(Userdata, SaveUILanguageCreatesTheFolderAndIgnoresErrors) {
   ASSERT_TRUE(WriteBytes(blocked.ConfigFolder(), "a file"));
   TUserdata other(blocked.ProgramPath());
   other.UILanguage = QStringLiteral("DE");
-  EXPECT_NO_THROW(other.SaveUILanguage());
+  bool stored = true;
+  EXPECT_NO_THROW(stored = other.SaveUILanguage());
+  EXPECT_FALSE(stored);
   EXPECT_EQ(TUserdata::ReadUILanguageOverride(blocked.ProgramPath()), QString());
 }

@@ -299,3 +299,14 @@ TEST(SafeFileNamePart, KeepsOnlyTheFileName) {
   for (const Case& c : cases)
     EXPECT_EQ(SafeFileNamePart(QString::fromLatin1(c.name)), QString::fromLatin1(c.expected)) << c.name;
 }
+
+TEST(PlainTextToHTML, EscapesMarkupAndTurnsEachLineBreakIntoOne) {
+  struct Case { const char* text; const char* expected; };
+  const Case cases[] = {
+      {"a<b>&\"c", "a&lt;b&gt;&amp;&quot;c"},
+      {"one\r\ntwo\nthree\rfour", "one<br/>two<br/>three<br/>four"},  // CR LF is one break, not two
+      {"\r\n\r\n", "<br/><br/>"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainTextToHTML(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected)) << c.text;
+}

@@ -24,6 +24,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/group.h"
 #include "engine/model/image.h"
+#include "engine/model/object_geometry.h"
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
 #include "platform/clipboard.h"
@@ -189,11 +190,11 @@ TEST_F(ArrangeTest, AChildSelectedWithItsGroupNeitherMovesNorServesAsThePrevious
   Canvas().GroupObjects(members);
   TVEKObject* group = members.first();
   TVEKShape* d = Box("D", TRectF(100, 80, 130, 110));
-  const TRectF childBefore = TfrmMAIN::GetAbsoluteObjectRect(g1, false);
+  const TRectF childBefore = GetAbsoluteObjectRect(g1, false);
   Select({group, g1, d});
   ASSERT_EQ(S().Objects().size(), 3);
   Run("actAlignSeqHorz");
-  const TRectF childAfter = TfrmMAIN::GetAbsoluteObjectRect(g1, false);
+  const TRectF childAfter = GetAbsoluteObjectRect(g1, false);
   EXPECT_NEAR(childAfter.Left, childBefore.Left, 1e-3);
   EXPECT_NEAR(childAfter.Top, childBefore.Top, 1e-3);
   // The group's right edge, not the child's (which would give 30).

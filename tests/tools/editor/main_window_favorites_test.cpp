@@ -154,7 +154,7 @@ TEST_F(FavoritesTest, SetAsDefault_OnStepMarkers_StoresOneDefaultPerStepType) {
   }
 }
 
-TEST_F(FavoritesTest, SetAsDefault_WhoseCopyCannotBeRead_KeepsTheEarlierDefault) {
+TEST_F(FavoritesTest, SetAsDefault_WhoseCopyCannotBeRead_KeepsTheEarlierDefaultAndSaysSo) {
   TVEKShape* earlier = Rect(&Favorites(), QStringLiteral("DEFAULTSTYLE_ZORBIX_SHAPE"), TRectF(0, 0, 40, 40),
                             TAlphaColors::Red);
   TVEKShape* chosen = Rect(Frame(View), QStringLiteral("Chosen"), TRectF(30, 40, 130, 90), TAlphaColors::Blue);
@@ -162,6 +162,11 @@ TEST_F(FavoritesTest, SetAsDefault_WhoseCopyCannotBeRead_KeepsTheEarlierDefault)
   // The copy damaged on its way: nothing can be read from it.
   W->OnFavoritesCopy = [](TMemoryStream& copy) { copy.SetSize(copy.Size() / 3); };
   Run("actSetAsDefault");
+  // The question, then what failed.
+  ASSERT_EQ(Asked.size(), 2u);
+  EXPECT_TRUE(Asked[1].Text.startsWith(QStringLiteral("The selected objects could not be added to the favorites.")))
+      << Asked[1].Text.toStdString();
+  EXPECT_EQ(Asked[1].Type, TMsgDlgType::Error);
   ASSERT_EQ(W->FindDefaultFormat(chosen), earlier);
   EXPECT_EQ(earlier->GetFillColor(), TAlphaColors::Red);
   EXPECT_EQ(FavoriteNames(), QStringList{QStringLiteral("DEFAULTSTYLE_ZORBIX_SHAPE")});

@@ -382,9 +382,7 @@ TEST_F(InsertTest, TheFormatSiblingIsTheTopmostVisibleOfTheClassAndStepType) {
 
 // ---- Texts ----
 
-TEST_F(InsertTest, PlainTextIsEscapedAndTheTemplatesCarryTheDefaultFont) {
-  EXPECT_EQ(TfrmMAIN::PlainTextToHTML(QStringLiteral("a<b>&\"c\r\nd\ne")),
-            QStringLiteral("a&lt;b&gt;&amp;&quot;c<br/>d<br/>e"));
+TEST_F(InsertTest, TheTemplatesCarryTheDefaultFont) {
   Userdata->CanvasDefFontName = QStringLiteral("Georgia");
   Userdata->CanvasDefFontSize = 28;
   EXPECT_EQ(TfrmMAIN::DefaultTextHTML(TfrmMAIN::TTextTemplate::Left, QStringLiteral("x")),

@@ -232,7 +232,7 @@ TEST(PictureSteps, OnlyAJpegNameWithATurningOrientationIsEncodedAgain) {
     const QByteArray bytes = c.Orientation ? JpegWithOrientation(stored, c.Orientation) : Encode(stored, "JPEG");
     TMemoryStream stream(bytes);
     stream.Seek(0, TSeekOrigin::soEnd);
-    TfrmMAIN::ApplyJpegOrientation(stream, QLatin1String(c.Name));
+    ApplyJpegOrientation(stream, QLatin1String(c.Name));
     EXPECT_EQ(stream.Position(), 0);
     if (!c.Turned) {
       EXPECT_EQ(stream.Bytes(), bytes);

@@ -18,6 +18,7 @@
 #include "engine/model/animation_item.h"
 #include "engine/model/canvas.h"
 #include "engine/model/group.h"
+#include "engine/model/object_geometry.h"
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
 #include "platform/clipboard.h"
@@ -448,10 +449,10 @@ TEST_F(PositionTest, Widening_ATurnedObject_KeepsItsTurnedTopLeftCorner) {
   TVEKShape* a = Box("A", TRectF(100, 100, 200, 150));
   a->SetRotationAngle(90);
   const TPointF corner = a->LocalToAbsolute(TPointF(0, 0));
-  const TPointF offset = TfrmMAIN::RotatedResizeOffset(a, 200, 50);
+  const TPointF offset = RotatedResizeOffset(a, 200, 50);
   EXPECT_NEAR(offset.X, -50, 1e-3);
   EXPECT_NEAR(offset.Y, 50, 1e-3);
-  EXPECT_NEAR(TfrmMAIN::RotatedResizeOffset(Box("Flat", TRectF(0, 0, 10, 10)), 40, 40).X, 0, 1e-6);
+  EXPECT_NEAR(RotatedResizeOffset(Box("Flat", TRectF(0, 0, 10, 10)), 40, 40).X, 0, 1e-6);
   Select({a});
   TFrmPosition::SetLockRatioState(false);
   Position([&](TFrmPosition& d) { TypeInto(d.edWidth, QStringLiteral("200")); });

@@ -554,6 +554,19 @@ TEST_F(MainWindowLanguageTest, No_Should_KeepRunningWithTheChoiceStored) {
   EXPECT_NE(Window->OneInstance(), nullptr);
 }
 
+TEST_F(MainWindowLanguageTest, AChoiceThatCannotBeStored_Should_SaySoAndOfferNoRestart) {
+  Make();
+  // A folder where the language file belongs: it can be neither read nor replaced.
+  ASSERT_TRUE(QDir().mkpath(Home.ConfigFolder() + QStringLiteral("/Locales")));
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Responder.Messages.size(), 1u);
+  EXPECT_EQ(Responder.Messages[0].Text, QStringLiteral("The language could not be stored in the settings folder. "
+                                                       "Zorbix keeps its current language at the next start."));
+  EXPECT_EQ(Responder.Messages[0].Buttons, uint32_t(mb::OK));
+  EXPECT_TRUE(Launches.Launches.empty());
+  EXPECT_EQ(ProgramEnds, 0);
+}
+
 TEST_F(MainWindowLanguageTest, CancelAtASaveQuestion_Should_StartNothing) {
   TfrmVIEW* view = MakeWithView();
   ASSERT_NE(view, nullptr);
