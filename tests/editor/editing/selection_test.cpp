@@ -39,6 +39,35 @@ TEST(TreeOrder, ParentsComeBeforeChildren_AndSiblingsBackToFront) {
   EXPECT_TRUE(TVEKSelection::CompareObjectOrder(inner2, last));
 }
 
+TEST(TreeOrder, ListsPartlyInOrder_EndAsTheIndexPathsSay) {
+  // Runs of siblings in order, broken runs and parents taken in turn: the shortcuts for lists already in
+  // order must not take any of them for sorted.
+  TEditing e;
+  auto* a = e.Make<TVEKShape>("A");
+  auto* g = e.Make<TVEKGroup>("G");
+  auto* g1 = e.Make<TVEKShape>("G1", g);
+  auto* g2 = e.Make<TVEKShape>("G2", g);
+  auto* g3 = e.Make<TVEKShape>("G3", g);
+  auto* b = e.Make<TVEKShape>("B");
+  auto* c = e.Make<TVEKShape>("C");
+  const List cases[] = {
+      {a, g, g1, g2, g3, b, c},  // already in order
+      {a, g, b, c, g1, g2, g3},  // two runs, each in order
+      {a, b, c, g1, g2, g3, g},  // the parent after its children
+      {g1, a, g2, b, g3, c, g},  // parents taken in turn
+      {a, c, b, g, g1, g3, g2},  // one pair swapped in each parent
+      {c, b, a, g3, g2, g1, g},  // backwards
+  };
+  for (const List& list : cases) {
+    List expected = list;
+    std::stable_sort(expected.begin(), expected.end(), TVEKSelection::CompareObjectOrder);
+    List sorted = list;
+    TVEKSelection::SortInTreeOrder(sorted);
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(sorted, (List{a, g, g1, g2, g3, b, c}));
+  }
+}
+
 TEST(TreeOrder, SeventyThousandSiblings_SortByTheirIndexAsANumber) {
   // Past 65,535 a four-digit hexadecimal key would sort index 65,536 ("10000") before 65,535 ("FFFF").
   // The siblings share a plain parent without owner, so that making them costs no naming and no layout.
