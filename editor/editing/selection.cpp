@@ -310,15 +310,34 @@ void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool Selec
       fSelectionType == TSelectionType::MultipleSameAnchestor || fSelectionType == TSelectionType::Multiple;
   TRectF box;
   bool first = true;
+  // Siblings share their ancestors: the angles of those are gathered once per parent, and added in the
+  // order the object's own total adds them, so the sum comes out the same to the last bit.
+  const TFmxObject* lastParent = nullptr;
+  bool parentIsObject = false;
+  std::vector<Single> ancestorAngles;
   for (TVEKObject* o : fObjectList) {
+    if (o->Parent() != lastParent) {
+      lastParent = o->Parent();
+      parentIsObject = dynamic_cast<const TVEKObject*>(lastParent) != nullptr;
+      ancestorAngles.clear();
+      if (multiple)
+        for (auto* p = dynamic_cast<const TVEKObject*>(lastParent); p; p = dynamic_cast<const TVEKObject*>(p->Parent()))
+          ancestorAngles.push_back(p->RotationAngle());
+    }
     if (!o->CanResize()) allResizable = false;
     const TPointF centre = o->TotalCenterpoint();
     const Single scale = o->TotalScale();
     const Single w = o->Width() * scale;
     const Single h = o->Height() * scale;
-    const TRectF own = multiple ? TurnedBox(centre, w, h, o->TotalRotationAngle())
-                                : TRectF(centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2);
-    if (dynamic_cast<TVEKObject*>(o->Parent()) && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
+    TRectF own;
+    if (multiple) {
+      Single angle = o->RotationAngle();
+      for (const Single a : ancestorAngles) angle += a;
+      own = TurnedBox(centre, w, h, angle);
+    } else {
+      own = TRectF(centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2);
+    }
+    if (parentIsObject && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
     if (first) {
       box = own;
       first = false;

@@ -260,6 +260,32 @@ TEST(Selection, Frame_OfSeveralTurnedObjects_IsTheirBoundingBox_InTheViewsZoom) 
   EXPECT_NEAR(e.Selection->Width(), 200, 1e-3);
 }
 
+TEST(Selection, Frame_OfSeveralObjects_TurnsEachByItsOwnAndItsAncestorsAngles) {
+  // Members of a group turned 45 degrees, themselves turned 45: each stands upright at 90 degrees, its box
+  // 40 wide and 100 high about its centre. A top-level object turned 90 after them changes the parent.
+  TEditing e;
+  auto* group = e.Make<TVEKGroup>("G", nullptr, TRectF(100, 100, 400, 400));
+  group->SetRotationAngle(45);
+  auto* a = e.Make<TVEKShape>("A", group, TRectF(0, 0, 100, 40));
+  auto* b = e.Make<TVEKShape>("B", group, TRectF(150, 200, 250, 240));
+  auto* c = e.Make<TVEKShape>("C", nullptr, TRectF(500, 0, 600, 40));
+  for (TVEKObject* o : {a, b}) o->SetRotationAngle(45);
+  c->SetRotationAngle(90);
+  e.Select({a, b, c});
+  TRectF expected;
+  bool first = true;
+  for (TVEKObject* o : {a, b, c}) {
+    const TPointF m = o->TotalCenterpoint();
+    const TRectF own(m.X - 20, m.Y - 50, m.X + 20, m.Y + 50);
+    expected = first ? own : UnionRect(expected, own);
+    first = false;
+  }
+  EXPECT_NEAR(e.Selection->Position().X, expected.Left, 1e-3);
+  EXPECT_NEAR(e.Selection->Position().Y, expected.Top, 1e-3);
+  EXPECT_NEAR(e.Selection->Width(), expected.Width(), 1e-3);
+  EXPECT_NEAR(e.Selection->Height(), expected.Height(), 1e-3);
+}
+
 TEST(Selection, Locked_HasNoHandles_AndShowsTheIndicator) {
   TEditing e;
   int made = 0;
