@@ -178,7 +178,19 @@ bool TVEKSelection::UpdateSelectedObjects() {
   fSelectionAllSameClass = true;
   fSelectionAllGraphicObjects = true;
   fSelectedObjectList.clear();
+  fSelectedObjectList.reserve(fObjectList.size());
 
+  // The kind of the object compared against is worked out once, not again for every member.
+  const TVEKObject* kindOf = nullptr;
+  bool kindIsShape = false;
+  const auto sameKind = [&](const TVEKObject* o, const TVEKObject* reference) {
+    if (reference != kindOf) {
+      kindOf = reference;
+      kindIsShape = dynamic_cast<const TVEKShape*>(reference) != nullptr;
+    }
+    if (kindIsShape && dynamic_cast<const TVEKShape*>(o)) return true;
+    return SameKind(o, reference);
+  };
   const std::function<void(TVEKObject*)> addMembers = [&](TVEKObject* group) {
     for (TVEKObject* child : ChildObjects(*group)) {
       if (dynamic_cast<TVEKGroup*>(child)) {
@@ -186,7 +198,7 @@ bool TVEKSelection::UpdateSelectedObjects() {
         continue;
       }
       fSelectedObjectList.append(child);
-      if (fSelectionAllSameClass && !SameKind(child, fSelectedObjectList.first())) fSelectionAllSameClass = false;
+      if (fSelectionAllSameClass && !sameKind(child, fSelectedObjectList.first())) fSelectionAllSameClass = false;
     }
   };
   for (qsizetype i = 0; i < fObjectList.size(); ++i) {
@@ -200,7 +212,7 @@ bool TVEKSelection::UpdateSelectedObjects() {
       addMembers(o);
     } else {
       fSelectedObjectList.append(o);
-      if (fSelectionAllSameClass && !SameKind(o, fObjectList.first())) fSelectionAllSameClass = false;
+      if (fSelectionAllSameClass && !sameKind(o, fObjectList.first())) fSelectionAllSameClass = false;
     }
   }
   return wasLocked != fSelectionLocked;
@@ -213,31 +225,74 @@ bool TVEKSelection::CompareObjectOrder(const TVEKObject* A, const TVEKObject* B)
 void TVEKSelection::SortInTreeOrder(QList<TVEKObject*>& AList) {
   if (AList.size() < 2) return;
   // Index() searches the parent's child list; with many siblings that is paid once per parent here.
-  QHash<const TFmxObject*, QHash<const TFmxObject*, int>> indexes;
-  const auto indexOf = [&](const TFmxObject* o) {
-    const TFmxObject* parent = o->Parent();
-    if (!parent) return -1;
-    auto it = indexes.find(parent);
-    if (it == indexes.end()) {
-      QHash<const TFmxObject*, int> map;
-      const auto& children = parent->ChildrenList();
-      map.reserve(qsizetype(children.size()));
-      for (size_t i = 0; i < children.size(); ++i) map.insert(children[i], int(i));
-      it = indexes.insert(parent, std::move(map));
-    }
-    return it->value(o, -1);
+  // Siblings listed one after the other are found by trying the place after the last one first.
+  struct TParentInfo {
+    QHash<const TFmxObject*, int> Indexes;  // filled on the first miss of the guess
+    size_t Next = 0;
+    bool IsCanvas = false;
   };
-  std::vector<std::pair<std::vector<int>, TVEKObject*>> keyed;
-  keyed.reserve(size_t(AList.size()));
+  QHash<const TFmxObject*, TParentInfo> parents;
+  const TFmxObject* lastParent = nullptr;
+  TParentInfo* lastInfo = nullptr;
+  const auto infoOf = [&](const TFmxObject* parent) -> TParentInfo& {
+    if (parent != lastParent) {
+      auto it = parents.find(parent);
+      if (it == parents.end()) {
+        it = parents.insert(parent, TParentInfo());
+        it->IsCanvas = dynamic_cast<const TVEKCanvas*>(parent) != nullptr;
+      }
+      lastParent = parent;
+      lastInfo = &*it;
+    }
+    return *lastInfo;
+  };
+  const auto indexOf = [&](const TFmxObject* o, TParentInfo& info) {
+    const auto& siblings = o->Parent()->ChildrenList();
+    if (info.Next < siblings.size() && siblings[info.Next] == o) return int(info.Next++);
+    if (info.Indexes.isEmpty()) {
+      info.Indexes.reserve(qsizetype(siblings.size()));
+      for (size_t i = 0; i < siblings.size(); ++i) info.Indexes.insert(siblings[i], int(i));
+    }
+    const int at = info.Indexes.value(o, -1);
+    if (at >= 0) info.Next = size_t(at) + 1;
+    return at;
+  };
+  // The index paths share one buffer: one allocation for the whole list instead of one per object.
+  std::vector<int> paths;
+  std::vector<std::pair<size_t, size_t>> spans;  // start and length in paths, in list order
+  spans.reserve(size_t(AList.size()));
+  paths.reserve(size_t(AList.size()) * 2);
   for (TVEKObject* obj : AList) {
-    std::vector<int> path;
-    for (const TFmxObject* o = obj; o && !dynamic_cast<const TVEKCanvas*>(o); o = o->Parent())
-      path.push_back(indexOf(o));
-    std::reverse(path.begin(), path.end());
-    keyed.emplace_back(std::move(path), obj);
+    const size_t start = paths.size();
+    // A drawing object is never the canvas itself; only its ancestors need the check.
+    for (const TFmxObject* o = obj; o;) {
+      const TFmxObject* parent = o->Parent();
+      if (!parent) {
+        paths.push_back(-1);
+        break;
+      }
+      TParentInfo& info = infoOf(parent);
+      paths.push_back(indexOf(o, info));
+      if (info.IsCanvas) break;
+      o = parent;
+    }
+    std::reverse(paths.begin() + std::ptrdiff_t(start), paths.end());
+    spans.emplace_back(start, paths.size() - start);
   }
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t i = 0; i < keyed.size(); ++i) AList[qsizetype(i)] = keyed[i].second;
+  const auto before = [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
+    const auto* pa = paths.data() + a.first;
+    const auto* pb = paths.data() + b.first;
+    return std::lexicographical_compare(pa, pa + a.second, pb, pb + b.second);
+  };
+  // A list built in child order (select all, a load) is already sorted: check that before sorting.
+  bool sorted = true;
+  for (size_t i = 1; i < spans.size() && sorted; ++i) sorted = !before(spans[i], spans[i - 1]);
+  if (sorted) return;
+  std::vector<size_t> order(spans.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return before(spans[a], spans[b]); });
+  const QList<TVEKObject*> old = AList;
+  for (size_t i = 0; i < order.size(); ++i) AList[qsizetype(i)] = old[qsizetype(order[i])];
 }
 
 TVEKObject* TVEKSelection::ObjectAt(Integer Index) const {
@@ -255,15 +310,34 @@ void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool Selec
       fSelectionType == TSelectionType::MultipleSameAnchestor || fSelectionType == TSelectionType::Multiple;
   TRectF box;
   bool first = true;
+  // Siblings share their ancestors: the angles of those are gathered once per parent, and added in the
+  // order the object's own total adds them, so the sum comes out the same to the last bit.
+  const TFmxObject* lastParent = nullptr;
+  bool parentIsObject = false;
+  std::vector<Single> ancestorAngles;
   for (TVEKObject* o : fObjectList) {
+    if (o->Parent() != lastParent) {
+      lastParent = o->Parent();
+      parentIsObject = dynamic_cast<const TVEKObject*>(lastParent) != nullptr;
+      ancestorAngles.clear();
+      if (multiple)
+        for (auto* p = dynamic_cast<const TVEKObject*>(lastParent); p; p = dynamic_cast<const TVEKObject*>(p->Parent()))
+          ancestorAngles.push_back(p->RotationAngle());
+    }
     if (!o->CanResize()) allResizable = false;
     const TPointF centre = o->TotalCenterpoint();
     const Single scale = o->TotalScale();
     const Single w = o->Width() * scale;
     const Single h = o->Height() * scale;
-    const TRectF own = multiple ? TurnedBox(centre, w, h, o->TotalRotationAngle())
-                                : TRectF(centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2);
-    if (dynamic_cast<TVEKObject*>(o->Parent()) && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
+    TRectF own;
+    if (multiple) {
+      Single angle = o->RotationAngle();
+      for (const Single a : ancestorAngles) angle += a;
+      own = TurnedBox(centre, w, h, angle);
+    } else {
+      own = TRectF(centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2);
+    }
+    if (parentIsObject && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
     if (first) {
       box = own;
       first = false;
@@ -368,15 +442,20 @@ void TVEKSelection::DoDrawingChanged() {
 
 void TVEKSelection::SelectParent(TVEKBase* AObject) {
   if (!fBase) return;
-  const std::function<void(TVEKBase*)> walk = [&](TVEKBase* node) {
+  // Depth first with a stack of its own: the walk visits every object of the drawing on each change.
+  std::vector<TVEKBase*> pending{fBase};
+  while (!pending.empty()) {
+    TVEKBase* node = pending.back();
+    pending.pop_back();
     const bool mark = node == AObject;
     if (node->SelectedParent() != mark) {
       node->SetSelectedParent(mark);
       node->Repaint();
     }
-    for (TVEKObject* child : ChildObjects(*node)) walk(child);
-  };
-  walk(fBase);
+    const auto from = pending.size();
+    for (TVEKObject* child : ChildObjects(*node)) pending.push_back(child);
+    std::reverse(pending.begin() + std::ptrdiff_t(from), pending.end());
+  }
 }
 
 void TVEKSelection::ResetFlags() {

@@ -299,6 +299,8 @@ bool TObjectElementReader::ReadObjectElements(TWXZipFile* Archive, const pugi::x
 
 void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xml_node& Element, TVEKBase* Parent,
                                              bool& Result) {
+  // An object element has dozens of attributes and most readers below ask for several of them.
+  const TXmlAttributeScope attributes(Element);
   const QString tag = QString::fromUtf8(Element.name());
   const QString id = XmlAttrText(Element, "id");
   const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? tag : id);

@@ -14,6 +14,15 @@ namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
+// FNV-1a over the name in lower case: equal for names that differ only in letter case.
+std::uint32_t NameHashNoCase(const char* s) {
+  std::uint32_t h = 2166136261u;
+  for (; *s; ++s) h = (h ^ std::uint8_t(LowerAscii(*s))) * 16777619u;
+  return h;
+}
+
+thread_local TXmlAttributeScope* gAttributeScope = nullptr;
+
 bool SameNameNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
     if (LowerAscii(*a) != LowerAscii(*b)) return false;
@@ -106,7 +115,31 @@ pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name) {
   return pugi::xml_node();
 }
 
+TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element) : FElement(element), FOuter(gAttributeScope) {
+  FEntries.reserve(32);
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
+    FEntries.push_back({NameHashNoCase(a.name()), a});
+  gAttributeScope = this;
+}
+
+TXmlAttributeScope::~TXmlAttributeScope() { gAttributeScope = FOuter; }
+
+const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element) {
+  for (const TXmlAttributeScope* s = gAttributeScope; s; s = s->FOuter)
+    if (s->FElement == element) return s;
+  return nullptr;
+}
+
+pugi::xml_attribute TXmlAttributeScope::Find(const char* name) const {
+  const std::uint32_t h = NameHashNoCase(name);
+  for (const TEntry& e : FEntries)
+    if (e.Hash == h && SameNameNoCase(e.Attribute.name(), name)) return e.Attribute;
+  return pugi::xml_attribute();
+}
+
 pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
+  if (gAttributeScope && element)
+    if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->Find(name);
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
     if (SameNameNoCase(a.name(), name)) return a;
   return pugi::xml_attribute();

@@ -14,6 +14,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <vector>
 
 // Bounds of a document read from outside; a document beyond them is refused rather than walked.
@@ -43,6 +44,31 @@ pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name);
 // The first attribute of that name; a null attribute when there is none.
 pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name);
 bool XmlHasAttribute(const pugi::xml_node& element, const char* name);
+
+// While it lives, the attribute readers find the attributes of `element` in a table of their names made
+// once, instead of walking the attribute list for every name asked for. The element must keep its
+// attributes meanwhile. Scopes nest (per thread); other elements are read as without one.
+class TXmlAttributeScope {
+ public:
+  explicit TXmlAttributeScope(const pugi::xml_node& element);
+  ~TXmlAttributeScope();
+  TXmlAttributeScope(const TXmlAttributeScope&) = delete;
+  TXmlAttributeScope& operator=(const TXmlAttributeScope&) = delete;
+
+  // The scope that covers `element`, innermost first; nullptr when none does.
+  static const TXmlAttributeScope* For(const pugi::xml_node& element);
+  // The first attribute of that name, as XmlAttribute finds it.
+  pugi::xml_attribute Find(const char* name) const;
+
+ private:
+  struct TEntry {
+    std::uint32_t Hash;  // of the name in lower case
+    pugi::xml_attribute Attribute;
+  };
+  pugi::xml_node FElement;
+  std::vector<TEntry> FEntries;
+  TXmlAttributeScope* FOuter;
+};
 // The value as it stands.
 QString XmlAttrText(const pugi::xml_node& element, const char* name, const QString& def = QString());
 // A number with "." or "," as the decimal mark; def when missing, empty or no number.

@@ -39,6 +39,35 @@ TEST(TreeOrder, ParentsComeBeforeChildren_AndSiblingsBackToFront) {
   EXPECT_TRUE(TVEKSelection::CompareObjectOrder(inner2, last));
 }
 
+TEST(TreeOrder, ListsPartlyInOrder_EndAsTheIndexPathsSay) {
+  // Runs of siblings in order, broken runs and parents taken in turn: the shortcuts for lists already in
+  // order must not take any of them for sorted.
+  TEditing e;
+  auto* a = e.Make<TVEKShape>("A");
+  auto* g = e.Make<TVEKGroup>("G");
+  auto* g1 = e.Make<TVEKShape>("G1", g);
+  auto* g2 = e.Make<TVEKShape>("G2", g);
+  auto* g3 = e.Make<TVEKShape>("G3", g);
+  auto* b = e.Make<TVEKShape>("B");
+  auto* c = e.Make<TVEKShape>("C");
+  const List cases[] = {
+      {a, g, g1, g2, g3, b, c},  // already in order
+      {a, g, b, c, g1, g2, g3},  // two runs, each in order
+      {a, b, c, g1, g2, g3, g},  // the parent after its children
+      {g1, a, g2, b, g3, c, g},  // parents taken in turn
+      {a, c, b, g, g1, g3, g2},  // one pair swapped in each parent
+      {c, b, a, g3, g2, g1, g},  // backwards
+  };
+  for (const List& list : cases) {
+    List expected = list;
+    std::stable_sort(expected.begin(), expected.end(), TVEKSelection::CompareObjectOrder);
+    List sorted = list;
+    TVEKSelection::SortInTreeOrder(sorted);
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(sorted, (List{a, g, g1, g2, g3, b, c}));
+  }
+}
+
 TEST(TreeOrder, SeventyThousandSiblings_SortByTheirIndexAsANumber) {
   // Past 65,535 a four-digit hexadecimal key would sort index 65,536 ("10000") before 65,535 ("FFFF").
   // The siblings share a plain parent without owner, so that making them costs no naming and no layout.
@@ -229,6 +258,32 @@ TEST(Selection, Frame_OfSeveralTurnedObjects_IsTheirBoundingBox_InTheViewsZoom) 
   e.Select({a});
   EXPECT_EQ(e.Selection->RotationAngle(), 45);
   EXPECT_NEAR(e.Selection->Width(), 200, 1e-3);
+}
+
+TEST(Selection, Frame_OfSeveralObjects_TurnsEachByItsOwnAndItsAncestorsAngles) {
+  // Members of a group turned 45 degrees, themselves turned 45: each stands upright at 90 degrees, its box
+  // 40 wide and 100 high about its centre. A top-level object turned 90 after them changes the parent.
+  TEditing e;
+  auto* group = e.Make<TVEKGroup>("G", nullptr, TRectF(100, 100, 400, 400));
+  group->SetRotationAngle(45);
+  auto* a = e.Make<TVEKShape>("A", group, TRectF(0, 0, 100, 40));
+  auto* b = e.Make<TVEKShape>("B", group, TRectF(150, 200, 250, 240));
+  auto* c = e.Make<TVEKShape>("C", nullptr, TRectF(500, 0, 600, 40));
+  for (TVEKObject* o : {a, b}) o->SetRotationAngle(45);
+  c->SetRotationAngle(90);
+  e.Select({a, b, c});
+  TRectF expected;
+  bool first = true;
+  for (TVEKObject* o : {a, b, c}) {
+    const TPointF m = o->TotalCenterpoint();
+    const TRectF own(m.X - 20, m.Y - 50, m.X + 20, m.Y + 50);
+    expected = first ? own : UnionRect(expected, own);
+    first = false;
+  }
+  EXPECT_NEAR(e.Selection->Position().X, expected.Left, 1e-3);
+  EXPECT_NEAR(e.Selection->Position().Y, expected.Top, 1e-3);
+  EXPECT_NEAR(e.Selection->Width(), expected.Width(), 1e-3);
+  EXPECT_NEAR(e.Selection->Height(), expected.Height(), 1e-3);
 }
 
 TEST(Selection, Locked_HasNoHandles_AndShowsTheIndicator) {

@@ -48,6 +48,36 @@ TEST(XmlHelpers, AttributesAreFoundWithoutRegardToCaseAndFallBackToTheDefault) {
     EXPECT_EQ(XmlAttrBool(e, c.name, c.def), c.expected) << c.name;
 }
 
+TEST(XmlHelpers, AttributeScopesFindWhatTheWalkFinds) {
+  // Names differing in case only: the first in the element wins, with a scope as without one.
+  pugi::xml_document doc;
+  const pugi::xml_node outer = Parse(doc, R"(<o Name="1" NAME="2" b="3" nameX="4" x=""><i b="5" B="6"/><j b="7"/></o>)");
+  const pugi::xml_node inner = outer.child("i");
+  const pugi::xml_node other = outer.child("j");
+  const char* names[] = {"name", "NAME", "b", "namex", "x", "nam", "missing", ""};
+  const auto answers = [&](const pugi::xml_node& e) {
+    std::vector<pugi::xml_attribute> found;
+    for (const char* n : names) found.push_back(XmlAttribute(e, n));
+    return found;
+  };
+  const auto outerBefore = answers(outer), innerBefore = answers(inner), otherBefore = answers(other);
+  EXPECT_EQ(QString::fromUtf8(outerBefore[0].value()), QStringLiteral("1"));
+  EXPECT_EQ(QString::fromUtf8(innerBefore[2].value()), QStringLiteral("5"));
+  {
+    const TXmlAttributeScope outerScope(outer);
+    EXPECT_EQ(answers(outer), outerBefore);
+    {
+      const TXmlAttributeScope innerScope(inner);
+      EXPECT_EQ(answers(inner), innerBefore);
+      EXPECT_EQ(answers(outer), outerBefore);
+      EXPECT_EQ(answers(other), otherBefore);
+    }
+    EXPECT_EQ(answers(inner), innerBefore);
+    EXPECT_EQ(answers(outer), outerBefore);
+  }
+  EXPECT_EQ(TXmlAttributeScope::For(outer), nullptr);
+}
+
 TEST(XmlHelpers, FindElementSearchesBelowDepthFirstInDocumentOrder) {
   pugi::xml_document doc;
   const pugi::xml_node root = Parse(doc, R"(<Item id="root">
