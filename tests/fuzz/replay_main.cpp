@@ -1,39 +1,26 @@
-// The plain-test form of the fuzz targets: `replay TARGET inputs...` hands every file of the folders (and
-// files) named after the target to its LLVMFuzzerTestOneInput, in name order, as a libFuzzer run on that
-// corpus would. A fault aborts the run, which fails the test; a folder that does not exist fails it too, so a
-// seed folder cannot go missing unnoticed.
-
-#include "replay_targets.h"
+// The plain-test form of a fuzz target: hands every file of the folders (and files) named on the command
+// line to LLVMFuzzerTestOneInput, in name order, as a libFuzzer run on that corpus would. A fault aborts
+// the run, which fails the test; a folder that does not exist fails it too, so a seed folder cannot go
+// missing unnoticed.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Only some targets set up a program first (a GUI application for the font database, limits).
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
+
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  const TReplayTarget* target = nullptr;
-  for (const TReplayTarget& t : ReplayTargets())
-    if (argc > 1 && std::strcmp(argv[1], t.Name) == 0) target = &t;
-  if (!target) {
-    std::fprintf(stderr, "usage: replay TARGET inputs...; the targets:");
-    for (const TReplayTarget& t : ReplayTargets()) std::fprintf(stderr, " %s", t.Name);
-    std::fprintf(stderr, "\n");
-    return 2;
-  }
-  // The target sees its inputs as its own command line, as its libFuzzer program would.
-  argv[1] = argv[0];
-  --argc;
-  ++argv;
-  // Only some targets set up a program first (a GUI application for the font database, limits).
-  if (target->Initialize) target->Initialize(&argc, &argv);
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i) {
     const fs::path p(argv[i]);
@@ -53,7 +40,7 @@ int main(int argc, char** argv) {
     std::ifstream in(p, std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::fprintf(stderr, "replay: %s (%zu bytes)\n", p.c_str(), bytes.size());
-    target->TestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
   std::printf("replayed %zu inputs\n", inputs.size());
   return 0;
