@@ -1,5 +1,6 @@
 #include "platform/string_list.h"
 
+#include "platform/delimited_text.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
 
@@ -448,42 +449,9 @@ void TStringList::SplitDelimited(const QString& text, QChar delimiter, QChar quo
   // A NUL ends the delimited text, as it always has; reading past it could not make progress either.
   qsizetype nul = text.indexOf(QChar(u'\0'));
   const qsizetype n = nul >= 0 ? nul : text.size();
-  qsizetype p = 0;
-  auto skipBlanks = [&] {
-    if (!strict)
-      while (p < n && IsBlankOrControl(text[p])) ++p;
-  };
-  skipBlanks();
-  while (p < n) {
-    QString item;
-    if (text[p] == quoteChar) {
-      // A quoted item runs to the next single quote character; doubled ones stand for one.
-      ++p;
-      while (p < n) {
-        if (text[p] == quoteChar) {
-          if (p + 1 < n && text[p + 1] == quoteChar) {
-            item += quoteChar;
-            p += 2;
-            continue;
-          }
-          ++p;
-          break;
-        }
-        item += text[p++];
-      }
-    } else {
-      qsizetype start = p;
-      while (p < n && text[p] != delimiter && (strict || text[p].unicode() > 32)) ++p;
-      item = text.mid(start, p - start);
-    }
-    Add(item);
-    skipBlanks();
-    if (p < n && text[p] == delimiter) {
-      if (p + 1 == n) Add(QString());
-      ++p;
-      skipBlanks();
-    }
-  }
+  delimited_text::Split(
+      text, n, delimiter, quoteChar, strict, [](const QString&, qsizetype p) { return p + 1; },
+      [this](const QString& item) { Add(item); });
 }
 
 // ---- streams and files

@@ -9,6 +9,7 @@
 // the order of a sorted list raise EStringListError.
 
 #include "platform/exception.h"
+#include "platform/index_iterator.h"
 #include "platform/types.h"
 
 #include <QHash>
@@ -145,20 +146,7 @@ class TStringList {
   TNotifyEvent OnChanging;
 
   // Range-for over the strings.
-  class const_iterator {
-   public:
-    const_iterator(const TStringList* list, Integer index) : FListPtr(list), FIndex(index) {}
-    const QString& operator*() const { return (*FListPtr)[FIndex]; }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    bool operator!=(const const_iterator& o) const { return FIndex != o.FIndex; }
-
-   private:
-    const TStringList* FListPtr;
-    Integer FIndex;
-  };
+  using const_iterator = TIndexIterator<TStringList>;
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, Count()); }
 

@@ -116,70 +116,257 @@ QString AnimationKindArgument(const TVEKAnimationItem& AItem) {
 
 }  // namespace
 
+namespace {
+
+// The selector tails that reach an object's stroke and fill, its SVG text, its HTML text and a group's
+// children; the kind of object decides them.
+struct TPartSelectors {
+  QString Shape = QStringLiteral(" *");
+  QString SvgText = QStringLiteral(" text,tspan");
+  QString HtmlText = QStringLiteral(" p,li,span");
+  QString Group;
+};
+
+TPartSelectors PartSelectors(const TVEKObject& AObject) {
+  TPartSelectors parts;
+  if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AObject)) {
+    parts.Shape = callout->Shape() ? QStringLiteral(">path") : QStringLiteral(">rect");
+  } else if (const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject); shape && shape->Shape()) {
+    if (dynamic_cast<const TRectangle*>(shape->Shape()))
+      parts.Shape = QStringLiteral(">rect");
+    else if (dynamic_cast<const TEllipse*>(shape->Shape()))
+      parts.Shape = QStringLiteral(">ellipse");
+    else
+      parts.Shape = QStringLiteral(">path");
+  } else if (dynamic_cast<const TVEKSvgImage*>(&AObject)) {
+    parts.Shape = QStringLiteral(" svg *");
+    parts.HtmlText = QStringLiteral(" p,div,li,span");
+  }
+  if (dynamic_cast<const TVEKGroup*>(&AObject)) parts.Group = QStringLiteral(" g");
+  if (dynamic_cast<const TVEKCurvedText*>(&AObject)) {
+    parts.SvgText = QStringLiteral(" text");
+    parts.HtmlText.clear();
+  }
+  return parts;
+}
+
+// The rules one object's items write. Each kind's writer returns the item's entry of the property; `on` is
+// the selector of the state that plays the item, empty where CSS cannot play it.
+class TCssAnimation {
+ public:
+  TCssAnimation(const TVEKObject& AObject, QStringList& ADefinitions)
+      : fObject(AObject), fDefinitions(ADefinitions), fSelf(QLatin1Char('#') + AObject.Name()),
+        fParts(PartSelectors(AObject)), fPos(AObject.Position()) {
+    const TPointF scale = AObject.Scale();
+    if (!Near(fPos.X, 0) || !Near(fPos.Y, 0))
+      fBaseTranslate = QStringLiteral("translate(%1px,%2px)").arg(N1(fPos.X), N1(fPos.Y));
+    if (!Near(scale.X, 1)) fBaseScale = QStringLiteral("scale(%1,%2)").arg(N2(scale.X), N2(scale.Y));
+    fAngle = AObject.RotationAngle();
+    if (fAngle > 180) fAngle -= 360;
+    if (fAngle < -180) fAngle += 360;
+    if (!Near(fAngle, 0)) fBaseRotate = QStringLiteral("rotate(%1deg)").arg(N1(fAngle));
+    fOrigin = QStringLiteral("%1px %2px").arg(N1(AObject.Width() / 2.0), N1(AObject.Height() / 2.0));
+    if (const auto* spot = dynamic_cast<const TVEKSpotlight*>(&AObject))
+      fOrigin = QStringLiteral("%1px %2px").arg(N2(spot->SpotlightCenter().X), N2(spot->SpotlightCenter().Y));
+    fTranslate = fBaseTranslate;
+    fRotate = fBaseRotate;
+    fScale = fBaseScale;
+  }
+
+  const QString& Self() const { return fSelf; }
+  const TRuleTable& Rules() const { return fRules; }
+  void NoteInteractive(const TVEKAnimationItem& AItem) { fMinDuration = std::min(fMinDuration, AItem.Duration); }
+
+  QString ShowHide(const TVEKAnimationItem& AItem, const QString& AOn, const QString& AFlags) {
+    const bool show = AItem.Kind == TAnimationKind::Show;
+    if (!AOn.isEmpty()) {
+      QString& text = fRules.Rule(AOn);
+      SetDeclaration(text, QStringLiteral("visibility"), show ? QStringLiteral("visible") : QStringLiteral("hidden"));
+      if (!Near(AItem.Duration, 0) || !Near(AItem.Delay, 0)) AddTransitions(text, AItem);
+    }
+    return (show ? QStringLiteral("show(") : QStringLiteral("hide(")) + AFlags + QLatin1Char(')');
+  }
+
+  // A move, scale or turn leaves its transform to the items after it.
+  QString Transform(const TVEKAnimationItem& AItem, const QString& AOn, const QString& AFlags) {
+    QString entry;
+    if (AItem.Kind == TAnimationKind::MoveBy) {
+      entry = QStringLiteral("move(%1 %2%3)").arg(N1(AItem.Value1), N1(AItem.Value2), AFlags);
+      fTranslate = QStringLiteral("translate(%1px,%2px)")
+                       .arg(N1(double(fPos.X) + AItem.Value1), N1(double(fPos.Y) + AItem.Value2));
+    } else if (AItem.Kind == TAnimationKind::ScaleBy) {
+      entry = QStringLiteral("scale(%1 %2%3)").arg(N2(AItem.Value1), N2(AItem.Value2), AFlags);
+      fScale = QStringLiteral("scale(%1,%2)").arg(N2(AItem.Value1), N2(AItem.Value2));
+    } else {
+      entry = QStringLiteral("rotate(%1deg%2)").arg(N1(AItem.Value1), AFlags);
+      fRotate = QStringLiteral("rotate(%1deg)").arg(N1(fAngle + AItem.Value1));
+    }
+    if (!AOn.isEmpty()) {
+      QString& text = fRules.Rule(AOn);
+      AddTransitions(text, AItem);
+      SetTransform(text, fTranslate, fRotate, fScale);
+      if (AItem.Kind != TAnimationKind::MoveBy && !fOrigin.isEmpty())
+        SetDeclaration(text, QStringLiteral("transform-origin"), fOrigin);
+    }
+    QString& base = fRules.Rule(fSelf);
+    AddTransitions(base, AItem);
+    SetTransform(base, fBaseTranslate, fBaseRotate, fBaseScale);
+    if (!fOrigin.isEmpty()) SetDeclaration(base, QStringLiteral("transform-origin"), fOrigin);
+    SetBaseDuration(base);
+    return entry;
+  }
+
+  // Stroke types: 0 none, 1 solid, 2 dashed, 3 dotted, 4 drawn along the path.
+  QString Stroke(const TVEKAnimationItem& AItem, const QString& AOn, const QString& AFlags) {
+    const Int64 type = IntegerOf(AItem.Value1);
+    const TAlphaColor color = TAlphaColor(AItem.Value3);
+    QString entry = QStringLiteral("stroke(") + QString::number(type);
+    if (type >= 1 && type <= 4) entry += QLatin1Char(' ') + N1(AItem.Value2) + QLatin1Char(' ') + HexA(color);
+    entry += AFlags + QLatin1Char(')');
+    const QString width = N1(AItem.Value2);
+    const QString stroke =
+        QStringLiteral("stroke:%1;stroke-opacity:%2;stroke-width:%3px;").arg(Hex(color), AlphaText(color), width);
+    const Int64 length = IntegerOf(fObject.CalculatePathLength());
+    QString declarations;
+    switch (type) {
+      case 0: declarations = QStringLiteral("stroke:none;"); break;
+      case 1: declarations = stroke; break;
+      case 2:
+        declarations = stroke + QStringLiteral("stroke-dasharray:%1 %2;").arg(N1(3.0 * AItem.Value2), width);
+        break;
+      case 3: declarations = stroke + QStringLiteral("stroke-dasharray:%1;").arg(width); break;
+      case 4:
+        if (length >= 1) declarations = stroke + QStringLiteral("stroke-dasharray:%1 %1;").arg(length);
+        break;
+      default: break;
+    }
+    if (!AOn.isEmpty()) {
+      QString& text = fRules.Rule(AOn + fParts.Shape);
+      AddTransitions(text, AItem);
+      text += declarations;
+    }
+    QString& rest = fRules.Rule(fSelf + fParts.Shape);
+    SetBaseDuration(rest);
+    if (type == 4 && length >= 1) rest += QStringLiteral("stroke-dasharray:0 %1;stroke-linecap:butt;").arg(length);
+    return entry;
+  }
+
+  // Fill types: 0 none, 1 a colour, 2 a linear gradient, 3 a radial one.
+  QString Fill(const TVEKAnimationItem& AItem, const QString& AOn, const QString& AGradientId, const QString& AFlags) {
+    const Int64 type = IntegerOf(AItem.Value1);
+    const TAlphaColor color = TAlphaColor(AItem.Value3);
+    // A second colour that is no number is the first one, in the property and the gradient alike.
+    TAlphaColor second = color;
+    DecimalColor(AItem.Value4, second);
+    QString entry = QStringLiteral("fill(") + QString::number(type);
+    if (type == 1) entry += QLatin1Char(' ') + HexA(color);
+    if (type == 2 || type == 3) entry += QLatin1Char(' ') + HexA(color) + QLatin1Char(' ') + HexA(second);
+    if (type == 2) entry += QLatin1Char(' ') + QString::number(IntegerOf(AItem.Value2));
+    entry += AFlags + QLatin1Char(')');
+    QString declarations;
+    if (type == 0) declarations = QStringLiteral("fill:none;");
+    if (type == 1) declarations = QStringLiteral("fill:%1;fill-opacity:%2;").arg(Hex(color), AlphaText(color));
+    if ((type == 2 || type == 3) && !AOn.isEmpty()) {
+      fDefinitions.append(GradientDefinition(AGradientId, type == 2, IntegerOf(AItem.Value2), color, second));
+      declarations = QStringLiteral("fill:url(#%1);").arg(AGradientId);
+    }
+    if (!AOn.isEmpty()) {
+      QString& text = fRules.Rule(AOn + fParts.Shape);
+      AddTransitions(text, AItem);
+      text += declarations;
+    }
+    SetBaseDuration(fRules.Rule(fSelf + fParts.Shape));
+    return entry;
+  }
+
+  // SVG text takes a fill, HTML text a colour that outweighs its own.
+  QString TextColor(const TVEKAnimationItem& AItem, const QString& AOn, const QString& AFlags) {
+    const QString color = Hex(TAlphaColor(AItem.Value3));
+    if (!AOn.isEmpty()) {
+      QString& text = fRules.Rule(AOn + fParts.SvgText);
+      AddTransitions(text, AItem);
+      text += QStringLiteral("fill:%1;").arg(color);
+    }
+    SetBaseDuration(fRules.Rule(fSelf + fParts.SvgText));
+    if (!fParts.HtmlText.isEmpty()) {
+      if (!AOn.isEmpty()) {
+        QString& text = fRules.Rule(AOn + fParts.HtmlText);
+        AddTransitions(text, AItem);
+        text += QStringLiteral("color:%1 !important;").arg(color);
+      }
+      SetBaseDuration(fRules.Rule(fSelf + fParts.HtmlText));
+    }
+    return QStringLiteral("text(") + color + AFlags + QLatin1Char(')');
+  }
+
+  QString Opacity(const TVEKAnimationItem& AItem, const QString& AOn, const QString& AFlags) {
+    if (!AOn.isEmpty()) {
+      QString& text = fRules.Rule(AOn + fParts.Group);
+      AddTransitions(text, AItem);
+      SetDeclaration(text, QStringLiteral("opacity"), N1(AItem.Value1));
+    }
+    SetBaseDuration(fRules.Rule(fSelf + fParts.Group));
+    return QStringLiteral("opacity(%1%2)").arg(N1(AItem.Value1), AFlags);
+  }
+
+ private:
+  // The way back from a played state takes the shortest interactive item's time.
+  void SetBaseDuration(QString& AText) const {
+    if (fMinDuration > 0 && fMinDuration < 99)
+      SetDeclaration(AText, QStringLiteral("transition-duration"), N1(fMinDuration) + QLatin1Char('s'));
+  }
+
+  const TVEKObject& fObject;
+  QStringList& fDefinitions;
+  const QString fSelf;
+  const TPartSelectors fParts;
+  const TPointF fPos;
+  double fAngle = 0;
+  QString fOrigin, fBaseTranslate, fBaseRotate, fBaseScale, fTranslate, fRotate, fScale;
+  TRuleTable fRules;
+  Single fMinDuration = 99;
+};
+
+// The item's scope in the property, and the selector of the state that plays it with its gradient's id.
+QString ScopeEntry(const TVEKAnimationItem& AItem, const QString& AName, const QString& ASelf, QString& AOn,
+                   QString& AGradientId) {
+  const QString& trigger = AItem.Trigger;
+  switch (AItem.Scope) {
+    case TAnimationScope::FrameIn: return QStringLiteral("I");
+    case TAnimationScope::FrameOut: return QStringLiteral("O");
+    case TAnimationScope::Hover:
+      if (trigger.isEmpty())
+        AOn = ASelf + QStringLiteral(":hover");
+      else if (trigger == QLatin1String("*"))
+        AOn = QStringLiteral("svg:hover ") + ASelf;
+      else
+        AOn = QStringLiteral("%1.%2-hover").arg(ASelf, trigger);
+      AGradientId = AName + QStringLiteral(":hover:gradient");
+      return QLatin1Char('H') + trigger;
+    case TAnimationScope::Click:
+      AOn = QStringLiteral("%1.%2-click").arg(ASelf, trigger.isEmpty() ? AName : trigger);
+      AGradientId = AOn + QStringLiteral(":click:gradient");
+      return QLatin1Char('C') + trigger;
+  }
+  return QString();
+}
+
+}  // namespace
+
 QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject& AObject) {
   if (AObject.AnimationStack().isEmpty()) return QString();
   const QString& name = AObject.Name();
   // Selectors and ids are made of names only.
   const bool named = TComponent::IsValidIdent(name);
-
-  // Selector parts.
-  const QString O = QLatin1Char('#') + name;
-  QString P = QStringLiteral(" *"), X = QStringLiteral(" text,tspan"), Q = QStringLiteral(" p,li,span"), G;
-  const auto* curved = dynamic_cast<const TVEKCurvedText*>(&AObject);
-  if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AObject)) {
-    P = callout->Shape() ? QStringLiteral(">path") : QStringLiteral(">rect");
-  } else if (const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject); shape && shape->Shape()) {
-    if (dynamic_cast<const TRectangle*>(shape->Shape()))
-      P = QStringLiteral(">rect");
-    else if (dynamic_cast<const TEllipse*>(shape->Shape()))
-      P = QStringLiteral(">ellipse");
-    else
-      P = QStringLiteral(">path");
-  } else if (dynamic_cast<const TVEKSvgImage*>(&AObject)) {
-    P = QStringLiteral(" svg *");
-    Q = QStringLiteral(" p,div,li,span");
-  }
-  if (dynamic_cast<const TVEKGroup*>(&AObject)) G = QStringLiteral(" g");
-  if (curved) {
-    X = QStringLiteral(" text");
-    Q.clear();
-  }
-
-  // Base texts.
-  const TPointF pos = AObject.Position(), scale = AObject.Scale();
-  const QString baseTranslate = Near(pos.X, 0) && Near(pos.Y, 0)
-                                    ? QString()
-                                    : QStringLiteral("translate(%1px,%2px)").arg(N1(pos.X), N1(pos.Y));
-  const QString baseScale = Near(scale.X, 1) ? QString() : QStringLiteral("scale(%1,%2)").arg(N2(scale.X), N2(scale.Y));
-  double angle = AObject.RotationAngle();
-  if (angle > 180) angle -= 360;
-  if (angle < -180) angle += 360;
-  const QString baseRotate = Near(angle, 0) ? QString() : QStringLiteral("rotate(%1deg)").arg(N1(angle));
-  QString origin = QStringLiteral("%1px %2px").arg(N1(AObject.Width() / 2.0), N1(AObject.Height() / 2.0));
-  if (const auto* spot = dynamic_cast<const TVEKSpotlight*>(&AObject))
-    origin = QStringLiteral("%1px %2px").arg(N2(spot->SpotlightCenter().X), N2(spot->SpotlightCenter().Y));
-  QString translate = baseTranslate, rotate = baseRotate, scaleText = baseScale;
+  TCssAnimation css(AObject, fDefinitions);
 
   // The stack in the model's order (a stable sort: equal items keep their places); the object's own
   // stack is left as it is.
   QList<TVEKAnimationItem*> items = AObject.AnimationStack();
   SortAnimationItems(items);
 
-  TRuleTable rules;
   QString property;
-  Single minDuration = 99;
   bool first = true;
-  auto setBaseDuration = [&](QString& text) {
-    if (minDuration > 0 && minDuration < 99) SetDeclaration(text, QStringLiteral("transition-duration"), N1(minDuration) + QLatin1Char('s'));
-  };
-  auto objectTransform = [&](const TVEKAnimationItem& item) {
-    QString& text = rules.Rule(O);
-    AddTransitions(text, item);
-    SetTransform(text, baseTranslate, baseRotate, baseScale);
-    if (!origin.isEmpty()) SetDeclaration(text, QStringLiteral("transform-origin"), origin);
-    setBaseDuration(text);
-  };
-
   for (const TVEKAnimationItem* itemPtr : items) {
     const TVEKAnimationItem& item = *itemPtr;
     const bool interactive = item.Scope == TAnimationScope::Hover || item.Scope == TAnimationScope::Click;
@@ -194,151 +381,24 @@ QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject& AObject) {
     if (item.RepeatAni) flags += QStringLiteral(" repeat");
     if (item.ReverseAni) flags += QStringLiteral(" reverse");
 
-    QString S, gradientId;
-    switch (item.Scope) {
-      case TAnimationScope::FrameIn: property += QLatin1Char('I'); break;
-      case TAnimationScope::FrameOut: property += QLatin1Char('O'); break;
-      case TAnimationScope::Hover:
-        property += QLatin1Char('H') + trigger;
-        if (trigger.isEmpty())
-          S = O + QStringLiteral(":hover");
-        else if (trigger == QLatin1String("*"))
-          S = QStringLiteral("svg:hover ") + O;
-        else
-          S = QStringLiteral("%1.%2-hover").arg(O, trigger);
-        gradientId = name + QStringLiteral(":hover:gradient");
-        break;
-      case TAnimationScope::Click:
-        property += QLatin1Char('C') + trigger;
-        S = QStringLiteral("%1.%2-click").arg(O, trigger.isEmpty() ? name : trigger);
-        gradientId = S + QStringLiteral(":click:gradient");
-        break;
-    }
-    if (!named) S.clear();
-    if (interactive) minDuration = std::min(minDuration, item.Duration);
+    QString on, gradientId;
+    property += ScopeEntry(item, name, css.Self(), on, gradientId);
+    if (!named) on.clear();
+    if (interactive) css.NoteInteractive(item);
     property += QStringLiteral(",%1,%2,%3,%4,")
                     .arg(N2(item.Duration), N2(item.Delay), QString::number(int(item.Interpolation)),
                          QString::number(item.StartWithPrev ? 1 : 0));
 
     switch (item.Kind) {
       case TAnimationKind::Show:
-      case TAnimationKind::Hide: {
-        const bool show = item.Kind == TAnimationKind::Show;
-        property += (show ? QStringLiteral("show(") : QStringLiteral("hide(")) + flags + QLatin1Char(')');
-        if (!S.isEmpty()) {
-          QString& text = rules.Rule(S);
-          SetDeclaration(text, QStringLiteral("visibility"), show ? QStringLiteral("visible") : QStringLiteral("hidden"));
-          if (!Near(item.Duration, 0) || !Near(item.Delay, 0)) AddTransitions(text, item);
-        }
-        break;
-      }
+      case TAnimationKind::Hide: property += css.ShowHide(item, on, flags); break;
       case TAnimationKind::MoveBy:
       case TAnimationKind::ScaleBy:
-      case TAnimationKind::RotateBy: {
-        if (item.Kind == TAnimationKind::MoveBy) {
-          property += QStringLiteral("move(%1 %2%3)").arg(N1(item.Value1), N1(item.Value2), flags);
-          translate = QStringLiteral("translate(%1px,%2px)").arg(N1(double(pos.X) + item.Value1), N1(double(pos.Y) + item.Value2));
-        } else if (item.Kind == TAnimationKind::ScaleBy) {
-          property += QStringLiteral("scale(%1 %2%3)").arg(N2(item.Value1), N2(item.Value2), flags);
-          scaleText = QStringLiteral("scale(%1,%2)").arg(N2(item.Value1), N2(item.Value2));
-        } else {
-          property += QStringLiteral("rotate(%1deg%2)").arg(N1(item.Value1), flags);
-          rotate = QStringLiteral("rotate(%1deg)").arg(N1(angle + item.Value1));
-        }
-        if (!S.isEmpty()) {
-          QString& text = rules.Rule(S);
-          AddTransitions(text, item);
-          SetTransform(text, translate, rotate, scaleText);
-          if (item.Kind != TAnimationKind::MoveBy && !origin.isEmpty())
-            SetDeclaration(text, QStringLiteral("transform-origin"), origin);
-        }
-        objectTransform(item);
-        break;
-      }
-      case TAnimationKind::StrokeColor: {
-        const Int64 type = IntegerOf(item.Value1);
-        const TAlphaColor c = TAlphaColor(item.Value3);
-        property += QStringLiteral("stroke(") + QString::number(type);
-        if (type >= 1 && type <= 4) property += QLatin1Char(' ') + N1(item.Value2) + QLatin1Char(' ') + HexA(c);
-        property += flags + QLatin1Char(')');
-        const QString W = N1(item.Value2);
-        const QString stroke = QStringLiteral("stroke:%1;stroke-opacity:%2;stroke-width:%3px;").arg(Hex(c), AlphaText(c), W);
-        const Int64 length = IntegerOf(AObject.CalculatePathLength());
-        QString D;
-        switch (type) {
-          case 0: D = QStringLiteral("stroke:none;"); break;
-          case 1: D = stroke; break;
-          case 2: D = stroke + QStringLiteral("stroke-dasharray:%1 %2;").arg(N1(3.0 * item.Value2), W); break;
-          case 3: D = stroke + QStringLiteral("stroke-dasharray:%1;").arg(W); break;
-          case 4:
-            if (length >= 1) D = stroke + QStringLiteral("stroke-dasharray:%1 %1;").arg(length);
-            break;
-          default: break;
-        }
-        if (!S.isEmpty()) {
-          QString& text = rules.Rule(S + P);
-          AddTransitions(text, item);
-          text += D;
-        }
-        QString& rest = rules.Rule(O + P);
-        setBaseDuration(rest);
-        if (type == 4 && length >= 1) rest += QStringLiteral("stroke-dasharray:0 %1;stroke-linecap:butt;").arg(length);
-        break;
-      }
-      case TAnimationKind::FillColor: {
-        const Int64 type = IntegerOf(item.Value1);
-        const TAlphaColor c = TAlphaColor(item.Value3);
-        // A second colour that is no number is the first one, in the property and the gradient alike.
-        TAlphaColor second = c;
-        DecimalColor(item.Value4, second);
-        property += QStringLiteral("fill(") + QString::number(type);
-        if (type == 1) property += QLatin1Char(' ') + HexA(c);
-        if (type == 2 || type == 3) property += QLatin1Char(' ') + HexA(c) + QLatin1Char(' ') + HexA(second);
-        if (type == 2) property += QLatin1Char(' ') + QString::number(IntegerOf(item.Value2));
-        property += flags + QLatin1Char(')');
-        QString D;
-        if (type == 0) D = QStringLiteral("fill:none;");
-        if (type == 1) D = QStringLiteral("fill:%1;fill-opacity:%2;").arg(Hex(c), AlphaText(c));
-        if ((type == 2 || type == 3) && !S.isEmpty()) {
-          fDefinitions.append(GradientDefinition(gradientId, type == 2, IntegerOf(item.Value2), c, second));
-          D = QStringLiteral("fill:url(#%1);").arg(gradientId);
-        }
-        if (!S.isEmpty()) {
-          QString& text = rules.Rule(S + P);
-          AddTransitions(text, item);
-          text += D;
-        }
-        setBaseDuration(rules.Rule(O + P));
-        break;
-      }
-      case TAnimationKind::TextColor: {
-        const TAlphaColor c = TAlphaColor(item.Value3);
-        property += QStringLiteral("text(") + Hex(c) + flags + QLatin1Char(')');
-        if (!S.isEmpty()) {
-          QString& text = rules.Rule(S + X);
-          AddTransitions(text, item);
-          text += QStringLiteral("fill:%1;").arg(Hex(c));
-        }
-        setBaseDuration(rules.Rule(O + X));
-        if (!Q.isEmpty()) {
-          if (!S.isEmpty()) {
-            QString& text = rules.Rule(S + Q);
-            AddTransitions(text, item);
-            text += QStringLiteral("color:%1 !important;").arg(Hex(c));
-          }
-          setBaseDuration(rules.Rule(O + Q));
-        }
-        break;
-      }
-      case TAnimationKind::Opacity:
-        property += QStringLiteral("opacity(%1%2)").arg(N1(item.Value1), flags);
-        if (!S.isEmpty()) {
-          QString& text = rules.Rule(S + G);
-          AddTransitions(text, item);
-          SetDeclaration(text, QStringLiteral("opacity"), N1(item.Value1));
-        }
-        setBaseDuration(rules.Rule(O + G));
-        break;
+      case TAnimationKind::RotateBy: property += css.Transform(item, on, flags); break;
+      case TAnimationKind::StrokeColor: property += css.Stroke(item, on, flags); break;
+      case TAnimationKind::FillColor: property += css.Fill(item, on, gradientId, flags); break;
+      case TAnimationKind::TextColor: property += css.TextColor(item, on, flags); break;
+      case TAnimationKind::Opacity: property += css.Opacity(item, on, flags); break;
       default:
         // The kinds CSS does not play keep their kind and values for the re-import.
         property += AnimationKindArgument(item) + flags + QLatin1Char(')');
@@ -348,7 +408,7 @@ QString TVEKSvgWriter::BuildObjectCssAnimation(const TVEKObject& AObject) {
 
   // A selector that received nothing (the base duration of frame-scope items) writes no rule.
   if (named)
-    for (const auto& [selector, declarations] : rules.Rules())
+    for (const auto& [selector, declarations] : css.Rules().Rules())
       if (!declarations.isEmpty()) fStyles.append(QStringLiteral("%1 { %2 }").arg(selector, declarations));
   return first ? QString() : QStringLiteral("--mvl-ani:%1;").arg(property);
 }

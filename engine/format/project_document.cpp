@@ -12,6 +12,7 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace {
 
@@ -38,73 +39,118 @@ TPoint ReadSlidesPerPage(const QString& text) {
   return TPoint(part(text.left(comma)), part(text.mid(comma + 1)));
 }
 
-void WriteConfig(pugi::xml_node root, const TVEKCanvasConfig& c) {
+using TConfig = TVEKCanvasConfig;
+
+// A field stored in a way of its own: its writer may leave the attribute out.
+struct TCustomField {
+  void (*Write)(pugi::xml_node e, const char* name, const TConfig& c);
+  void (*Read)(const pugi::xml_node& e, const char* name, TConfig& c);
+};
+
+// One attribute of the config element; Default is what a flag or number missing from the file reads as.
+struct TConfigField {
+  const char* Name;
+  std::variant<QString TConfig::*, bool TConfig::*, Integer TConfig::*, Single TConfig::*, TCustomField> Member;
+  Single Default = 0;
+  bool OmitEmpty = false;
+};
+
+const TCustomField kDescription{
+    [](pugi::xml_node e, const char* name, const TConfig& c) {
+      // Stored on one line.
+      XmlAddAttr(e, name, QString(c.MetaDescription).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+    },
+    [](const pugi::xml_node& e, const char* name, TConfig& c) { c.MetaDescription = Text(e, name); }};
+
+// Only a masked viewport has a colour; a file that names none keeps the colour there is.
+const TCustomField kMaskColor{
+    [](pugi::xml_node e, const char* name, const TConfig& c) {
+      if (c.MaskViewport && c.MaskViewportColor != 0) XmlAddAttr(e, name, ColorText(c.MaskViewportColor));
+    },
+    [](const pugi::xml_node& e, const char* name, TConfig& c) {
+      const QString mask = Text(e, name);
+      if (c.MaskViewport && !mask.isEmpty()) c.MaskViewportColor = HexToAlphaColor(mask);
+    }};
+
+const TCustomField kSlidesPerPage{
+    [](pugi::xml_node e, const char* name, const TConfig& c) {
+      XmlAddAttr(e, name, QStringLiteral("%1,%2").arg(c.PDFSlidesPerPage.X).arg(c.PDFSlidesPerPage.Y));
+    },
+    [](const pugi::xml_node& e, const char* name, TConfig& c) {
+      c.PDFSlidesPerPage = ReadSlidesPerPage(Text(e, name));
+    }};
+
+// In the order written; the mask colour follows the mask flag it depends on.
+const TConfigField kConfigFields[] = {
+    {"language", &TConfig::Language, 0, true},
+    {"title", &TConfig::MetaTitle},
+    {"description", kDescription},
+    {"url", &TConfig::MetaURL},
+    {"image", &TConfig::MetaImage, 0, true},
+    {"publisher", &TConfig::MetaPublisher},
+    {"twittername", &TConfig::MetaTwitterName},
+    {"loop", &TConfig::Loop, 1},
+    {"enablekeys", &TConfig::EnableKeys, 1},
+    {"pushhistory", &TConfig::PushHistory, 1},
+    {"maskviewport", &TConfig::MaskViewport, 1},
+    {"maskviewport-color", kMaskColor},
+    {"backusehistory", &TConfig::BackButtonUseHistory, 1},
+    {"exportshadows", &TConfig::ExportShadows, 0},
+    {"autosize", &TConfig::AutosizeOnSave, 0},
+    {"defaultaudiolevel", &TConfig::DefaultAudioLevel, 100},
+    {"defaultanimationduration", &TConfig::DefaultGotoTime, 0},
+    {"defaultframeduration", &TConfig::DefaultStayTime, 0},
+    {"autoplayafter", &TConfig::AutoPlayAfter, 0},
+    {"maximgsize", &TConfig::MaxImageSize, 2},
+    {"jpegquality", &TConfig::JPEGQuality, 95},
+    {"pagescale", &TConfig::PageScale, 100},
+    {"pdfslidesperpage", kSlidesPerPage},
+    {"lastoutputformat", &TConfig::LastOutputFormat, 0},
+    {"htmlskinfile", &TConfig::HtmlSkinFile},
+    {"htmloutputfile", &TConfig::HtmlOutputFile},
+    {"pdfoutputfile", &TConfig::PDFOutputFile},
+    {"imagesoutputfile", &TConfig::ImagesOutputFile},
+    {"gifoutputfile", &TConfig::GIFOutputFile},
+    {"quilletoutputfile", &TConfig::QuilletOutputFile},
+};
+
+template <class... F>
+struct TOverloads : F... {
+  using F::operator()...;
+};
+template <class... F>
+TOverloads(F...) -> TOverloads<F...>;
+
+void WriteConfig(pugi::xml_node root, const TConfig& c) {
   pugi::xml_node e = XmlAddElement(root, "config");
-  if (!c.Language.isEmpty()) XmlAddAttr(e, "language", c.Language);
-  XmlAddAttr(e, "title", c.MetaTitle);
-  XmlAddAttr(e, "description", QString(c.MetaDescription).replace(QLatin1String("\r\n"), QLatin1String(" ")));
-  XmlAddAttr(e, "url", c.MetaURL);
-  if (!c.MetaImage.isEmpty()) XmlAddAttr(e, "image", c.MetaImage);
-  XmlAddAttr(e, "publisher", c.MetaPublisher);
-  XmlAddAttr(e, "twittername", c.MetaTwitterName);
-  XmlAddBool(e, "loop", c.Loop);
-  XmlAddBool(e, "enablekeys", c.EnableKeys);
-  XmlAddBool(e, "pushhistory", c.PushHistory);
-  XmlAddBool(e, "maskviewport", c.MaskViewport);
-  if (c.MaskViewport && c.MaskViewportColor != 0) XmlAddAttr(e, "maskviewport-color", ColorText(c.MaskViewportColor));
-  XmlAddBool(e, "backusehistory", c.BackButtonUseHistory);
-  XmlAddBool(e, "exportshadows", c.ExportShadows);
-  XmlAddBool(e, "autosize", c.AutosizeOnSave);
-  XmlAddInt(e, "defaultaudiolevel", c.DefaultAudioLevel);
-  XmlAddFloat(e, "defaultanimationduration", c.DefaultGotoTime);
-  XmlAddFloat(e, "defaultframeduration", c.DefaultStayTime);
-  XmlAddFloat(e, "autoplayafter", c.AutoPlayAfter);
-  XmlAddFloat(e, "maximgsize", c.MaxImageSize);
-  XmlAddInt(e, "jpegquality", c.JPEGQuality);
-  XmlAddInt(e, "pagescale", c.PageScale);
-  XmlAddAttr(e, "pdfslidesperpage", QStringLiteral("%1,%2").arg(c.PDFSlidesPerPage.X).arg(c.PDFSlidesPerPage.Y));
-  XmlAddInt(e, "lastoutputformat", c.LastOutputFormat);
-  XmlAddAttr(e, "htmlskinfile", c.HtmlSkinFile);
-  XmlAddAttr(e, "htmloutputfile", c.HtmlOutputFile);
-  XmlAddAttr(e, "pdfoutputfile", c.PDFOutputFile);
-  XmlAddAttr(e, "imagesoutputfile", c.ImagesOutputFile);
-  XmlAddAttr(e, "gifoutputfile", c.GIFOutputFile);
-  XmlAddAttr(e, "quilletoutputfile", c.QuilletOutputFile);
+  for (const TConfigField& f : kConfigFields) {
+    const char* name = f.Name;
+    std::visit(TOverloads{
+                   [&](QString TConfig::*m) {
+                     if (!f.OmitEmpty || !(c.*m).isEmpty()) XmlAddAttr(e, name, c.*m);
+                   },
+                   [&](bool TConfig::*m) { XmlAddBool(e, name, c.*m); },
+                   [&](Integer TConfig::*m) { XmlAddInt(e, name, c.*m); },
+                   [&](Single TConfig::*m) { XmlAddFloat(e, name, c.*m); },
+                   [&](const TCustomField& custom) { custom.Write(e, name, c); },
+               },
+               f.Member);
+  }
   if (c.CustomHeaderTags.Count() > 0) XmlSetText(XmlAddElement(e, "custom-header-tags"), c.CustomHeaderTags.Text());
 }
 
-void ReadConfig(const pugi::xml_node& e, TVEKCanvasConfig& c) {
-  c.Language = Text(e, "language");
-  c.MetaTitle = Text(e, "title");
-  c.MetaDescription = Text(e, "description");
-  c.MetaURL = Text(e, "url");
-  c.MetaImage = Text(e, "image");
-  c.MetaPublisher = Text(e, "publisher");
-  c.MetaTwitterName = Text(e, "twittername");
-  c.Loop = XmlAttrBool(e, "loop", true);
-  c.EnableKeys = XmlAttrBool(e, "enablekeys", true);
-  c.PushHistory = XmlAttrBool(e, "pushhistory", true);
-  c.MaskViewport = XmlAttrBool(e, "maskviewport", true);
-  const QString mask = Text(e, "maskviewport-color");
-  if (c.MaskViewport && !mask.isEmpty()) c.MaskViewportColor = HexToAlphaColor(mask);
-  c.BackButtonUseHistory = XmlAttrBool(e, "backusehistory", true);
-  c.ExportShadows = XmlAttrBool(e, "exportshadows", false);
-  c.AutosizeOnSave = XmlAttrBool(e, "autosize", false);
-  c.DefaultAudioLevel = XmlAttrInt(e, "defaultaudiolevel", 100);
-  c.DefaultGotoTime = XmlAttrSingle(e, "defaultanimationduration", 0);
-  c.DefaultStayTime = XmlAttrSingle(e, "defaultframeduration", 0);
-  c.AutoPlayAfter = XmlAttrSingle(e, "autoplayafter", 0);
-  c.MaxImageSize = XmlAttrSingle(e, "maximgsize", 2);
-  c.JPEGQuality = XmlAttrInt(e, "jpegquality", 95);
-  c.PageScale = XmlAttrInt(e, "pagescale", 100);
-  c.PDFSlidesPerPage = ReadSlidesPerPage(Text(e, "pdfslidesperpage"));
-  c.LastOutputFormat = XmlAttrInt(e, "lastoutputformat", 0);
-  c.HtmlSkinFile = Text(e, "htmlskinfile");
-  c.HtmlOutputFile = Text(e, "htmloutputfile");
-  c.PDFOutputFile = Text(e, "pdfoutputfile");
-  c.ImagesOutputFile = Text(e, "imagesoutputfile");
-  c.GIFOutputFile = Text(e, "gifoutputfile");
-  c.QuilletOutputFile = Text(e, "quilletoutputfile");
+void ReadConfig(const pugi::xml_node& e, TConfig& c) {
+  for (const TConfigField& f : kConfigFields) {
+    const char* name = f.Name;
+    std::visit(TOverloads{
+                   [&](QString TConfig::*m) { c.*m = Text(e, name); },
+                   [&](bool TConfig::*m) { c.*m = XmlAttrBool(e, name, f.Default != 0); },
+                   [&](Integer TConfig::*m) { c.*m = XmlAttrInt(e, name, Integer(f.Default)); },
+                   [&](Single TConfig::*m) { c.*m = XmlAttrSingle(e, name, f.Default); },
+                   [&](const TCustomField& custom) { custom.Read(e, name, c); },
+               },
+               f.Member);
+  }
   c.CustomHeaderTags.Clear();
   if (const pugi::xml_node tags = XmlFindElement(e, "custom-header-tags")) c.CustomHeaderTags.SetText(XmlText(tags));
 }

@@ -4,6 +4,7 @@
 #include "tools/converter/legacy_text.h"
 #include "tools/converter/legacy_writer.h"
 
+#include "platform/delimited_text.h"
 #include "platform/resource_strings.h"
 #include "platform/stream.h"
 
@@ -345,45 +346,9 @@ void TAnsiStrings::SetDelimitedText(const QByteArray& value) {
   // The text ends at its first NUL, as a character buffer would.
   const qsizetype nul = value.indexOf('\0');
   const QByteArray text = nul >= 0 ? value.left(nul) : value;
-  const qsizetype n = text.size();
-  qsizetype p = 0;
-  auto skipBlanks = [&] {
-    if (!strict)
-      while (p < n && IsBlankOrControl(text[p])) ++p;
-  };
-  skipBlanks();
-  while (p < n) {
-    QByteArray item;
-    if (text[p] == quote) {
-      ++p;
-      while (p < n) {
-        if (text[p] == quote) {
-          if (p + 1 < n && text[p + 1] == quote) {
-            item += quote;
-            p += 2;
-            continue;
-          }
-          ++p;
-          break;
-        }
-        const qsizetype next = NextChar(text, p);
-        item += text.mid(p, next - p);
-        p = next;
-      }
-    } else {
-      const qsizetype start = p;
-      while (p < n && text[p] != delimiter && (strict || uint8_t(text[p]) > 32)) p = NextChar(text, p);
-      item = text.mid(start, p - start);
-    }
-    Add(item);
-    skipBlanks();
-    if (p < n && text[p] == delimiter) {
-      if (p + 1 == n) Add(QByteArray());
-      do {
-        ++p;
-      } while (!strict && p < n && IsBlankOrControl(text[p]));
-    }
-  }
+  delimited_text::Split(
+      text, text.size(), delimiter, quote, strict, [](const QByteArray& s, qsizetype p) { return NextChar(s, p); },
+      [this](const QByteArray& item) { Add(item); });
 }
 
 // Sets the comma and the double quote for one call and puts the options back afterwards.

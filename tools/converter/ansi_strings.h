@@ -13,6 +13,7 @@
 #include "tools/converter/legacy_persistent.h"
 
 #include "platform/exception.h"
+#include "platform/index_iterator.h"
 #include "platform/string_list.h"
 #include "platform/types.h"
 
@@ -134,20 +135,7 @@ class TAnsiStrings : public TKXPersistent {
   Integer UpdateCount() const { return FUpdateCount; }
 
   TAnsiStringsEnumerator GetEnumerator() const { return TAnsiStringsEnumerator(*this); }
-  class const_iterator {
-   public:
-    const_iterator(const TAnsiStrings* strings, Integer index) : FStrings(strings), FIndex(index) {}
-    QByteArray operator*() const { return FStrings->Get(FIndex); }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    bool operator!=(const const_iterator& o) const { return FIndex != o.FIndex; }
-
-   private:
-    const TAnsiStrings* FStrings;
-    Integer FIndex;
-  };
+  using const_iterator = TIndexIterator<TAnsiStrings>;
   const_iterator begin() const { return const_iterator(this, 0); }
   const_iterator end() const { return const_iterator(this, GetCount()); }
 
