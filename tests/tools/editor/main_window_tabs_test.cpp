@@ -1220,13 +1220,14 @@ class TWindowManager {
     if (program.isEmpty()) return;
     FProcess.start(program, {QStringLiteral("--sm-disable")});
     if (!FProcess.waitForStarted(5000)) return;
-    // Ready once it frames a window of its own: a window mapped while it starts up may stay unshown.
+    // Ready once it frames a window of its own: a window mapped while it starts up may stay unshown. On a
+    // loaded machine that takes more than 5 s; the wait ends as soon as the frame is there.
     QWidget probe;
     probe.setGeometry(10, 10, 120, 80);
     probe.show();
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000 && probe.frameGeometry() == probe.geometry())
+    while (timer.elapsed() < 30000 && probe.frameGeometry() == probe.geometry())
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   ~TWindowManager() {
