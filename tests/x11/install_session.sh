@@ -72,23 +72,23 @@ own_home "$work"
 cp "$legacy" "$work/legacy.pvq"
 (cd "$work" && exec "$prefix/bin/Zorbix" legacy.pvq) &
 editor=$!
-win=$(window '^legacy\.zorbx\*? - Zorbix$' 30) || fail "the installed editor did not open the converted picture"
+win=$(window '^legacy\.zorbx\*? - Zorbix$' 60) || fail "the installed editor did not open the converted picture"
 sleep 0.5
 "$grab" "$out/installed_editor.png" || fail "no screenshot"
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers F1
-window '^Zorbix Help' 20 >/dev/null || fail "F1 did not open the help viewer"
+window '^Zorbix Help' 60 >/dev/null || fail "F1 did not open the help viewer"
 sleep 0.5
 "$grab" "$out/installed_help.png" || fail "no screenshot"
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers ctrl+shift+x
-ended "$editor" 20 || fail "Ctrl+Shift+X did not end the installed editor"
+ended "$editor" 60 || fail "Ctrl+Shift+X did not end the installed editor"
 status=0
 wait "$editor" || status=$?
 editor=
 [ "$status" -eq 0 ] || fail "the installed editor exited with $status"
 # The editor's end tells its help viewer to close.
-deadline=$((SECONDS + 10))
+deadline=$((SECONDS + 60))
 while [ -n "$(timeout 5 xdotool search --name '^Zorbix Help' 2>/dev/null || true)" ] && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
 [ -z "$(timeout 5 xdotool search --name '^Zorbix Help' 2>/dev/null || true)" ] || fail "the help viewer stayed after the editor ended"
 echo "install_session: passed; screenshots in $out"

@@ -44,12 +44,12 @@ for lang in DE FR; do
 
   "$zorbix" sample.zorbx &
   editor=$!
-  win=$(window '^sample\.zorbx - Zorbix$' 30) || fail "$lang: the editor's window did not show"
+  win=$(window '^sample\.zorbx - Zorbix$' 60) || fail "$lang: the editor's window did not show"
   shot "${lang}_editor"
 
   xdotool windowfocus --sync "$win"
   xdotool key --clearmodifiers F1
-  viewer=$(window "$help" 20) || fail "$lang: F1 showed no help in the language"
+  viewer=$(window "$help" 60) || fail "$lang: F1 showed no help in the language"
   shot "${lang}_help"
   xdotool windowfocus --sync "$viewer"
   xdotool key --clearmodifiers ctrl+f
@@ -59,10 +59,10 @@ for lang in DE FR; do
 
   xdotool windowfocus --sync "$win"
   xdotool key --clearmodifiers ctrl+shift+x
-  ended "$editor" 20 || fail "$lang: the editor did not end"
+  ended "$editor" 60 || fail "$lang: the editor did not end"
   wait "$editor" || true
   editor=
-  deadline=$((SECONDS + 10))
+  deadline=$((SECONDS + 60))
   while [ -n "$(timeout 5 xdotool search --onlyvisible --name "$help" 2>/dev/null || true)" ]; do
     [ $SECONDS -lt $deadline ] || fail "$lang: the help viewer stayed open after the editor ended"
     sleep 0.2

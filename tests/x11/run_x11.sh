@@ -55,6 +55,9 @@ cookie=$(xauth -f "$XAUTHORITY" list :0 | awk '{print $3}')
 xauth -q -f "$XAUTHORITY" remove :0
 xauth -q -f "$XAUTHORITY" add "$display" . "$cookie"
 export DISPLAY=$display
+# A runtime folder of its own: sessions side by side never reach each other's single-instance channel.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 status=0
 "$@" || status=$?
 exit $status
