@@ -278,12 +278,13 @@ TEST(SvgFills, LargePicture_Should_BeEmbeddedWithinTheLimitAndReported) {
     int width, height;  // expected embedded size
     bool reported;
   };
-  const Case cases[] = {{"big.png", "png", 1600, 1200, true}, {"big.gif", "gif", 4000, 3000, false}};
+  // Shown at a tenth of its size, four times the shown size is the limit: 400 x 300 for 1000 x 750.
+  const Case cases[] = {{"big.png", "png", 400, 300, true}, {"big.gif", "gif", 1000, 750, false}};
   for (const Case& c : cases) {
     auto canvas = NewCanvas(800, 600);
-    QImage big(4000, 3000, QImage::Format_RGB32);
+    QImage big(1000, 750, QImage::Format_RGB32);
     big.fill(QColor(30, 80, 200));
-    AddPicture(*canvas, Encoded(big, c.format), QLatin1String(c.name), 0, 0, 400, 300);
+    AddPicture(*canvas, Encoded(big, c.format), QLatin1String(c.name), 0, 0, 100, 75);
     QStringList notes;
     const QString svg = QString::fromUtf8(WriteSvg(*canvas, [](TVEKExporter& e) {
       e.ExportImagesBase64 = true;
@@ -291,15 +292,15 @@ TEST(SvgFills, LargePicture_Should_BeEmbeddedWithinTheLimitAndReported) {
     }, false, &notes));
     const QList<TSymbol> symbols = Symbols(svg);
     ASSERT_EQ(symbols.size(), 1) << c.name;
-    EXPECT_EQ(symbols[0].Width, 4000);
-    EXPECT_EQ(symbols[0].Height, 3000);
+    EXPECT_EQ(symbols[0].Width, 1000);
+    EXPECT_EQ(symbols[0].Height, 750);
     const QImage embedded = DataUriImage(symbols[0].Href);
     EXPECT_EQ(embedded.size(), QSize(c.width, c.height)) << c.name;
     if (c.reported)
-      EXPECT_EQ(notes, QStringList{QStringLiteral("Embedded file \"big.png\" resized from 4000 x 3000 to 1600 x 1200")});
+      EXPECT_EQ(notes, QStringList{QStringLiteral("Embedded file \"big.png\" resized from 1000 x 750 to 400 x 300")});
     else
       EXPECT_TRUE(notes.isEmpty()) << qPrintable(notes.join(QLatin1Char('|')));
-    EXPECT_TRUE(svg.contains(QLatin1String("<use width=\"4000\" height=\"3000\" transform=\"scale(0.1,0.1)\"")));
+    EXPECT_TRUE(svg.contains(QLatin1String("<use width=\"1000\" height=\"750\" transform=\"scale(0.1,0.1)\"")));
   }
 }
 
