@@ -78,7 +78,8 @@ bool TSaveFile::open(OpenMode mode) {
 
 bool TSaveFile::seek(qint64 pos) {
   if (!FFile || !QIODevice::seek(pos)) return false;
-  return FFile->seek(pos) || Fail(FFile->errorString());
+  // A seek writes out the buffer first: it fails the way a write does.
+  return FFile->seek(pos) || Fail(WriteFailureText());
 }
 
 qint64 TSaveFile::size() const { return FFile ? FFile->size() : 0; }
@@ -88,9 +89,16 @@ qint64 TSaveFile::readData(char*, qint64) { return -1; }
 qint64 TSaveFile::writeData(const char* data, qint64 count) {
   if (FFailed || !FFile || !FFile->isOpen()) return -1;
   const Int64 allowed = AllowedBytes(count);
-  const qint64 n = allowed > 0 ? FFile->write(data, allowed) : 0;
+  // A write the system took only in part is continued: the next attempt either takes the rest or fails
+  // with the system's reason, which the short write itself does not give.
+  qint64 n = 0;
+  while (n < allowed) {
+    const qint64 step = FFile->write(data + n, allowed - n);
+    if (step <= 0) break;
+    n += step;
+  }
   if (n != allowed) {
-    Fail(FFile->errorString());
+    Fail(WriteFailureText());
     return n > 0 ? n : -1;
   }
   if (allowed < count) {
@@ -112,7 +120,7 @@ bool TSaveFile::Commit() {
     return false;
   }
   // The write only fills Qt's buffer: a full disk shows at the flush, and commit does not look at that.
-  if (!FFailed && (!FFile->flush() || FFile->error() != QFileDevice::NoError)) Fail(FFile->errorString());
+  if (!FFailed && (!FFile->flush() || FFile->error() != QFileDevice::NoError)) Fail(WriteFailureText());
   // The data must be on the disk before the old file goes.
   if (!FFailed && ::fsync(FFile->handle()) != 0 && errno != EINVAL) Fail(SystemText(errno));
   if (!FFailed && !CommitAllowed()) Fail(SystemText(EIO));
@@ -132,6 +140,15 @@ void TSaveFile::Cancel() {
   if (FFile) FFile->cancelWriting();
   FFile.reset();
   if (isOpen()) QIODevice::close();
+}
+
+QString TSaveFile::WriteFailureText() {
+  // A buffer the system took only in part leaves Qt without a reason ("Unknown error"); flushing what is
+  // left once more fails again, this time with the system's reason. Either way the save has failed.
+  if (!FFile) return SystemText(EIO);
+  const QString first = FFile->errorString();
+  if (FFile->isOpen()) FFile->flush();
+  return FFile->error() != QFileDevice::NoError ? FFile->errorString() : first;
 }
 
 bool TSaveFile::Fail(const QString& reason) {

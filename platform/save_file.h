@@ -42,6 +42,8 @@ class TSaveFile : public QIODevice {
 
  private:
   bool Fail(const QString& reason);
+  // The reason of a failed write or flush, the system's where Qt kept none.
+  QString WriteFailureText();
 
   QString FPath;
   std::unique_ptr<QSaveFile> FFile;

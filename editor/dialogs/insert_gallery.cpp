@@ -479,14 +479,15 @@ bool TFrmPopup::SaveFavorites() {
   if (!QDir().mkpath(QFileInfo(FFavFile).absolutePath())) return false;
   SetMouseCursor(cursors::crHourGlass);
   bool ok = false;
+  QString why;
   try {
     TVEKWriter writer(FFavCanvas.get());
-    ok = writer.SaveToFile(FFavFile);
+    ok = writer.SaveToFile(FFavFile, &why);
   } catch (...) {
     ok = false;
   }
   SetMouseCursor(cursors::crDefault);
-  if (!ok) ReportError(SFavoritesNotSaved(FFavFile));
+  if (!ok) ReportError(why.isEmpty() ? SFavoritesNotSaved(FFavFile) : SFavoritesNotSaved(FFavFile) + QStringLiteral("\r\n\r\n") + why);
   return ok;
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -49,19 +50,26 @@ TVEKWriter::TVEKWriter(TComponent* AOwner)
 
 TVEKWriter::~TVEKWriter() = default;
 
-bool TVEKWriter::SaveToFile(const QString& AFileName) {
+bool TVEKWriter::SaveToFile(const QString& AFileName, QString* AError) {
+  const auto fail = [AError](const QString& why) {
+    if (AError) *AError = why;
+    return false;
+  };
   try {
     // The archive reaches the file only in Close, through a temporary file renamed over it; a writer
     // that is left without Close leaves the file as it was.
     TWXZipFile zip;
     zip.Open(AFileName, TZipMode::zmWrite);
-    if (!WriteArchive(zip, nullptr)) return false;
+    QString why;
+    if (!WriteArchive(zip, nullptr, &why)) return fail(why);
     zip.Close();
     return true;
-  } catch (const Exception&) {
-    return false;
-  } catch (const std::exception&) {
-    return false;
+  } catch (const Exception& e) {
+    return fail(e.Message());
+  } catch (const std::bad_alloc&) {
+    return fail(SOutOfMemory());
+  } catch (const std::exception& e) {
+    return fail(QString::fromLocal8Bit(e.what()));
   }
 }
 
@@ -74,7 +82,7 @@ bool TVEKWriter::SaveToStream(TStream& AStream, const QList<TVEKObject*>* AObjec
   return true;
 }
 
-bool TVEKWriter::WriteArchive(TWXZipFile& Zip, const QList<TVEKObject*>* AObjectList) {
+bool TVEKWriter::WriteArchive(TWXZipFile& Zip, const QList<TVEKObject*>* AObjectList, QString* AError) {
   // Pictures registered by an earlier save may be gone since.
   FImageConversionList.clear();
   const TImageNameEvent imageName = [this](const QString& name, const TMemoryStream& data) {
@@ -103,7 +111,7 @@ bool TVEKWriter::WriteArchive(TWXZipFile& Zip, const QList<TVEKObject*>* AObject
   TMemoryStream xml(XmlSave(doc));
   Zip.AddFromStream(QStringLiteral("image.xml"), xml, true);
   if (!AObjectList) WritePreviews(Zip);
-  return StoreImagesInArchive(Zip);
+  return StoreImagesInArchive(Zip, AError);
 }
 
 // One preview per frame at the frame's size, or one of the whole canvas when it has none. Nothing reads
@@ -121,14 +129,15 @@ void TVEKWriter::WritePreviews(TWXZipFile& Zip) {
   }
 }
 
-bool TVEKWriter::StoreImagesInArchive(TWXZipFile& Zip) {
+bool TVEKWriter::StoreImagesInArchive(TWXZipFile& Zip, QString* AError) {
   bool result = true;
   for (const TImageLine& line : FImageConversionList) {
     try {
       // A stream over the same bytes (shared, not copied): the registered data stays untouched.
       TMemoryStream data(line.Data->Bytes());
       Zip.AddFromStream(QStringLiteral("images/") + line.Name, data, false);
-    } catch (const Exception&) {
+    } catch (const Exception& e) {
+      if (result && AError) *AError = e.Message();
       result = false;
     }
   }

@@ -4,7 +4,8 @@
 // renders pictures of frames or objects.
 //
 //   TVEKWriter writer(canvas);            // owned by the canvas it writes; any other owner raises
-//   if (!writer.SaveToFile(path)) ...;    // the old file stays as it was
+//   QString why;
+//   if (!writer.SaveToFile(path, &why)) ...;  // the old file stays as it was; why says what failed
 //
 // The archive holds the document "image.xml", PNG previews of the frames (not in copies) and, under
 // "images/", the bytes of every picture, SVG source and audio clip the document names, each once.
@@ -31,8 +32,9 @@ class TVEKWriter : public TComponent {
   QString ClassName() const override { return QStringLiteral("TVEKWriter"); }
 
   // The whole canvas as a project file. The file is replaced only by a complete archive: any failure
-  // gives false and leaves what was there byte for byte.
-  bool SaveToFile(const QString& AFileName);
+  // gives false, with the reason in *AError (the system's text, such as "No space left on device", where
+  // the file could not be written), and leaves what was there byte for byte.
+  bool SaveToFile(const QString& AFileName, QString* AError = nullptr);
   // The archive into AStream from its position: the whole canvas (AObjectList null) or a copy of the
   // listed objects with where they sat (false for an empty list). A failing step raises; AStream then
   // gets no archive. False, and no archive, when a picture could not be stored.
@@ -62,10 +64,10 @@ class TVEKWriter : public TComponent {
     QString Name;
     const TMemoryStream* Data;
   };
-  // Adds every entry; false when a picture could not be stored.
-  bool WriteArchive(TWXZipFile& Zip, const QList<TVEKObject*>* AObjectList);
+  // Adds every entry; false when a picture could not be stored, with the first such failure in *AError.
+  bool WriteArchive(TWXZipFile& Zip, const QList<TVEKObject*>* AObjectList, QString* AError = nullptr);
   void WritePreviews(TWXZipFile& Zip);
-  bool StoreImagesInArchive(TWXZipFile& Zip);
+  bool StoreImagesInArchive(TWXZipFile& Zip, QString* AError);
   bool IsRegistered(const QString& AName) const;
 
   TVEKCanvas* FCanvas;

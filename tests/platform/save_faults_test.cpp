@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -59,28 +61,37 @@ TEST(SaveFaults, FileSaves_Should_LeaveTheOldFileByteIdenticalWhenTheDiskFills) 
     const char* file;
     std::function<void(const QString&)> save;
     Int64 size;
+    Int64 stride = 1;  // every stride-th byte is a failure point
   };
   const TMemoryStream data(QByteArray(400, 'd'));
+  // More than the file's write buffer: written past it, not through it.
+  const TMemoryStream large(QByteArray(100000, 'l'));
   const Case cases[] = {
       {"bitmap", "picture.png", [&](const QString& p) { picture.SaveToFile(p); }, png.Size()},
       {"memory stream", "data.bin", [&](const QString& p) { data.SaveToFile(p); }, data.Size()},
+      {"large memory stream", "large.bin", [&](const QString& p) { large.SaveToFile(p); }, large.Size(), 997},
   };
+  // A disk that fills in the middle of a write takes only part of it; the report still names the cause.
+  const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
   const QByteArray old = QByteArray("what the file held before ") + QByteArray(300, 'o');
   for (const Case& c : cases) {
     const QString dir = zbtest::TempDir();
     const QString path = dir + QLatin1Char('/') + QLatin1String(c.file);
     WriteFile(path, old);
-    for (rlim_t n = 0; n < rlim_t(c.size); ++n) {
+    for (rlim_t n = 0; n < rlim_t(c.size); n += rlim_t(c.stride)) {
       bool raised = false;
+      QString report;
       {
         zbtest::TFileSizeLimit limit(n);
         try {
           c.save(path);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
           raised = true;
+          report = e.Message();
         }
       }
       EXPECT_TRUE(raised) << c.name << " with a disk full after " << n << " bytes";
+      EXPECT_TRUE(report.contains(reason)) << c.name << " " << n << ": " << report.toStdString();
       EXPECT_EQ(zbtest::ReadFileBytes(path), old) << c.name << " " << n;
       EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1) << c.name << " " << n;
     }

@@ -813,12 +813,14 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
   // autosize command.)
   const QString ext = Ext(target);
   bool ok = false;
+  // What the writer said went wrong, where it says.
+  QString why;
   SetMouseCursor(cursors::crHourGlass);
   {
     TFinally cursor([] { SetMouseCursor(cursors::crDefault); });
     if (ext == QLatin1String(".zorbx") || ext == QLatin1String(".murvel")) {
       TVEKWriter writer(AView->CNV);
-      ok = writer.SaveToFile(target);
+      ok = writer.SaveToFile(target, &why);
     } else if (ext == QLatin1String(".svg")) {
       TVEKExporter exporter(AView->CNV);
       exporter.ExportHtmlPlaintext = false;
@@ -832,17 +834,20 @@ bool TfrmMAIN::SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename)
       TVEKWriter writer(AView->CNV);
       try {
         ok = writer.SaveToBitmap(target, 0);
-      } catch (const Exception&) {
+      } catch (const Exception& e) {
         ok = false;
+        why = e.Message();
       }
     }
   }
   // A failed save keeps the document as it was.
   if (!ok) {
     QString text = SCouldNotSave(target);
-    // The one failure the user can mend at once is named.
+    // A missing folder is named as such (the system's text would only say a file is missing); else the
+    // writer's reason, such as a full disk.
     const QString folder = QFileInfo(target).absolutePath();
     if (!QFileInfo(folder).isDir()) text += QStringLiteral("\r\n\r\n") + SFolderMissing(QDir::toNativeSeparators(folder));
+    else if (!why.isEmpty()) text += QStringLiteral("\r\n\r\n") + why;
     MessageDlg(text, TMsgDlgType::Error, mb::OK);
     return false;
   }

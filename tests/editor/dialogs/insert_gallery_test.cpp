@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -660,7 +663,10 @@ TEST(InsertGallery, AFailedSave_LeavesWhatWasThere_AndIsTold) {
     EXPECT_FALSE(popup.SaveFavorites());
   }
   EXPECT_EQ(zbtest::ReadFileBytes(file), saved);
-  EXPECT_EQ(reports.Messages().size(), 2);
+  ASSERT_EQ(reports.Messages().size(), 2);
+  // The report names the cause.
+  EXPECT_TRUE(reports.Messages().last().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+      << reports.Messages().last().toStdString();
   EXPECT_EQ(popup.FavCanvas()->ControlsCount(), 151);
   // The limit was what failed: without it the same save goes through, larger than the limit.
   ASSERT_TRUE(popup.SaveFavorites());

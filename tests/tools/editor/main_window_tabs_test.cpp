@@ -25,6 +25,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/component.h"
+#include "platform/save_file.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "support/failing_stream.h"
@@ -32,6 +33,8 @@
 #include "tools/sample_document.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <QAction>
 #include <QBuffer>
@@ -633,6 +636,9 @@ TEST_F(MainWindowTabsTest, SaveOverAnotherFile_Should_AskAndShowTheDialogAgainOn
 
 TEST_F(MainWindowTabsTest, FailedSave_Should_KeepTheOldFileTheNameAndTheChanges) {
   TfrmMAIN& w = Make();
+  // The project and picture writers say why; the SVG export gives only the file.
+  const std::map<QString, QString> reasons{{QStringLiteral("keep.zorbx"), QStringLiteral("File too large")},
+                                           {QStringLiteral("keep.png"), QStringLiteral("File too large")}};
   for (const char* name : {"keep.zorbx", "keep.png", "keep.svg"}) {
     const QString target = Path(QString::fromLatin1(name));
     QByteArray old(100, 'o');
@@ -647,9 +653,50 @@ TEST_F(MainWindowTabsTest, FailedSave_Should_KeepTheOldFileTheNameAndTheChanges)
       EXPECT_FALSE(w.SaveView(view, false)) << name;
     }
     EXPECT_EQ(ReadBytes(target), old) << name;
-    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not save \"%1\".").arg(target)});
+    const QString headline = QStringLiteral("Could not save \"%1\".").arg(target);
+    const auto reason = reasons.find(QString::fromLatin1(name));
+    if (reason == reasons.end()) {
+      EXPECT_EQ(MessageTexts(), QStringList{headline});
+    } else {
+      ASSERT_EQ(MessageTexts().size(), 1) << name;
+      const QString text = MessageTexts().first();
+      EXPECT_TRUE(text.startsWith(headline + QStringLiteral("\r\n\r\n"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(reason->second)) << text.toStdString();
+    }
     EXPECT_EQ(view->Filename(), target);
     EXPECT_TRUE(view->AnyChanges());
+    w.CloseViewNoSave(w.TabOfView(view));
+  }
+}
+
+// A project save that fails says what went wrong, from the first byte to the final rename.
+TEST_F(MainWindowTabsTest, FailedProjectSave_Should_SayWhy) {
+  TfrmMAIN& w = Make();
+  const QString target = Path(QStringLiteral("why.zorbx"));
+  const QByteArray old(100, 'o');
+  struct TCase {
+    const char* Fault;
+    TSaveFaultPlan Plan;
+    const char* Reason;
+  };
+  for (const TCase& c : {TCase{"a full disk at once", {0, -1}, "No space left on device"},
+                         TCase{"a full disk after a few bytes", {40, -1}, "No space left on device"},
+                         TCase{"a refused rename", {-1, 0}, "Input/output error"}}) {
+    ASSERT_TRUE(WriteBytes(target, old));
+    w.actNewExecute();
+    TfrmVIEW* view = w.CurrentView();
+    view->SetFilename(target);
+    view->SetAnyChanges(true);
+    Responder.Messages.clear();
+    SetSaveFaultPlan(c.Plan);
+    const bool saved = w.SaveView(view, false);
+    SetSaveFaultPlan({});
+    EXPECT_FALSE(saved) << c.Fault;
+    EXPECT_EQ(ReadBytes(target), old) << c.Fault;
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not save \"%1\".\r\n\r\nCannot create file \"%1\". %2")
+                                              .arg(target, QString::fromLatin1(c.Reason))})
+        << c.Fault;
+    EXPECT_TRUE(view->AnyChanges()) << c.Fault;
     w.CloseViewNoSave(w.TabOfView(view));
   }
 }

@@ -120,9 +120,11 @@ TEST(WriterFaults, EveryWriter_Should_ReportAFailedSaveAndKeepTheOldFile) {
                    [&](const QString& f) {
                      auto canvas = SmallCanvas();
                      TVEKWriter writer(canvas.get());
-                     return writer.SaveToFile(f + QStringLiteral("/picture.zorbx")) ? QString() : QStringLiteral("false");
-                   },
-                   false});
+                     QString why;
+                     if (writer.SaveToFile(f + QStringLiteral("/picture.zorbx"), &why)) return QString();
+                     EXPECT_FALSE(why.isEmpty()) << "a failed project save without a reason";
+                     return why.isEmpty() ? QStringLiteral("false") : why;
+                   }});
   cases.push_back({"converter output",
                    [&](const QString& f) {
                      Put(f + QStringLiteral("/old.pvq"), legacy);
