@@ -305,6 +305,7 @@ bool TVEKSelection::UpdateSelectedObjects() {
   fSelectedObjectList.reserve(fObjectList.size());
 
   TClassFactsCache classes;
+  // Shape classes count as one kind; any other class is its own.
   const auto sameKind = [&](const TVEKObject* o, const TVEKObject* reference) {
     const TClassFacts& a = classes.Of(o);
     const TClassFacts& b = classes.Of(reference);
