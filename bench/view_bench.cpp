@@ -1,7 +1,8 @@
 // Redrawing a canvas of 1,000 (and 10,000) objects in a document view of 1920 x 1080, one full repaint a
 // frame, beside painting the same canvas into a picture of that size without the view. Both report
 // frames per second (the counter "fps"), and the run ends with the ratio of the two. Besides: a frame in
-// which one object moves (what a drag repaints), and a frame in which the whole view is out of date.
+// which one object moves (what a drag repaints), a frame in which the whole view is out of date, and a
+// frame of a pan over a view that shows a fifth of the canvas.
 //
 //   build/bench/view_bench
 
@@ -137,6 +138,24 @@ void BM_ViewRepaintAll(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The view at 200 % over the first frame, panned by 20 canvas units a frame: four frames of five lie out
+// of sight, and should cost next to nothing.
+void BM_ViewScroll(benchmark::State& state) {
+  const int objects = int(state.range(0));
+  TfrmVIEW& view = *Work(objects).View;
+  view.SetCanvas(2, 0, TPointF(400, 300), 0);
+  RepaintView(objects);
+  int step = 0;
+  for (auto _ : state) {
+    const TPointF c = view.GetCenter();
+    view.SetCenter(TPointF(c.X + ((step++ % 2) ? -20.0f : 20.0f), c.Y), 0);
+    RepaintView(objects);
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  view.IntoView(nullptr, true, true, true, false);
+  RepaintView(objects);
+}
+
 void BM_PictureWithoutView(benchmark::State& state) {
   for (auto _ : state) PaintPicture();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -145,6 +164,7 @@ void BM_PictureWithoutView(benchmark::State& state) {
 BENCHMARK(BM_ViewRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ViewRepaintOneMoved)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewRepaintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureWithoutView)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ViewRepaintVsPicture)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -430,6 +431,7 @@ void TControl::ParentChanged() {
 }
 
 void TControl::ChildrenChanged() {
+  ContentChanged();
   FControlsValid = false;
   FMayHaveAligned = true;
   Realign();
@@ -438,6 +440,7 @@ void TControl::ChildrenChanged() {
 // The list of controls follows an append or a removal at its end without being rebuilt, and a child
 // that is not aligned changes no other child's place.
 void TControl::ChildAppended(TFmxObject* child) {
+  ContentChanged();
   auto* c = dynamic_cast<TControl*>(child);
   if (!c) return ChildrenChanged();
   if (FControlsValid) FControls.push_back(c);
@@ -466,6 +469,7 @@ void TControl::ChildMoved(TFmxObject* child) {
 }
 
 void TControl::ChildDetached(TFmxObject* child, int) {
+  ContentChanged();
   if (FControlsValid && !FControls.empty()) {
     const bool last = static_cast<TFmxObject*>(FControls.back()) == child;
     if (last || static_cast<TFmxObject*>(FControls.front()) == child) {
@@ -489,7 +493,54 @@ void TControl::DoRemoveObject(TFmxObject* child) {
 
 // --- Repainting --------------------------------------------------------------------------------------
 
+namespace {
+
+uint64_t gCullStamp = 1;
+// While set, CalcUpdateRect leaves the children out: CullBounds adds their own boxes instead.
+thread_local bool gOwnAreaOnly = false;
+
+}  // namespace
+
+void TControl::ContentChanged() {
+  const uint64_t stamp = ++gCullStamp;
+  for (TControl* c = this; c; c = c->ParentControl()) c->FContentStamp = stamp;
+}
+
+TRectF TControl::CullBounds(const TMatrix& ParentInverse) const {
+  if (FCullStamp > FContentStamp) return FCullBox;
+  TRectF r;
+  {
+    const bool outer = std::exchange(gOwnAreaOnly, true);
+    r = MapRect(ParentInverse, CalcUpdateRect());
+    gOwnAreaOnly = outer;
+  }
+  if (!FClipChildren) {
+    const std::vector<TControl*>& children = Controls();
+    bool any = false;
+    TMatrix inverse;
+    const TMatrix local = LocalMatrix();
+    for (TControl* c : children) {
+      if (!c->FVisible) continue;
+      if (!any) {
+        const TMatrix absolute = AbsoluteMatrix();
+        // Children squeezed to nothing have no box to map: the box then holds everything.
+        if (!(std::fabs(absolute.Determinant()) > 1e-12f)) {
+          r = TRectF(-1e30f, -1e30f, 1e30f, 1e30f);
+          break;
+        }
+        inverse = absolute.Inverse();
+        any = true;
+      }
+      r = UnionRect(r, MapRect(local, c->CullBounds(inverse)));
+    }
+  }
+  FCullBox = r;
+  FCullStamp = ++gCullStamp;
+  return r;
+}
+
 void TControl::Repaint() {
+  ContentChanged();
   if (IsUpdating()) return;
   for (const TControl* c = this; c; c = c->ParentControl())
     if (!c->FVisible) return;
@@ -499,6 +550,7 @@ void TControl::Repaint() {
 }
 
 void TControl::InvalidateRect(const TRectF& localRect) {
+  ContentChanged();
   if (IsUpdating()) return;
   IScene* scene = Scene();
   if (!scene || scene->IsUpdatingDisabled()) return;
@@ -510,7 +562,7 @@ TRectF TControl::CalcUpdateRect() const {
   TRectF r = MapRect(m, LocalRect());
   for (TEffect* e : Effects())
     if (e->Enabled()) r = UnionRect(r, MapRect(m, e->GetRect(LocalRect())));
-  if (!FClipChildren)
+  if (!FClipChildren && !gOwnAreaOnly)
     for (TControl* c : Controls())
       if (c->FVisible) r = UnionRect(r, c->UpdateRect());
   return r;
@@ -599,25 +651,23 @@ void TControl::PaintSelf(const TPaintContext& context) {
 
 void TControl::PaintChildren(const TPaintContext& context) {
   const std::vector<TControl*> children = Controls();
-  // While a small part of the target is painted (the stale area of a drag), children whose painted area
-  // lies wholly outside it are left out: painting every object into nothing costs far more than asking
-  // each for its area. A large clip paints most of them anyway, and is not worth the asking.
+  // While a part of the target is painted (the stale area of a drag, what a scroll uncovers, a view that
+  // shows a part of the canvas), children whose painted area lies wholly outside it are left out:
+  // painting every object into nothing costs far more than asking each for its kept box.
   QRectF clip;
-  TMatrix toDevice;
+  TMatrix inverse;
   bool cull = false;
   if (QPainter* p = context.Canvas ? context.Canvas->Painter() : nullptr; p && p->hasClipping() && children.size() > 1) {
     clip = p->worldTransform().mapRect(p->clipBoundingRect());
-    const QPaintDevice* device = p->device();
-    const double target = device ? double(device->width()) * double(device->height()) : 0;
     const TMatrix absolute = AbsoluteMatrix();
-    if (clip.width() * clip.height() < target / 4 && std::fabs(absolute.Determinant()) > 1e-12f) {
-      toDevice = absolute.Inverse() * context.Matrix;
+    if (std::fabs(absolute.Determinant()) > 1e-12f) {
+      inverse = absolute.Inverse();
       cull = true;
     }
   }
   for (TControl* c : children) {
     if (cull && c->FVisible) {
-      TRectF r = MapRect(toDevice, c->UpdateRect());
+      TRectF r = MapRect(context.Matrix, c->CullBounds(inverse));
       // A pixel more for the edges that antialiasing softens.
       r.Inflate(2, 2);
       if (std::isfinite(r.Left) && std::isfinite(r.Top) && std::isfinite(r.Right) && std::isfinite(r.Bottom) &&

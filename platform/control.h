@@ -126,7 +126,10 @@ class TControl : public TFmxObject {
   void SetPosition(const TPointF& p);
   void SetPosition(float x, float y) { SetPosition(TPointF(x, y)); }
   // Sets the position without repaint or change hooks (the matrices still follow).
-  void SetPositionNoChange(const TPointF& p) { FPosition = p; }
+  void SetPositionNoChange(const TPointF& p) {
+    FPosition = p;
+    ContentChanged();
+  }
   float Width() const { return FWidth; }
   float Height() const { return FHeight; }
   TSizeF Size() const { return TSizeF(FWidth, FHeight); }
@@ -214,6 +217,12 @@ class TControl : public TFmxObject {
   void InvalidateRect(const TRectF& localRect);
   // The area, in absolute coordinates, that the control paints on: CalcUpdateRect.
   TRectF UpdateRect() const { return CalcUpdateRect(); }
+  // A box, in the parent's local coordinates, that holds everything the control and its visible
+  // descendants paint; ParentInverse is the parent's inverted absolute matrix. Kept between paints and
+  // made again after the control or a descendant repaints (every change of what a control paints
+  // repaints it), so that painting a part of a large tree asks only the changed controls for their areas.
+  // It may be larger than UpdateRect, never smaller.
+  TRectF CullBounds(const TMatrix& ParentInverse) const;
 
   // --- Painting ------------------------------------------------------------------------------------------
   // The canvas painting goes to: the canvas of the paint in progress, else the temporary canvas of this
@@ -413,4 +422,11 @@ class TControl : public TFmxObject {
   const TPaintContext* FPaintContext = nullptr;
   mutable std::vector<TControl*> FControls;
   mutable bool FControlsValid = false;
+  // CullBounds and when it was made, against the last change of the control or a descendant (stamps
+  // from one counter, so that a later change always has a larger one).
+  mutable TRectF FCullBox;
+  mutable uint64_t FCullStamp = 0;
+  uint64_t FContentStamp = 1;
+  // Marks the control and its ancestors as changed for CullBounds.
+  void ContentChanged();
 };

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -29,12 +30,6 @@ std::vector<int> IndexPath(const TVEKObject* AObject) {
   return path;
 }
 
-// Shape classes count as one kind; any other class is its own.
-bool SameKind(const TVEKObject* A, const TVEKObject* B) {
-  if (dynamic_cast<const TVEKShape*>(A) && dynamic_cast<const TVEKShape*>(B)) return true;
-  return A->ClassName() == B->ClassName();
-}
-
 // The box about Centre of size W x H turned by Angle degrees, as its bounding box.
 TRectF TurnedBox(const TPointF& Centre, Single W, Single H, Single Angle) {
   const double a = double(Angle) * M_PI / 180.0;
@@ -44,6 +39,109 @@ TRectF TurnedBox(const TPointF& Centre, Single W, Single H, Single Angle) {
   const auto hh = Single((W * s + H * c) / 2);
   return TRectF(Centre.X - hw, Centre.Y - hh, Centre.X + hw, Centre.Y + hh);
 }
+
+// What a large selection asks of each member's class, worked out once per class: the members of one
+// share a handful of classes, and a dynamic_cast through the deep hierarchy costs more than the rest of
+// the work on a member.
+struct TClassFacts {
+  const std::type_info* Type = nullptr;
+  bool Group = false, Graphic = false, Shape = false;
+  QString Name;
+};
+
+class TClassFactsCache {
+ public:
+  const TClassFacts& Of(const TVEKObject* AObject) {
+    const std::type_info* type = &typeid(*AObject);
+    for (int i = 0; i < FCount; ++i)
+      if (FFacts[i].Type == type) return FFacts[i];
+    TClassFacts& f = FCount < kSize ? FFacts[FCount++] : FFacts[kSize - 1];
+    f.Type = type;
+    f.Group = dynamic_cast<const TVEKGroup*>(AObject) != nullptr;
+    f.Graphic = dynamic_cast<const TVEKGraphicObject*>(AObject) != nullptr;
+    f.Shape = dynamic_cast<const TVEKShape*>(AObject) != nullptr;
+    f.Name = AObject->ClassName();
+    return f;
+  }
+
+ private:
+  static constexpr int kSize = 16;
+  TClassFacts FFacts[kSize];
+  int FCount = 0;
+};
+
+// Where the members of one parent sit on the canvas. Siblings share their ancestors, so the ancestors'
+// matrices, scales and angles are gathered once per parent; each member's own values are then combined
+// with them in the order the object's own totals combine them, so the results are the same to the bit.
+class TPlacementCache {
+ public:
+  explicit TPlacementCache(bool AWithAngles) : FWithAngles(AWithAngles) {}
+
+  void Enter(const TVEKObject* AObject) {
+    const TFmxObject* parent = AObject->Parent();
+    if (parent != FParent || !FEntered) {
+      FEntered = true;
+      FParent = parent;
+      FParentIsObject = dynamic_cast<const TVEKObject*>(parent) != nullptr;
+      FMatrices.clear();
+      FScales.clear();
+      FAngles.clear();
+      for (const TControl* p = AObject->ParentControl(); p; p = p->ParentControl()) {
+        FMatrices.push_back(p->LocalMatrix());
+        FScales.push_back(p->Scale().X);
+      }
+      if (FWithAngles)
+        for (auto* p = dynamic_cast<const TVEKObject*>(parent); p; p = dynamic_cast<const TVEKObject*>(p->Parent()))
+          FAngles.push_back(p->RotationAngle());
+    }
+    if (AObject->Owner() != FOwner || !FOwnerKnown) {
+      FOwnerKnown = true;
+      FOwner = AObject->Owner();
+      FCanvas = dynamic_cast<const TVEKCanvas*>(FOwner);
+      if (FCanvas) {
+        FCanvasInverse = FCanvas->InvertAbsoluteMatrix();
+        FCanvasScale = FCanvas->AbsoluteScale().X;
+      }
+    }
+  }
+
+  bool ParentIsObject() const { return FParentIsObject; }
+
+  // TotalCenterpoint of the object last entered.
+  TPointF Centre(const TVEKObject* AObject) const {
+    if (!FCanvas) return AObject->TotalCenterpoint();
+    TMatrix m = AObject->LocalMatrix();
+    for (const TMatrix& a : FMatrices) m = m * a;
+    return FCanvasInverse.Map(m.Map(AObject->LocalRect().CenterPoint()));
+  }
+
+  // TotalScale of the object last entered.
+  Single Scale(const TVEKObject* AObject) const {
+    if (!FCanvas) return AObject->TotalScale();
+    Single s = AObject->Scale().X;
+    for (const Single a : FScales) s *= a;
+    return s / FCanvasScale;
+  }
+
+  // The object's turn plus its ancestors', added in the same order as TotalRotationAngle adds them.
+  Single Angle(const TVEKObject* AObject) const {
+    Single angle = AObject->RotationAngle();
+    for (const Single a : FAngles) angle += a;
+    return angle;
+  }
+
+ private:
+  bool FWithAngles;
+  bool FEntered = false, FOwnerKnown = false, FParentIsObject = false;
+  const TFmxObject* FParent = nullptr;
+  const TComponent* FOwner = nullptr;
+  const TVEKCanvas* FCanvas = nullptr;
+  TMatrix FCanvasInverse;
+  Single FCanvasScale = 1;
+  std::vector<TMatrix> FMatrices;
+  std::vector<Single> FScales;
+  std::vector<Single> FAngles;
+};
 
 }  // namespace
 
@@ -80,6 +178,31 @@ Single TVEKSelection::AbsoluteRotationAngle() const {
 }
 
 // ---- Membership and derived state ----
+
+namespace {
+
+// IsChildOfSelected for the members of a list of two or more, answered once per parent: the members
+// of a large selection share a few parents.
+class TParentListedCache {
+ public:
+  explicit TParentListedCache(const TVEKSelection& ASelection) : FSelection(ASelection) {}
+  bool Of(const TVEKObject* AObject) {
+    const TFmxObject* parent = AObject->Parent();
+    if (!FKnown || parent != FParent) {
+      FKnown = true;
+      FParent = parent;
+      FListed = FSelection.IsChildOfSelected(AObject);
+    }
+    return FListed;
+  }
+
+ private:
+  const TVEKSelection& FSelection;
+  const TFmxObject* FParent = nullptr;
+  bool FKnown = false, FListed = false;
+};
+
+}  // namespace
 
 Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjectOnly*/) {
   fMovingSelection = false;
@@ -160,8 +283,9 @@ void TVEKSelection::UpdateSelectionType() {
         dynamic_cast<TVEKLine*>(fObjectList.first()) ? TSelectionType::SingleArrow : TSelectionType::SingleRect;
   } else {
     fSelectionType = TSelectionType::MultipleSameAnchestor;
+    TParentListedCache parentListed(*this);
     for (qsizetype i = 1; i < fObjectList.size(); ++i)
-      if (!IsChildOfSelected(fObjectList[i])) {
+      if (!parentListed.Of(fObjectList[i])) {
         fSelectionType = TSelectionType::Multiple;
         break;
       }
@@ -180,20 +304,16 @@ bool TVEKSelection::UpdateSelectedObjects() {
   fSelectedObjectList.clear();
   fSelectedObjectList.reserve(fObjectList.size());
 
-  // The kind of the object compared against is worked out once, not again for every member.
-  const TVEKObject* kindOf = nullptr;
-  bool kindIsShape = false;
+  TClassFactsCache classes;
+  // Shape classes count as one kind; any other class is its own.
   const auto sameKind = [&](const TVEKObject* o, const TVEKObject* reference) {
-    if (reference != kindOf) {
-      kindOf = reference;
-      kindIsShape = dynamic_cast<const TVEKShape*>(reference) != nullptr;
-    }
-    if (kindIsShape && dynamic_cast<const TVEKShape*>(o)) return true;
-    return SameKind(o, reference);
+    const TClassFacts& a = classes.Of(o);
+    const TClassFacts& b = classes.Of(reference);
+    return (a.Shape && b.Shape) || a.Name == b.Name;
   };
   const std::function<void(TVEKObject*)> addMembers = [&](TVEKObject* group) {
     for (TVEKObject* child : ChildObjects(*group)) {
-      if (dynamic_cast<TVEKGroup*>(child)) {
+      if (classes.Of(child).Group) {
         addMembers(child);
         continue;
       }
@@ -201,14 +321,16 @@ bool TVEKSelection::UpdateSelectedObjects() {
       if (fSelectionAllSameClass && !sameKind(child, fSelectedObjectList.first())) fSelectionAllSameClass = false;
     }
   };
+  TParentListedCache parentListed(*this);
   for (qsizetype i = 0; i < fObjectList.size(); ++i) {
     TVEKObject* o = fObjectList[i];
     if (o->IsContainer() && o->ClipChildren()) fSelectionClipped = true;
     if (o->Locked()) fSelectionLocked = true;
     if (o->IsFrame()) fSelectionIncludesFrame = true;
-    if (i > 0 && !IsChildOfSelected(o)) fSelectionStrictlyNested = false;
-    if (!dynamic_cast<TVEKGraphicObject*>(o)) fSelectionAllGraphicObjects = false;
-    if (dynamic_cast<TVEKGroup*>(o)) {
+    if (i > 0 && !parentListed.Of(o)) fSelectionStrictlyNested = false;
+    const TClassFacts& facts = classes.Of(o);
+    if (!facts.Graphic) fSelectionAllGraphicObjects = false;
+    if (facts.Group) {
       addMembers(o);
     } else {
       fSelectedObjectList.append(o);
@@ -310,34 +432,20 @@ void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool Selec
       fSelectionType == TSelectionType::MultipleSameAnchestor || fSelectionType == TSelectionType::Multiple;
   TRectF box;
   bool first = true;
-  // Siblings share their ancestors: the angles of those are gathered once per parent, and added in the
-  // order the object's own total adds them, so the sum comes out the same to the last bit.
-  const TFmxObject* lastParent = nullptr;
-  bool parentIsObject = false;
-  std::vector<Single> ancestorAngles;
+  TPlacementCache placement(multiple);
   for (TVEKObject* o : fObjectList) {
-    if (o->Parent() != lastParent) {
-      lastParent = o->Parent();
-      parentIsObject = dynamic_cast<const TVEKObject*>(lastParent) != nullptr;
-      ancestorAngles.clear();
-      if (multiple)
-        for (auto* p = dynamic_cast<const TVEKObject*>(lastParent); p; p = dynamic_cast<const TVEKObject*>(p->Parent()))
-          ancestorAngles.push_back(p->RotationAngle());
-    }
+    placement.Enter(o);
     if (!o->CanResize()) allResizable = false;
-    const TPointF centre = o->TotalCenterpoint();
-    const Single scale = o->TotalScale();
+    const TPointF centre = placement.Centre(o);
+    const Single scale = placement.Scale(o);
     const Single w = o->Width() * scale;
     const Single h = o->Height() * scale;
     TRectF own;
-    if (multiple) {
-      Single angle = o->RotationAngle();
-      for (const Single a : ancestorAngles) angle += a;
-      own = TurnedBox(centre, w, h, angle);
-    } else {
+    if (multiple)
+      own = TurnedBox(centre, w, h, placement.Angle(o));
+    else
       own = TRectF(centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2);
-    }
-    if (parentIsObject && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
+    if (placement.ParentIsObject() && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
     if (first) {
       box = own;
       first = false;
@@ -442,20 +550,19 @@ void TVEKSelection::DoDrawingChanged() {
 
 void TVEKSelection::SelectParent(TVEKBase* AObject) {
   if (!fBase) return;
-  // Depth first with a stack of its own: the walk visits every object of the drawing on each change.
-  std::vector<TVEKBase*> pending{fBase};
-  while (!pending.empty()) {
-    TVEKBase* node = pending.back();
-    pending.pop_back();
-    const bool mark = node == AObject;
-    if (node->SelectedParent() != mark) {
-      node->SetSelectedParent(mark);
-      node->Repaint();
-    }
-    const auto from = pending.size();
-    for (TVEKObject* child : ChildObjects(*node)) pending.push_back(child);
-    std::reverse(pending.begin() + std::ptrdiff_t(from), pending.end());
+  // Only this call marks a parent, one at a time: the one marked before is all there is to clear, and
+  // the guarded pointer reads as none once that object is freed.
+  TVEKBase* before = fMarkedParent.Get();
+  if (before && before != AObject && before->SelectedParent()) {
+    before->SetSelectedParent(false);
+    before->Repaint();
   }
+  // A frame (and the canvas) keeps no mark but repaints all the same, as on every call.
+  if (AObject && !AObject->SelectedParent()) {
+    AObject->SetSelectedParent(true);
+    AObject->Repaint();
+  }
+  fMarkedParent = AObject;
 }
 
 void TVEKSelection::ResetFlags() {

@@ -302,6 +302,8 @@ class TVEKSelection : public TLayout {
     if (fMembershipPending) const_cast<TVEKSelection*>(this)->SettleMembership();
   }
   void SettleMembership();
+  // The container SelectParent marked last.
+  TGuardedPtr<TVEKBase> fMarkedParent;
   QList<TControl*> fHandles;
   TButtonImage* fLockButton = nullptr;
   TButtonImage* fEditButton = nullptr;

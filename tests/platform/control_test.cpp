@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using zbtest::PixelNear;
@@ -540,5 +541,70 @@ TEST(Control, PaintingLeavesOutChildrenOutsideTheClip) {
     EXPECT_EQ(outside->Paints, clipped ? 0 : 1) << clipped;
     EXPECT_EQ(wide->Paints, 1) << "its reported area reaches into the clip";
     EXPECT_TRUE(PixelNear(bmp, 10, 10, TAlphaColors::Lime));
+  }
+}
+
+// The boxes kept between paints follow every change that repaints: a part of the target painted after
+// a change paints what a full paint paints. Each case changes a tree once painted through the clip.
+TEST(Control, KeptPaintBoxesFollowChanges) {
+  struct TCase {
+    const char* What;
+    bool PaintedAfter;
+    std::function<void(TControl& Root, TControl& Group, TBox& Far)> Change;
+  };
+  const std::vector<TCase> cases = {
+      {"nothing changes", false, [](TControl&, TControl&, TBox&) {}},
+      {"the far box moves into the clip", true, [](TControl&, TControl&, TBox& Far) { Far.SetPosition(-35, -35); }},
+      {"its group moves it into the clip", true, [](TControl&, TControl& Group, TBox&) { Group.SetPosition(-10, -10); }},
+      {"it grows into the clip", true,
+       [](TControl&, TControl&, TBox& Far) { Far.SetBounds(-30, -30, 50, 50); }},
+      {"a box joins the group inside the clip", false,
+       [](TControl&, TControl& Group, TBox&) {
+         auto* joined = new TBox(nullptr, TAlphaColors::Red);
+         joined->SetParent(&Group);
+         joined->SetBounds(-35, -35, 10, 10);
+       }},
+      {"the group hides and shows again", false,
+       [](TControl&, TControl& Group, TBox&) {
+         Group.SetVisible(false);
+         Group.SetVisible(true);
+       }},
+  };
+  for (const TCase& c : cases) {
+    TControl root;
+    root.SetSize(100, 100);
+    auto* near = new TBox(nullptr, TAlphaColors::Lime);
+    near->SetParent(&root);
+    near->SetBounds(0, 0, 10, 10);
+    auto* group = new TControl();
+    group->SetParent(&root);
+    group->SetBounds(40, 40, 60, 60);
+    auto* far = new TBox(nullptr, TAlphaColors::Blue);
+    far->SetParent(group);
+    far->SetBounds(20, 20, 10, 10);
+    auto* other = new TBox(nullptr, TAlphaColors::Blue);
+    other->SetParent(group);
+    other->SetBounds(40, 40, 10, 10);
+    const auto paint = [&] {
+      TBitmap bmp(100, 100);
+      bmp.Clear(TAlphaColors::White);
+      EXPECT_TRUE(bmp.Canvas().BeginScene());
+      bmp.Canvas().IntersectClipRect(TRectF(0, 0, 30, 30));
+      root.PaintTo(&bmp.Canvas(), TRectF(0, 0, 100, 100));
+      bmp.Canvas().EndScene();
+      return bmp.Image();
+    };
+    paint();
+    ASSERT_EQ(far->Paints, 0) << c.What;
+    c.Change(root, *group, *far);
+    const QImage part = paint();
+    EXPECT_EQ(far->Paints, c.PaintedAfter ? 1 : 0) << c.What;
+    // The same tree painted in full, clipped afterwards, shows the same pixels in the clip.
+    TBitmap full(100, 100);
+    full.Clear(TAlphaColors::White);
+    ASSERT_TRUE(full.Canvas().BeginScene());
+    root.PaintTo(&full.Canvas(), TRectF(0, 0, 100, 100));
+    full.Canvas().EndScene();
+    EXPECT_EQ(part.copy(0, 0, 30, 30), full.Image().copy(0, 0, 30, 30)) << c.What;
   }
 }

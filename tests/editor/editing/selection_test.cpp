@@ -442,4 +442,24 @@ TEST(Selection, MarksTheParentOfTheFirstObject) {
   EXPECT_FALSE(grp->SelectedParent());
 }
 
+TEST(Selection, MovesTheMarkAndForgetsAFreedParent) {
+  TEditing e;
+  auto* first = e.Make<TVEKGroup>("First");
+  auto* inFirst = e.Make<TVEKShape>("InFirst", first);
+  auto* second = e.Make<TVEKGroup>("Second");
+  auto* inSecond = e.Make<TVEKShape>("InSecond", second);
+  e.Select({inFirst});
+  ASSERT_TRUE(first->SelectedParent());
+  e.Select({inSecond});
+  EXPECT_FALSE(first->SelectedParent());
+  EXPECT_TRUE(second->SelectedParent());
+  // The marked group goes while nothing is selected; the next selection must not reach for it.
+  e.Selection->ClearSelection(false);
+  delete second;
+  e.Select({inFirst});
+  EXPECT_TRUE(first->SelectedParent());
+  e.Select({e.Make<TVEKShape>("Top")});
+  EXPECT_FALSE(first->SelectedParent());
+}
+
 }  // namespace
