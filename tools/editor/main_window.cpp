@@ -286,7 +286,7 @@ void TfrmMAIN::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   if (action == TCloseAction::Free) {
-    if (OnProgramEnd) OnProgramEnd();
+    if (FOptions.OnProgramEnd) FOptions.OnProgramEnd();
     else QCoreApplication::quit();
   }
 }

@@ -31,6 +31,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
+class TMainFavorites;
 class TFMXTrayIcon;
 class TFrmFormatImage;
 class TFrmPopup;
@@ -52,6 +53,21 @@ struct TMainWindowOptions {
   int InstanceTimeoutMs = TOneInstance::DefaultTimeoutMs;
   // Grabs the system-wide capture shortcut (0 releases); empty uses the X11 grab.
   std::function<bool(uint16_t shortcut)> RegisterHotkey;
+
+  // The seams tests reach the window through; each may also be set on a running window (Options()).
+  // Called when a close ends the program; empty quits the application.
+  std::function<void()> OnProgramEnd;
+  // Runs instead of popping a menu up (menus block the offscreen platform).
+  std::function<void(QMenu* Menu, const QPoint& At)> OnPopupMenu;
+  // Whether a file may be opened for writing; empty asks the file system (tests run with every right).
+  std::function<bool(const QString& fileName)> CanWriteFile;
+  // Runs on the written copy of the objects before the favourites read it (tests damage it there).
+  std::function<void(class TMemoryStream& Copy)> OnFavoritesCopy;
+  // Told each time the find window is asked to follow (commands that change names or the object tree ask).
+  std::function<void()> OnFindWindowUpdate;
+  // The converter program and the capture tool; empty takes the ones beside the editor.
+  QString ConverterPath;
+  QString CaptureToolPath;
 };
 
 // What a close does with the window.
@@ -90,8 +106,10 @@ class TfrmMAIN : public QMainWindow {
 
   // The action of the command table with that object name; nullptr when none.
   QAction* Action(const QString& name) const;
-  // Called when a close ends the program (default: the application quits).
-  std::function<void()> OnProgramEnd;
+  // The collaborators the window wires together.
+  TMainFavorites& Favorites() const { return *FFavorites; }
+  // The start-up options and the seams, changeable while the window runs.
+  TMainWindowOptions& Options() { return FOptions; }
 
   // --- Life ---------------------------------------------------------------------------------------------
   void FormShow();
@@ -156,7 +174,6 @@ class TfrmMAIN : public QMainWindow {
   void actImageModExecute(QObject* sender);
   void actAutosizeExecute();
   void actAnimateExecute();
-  void actAddToFavoritesExecute(QObject* sender);
   void btnFormatPainterClick();
   void actFormatTextExecute(QObject* sender);
   void ZoomToClick(QObject* sender);
@@ -165,13 +182,6 @@ class TfrmMAIN : public QMainWindow {
   void mnuEditArrangeClick(QObject* sender);
   void mnuFileRecentClearClick();
   void mnuFilePreferencesClick();
-  void mnuFileFavoritesClick();
-  // --- Favourites and default formats ---
-  // "Manage Favorites and Defaults" from the File menu or the gallery's manage button (Sender): the
-  // favourites file in a tab, its open tab when there is one.
-  void ManageFavoritesClick(QObject* Sender);
-  // Runs on the written copy of the objects before the favourites read it (tests damage it there).
-  std::function<void(class TMemoryStream& Copy)> OnFavoritesCopy;
   void mnuViewUIAutoClick(QObject* sender);
   void mnuViewToolbarIconClick();
   void mnuViewUILangClick(QObject* sender);
@@ -223,18 +233,12 @@ class TfrmMAIN : public QMainWindow {
                                   float AHeight);
   static class TVEKImage* AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, const QString& AImageFileName,
                                         TStream* AStream, int AFitMode, bool AFillFrame, const QString& AObjectType);
-  // The converter program beside the editor; tests point it elsewhere.
-  QString ConverterPath;
-  // Whether a file may be opened for writing; tests make it refuse (the tests run with every right).
-  std::function<bool(const QString& fileName)> CanWriteFile;
   // The open dialog's filter index, remembered for the run.
   int OpenFilterIndex() const { return FOpenFilterIndex; }
-  // The capture: the bridge's callback, the stop on close and "Show Window", the tool (beside the editor
-  // unless set).
+  // The capture: the bridge's callback, the stop on close and "Show Window".
   void CaptureFinished(class TQDCapture* sender, bool CaptureDone);
   void StopRunningCapture();
   TQDCapture* Capture() const { return FCapture; }
-  QString CaptureToolPath;
 
  private:
   void WireTabs();
@@ -315,15 +319,12 @@ class TfrmMAIN : public QMainWindow {
   void CustomColorsChanged(TFMXColorSelection* Sender);
   // The stacking items of the image editor's context menu.
   void popImageEditorMoveClick(QObject* sender);
-  // How often the find window was asked to follow (commands that change names or the object tree ask).
-  int FindWindowUpdates() const { return FFindWindowUpdates; }
   // The address "Home Page" opens.
   static QString HomePageUrl();
 
  private:
   void BuildArrangeParts();
   bool FAnimationMode = false;
-  int FFindWindowUpdates = 0;
 
  public:
   // --- appearance, language and zoom ---
@@ -406,21 +407,8 @@ class TfrmMAIN : public QMainWindow {
   // The template lookup: the format of the last sibling of the object's kind, else the stored default,
   // copied with Attributes (then Changed). The template used, nullptr when none.
   TVEKObject* ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent, const class TCopyAttributes& Attributes);
-  // The topmost visible object among AParent's children (groups searched) of AObject's class, a step
-  // callout's also of its step type; nullptr when none.
-  static TVEKObject* FindFormatSibling(const TVEKObject* AObject, const TVEKBase* AParent);
   // The stored default format of AObject's kind in the favourites canvas; nullptr when none.
   TVEKObject* FindDefaultFormat(const TVEKObject* AObject) const;
-  // "DEFAULTSTYLE_ZORBIX_" and the class word in capitals; a step callout adds its step type + 1.
-  static QString GetDefaultStyleName(const TVEKObject* AObject);
-  // The class name without "T" and the four-letter engine prefix ("TVEKStepCallout" gives StepCallout).
-  static QString ClassWord(const TVEKObject* AObject);
-  // The base name a copied object is numbered from ("Step1", "Callout1" ...).
-  static QString InsertBaseName(const TVEKObject* AObject);
-  // A new text's HTML in the default font: left-aligned, centred as curved texts are, or centred as
-  // shapes and callouts are. Content is HTML.
-  enum class TTextTemplate : uint8_t { Left, CentredCurved, CentredShape };
-  static QString DefaultTextHTML(TTextTemplate Template, const QString& Content);
   // The new objects; each returns the object made (nullptr when nothing was inserted).
   TVEKObject* InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing);
   TVEKObject* InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing);
@@ -428,9 +416,6 @@ class TfrmMAIN : public QMainWindow {
   // ContentType: 0 Youtube, 1 Vimeo, 2 Vyrelo, 3 custom.
   TVEKObject* InsertWebFrame(int ContentType, bool Immediate);
   void EditWebFrame(class TVEKWebFrame* WebFrame);
-  // The classes a web frame of that content type gets ("youtube", "vimeo", "vyrelo"; Current for custom),
-  // with " playbutton" when the button is shown.
-  static QString WebFrameClasses(int ContentType, const QString& Current, bool PlayButton);
   // A copy of Source (a gallery object, a favourite or the selected object). DropPoint is absolute, (0, 0)
   // for none.
   TVEKObject* InsertShape(TVEKObject* Source, bool KeepFormat, bool Immediate, bool StartEditing,
@@ -438,16 +423,6 @@ class TfrmMAIN : public QMainWindow {
   // The views' object drag and drop: items of the gallery's lists.
   void GalleryDragOver(TComponent* Sender, const TDragObject& Data, const TPointF& Point, TDragOperation& Operation);
   void GalleryDragDrop(TComponent* Sender, const TDragObject& Data, const TPointF& Point);
-  // The table dialog's texts as sizes: a text that is no number gives 3 rows, 3 columns, padding 1;
-  // columns count from 1, rows and columns up to the table limit, padding from 0. Rows below 1: none.
-  struct TTableSize {
-    int Rows = 3;
-    int Cols = 3;
-    int Padding = 1;
-  };
-  static TTableSize InsertTableSize(const QString& Rows, const QString& Cols, const QString& Padding);
-  // The HTML of a new table in the default font.
-  static QString TableHTML(int Rows, int Cols, int Padding);
   // The insert group of the toolbar and its two menus, told apart by tag.
   void btnInsertClick(QObject* Sender);
   // The gallery's callbacks with the chosen object.
@@ -463,8 +438,6 @@ class TfrmMAIN : public QMainWindow {
   void PopupMenuUnder(QMenu* Menu, QWidget* Sender);
   // Where the last PopupMenuUnder opened its menu (screen coordinates).
   QPoint LastMenuPoint() const { return FLastMenuPoint; }
-  // Runs instead of popping a menu up (tests: menus block the offscreen platform).
-  std::function<void(QMenu* Menu, const QPoint& At)> OnPopupMenu;
 
  private:
   void BuildInsertParts();
@@ -533,6 +506,8 @@ class TfrmMAIN : public QMainWindow {
 
  private:
   void BuildForm();
+  // The collaborators, each with what it needs of the window; they register their own commands.
+  void CreateParts();
   void BuildActions();
   void BuildMenus();
   void BuildToolbar();
@@ -584,6 +559,7 @@ class TfrmMAIN : public QMainWindow {
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;
   TFrmPopup* FFrmPopup = nullptr;  // the insert gallery, owned by the window
+  TMainFavorites* FFavorites = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;

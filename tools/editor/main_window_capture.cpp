@@ -86,9 +86,9 @@ void TfrmMAIN::StartCaptureTool() {
   FCapture = new TQDCapture(nullptr, [this](TQDCapture* sender, bool done) {
     RunGuarded([&] { CaptureFinished(sender, done); });
   });
-  FCapture->SetCaptureEXE(CaptureToolPath.isEmpty()
+  FCapture->SetCaptureEXE(FOptions.CaptureToolPath.isEmpty()
                               ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/Morravel")
-                              : CaptureToolPath);
+                              : FOptions.CaptureToolPath);
   FCapture->SetConfigFile(Userdata->GetConfigFile());
   FCapture->CaptureMode = TCaptureMode::cmScreenshot;
   FCapture->MergeCursor = false;

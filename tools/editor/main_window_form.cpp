@@ -5,7 +5,10 @@
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/favorites.h"
+#include "tools/editor/insert_messages.h"
 #include "tools/editor/view_messages.h"
+#include "tools/editor/window_commands.h"
 #include "platform/guarded.h"
 
 #include <QAction>
@@ -88,9 +91,6 @@ const TCommandRow kCommands[] = {
     {"actImageModSize", QT_TRANSLATE_NOOP("TfrmMAIN", "Physically Resize Image..."), "", 2, nullptr, &W::actImageModExecute},
     {"actAutosize", QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize"), QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize picture"), 0, &W::actAutosizeExecute, nullptr},
     {"actAnimate", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Manage Animations"), 0, &W::actAnimateExecute, nullptr},
-    {"actAddToFavorites", QT_TRANSLATE_NOOP("TfrmMAIN", "Add to Favorites"), "", 0, nullptr, &W::actAddToFavoritesExecute},
-    {"actSetAsDefault", QT_TRANSLATE_NOOP("TfrmMAIN", "Set Format as Default"), QT_TRANSLATE_NOOP("TfrmMAIN", "Set current object format as default for new objects"), 0, nullptr,
-     &W::actAddToFavoritesExecute},
     {"actFormatPainter", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Format Painter"), 0, &W::btnFormatPainterClick, nullptr},
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
@@ -202,31 +202,18 @@ QIcon ToolbarIcon(const QString& file) {
 }
 }  // namespace
 
-QAction* TfrmMAIN::Action(const QString& name) const {
-  for (QAction* a : findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
-    if (a->property("zbCommand").toBool()) return a;
-  return nullptr;
-}
+QAction* TfrmMAIN::Action(const QString& name) const { return WindowCommand(this, name); }
 
 void TfrmMAIN::BuildActions() {
   for (const TCommandRow& row : kCommands) {
-    auto* action = new QAction(this);
-    action->setObjectName(QString::fromLatin1(row.Name));
-    action->setProperty("zbCommand", true);
-    action->setText(Tr(row.Caption));
-    if (*row.Hint) action->setToolTip(Tr(row.Hint));
-    if (HasTag(row)) SetWidgetTag(action, row.Tag);
-    // Shortcuts reach the window whichever of its children has the focus.
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
     const auto plain = row.Plain;
     const auto withSender = row.WithSender;
-    connect(action, &QAction::triggered, this, [this, action, plain, withSender] {
-      RunGuarded([&] {
-        if (plain) (this->*plain)();
-        else (this->*withSender)(action);
-      });
-    });
+    AddWindowCommand(this, QString::fromLatin1(row.Name), Tr(row.Caption), *row.Hint ? Tr(row.Hint) : QString(),
+                     HasTag(row) ? std::optional<intptr_t>(row.Tag) : std::nullopt,
+                     [this, plain, withSender](QAction* action) {
+                       if (plain) (this->*plain)();
+                       else (this->*withSender)(action);
+                     });
   }
 }
 
@@ -284,8 +271,7 @@ void TfrmMAIN::BuildMenus() {
   mnuFile->addAction(Action(QStringLiteral("actSave")));
   mnuFile->addAction(Action(QStringLiteral("actSaveAs")));
   mnuFile->addSeparator();
-  plain(mnuFile, QStringLiteral("mnuFileFavorites"), Tr("Manage Favorites and Defaults"),
-        &TfrmMAIN::mnuFileFavoritesClick);
+  FFavorites->AddManageItem(mnuFile);
   plain(mnuFile, QStringLiteral("mnuFilePreferences"), Tr("&Preferences..."), &TfrmMAIN::mnuFilePreferencesClick);
   mnuFile->addSeparator();
   MenuProxy(mnuFile, Action(QStringLiteral("actFileExit")), Tr("&Quit Zorbix"), QStringLiteral("mnuFileExit"));
@@ -537,6 +523,7 @@ void TfrmMAIN::BuildForm() {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(SAppTitle());
   BuildActions();
+  CreateParts();
   BuildToolbar();
   BuildMenus();
   BuildPopups();
@@ -546,6 +533,29 @@ void TfrmMAIN::BuildForm() {
   BuildShareParts();
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
+}
+
+void TfrmMAIN::CreateParts() {
+  TFavoritesHost favorites;
+  favorites.CurrentView = [this] { return CurrentView(); };
+  favorites.Gallery = [this] { return FFrmPopup; };
+  favorites.SelectTabOf = [this](const QString& fileName) {
+    for (size_t i = 0; i < FViewList.size(); ++i) {
+      if (ViewHasName(FViewList[i], fileName)) {
+        tabWorkarea->setCurrentIndex(int(i));
+        return true;
+      }
+    }
+    return false;
+  };
+  favorites.OpenFile = [this](const QString& fileName) {
+    CreateViewFromFile(fileName, nullptr, SBaseNameImage(), false, 96);
+  };
+  favorites.OnCopy = [this](TMemoryStream& copy) {
+    if (FOptions.OnFavoritesCopy) FOptions.OnFavoritesCopy(copy);
+  };
+  FFavorites = new TMainFavorites(this, std::move(favorites));
+  FFavorites->RegisterActions();
 }
 
 void TfrmMAIN::AssignShortcuts() {

@@ -239,7 +239,7 @@ void TfrmMAIN::actFindExecute() {
 }
 
 void TfrmMAIN::UpdateFindWindow() {
-  ++FFindWindowUpdates;
+  if (FOptions.OnFindWindowUpdate) FOptions.OnFindWindowUpdate();
   if (!FFrmFind) return;
   if (TfrmVIEW* view = CurrentView()) FFrmFind->Init(view);
   else CloseFind();

@@ -575,8 +575,8 @@ void TfrmMAIN::LoadOpenedDocument(TOpenedDocument& doc, TStream* AStream, const 
     case TDocKind::SiblingProject: {
       // Without a write share, a project that cannot be written opens read-only.
       bool readOnly = false;
-      if (CanWriteFile) {
-        readOnly = !CanWriteFile(fileName);
+      if (FOptions.CanWriteFile) {
+        readOnly = !FOptions.CanWriteFile(fileName);
       } else {
         QFile probe(fileName);
         readOnly = !probe.open(QIODevice::ReadWrite);
@@ -726,7 +726,7 @@ void TfrmMAIN::actOpenExecute() {
 
 QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
   const QString converter =
-      ConverterPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/pvq2zorb") : ConverterPath;
+      FOptions.ConverterPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/pvq2zorb") : FOptions.ConverterPath;
   if (!QFileInfo(converter).isFile()) {
     MessageDlg(SConverterNotFound(converter), TMsgDlgType::Error, mb::OK);
     return QString();

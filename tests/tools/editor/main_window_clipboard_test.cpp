@@ -101,7 +101,7 @@ class ClipboardTest : public ::testing::Test {
     options.InstanceTimeoutMs = 2000;
     options.RegisterHotkey = [](uint16_t) { return true; };
     W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    W->Options().OnProgramEnd = [] {};
     View = NewTab();
     ASSERT_NE(View, nullptr);
   }

@@ -432,7 +432,7 @@ TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCann
   EXPECT_TRUE(Responder.Messages.empty());
 
   QStringList asked;
-  w.CanWriteFile = [&](const QString& f) {
+  w.Options().CanWriteFile = [&](const QString& f) {
     asked << f;
     return false;
   };
@@ -706,7 +706,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_OpenThroughTheConverterAndLoseItsP
                                         .arg(Path(QStringLiteral("args.txt")), project)
                                         .toLocal8Bit()));
   QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  w.ConverterPath = converter;
+  w.Options().ConverterPath = converter;
   ASSERT_TRUE(w.CreateViewFromFile(legacy));
   TfrmVIEW* view = w.ViewAt(0);
   EXPECT_EQ(view->Filename(), QStringLiteral("old picture.zorbx"));
@@ -733,14 +733,14 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
   TfrmMAIN& w = Make();
   const QString legacy = Path(QStringLiteral("x.pvq"));
   ASSERT_TRUE(WriteBytes(legacy, "legacy"));
-  w.ConverterPath = Path(QStringLiteral("nowhere/pvq2zorb"));
+  w.Options().ConverterPath = Path(QStringLiteral("nowhere/pvq2zorb"));
   EXPECT_FALSE(w.CreateViewFromFile(legacy));
-  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1\" not found.").arg(w.ConverterPath)});
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1\" not found.").arg(w.Options().ConverterPath)});
   EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Error);
   EXPECT_EQ(w.ViewCount(), 0);
 
   // Beside the editor by default.
-  w.ConverterPath.clear();
+  w.Options().ConverterPath.clear();
   Responder.Messages.clear();
   EXPECT_FALSE(w.CreateViewFromFile(legacy));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1/pvq2zorb\" not found.")
@@ -749,7 +749,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
   const QString failing = Path(QStringLiteral("failing"));
   ASSERT_TRUE(WriteBytes(failing, "#!/bin/sh\necho partial > \"$2\"\nexit 3\n"));
   QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  w.ConverterPath = failing;
+  w.Options().ConverterPath = failing;
   Responder.Messages.clear();
   EXPECT_FALSE(w.CreateViewFromFile(legacy));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not open image file ") + legacy});
@@ -891,7 +891,7 @@ class MainWindowCaptureTest : public MainWindowTabsTest {
       return true;
     };
     TMainWindowTestBase::Make(options);
-    Window->CaptureToolPath = QStringLiteral(ZB_CAPTURE_FAKE_TOOL);
+    Window->Options().CaptureToolPath = QStringLiteral(ZB_CAPTURE_FAKE_TOOL);
     return *Window;
   }
   std::unique_ptr<ITrayBackend> MakeTray() override { return std::make_unique<TQuietTray>(TrayAvailable); }
@@ -1037,7 +1037,7 @@ TEST_F(MainWindowCaptureTest, TheRealTool_Should_OpenItsPictureWithTheCursorAtTh
   TEnvGuard from("MORRAVEL_FROM_FILE", file.toLocal8Bit());
   TEnvGuard mouse("MORRAVEL_MOUSE", "30,40,down");
   TfrmMAIN& w = MakeCapturing();
-  w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+  w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
   auto* button = w.findChild<QToolButton*>(QStringLiteral("btnCapture"));
   ASSERT_NE(button, nullptr);
   button->click();
@@ -1095,7 +1095,7 @@ TEST_F(MainWindowCaptureTest, WithoutANotificationArea_Should_MinimiseBeforeTheT
 TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain) {
   TfrmMAIN& w = MakeCapturing();
   Userdata->CaptureHotkey = 16450;
-  w.CaptureToolPath = Path(QStringLiteral("nowhere/Morravel"));
+  w.Options().CaptureToolPath = Path(QStringLiteral("nowhere/Morravel"));
   w.StartCaptureTool();
   EXPECT_EQ(w.Capture(), nullptr);
   EXPECT_EQ(MessageTexts(), QStringList{SCannotStartCaptureTool()});
@@ -1187,7 +1187,7 @@ TEST_F(MainWindowCaptureX11, EnterInTheRealTool_Should_OpenTheScreenAsItWas) {
   colour.show();
   WaitUntil([] { return false; });
   TfrmMAIN& w = MakeCapturing();
-  w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+  w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
   w.StartCaptureTool();
   // The tool's veil lightens the top of the screen once its window is up.
   ASSERT_TRUE(WaitUntil([] {
@@ -1266,7 +1266,7 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
     const QString tag = QLatin1String(tray ? "tray" : "notray");
     TrayAvailable = tray;
     TfrmMAIN& w = MakeCapturing();
-    w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+    w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
     w.setGeometry(200, 160, 640, 420);
     w.show();
     ASSERT_TRUE(WaitExposed(w, 300));
