@@ -32,6 +32,7 @@ class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
 class TMainFavorites;
+class TMainShare;
 class TFMXTrayIcon;
 class TFrmFormatImage;
 class TFrmPopup;
@@ -108,6 +109,7 @@ class TfrmMAIN : public QMainWindow {
   QAction* Action(const QString& name) const;
   // The collaborators the window wires together.
   TMainFavorites& Favorites() const { return *FFavorites; }
+  TMainShare& Share() const { return *FShare; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -462,13 +464,6 @@ class TfrmMAIN : public QMainWindow {
   static void PrepareInsertedObject(TVEKObject* AObject, const class TStringList& ANameConversion);
   // Stops a preview and enables "Paste as New Image" for a picture, a picture file or HTML.
   void CheckClipboardFormat();
-  // Replaces the clipboard with the PNG (from the stream's start) as "image/png" and as a picture.
-  static void CopyBitmapToClipboard(class TMemoryStream& AStream);
-  // Puts the file on the clipboard as a file list ("text/uri-list" and the file managers' form) and its
-  // path as text; raises "Could not complete clipboard operation." when the clipboard refuses it.
-  static void CopyFileToClipboard(const QString& AFileName);
-  // What GetClipboardFileName gives when only HTML is there.
-  static QString ClipboardHtmlMarker();
 
  private:
   // Who takes Copy, Cut and Paste: the first that applies of a focused edit box or memo, the focused
@@ -487,17 +482,6 @@ class TfrmMAIN : public QMainWindow {
   void ClipboardPictureOpened();
 
  public:
-  // --- share ---
-  // The share dialog with the stored choices, then ShareAs with what the user chose.
-  void btnShareClick();
-  // The current picture in form AFormatIndex (0 PNG ... 6 the help-authoring XML) to ADestination (0 the
-  // clipboard, 1 a file the user names, 2 a new temporary file that goes with its tab); a file is opened
-  // afterwards with AOpenAfterwards, a temporary file is otherwise announced. Nothing without a tab.
-  void ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidth, bool ANumberingTable, bool AOpenAfterwards);
-
- private:
-  void BuildShareParts();
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -560,6 +544,7 @@ class TfrmMAIN : public QMainWindow {
   TFMXColorSelection* FColorSelection = nullptr;
   TFrmPopup* FFrmPopup = nullptr;  // the insert gallery, owned by the window
   TMainFavorites* FFavorites = nullptr;  // a child of the window
+  TMainShare* FShare = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;

@@ -29,6 +29,7 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "tools/editor/clipboard_messages.h"
+#include "tools/editor/clipboard_transfer.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -147,7 +148,6 @@ QByteArray ClipboardBitmapAsPng(const IClipboardService& clipboard) {
 
 }  // namespace
 
-QString TfrmMAIN::ClipboardHtmlMarker() { return QStringLiteral("HTML Format"); }
 
 // --- Routing ---------------------------------------------------------------------------------------------
 
@@ -248,35 +248,6 @@ void TfrmMAIN::actCopyImageExecute() {
                                  : writer.SaveToBitmap(png, QStringLiteral("dummy.png"), objects);
   }
   if (rendered) CopyBitmapToClipboard(png);
-}
-
-void TfrmMAIN::CopyBitmapToClipboard(TMemoryStream& AStream) {
-  IClipboardService* clipboard = ClipboardService();
-  if (!clipboard) return;
-  const QByteArray bytes = AStream.Bytes();
-  TClipboardData data;
-  // Raises for bytes that are no picture: the clipboard keeps what it had.
-  data.Bitmap = TBitmapCodecManager::DecodeImage(bytes);
-  data.Formats.emplace_back(TClipboardMime::Png, bytes);
-  EnsureRegistered(*clipboard, TClipboardMime::Png);
-  clipboard->SetData(data);
-}
-
-void TfrmMAIN::CopyFileToClipboard(const QString& AFileName) {
-  IClipboardService* clipboard = ClipboardService();
-  if (!clipboard) throw Exception(SClipboardOperationFailed());
-  const QString path = QFileInfo(AFileName).absoluteFilePath();
-  TClipboardData data;
-  data.Text = path;
-  data.Formats.emplace_back(TClipboardMime::UriList, TClipboardFormats::UriListOf(path));
-  data.Formats.emplace_back(TClipboardMime::FileManagerFiles, TClipboardFormats::FileManagerFilesOf(path));
-  try {
-    EnsureRegistered(*clipboard, TClipboardMime::UriList);
-    EnsureRegistered(*clipboard, TClipboardMime::FileManagerFiles);
-    clipboard->SetData(data);
-  } catch (const Exception&) {
-    throw Exception(SClipboardOperationFailed());
-  }
 }
 
 // --- Paste -----------------------------------------------------------------------------------------------

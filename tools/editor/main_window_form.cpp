@@ -7,6 +7,7 @@
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/favorites.h"
 #include "tools/editor/insert_messages.h"
+#include "tools/editor/share.h"
 #include "tools/editor/view_messages.h"
 #include "tools/editor/window_commands.h"
 #include "platform/guarded.h"
@@ -530,7 +531,7 @@ void TfrmMAIN::BuildForm() {
   BuildWorkArea();
   BuildArrangeParts();
   BuildInsertParts();
-  BuildShareParts();
+  FShare->AttachButton(findChild<QToolButton*>(QStringLiteral("btnShare")));
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
 }
@@ -556,6 +557,11 @@ void TfrmMAIN::CreateParts() {
   };
   FFavorites = new TMainFavorites(this, std::move(favorites));
   FFavorites->RegisterActions();
+
+  TShareHost share;
+  share.CurrentView = [this] { return CurrentView(); };
+  share.AutosizeCanvas = [this] { AutosizeCanvas(); };
+  FShare = new TMainShare(this, std::move(share));
 }
 
 void TfrmMAIN::AssignShortcuts() {

@@ -3,6 +3,7 @@
 // the clipboard, Paste as New Image and New with a clipboard picture; under X11 the same through the real
 // X clipboard, checked from outside with xclip.
 #include "tools/editor/main_window.h"
+#include "tools/editor/clipboard_transfer.h"
 #include "tools/editor/window_test_support.h"
 #include "tools/editor/xclip_support.h"
 
@@ -433,13 +434,13 @@ TEST_F(ClipboardTest, CopyAsImage_Should_PutThePngOfTheSelectedObjectsWithAlpha)
 TEST_F(ClipboardTest, CopyFileToClipboard_Should_ListTheFileForFileManagersAndGiveThePathAsText) {
   const QString file = zbtest::TempDir() + QStringLiteral("/shared picture.png");
   ASSERT_TRUE(WriteBytes(file, PngBytes(4, 4)));
-  TfrmMAIN::CopyFileToClipboard(file);
+  CopyFileToClipboard(file);
   EXPECT_EQ(Clip().Text(), file);
   EXPECT_EQ(Clip().Format(TClipboardMime::UriList), QUrl::fromLocalFile(file).toEncoded() + "\r\n");
   EXPECT_EQ(Clip().Format(TClipboardMime::FileManagerFiles), "copy\n" + QUrl::fromLocalFile(file).toEncoded());
 
   std::unique_ptr<IClipboardService> kept = InstallClipboardService(nullptr);
-  EXPECT_THROW(TfrmMAIN::CopyFileToClipboard(file), Exception);
+  EXPECT_THROW(CopyFileToClipboard(file), Exception);
   InstallClipboardService(std::move(kept));
 }
 
@@ -880,7 +881,7 @@ TEST_F(ClipboardX11, CopyAsImage_Should_HandOutOurPngBytesWithAlpha) {
 TEST_F(ClipboardX11, CopyFileToClipboard_Should_BeReadableAsUriListFileManagerListAndText) {
   const QString file = zbtest::TempDir() + QStringLiteral("/shared picture.png");
   ASSERT_TRUE(WriteBytes(file, PngBytes(4, 4)));
-  TfrmMAIN::CopyFileToClipboard(file);
+  CopyFileToClipboard(file);
   const QByteArray url = QUrl::fromLocalFile(file).toEncoded();
   EXPECT_EQ(TXclip::Read(TClipboardMime::UriList), url + "\r\n");
   EXPECT_EQ(TXclip::Read(TClipboardMime::FileManagerFiles), "copy\n" + url);
