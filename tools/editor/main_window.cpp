@@ -21,20 +21,23 @@
 #include "platform/exception.h"
 #include "platform/finally.h"
 #include "platform/guarded.h"
-#include "platform/os/global_hotkey.h"
 #include "platform/timer.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/editor_messages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
 
@@ -178,7 +181,7 @@ TfrmMAIN::~TfrmMAIN() {
     // The picture editor's format of copied effect regions.
     UnregisterImageEffectsClipboardFormat();
   }
-  if (FCurrentCaptureHotkey != 0) RegisterCaptureHotkey(0);
+  if (FCaptureTool->CurrentHotkey() != 0) FCaptureTool->RegisterHotkey(0);
   FreeViews();
 }
 
@@ -248,7 +251,7 @@ void TfrmMAIN::FormShow() {
 }
 
 bool TfrmMAIN::CloseQuery() {
-  StopRunningCapture();
+  FCaptureTool->Stop();
   Userdata->StoreWindow(this);
   if (FFormatObjectFrame) {
     Userdata->QuickFormatHeight = Integer(std::lround(FFormatObjectFrame->QuickFormatHeight()));
@@ -375,7 +378,7 @@ void TfrmMAIN::changeEvent(QEvent* event) {
 }
 
 void TfrmMAIN::popTrayShowClick() {
-  StopRunningCapture();
+  FCaptureTool->Stop();
   RestoreFromTray();
 }
 
@@ -389,11 +392,43 @@ void TfrmMAIN::InstanceStarted(TOneInstance*, const QStringList& params) {
   for (const QString& param : params) OpenParam(param);
 }
 
-bool TfrmMAIN::RegisterCaptureHotkey(uint16_t shortcut) {
-  FCurrentCaptureHotkey = shortcut;
-  if (FOptions.RegisterHotkey) return FOptions.RegisterHotkey(shortcut);
-  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { StartCaptureTool(); }); });
-  return FHotkey->Register(shortcut);
+void TfrmMAIN::LeaveScreenForCapture() {
+  if (!InTray()) FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+  const bool onScreen = isVisible() && !isMinimized();
+  MinimizeToTray();
+  if (onScreen) WaitUntilOffScreen();
+}
+
+// How long the window manager gets to take the window off the screen, and a compositor to fade it out.
+constexpr qint64 kOffScreenTimeoutMs = 1000;
+constexpr qint64 kCompositorFadeMs = 200;
+
+
+void TfrmMAIN::WaitUntilOffScreen() {
+  QElapsedTimer timer;
+  timer.start();
+  // Hiding and minimising are requests to the window manager: the window goes when it has unmapped it.
+  const auto gone = [this] { return !windowHandle() || !windowHandle()->isExposed(); };
+  while (!gone() && timer.elapsed() < kOffScreenTimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(5);
+  }
+  // A desktop whose window manager does not minimise (or none at all) still must not see the editor in its
+  // picture: the window hides until the capture brings it back.
+  if (!gone()) {
+    hide();
+    const qint64 until = timer.elapsed() + kOffScreenTimeoutMs;
+    while (!gone() && timer.elapsed() < until) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+      QThread::msleep(5);
+    }
+  }
+  // A compositor fades the window out after that.
+  const qint64 settled = timer.elapsed() + kCompositorFadeMs;
+  while (timer.elapsed() < settled) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(5);
+  }
 }
 
 // --- Events the window takes before its children ---------------------------------------------------------

@@ -31,12 +31,12 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
+class TMainCapture;
 class TMainFavorites;
 class TMainShare;
 class TFMXTrayIcon;
 class TFrmFormatImage;
 class TFrmPopup;
-class TGlobalHotkey;
 class TTimer;
 class TfrmFormatAni;
 class TfrmFormatFrame;
@@ -97,7 +97,6 @@ class TfrmMAIN : public QMainWindow {
   bool ForceExit() const { return FForceExit; }
   bool InTray() const { return FLastWindowState == Qt::WindowMinimized && FTrayHidden; }
   Qt::WindowState LastWindowState() const { return FLastWindowState; }
-  uint16_t CurrentCaptureHotkey() const { return FCurrentCaptureHotkey; }
   TFMXTrayIcon* TrayIcon() const { return FTrayIcon; }
   TFMXColorSelection* ColorSelection() const { return FColorSelection; }
   TFrmPopup* FrmPopup() const { return FFrmPopup; }
@@ -110,6 +109,7 @@ class TfrmMAIN : public QMainWindow {
   // The collaborators the window wires together.
   TMainFavorites& Favorites() const { return *FFavorites; }
   TMainShare& Share() const { return *FShare; }
+  TMainCapture& CaptureTool() const { return *FCaptureTool; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -122,8 +122,6 @@ class TfrmMAIN : public QMainWindow {
   void RestoreFromTray();
   void popTrayShowClick();
   void startMinimizedTimerTimer();
-  // The stored 16-bit shortcut value; 0 releases the hotkey and succeeds.
-  bool RegisterCaptureHotkey(uint16_t shortcut);
   void actFileExitExecute();
   void SetParentWindow(WId handle) { FParentWindow = handle; }
   WId ParentWindow() const { return FParentWindow; }
@@ -141,9 +139,11 @@ class TfrmMAIN : public QMainWindow {
   void AddRecentFile(const QString& fileName);
   void StopAnimating();
   void CloseFind();
-  void StartCaptureTool();
   // Runs the event loop until the window is off the screen (at most a second) and a fade-out more.
   void WaitUntilOffScreen();
+  // Before a capture: the window state to come back to is kept, then the window goes to the notification
+  // area and, when it was on the screen, waits until it is off it.
+  void LeaveScreenForCapture();
   // A sideways wheel turn (negated delta with the Shift state) for the current view; true when it took it.
   bool HorizontalWheel(int delta, Qt::KeyboardModifiers modifiers);
 
@@ -237,10 +237,6 @@ class TfrmMAIN : public QMainWindow {
                                         TStream* AStream, int AFitMode, bool AFillFrame, const QString& AObjectType);
   // The open dialog's filter index, remembered for the run.
   int OpenFilterIndex() const { return FOpenFilterIndex; }
-  // The capture: the bridge's callback, the stop on close and "Show Window".
-  void CaptureFinished(class TQDCapture* sender, bool CaptureDone);
-  void StopRunningCapture();
-  TQDCapture* Capture() const { return FCapture; }
 
  private:
   void WireTabs();
@@ -252,7 +248,6 @@ class TfrmMAIN : public QMainWindow {
   bool ViewHasName(const TfrmVIEW* view, const QString& name) const;
   int FOpenFilterIndex = 1;
   QString FQuickCloseCaption;
-  TQDCapture* FCapture = nullptr;  // owned while a capture runs
 
  public:
   // --- states ---
@@ -432,10 +427,6 @@ class TfrmMAIN : public QMainWindow {
   void DoInsertShapeClick(TVEKObject* Sender);
   void dblClickTimerTimer();
   TTimer* DblClickTimer() const { return FDblClickTimer.get(); }
-  void btnCaptureMouseEnter();
-  void btnCaptureMouseLeave();
-  // The camera pictures of the capture button: 0 plain, 1 red; 64 pixels square.
-  static class QPixmap ImageList64(int Index);
   // Opens a menu under a control of the window (at its bottom-left corner).
   void PopupMenuUnder(QMenu* Menu, QWidget* Sender);
   // Where the last PopupMenuUnder opened its menu (screen coordinates).
@@ -514,7 +505,6 @@ class TfrmMAIN : public QMainWindow {
 
   TMainWindowOptions FOptions;
   std::unique_ptr<TOneInstance> FOneInstance;
-  std::unique_ptr<TGlobalHotkey> FHotkey;
   std::unique_ptr<TTimer> FStartMinimizedTimer;
   std::unique_ptr<TTimer> FDblClickTimer;
 
@@ -527,7 +517,6 @@ class TfrmMAIN : public QMainWindow {
   bool FTrayHidden = false;
   bool FRestoringFromTray = false;
   Qt::WindowState FLastWindowState = Qt::WindowNoState;
-  uint16_t FCurrentCaptureHotkey = 0;
   bool FClipboardFormatsRegistered = false;
   uint32_t FClipboardFormatPNG = 0;
   std::vector<TfrmVIEW*> FViewList;
@@ -545,6 +534,7 @@ class TfrmMAIN : public QMainWindow {
   TFrmPopup* FFrmPopup = nullptr;  // the insert gallery, owned by the window
   TMainFavorites* FFavorites = nullptr;  // a child of the window
   TMainShare* FShare = nullptr;  // a child of the window
+  TMainCapture* FCaptureTool = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;

@@ -4,6 +4,8 @@
 
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
+#include "platform/stream.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/favorites.h"
 #include "tools/editor/insert_messages.h"
@@ -15,6 +17,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -263,7 +266,7 @@ void TfrmMAIN::BuildMenus() {
   mnuFile = bar->addMenu(Tr("&File"));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(Action(QStringLiteral("actNew")));
-  plain(mnuFile, QStringLiteral("mnuFileCapture"), Tr("New Screen &Capture..."), &TfrmMAIN::StartCaptureTool);
+  FCaptureTool->AddMenuItem(mnuFile, QStringLiteral("mnuFileCapture"), Tr("New Screen &Capture..."));
   mnuFile->addAction(Action(QStringLiteral("actOpen")));
   mnuFileRecent = submenu(mnuFile, QStringLiteral("mnuFileRecent"), Tr("Open &Recent"));
   mnuFileRecentSeparator = mnuFileRecent->addSeparator();
@@ -412,9 +415,7 @@ void TfrmMAIN::BuildPopups() {
   QAction* show = popTray->addAction(Tr("Show Window"));
   show->setObjectName(QStringLiteral("popTrayShow"));
   connect(show, &QAction::triggered, this, [this] { RunGuarded([&] { popTrayShowClick(); }); });
-  QAction* capture = popTray->addAction(Tr("Screen Capture..."));
-  capture->setObjectName(QStringLiteral("popTrayCapture"));
-  connect(capture, &QAction::triggered, this, [this] { RunGuarded([&] { StartCaptureTool(); }); });
+  FCaptureTool->AddMenuItem(popTray, QStringLiteral("popTrayCapture"), Tr("Screen Capture..."));
   popTray->addSeparator();
   MenuProxy(popTray, Action(QStringLiteral("actFileExit")), Tr("Quit Zorbix"), QStringLiteral("popTrayExit"));
 }
@@ -443,8 +444,7 @@ void TfrmMAIN::BuildToolbar() {
   runs(ToolButton(tbFile, QStringLiteral("btnNew"), Tr("New"), 0, QStringLiteral("new")), Action(QStringLiteral("actNew")));
   runs(ToolButton(tbFile, QStringLiteral("btnOpen"), Tr("Open"), 0, QStringLiteral("open")), Action(QStringLiteral("actOpen")));
   runs(ToolButton(tbFile, QStringLiteral("btnSave"), Tr("Save"), 0, QStringLiteral("save")), Action(QStringLiteral("actSave")));
-  QToolButton* capture = ToolButton(tbFile, QStringLiteral("btnCapture"), Tr("Capture"), 0, QStringLiteral("capture"));
-  connect(capture, &QToolButton::clicked, this, [this] { RunGuarded([&] { StartCaptureTool(); }); });
+  ToolButton(tbFile, QStringLiteral("btnCapture"), Tr("Capture"), 0, QStringLiteral("capture"));
 
   // Undo and Redo run the shared handler directly, told apart by the buttons' own tags.
   for (auto [name, caption, tag, icon] :
@@ -562,6 +562,21 @@ void TfrmMAIN::CreateParts() {
   share.CurrentView = [this] { return CurrentView(); };
   share.AutosizeCanvas = [this] { AutosizeCanvas(); };
   FShare = new TMainShare(this, std::move(share));
+
+  TCaptureHost capture;
+  capture.CurrentView = [this] { return CurrentView(); };
+  capture.LeaveScreen = [this] { LeaveScreenForCapture(); };
+  capture.ComeBack = [this] { RestoreFromTray(); };
+  capture.OpenPicture = [this](TMemoryStream& png) {
+    CreateViewFromFile(QString(), &png, QStringLiteral("Image1"), false, 96);
+  };
+  capture.PictureChanged = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Changed); };
+  capture.ToolPath = [this] {
+    return FOptions.CaptureToolPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/Morravel")
+                                              : FOptions.CaptureToolPath;
+  };
+  capture.GrabHotkey = FOptions.RegisterHotkey;
+  FCaptureTool = new TMainCapture(this, std::move(capture));
 }
 
 void TfrmMAIN::AssignShortcuts() {
@@ -569,7 +584,7 @@ void TfrmMAIN::AssignShortcuts() {
     for (const TShortcutRow& row : rows) Action(QString::fromLatin1(row.Action))->setShortcuts(QList<QKeySequence>(row.Keys.begin(), row.Keys.end()));
   };
   assign(FileShortcuts());
-  if (Userdata->CaptureHotkey != 0) RegisterCaptureHotkey(uint16_t(Userdata->CaptureHotkey));
+  if (Userdata->CaptureHotkey != 0) FCaptureTool->RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
   assign(CommandShortcuts());
   Action(QStringLiteral("actFormatPainter"))->setToolTip(SFormatPainterHint());
   Action(QStringLiteral("actAnimate"))->setToolTip(SAnimateHint());

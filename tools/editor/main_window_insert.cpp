@@ -38,6 +38,7 @@
 #include "platform/stream.h"
 #include "platform/svg/svg_text_path.h"
 #include "platform/timer.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/favorites.h"
 #include "tools/editor/insert_formats.h"
 #include "tools/editor/insert_messages.h"
@@ -511,16 +512,7 @@ void TfrmMAIN::BuildInsertParts() {
   // The painter's state shows as the action's check.
   Action(QStringLiteral("actFormatPainter"))->setCheckable(true);
 
-  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
-    capture->setToolTip(SHintScreenCapture());
-    capture->setIcon(QIcon(ImageList64(0)));
-    capture->setProperty("zbImageIndex", 0);
-    new TEventHook(capture, [this](QEvent* event) {
-      if (event->type() == QEvent::Enter) RunGuarded([&] { btnCaptureMouseEnter(); });
-      else if (event->type() == QEvent::Leave) RunGuarded([&] { btnCaptureMouseLeave(); });
-      return false;
-    });
-  }
+  FCaptureTool->AttachButton(findChild<QToolButton*>(QStringLiteral("btnCapture")));
 }
 
 void TfrmMAIN::PopupMenuUnder(QMenu* Menu, QWidget* Sender) {
@@ -659,44 +651,6 @@ void TfrmMAIN::dblClickTimerTimer() {
   TfrmVIEW* view = CurrentView();
   if (!view || view->Selector->Objects().isEmpty()) return;
   view->Selector->StartFormatPaint(view->Selector->Objects().first(), multiple);
-}
-
-// --- The capture button ---------------------------------------------------------------------------------------
-
-QPixmap TfrmMAIN::ImageList64(int Index) {
-  QPixmap picture(64, 64);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  // At rest the camera takes the look's button text, so that it reads as enabled in either look.
-  const QColor ink = Index == 1 ? QColor(0xE5, 0x48, 0x4D) : QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
-  p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  // The body, the viewfinder bump on top, the lens and the flash.
-  QPainterPath body;
-  body.addRoundedRect(QRectF(6, 18, 52, 36), 7, 7);
-  p.drawPath(body);
-  p.drawLine(QPointF(22, 18), QPointF(26, 11));
-  p.drawLine(QPointF(26, 11), QPointF(38, 11));
-  p.drawLine(QPointF(38, 11), QPointF(42, 18));
-  p.drawEllipse(QPointF(32, 36), 10, 10);
-  p.setBrush(ink);
-  p.drawEllipse(QPointF(49, 26), 2, 2);
-  return picture;
-}
-
-void TfrmMAIN::btnCaptureMouseEnter() {
-  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
-    capture->setIcon(QIcon(ImageList64(1)));
-    capture->setProperty("zbImageIndex", 1);
-  }
-}
-
-void TfrmMAIN::btnCaptureMouseLeave() {
-  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
-    capture->setIcon(QIcon(ImageList64(0)));
-    capture->setProperty("zbImageIndex", 0);
-  }
 }
 
 // --- Web frames -----------------------------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_file.h"
 #include "editor/editing/undo_stack.h"
-#include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -28,6 +27,7 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/tabs_messages.h"
 
 #include <QAction>
@@ -968,10 +968,9 @@ void TfrmMAIN::mnuCloseViewClick(QObject* sender) {
   else CloseView(index);
 }
 
-// The window's end: a running capture is told to stop (without waiting), then the views go.
+// The window's end: a running capture is dropped (without waiting), then the views go.
 void TfrmMAIN::FreeViews() {
-  delete FCapture;
-  FCapture = nullptr;
+  FCaptureTool->Discard();
   std::vector<TfrmVIEW*> views = std::move(FViewList);
   FViewList.clear();
   for (TfrmVIEW* view : views) {

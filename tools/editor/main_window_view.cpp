@@ -15,6 +15,7 @@
 #include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "tools/editor/states_messages.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/view_messages.h"
 
 #include <QAction>
@@ -108,8 +109,7 @@ void TfrmMAIN::ApplyTheme() {
     ApplyStyleResource(dark ? QStringLiteral("WINDARK") : QStringLiteral("WINLIGHT"));
     for (TfrmVIEW* view : FViewList) view->SetCheckeredBackground(dark ? 2 : 1);
     // The capture camera is drawn in the look's colours.
-    if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture")))
-      capture->setIcon(QIcon(ImageList64(capture->property("zbImageIndex").toInt() == 1 ? 1 : 0)));
+    FCaptureTool->RefreshButtonPicture();
   } catch (...) {
     // The look that was there stays.
   }

@@ -3,6 +3,7 @@
 // their names and looks, the drop of a gallery item, the toolbar's insert group, the format painter on
 // the ticker's clock, the web frames and the capture button's pictures.
 #include "tools/editor/main_window.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/find_window.h"
@@ -919,8 +920,8 @@ TEST_F(InsertTest, TheCaptureButtonShowsTheRedCameraWhileThePointerIsOverIt) {
   QApplication::sendEvent(capture, &leave);
   EXPECT_EQ(capture->property("zbImageIndex").toInt(), 0);
   // The two pictures: the same camera, grey and red.
-  const QImage plain = TfrmMAIN::ImageList64(0).toImage();
-  const QImage red = TfrmMAIN::ImageList64(1).toImage();
+  const QImage plain = CaptureButtonPicture(0).toImage();
+  const QImage red = CaptureButtonPicture(1).toImage();
   ASSERT_EQ(plain.size(), QSize(64, 64));
   auto reddest = [](const QImage& image) {
     int best = -255;

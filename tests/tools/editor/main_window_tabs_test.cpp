@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/capture.h"
 #include "editor/shell/launcher.h"
 #include "tools/editor/window_test_support.h"
 
@@ -914,14 +915,14 @@ TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeThe
   TEnvGuard tool("ZB_FAKE_TOOL", "wait");
   TfrmMAIN& w = MakeCapturing();
   w.actNewExecute();
-  w.StartCaptureTool();
-  ASSERT_NE(w.Capture(), nullptr);
+  w.CaptureTool().Start();
+  ASSERT_NE(w.CaptureTool().Running(), nullptr);
   EXPECT_TRUE(w.InTray());
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture()->PeerProcess() != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running()->PeerProcess() != 0; }));
   // A second command while one runs does nothing.
-  TQDCapture* running = w.Capture();
-  w.StartCaptureTool();
-  EXPECT_EQ(w.Capture(), running);
+  TQDCapture* running = w.CaptureTool().Running();
+  w.CaptureTool().Start();
+  EXPECT_EQ(w.CaptureTool().Running(), running);
   // The tool keeps its start shortcut in the settings file meanwhile.
   Userdata->Save();
   QFile config(Userdata->GetConfigFile());
@@ -929,7 +930,7 @@ TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeThe
   config.write("[Capture]\r\nShortcutStart=16449\r\n");
   config.close();
   w.popTrayShowClick();
-  EXPECT_EQ(w.Capture(), nullptr);
+  EXPECT_EQ(w.CaptureTool().Running(), nullptr);
   EXPECT_FALSE(w.InTray());
   EXPECT_EQ(w.ViewCount(), 1);
   EXPECT_FALSE(w.ViewAt(0)->AnyChanges());
@@ -941,8 +942,8 @@ TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeThe
 TEST_F(MainWindowCaptureTest, NewCapture_Should_OpenATabWithThePictureAndTheCursor) {
   TEnvGuard tool("ZB_FAKE_TOOL", "frames=3");
   TfrmMAIN& w = MakeCapturing();
-  w.StartCaptureTool();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  w.CaptureTool().Start();
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   ASSERT_EQ(w.ViewCount(), 1);
   TVEKCanvas* canvas = w.ViewAt(0)->CNV;
   auto* image = dynamic_cast<TVEKImage*>(canvas->FindComponent(QStringLiteral("Image1")));
@@ -974,8 +975,8 @@ TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_TakeTheSelectedPictureInOneUnd
   const QString argsFile = Path(QStringLiteral("args.txt"));
   TEnvGuard args("ZB_FAKE_TOOL_ARGS", argsFile.toLocal8Bit());
   Responder.AnswerMessage(mr::Yes);
-  w.StartCaptureTool();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  w.CaptureTool().Start();
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   EXPECT_TRUE(ReadBytes(argsFile).contains("size=31457920"));
   ASSERT_EQ(Responder.Messages.size(), 1u);
   EXPECT_EQ(Responder.Messages[0].Text, QStringLiteral("Replace selected image with the captured image? Select \"No\" "
@@ -1012,8 +1013,8 @@ TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_KeepTheEffectsOnlyForTheOldPix
     image->AddImageEffect(blur);
     view->Selector->AddOrRemoveObject(image, false);
     Responder.AnswerMessage(mr::Yes);
-    w.StartCaptureTool();
-    ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+    w.CaptureTool().Start();
+    ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
     EXPECT_EQ(image->Bitmap()->Width(), 8);
     EXPECT_EQ(image->ImageEffects().size(), c.Kept ? 1 : 0);
     view->Selector->UndoStack()->Undo();
@@ -1041,7 +1042,7 @@ TEST_F(MainWindowCaptureTest, TheRealTool_Should_OpenItsPictureWithTheCursorAtTh
   auto* button = w.findChild<QToolButton*>(QStringLiteral("btnCapture"));
   ASSERT_NE(button, nullptr);
   button->click();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   ASSERT_EQ(w.ViewCount(), 1);
   TVEKCanvas* canvas = w.ViewAt(0)->CNV;
   auto* image = dynamic_cast<TVEKImage*>(canvas->FindComponent(QStringLiteral("Image1")));
@@ -1083,8 +1084,8 @@ TEST_F(MainWindowCaptureTest, WithoutANotificationArea_Should_MinimiseBeforeTheT
   w.show();
   ASSERT_TRUE(WaitExposedFor(w, 0));
   TWatchingLauncher launcher(w);
-  w.StartCaptureTool();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  w.CaptureTool().Start();
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   EXPECT_EQ(launcher.Starts, 1);
   EXPECT_TRUE(launcher.OffScreenAtStart);
   EXPECT_EQ(w.ViewCount(), 1);
@@ -1096,8 +1097,8 @@ TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain)
   TfrmMAIN& w = MakeCapturing();
   Userdata->CaptureHotkey = 16450;
   w.Options().CaptureToolPath = Path(QStringLiteral("nowhere/Morravel"));
-  w.StartCaptureTool();
-  EXPECT_EQ(w.Capture(), nullptr);
+  w.CaptureTool().Start();
+  EXPECT_EQ(w.CaptureTool().Running(), nullptr);
   EXPECT_EQ(MessageTexts(), QStringList{SCannotStartCaptureTool()});
   EXPECT_FALSE(w.InTray());
   ASSERT_GE(Hotkeys.size(), 2u);
@@ -1108,11 +1109,11 @@ TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain)
 TEST_F(MainWindowCaptureTest, CloseRequest_Should_StopARunningCapture) {
   TEnvGuard tool("ZB_FAKE_TOOL", "wait");
   TfrmMAIN& w = MakeCapturing();
-  w.StartCaptureTool();
-  ASSERT_NE(w.Capture(), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture()->PeerProcess() != 0; }));
+  w.CaptureTool().Start();
+  ASSERT_NE(w.CaptureTool().Running(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running()->PeerProcess() != 0; }));
   EXPECT_TRUE(w.CloseQuery());
-  EXPECT_EQ(w.Capture(), nullptr);
+  EXPECT_EQ(w.CaptureTool().Running(), nullptr);
   EXPECT_FALSE(w.InTray());
 }
 
@@ -1188,14 +1189,14 @@ TEST_F(MainWindowCaptureX11, EnterInTheRealTool_Should_OpenTheScreenAsItWas) {
   WaitUntil([] { return false; });
   TfrmMAIN& w = MakeCapturing();
   w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
-  w.StartCaptureTool();
+  w.CaptureTool().Start();
   // The tool's veil lightens the top of the screen once its window is up.
   ASSERT_TRUE(WaitUntil([] {
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     return qGray(screen.pixel(screen.width() / 2, 20)) > 128;
   }));
   QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   ASSERT_EQ(w.ViewCount(), 1);
   auto* image = dynamic_cast<TVEKImage*>(w.ViewAt(0)->CNV->FindComponent(QStringLiteral("Image1")));
   ASSERT_NE(image, nullptr);
@@ -1281,14 +1282,14 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
     EXPECT_NE(before.pixel(frame.center()), red);
     EXPECT_NE(before.pixel(frame.left() + frame.width() / 3, frame.top() + 3), red);
 
-    w.StartCaptureTool();
+    w.CaptureTool().Start();
     // The tool's veil darkens the red once its window is up.
     ASSERT_TRUE(WaitUntil([] {
       const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
       return qRed(screen.pixel(20, screen.height() - 20)) < 170;
     }));
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
     ASSERT_EQ(w.ViewCount(), 1);
     auto* image = dynamic_cast<TVEKImage*>(w.ViewAt(0)->CNV->FindComponent(QStringLiteral("Image1")));
     ASSERT_NE(image, nullptr);
