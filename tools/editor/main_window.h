@@ -26,7 +26,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPainter;
-class QSlider;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
@@ -34,6 +33,7 @@ class TFMXColorSelection;
 class TMainCapture;
 class TMainFavorites;
 class TMainShare;
+class TMainZoom;
 class TFMXTrayIcon;
 class TFrmFormatImage;
 class TFrmPopup;
@@ -110,6 +110,7 @@ class TfrmMAIN : public QMainWindow {
   TMainFavorites& Favorites() const { return *FFavorites; }
   TMainShare& Share() const { return *FShare; }
   TMainCapture& CaptureTool() const { return *FCaptureTool; }
+  TMainZoom& ZoomControl() const { return *FZoom; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -178,7 +179,6 @@ class TfrmMAIN : public QMainWindow {
   void actAnimateExecute();
   void btnFormatPainterClick();
   void actFormatTextExecute(QObject* sender);
-  void ZoomToClick(QObject* sender);
   void actHelpExecute(QObject* sender);
   // Menu items of the application menus.
   void mnuEditArrangeClick(QObject* sender);
@@ -324,23 +324,7 @@ class TfrmMAIN : public QMainWindow {
   bool FAnimationMode = false;
 
  public:
-  // --- appearance, language and zoom ---
-  // The current view's zoom in per cent, rounded (100 without a view); setting animates over 0.2 s.
-  int Zoom() const;
-  void SetZoom(int value);
-  void popZoomPopup();
-  // A press on a drop-down button opens its menu below it; other buttons than the left do nothing.
-  void OpenDropDownMenu(QWidget* sender, Qt::MouseButton button);
-  // The zoom button's caption and hint and the slider follow Sender when it is the current view; any
-  // other Sender (nullptr included) shows 100 %.
-  void UpdateZoomDisplay(class TComponent* sender);
-  void trackZoomChange();
-  // The slider runs from -100 (2 %) through 0 (100 %) to 100, linear on each side. Its top is 1000 %, or
-  // on a screen above 96 DPI the highest shown zoom the view's limit of 10 allows.
-  static double SliderToShownZoom(int value, int screenDPI);
-  static int ShownZoomToSlider(double shown, int screenDPI);
-  // A pinch on the window or the tabs (touchpad zoom or touch-screen pinch); true when it was one.
-  bool FormGesture(QEvent* event);
+  // --- appearance and language ---
   // The tools panel's splitter dragged with the pointer at x (relative to the splitter).
   void splitToolsMouseMove(int x);
   // The narrowest the tools panel may be: 205, or wider where its panels' texts need it.
@@ -357,7 +341,6 @@ class TfrmMAIN : public QMainWindow {
   QPointer<class TFrmFind> FFrmFind;
   QWidget* splitToolsBar = nullptr;
   int FSplitPressX = 0;
-  double FGestureDistance = 0;
 
  public:
   // --- position ---
@@ -491,8 +474,6 @@ class TfrmMAIN : public QMainWindow {
   void CloneMenuInto(QMenu* source, QMenu* target);
   QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
                     void (TfrmMAIN::*handler)(QObject*));
-  // A menu entry with its own caption that runs the action and follows its enabled and visible state.
-  QAction* MenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name);
   void AssignShortcuts();
   void RegisterClipboardFormats();
   void MarkLanguage();
@@ -535,6 +516,7 @@ class TfrmMAIN : public QMainWindow {
   TMainFavorites* FFavorites = nullptr;  // a child of the window
   TMainShare* FShare = nullptr;  // a child of the window
   TMainCapture* FCaptureTool = nullptr;  // a child of the window
+  TMainZoom* FZoom = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;
@@ -547,8 +529,6 @@ class TfrmMAIN : public QMainWindow {
   QTabWidget* tabWorkarea = nullptr;
   QWidget* pnlTools = nullptr;
   QSplitter* splitTools = nullptr;
-  QSlider* trackZoom = nullptr;
-  QToolButton* btnZoom = nullptr;
   QLabel* lbStatus = nullptr;
   QMenu* mnuFile = nullptr;
   QMenu* mnuEdit = nullptr;
@@ -559,7 +539,6 @@ class TfrmMAIN : public QMainWindow {
   QMenu* popView = nullptr;
   QMenu* popViewImage = nullptr;
   QMenu* popViewText = nullptr;
-  QMenu* popZoom = nullptr;
   QMenu* popTray = nullptr;
   QMenu* popCloseView = nullptr;
   QMenu* popInsertText = nullptr;

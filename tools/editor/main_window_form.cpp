@@ -12,6 +12,7 @@
 #include "tools/editor/share.h"
 #include "tools/editor/view_messages.h"
 #include "tools/editor/window_commands.h"
+#include "tools/editor/zoom.h"
 #include "platform/guarded.h"
 
 #include <QAction>
@@ -99,10 +100,6 @@ const TCommandRow kCommands[] = {
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
     {"actFormatTextUnderline", "", "", 3, nullptr, &W::actFormatTextExecute},
-    {"actZoomIn", QT_TRANSLATE_NOOP("TfrmMAIN", "Zoom &In"), "", 1, nullptr, &W::ZoomToClick},
-    {"actZoomOut", QT_TRANSLATE_NOOP("TfrmMAIN", "Zoom &Out"), "", -1, nullptr, &W::ZoomToClick},
-    {"actZoom100", QT_TRANSLATE_NOOP("TfrmMAIN", "&Actual Size (100%)"), "", 100, nullptr, &W::ZoomToClick},
-    {"actZoomFit", QT_TRANSLATE_NOOP("TfrmMAIN", "Fit in Window"), "", 0, nullptr, &W::ZoomToClick},
     {"actHelp", QT_TRANSLATE_NOOP("TfrmMAIN", "Zorbix &Help"), "", 0, nullptr, &W::actHelpExecute},
 };
 
@@ -114,7 +111,7 @@ bool HasTag(const TCommandRow& row) {
       "actAlignBottom", "actAlignCenterHorz", "actAlignCenterVert", "actAlignSeqHorz", "actAlignSeqVert",
       "actAlignSeqHorzSpace", "actAlignSeqVertSpace", "actShapesCombineUnion", "actShapesCombineXOR",
       "actImageModFile", "actImageModClipboard", "actImageModSize", "actFormatTextBold", "actFormatTextItalic",
-      "actFormatTextUnderline", "actZoomIn", "actZoomOut", "actZoom100", "actZoomFit"};
+      "actFormatTextUnderline"};
   for (const char* name : kTagged)
     if (qstrcmp(name, row.Name) == 0) return true;
   return false;
@@ -231,22 +228,6 @@ QAction* TfrmMAIN::MenuItem(QMenu* menu, const QString& name, const QString& cap
   return item;
 }
 
-QAction* TfrmMAIN::MenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(name);
-  // The command's shortcut is shown, not bound a second time (two bindings would cancel each other).
-  auto follow = [item, action, caption] {
-    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
-    item->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
-    item->setEnabled(action->isEnabled());
-    item->setVisible(action->isVisible());
-  };
-  follow();
-  connect(action, &QAction::changed, item, follow);
-  connect(item, &QAction::triggered, action, &QAction::trigger);
-  return item;
-}
-
 void TfrmMAIN::BuildMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu"));
@@ -271,14 +252,14 @@ void TfrmMAIN::BuildMenus() {
   mnuFileRecent = submenu(mnuFile, QStringLiteral("mnuFileRecent"), Tr("Open &Recent"));
   mnuFileRecentSeparator = mnuFileRecent->addSeparator();
   plain(mnuFileRecent, QStringLiteral("mnuFileRecentClear"), Tr("Clear Menu"), &TfrmMAIN::mnuFileRecentClearClick);
-  MenuProxy(mnuFile, Action(QStringLiteral("actClose")), Tr("C&lose"), QStringLiteral("mnuFileClose"));
+  AddMenuProxy(mnuFile, Action(QStringLiteral("actClose")), Tr("C&lose"), QStringLiteral("mnuFileClose"));
   mnuFile->addAction(Action(QStringLiteral("actSave")));
   mnuFile->addAction(Action(QStringLiteral("actSaveAs")));
   mnuFile->addSeparator();
   FFavorites->AddManageItem(mnuFile);
   plain(mnuFile, QStringLiteral("mnuFilePreferences"), Tr("&Preferences..."), &TfrmMAIN::mnuFilePreferencesClick);
   mnuFile->addSeparator();
-  MenuProxy(mnuFile, Action(QStringLiteral("actFileExit")), Tr("&Quit Zorbix"), QStringLiteral("mnuFileExit"));
+  AddMenuProxy(mnuFile, Action(QStringLiteral("actFileExit")), Tr("&Quit Zorbix"), QStringLiteral("mnuFileExit"));
 
   mnuEdit = bar->addMenu(Tr("&Edit"));
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -288,7 +269,7 @@ void TfrmMAIN::BuildMenus() {
     mnuEdit->addAction(Action(QString::fromLatin1(name)));
   mnuEdit->addSeparator();
   mnuEdit->addAction(Action(QStringLiteral("actSelectAll")));
-  MenuProxy(mnuEdit, Action(QStringLiteral("actFind")), Tr("&Find Element..."), QStringLiteral("mnuEditFind"));
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actFind")), Tr("&Find Element..."), QStringLiteral("mnuEditFind"));
   mnuEdit->addSeparator();
   QMenu* arrange = submenu(mnuEdit, QStringLiteral("mnuEditArrange"), Tr("Arrange"));
   for (const char* name : {"actMoveObjectFront", "actMoveObjectForwards", "actMoveObjectBackwards", "actMoveObjectBack"})
@@ -319,8 +300,8 @@ void TfrmMAIN::BuildMenus() {
     image->addAction(Action(QString::fromLatin1(name)));
   mnuEdit->addAction(Action(QStringLiteral("actPositionSize")));
   mnuEdit->addSeparator();
-  MenuProxy(mnuEdit, Action(QStringLiteral("actGroupObjects")), Tr("&Group"), QStringLiteral("mnuEditGroup"));
-  MenuProxy(mnuEdit, Action(QStringLiteral("actUngroupObjects")), Tr("U&ngroup"), QStringLiteral("mnuEditUngroup"));
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actGroupObjects")), Tr("&Group"), QStringLiteral("mnuEditGroup"));
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actUngroupObjects")), Tr("U&ngroup"), QStringLiteral("mnuEditUngroup"));
   QMenu* flip = submenu(mnuEdit, QStringLiteral("mnuEditFlip"), Tr("Flip"));
   flip->addAction(Action(QStringLiteral("actFlipHorz")));
   flip->addAction(Action(QStringLiteral("actFlipVert")));
@@ -330,15 +311,15 @@ void TfrmMAIN::BuildMenus() {
   MenuItem(combine, QStringLiteral("mnuEditCombineIntersect"), Tr("Intersect Shapes"), 0, &TfrmMAIN::mnuEditCombineClick);
   combine->addAction(Action(QStringLiteral("actShapesCombineXOR")));
   mnuEdit->addSeparator();
-  MenuProxy(mnuEdit, Action(QStringLiteral("actAddToFavorites")), Tr("Add to Fa&vorites"),
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actAddToFavorites")), Tr("Add to Fa&vorites"),
             QStringLiteral("mnuEditAddToFavorites"));
-  MenuProxy(mnuEdit, Action(QStringLiteral("actSetAsDefault")), Tr("Set Format as &Default"),
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actSetAsDefault")), Tr("Set Format as &Default"),
             QStringLiteral("mnuEditSetAsDefault"));
 
   mnuView = bar->addMenu(Tr("&View"));
   mnuView->setObjectName(QStringLiteral("mnuView"));
   for (const char* name : {"actZoomIn", "actZoomOut", "actZoom100"}) mnuView->addAction(Action(QString::fromLatin1(name)));
-  MenuProxy(mnuView, Action(QStringLiteral("actZoomFit")), Tr("&Fit in Window"), QStringLiteral("mnuViewZoomFit"));
+  AddMenuProxy(mnuView, Action(QStringLiteral("actZoomFit")), Tr("&Fit in Window"), QStringLiteral("mnuViewZoomFit"));
   mnuView->addSeparator();
   QMenu* ui = submenu(mnuView, QStringLiteral("mnuViewUI"), Tr("User Interface"));
   auto* themes = new QActionGroup(ui);
@@ -397,19 +378,7 @@ void TfrmMAIN::BuildPopups() {
   popInsertText = popup(QStringLiteral("popInsertText"));
   popInsertMore = popup(QStringLiteral("popInsertMore"));
 
-  popZoom = popup(QStringLiteral("popZoom"));
-  popZoom->addAction(Action(QStringLiteral("actZoomIn")));
-  popZoom->addAction(Action(QStringLiteral("actZoomOut")));
-  popZoom->addSeparator();
-  QAction* fit = MenuProxy(popZoom, Action(QStringLiteral("actZoomFit")), Tr("Fit in Window"),
-                           QStringLiteral("popZoomFit"));
-  fit->setCheckable(true);
-  popZoom->addSeparator()->setEnabled(false);
-  MenuItem(popZoom, QStringLiteral("popZoom400"), Tr("400%"), 400, &TfrmMAIN::ZoomToClick);
-  MenuItem(popZoom, QStringLiteral("popZoom200"), Tr("200%"), 200, &TfrmMAIN::ZoomToClick);
-  popZoom->addAction(Action(QStringLiteral("actZoom100")));
-  MenuItem(popZoom, QStringLiteral("popZoom50"), Tr("50%"), 50, &TfrmMAIN::ZoomToClick);
-  MenuItem(popZoom, QStringLiteral("popZoom33"), Tr("33%"), 33, &TfrmMAIN::ZoomToClick);
+  FZoom->FillMenu(popup(QStringLiteral("popZoom")));
 
   popTray = popup(QStringLiteral("popTray"));
   QAction* show = popTray->addAction(Tr("Show Window"));
@@ -417,7 +386,7 @@ void TfrmMAIN::BuildPopups() {
   connect(show, &QAction::triggered, this, [this] { RunGuarded([&] { popTrayShowClick(); }); });
   FCaptureTool->AddMenuItem(popTray, QStringLiteral("popTrayCapture"), Tr("Screen Capture..."));
   popTray->addSeparator();
-  MenuProxy(popTray, Action(QStringLiteral("actFileExit")), Tr("Quit Zorbix"), QStringLiteral("popTrayExit"));
+  AddMenuProxy(popTray, Action(QStringLiteral("actFileExit")), Tr("Quit Zorbix"), QStringLiteral("popTrayExit"));
 }
 
 void TfrmMAIN::BuildToolbar() {
@@ -505,17 +474,7 @@ void TfrmMAIN::BuildWorkArea() {
   splitTools = new QSplitter(Qt::Vertical, pnlTools);
   splitTools->setObjectName(QStringLiteral("splitTools"));
   tools->addWidget(splitTools, 1);
-  auto* zoom = new QHBoxLayout;
-  trackZoom = new QSlider(Qt::Horizontal, pnlTools);
-  trackZoom->setObjectName(QStringLiteral("trackZoom"));
-  trackZoom->setRange(-100, 100);
-  trackZoom->setValue(0);
-  btnZoom = new QToolButton(pnlTools);
-  btnZoom->setObjectName(QStringLiteral("btnZoom"));
-  btnZoom->setText(SZoomCaption(100));
-  zoom->addWidget(trackZoom, 1);
-  zoom->addWidget(btnZoom);
-  tools->addLayout(zoom);
+  tools->addLayout(FZoom->BuildControls(pnlTools));
   row->addWidget(pnlTools);
   setCentralWidget(central);
 }
@@ -557,6 +516,13 @@ void TfrmMAIN::CreateParts() {
   };
   FFavorites = new TMainFavorites(this, std::move(favorites));
   FFavorites->RegisterActions();
+
+  TZoomHost zoom;
+  zoom.CurrentView = [this] { return CurrentView(); };
+  zoom.IsUpdatingControls = [this] { return IsUpdatingControls(); };
+  zoom.SetIsUpdatingControls = [this](bool value) { SetIsUpdatingControls(value); };
+  FZoom = new TMainZoom(this, std::move(zoom));
+  FZoom->RegisterActions();
 
   TShareHost share;
   share.CurrentView = [this] { return CurrentView(); };

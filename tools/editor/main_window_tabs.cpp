@@ -29,6 +29,7 @@
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/tabs_messages.h"
+#include "tools/editor/zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,7 +220,7 @@ void TfrmMAIN::SetTabCaption(int index, const QString& fileName) {
 
 void TfrmMAIN::tabWorkareaChange() {
   UpdateCommandStates(CurrentView(), TCommandScope::Changed);
-  UpdateZoomDisplay(CurrentView());
+  FZoom->UpdateDisplay(CurrentView());
   UpdateFindWindow();
   UpdateCaption();
 }
@@ -285,7 +286,7 @@ void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
   view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
     RunGuarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
   };
-  view->OnCanvasZoomChanged = [this](TComponent* sender) { RunGuarded([&] { UpdateZoomDisplay(sender); }); };
+  view->OnCanvasZoomChanged = [this](TComponent* sender) { RunGuarded([&] { FZoom->UpdateDisplay(sender); }); };
   // Not every change of the stack passes a selection change that reaches the commands (one written inside
   // an update bracket does not).
   if (TVEKUndoStack* undo = view->Selector->UndoStack())

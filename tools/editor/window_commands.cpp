@@ -4,6 +4,8 @@
 #include "platform/guarded.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QMenu>
 #include <QWidget>
 
 QAction* AddWindowCommand(QWidget* window, const QString& name, const QString& caption, const QString& hint,
@@ -25,4 +27,20 @@ QAction* WindowCommand(const QWidget* window, const QString& name) {
   for (QAction* a : window->findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
     if (a->property("zbCommand").toBool()) return a;
   return nullptr;
+}
+
+QAction* AddMenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  // The command's shortcut is shown, not bound a second time (two bindings would cancel each other).
+  auto follow = [item, action, caption] {
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    item->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
+    item->setEnabled(action->isEnabled());
+    item->setVisible(action->isVisible());
+  };
+  follow();
+  QObject::connect(action, &QAction::changed, item, follow);
+  QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+  return item;
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 // A command of the window's table; Run gets the action (the handlers tell commands apart by it or by its
@@ -19,3 +20,6 @@ QAction* AddWindowCommand(QWidget* window, const QString& name, const QString& c
                           std::optional<intptr_t> tag, std::function<void(QAction* action)> run);
 // The command of the window's table with that object name; nullptr when none.
 QAction* WindowCommand(const QWidget* window, const QString& name);
+// A menu entry with its own caption that runs the command and follows its enabled and visible state and
+// shows its shortcut.
+QAction* AddMenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name);
