@@ -24,6 +24,7 @@
 #include "platform/timer.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/new_document.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,21 +41,6 @@
 #include <QWindow>
 
 #include <cmath>
-
-QString TfrmMAIN::EditorDocumentCSS() {
-  static const char* const kRules[] = {
-      "a { color:#0070C0 }",
-      "body { margin:0; padding:0 }",
-      "p { line-height:1.2em; margin:0; padding:0 }",
-      "h1,h2,h3 { line-height:1.2em; margin:0 0 0.5em 0; padding:0 }",
-      "ul { margin-top:0; margin-bottom:0 }",
-      "ol { margin-top:0; margin-bottom:0 }",
-      "li { line-height: 1.2em }",
-  };
-  QString css;
-  for (const char* rule : kRules) css += QString::fromLatin1(rule) + QStringLiteral("\r\n");
-  return css;
-}
 
 TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(std::move(options)) {
   if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();

@@ -42,6 +42,7 @@ class TfrmFormatAni;
 class TfrmFormatFrame;
 class TfrmFormatObject;
 class TfrmVIEW;
+class TVEKImage;
 class TVEKObject;
 
 // What the program block hands the window; tests set their own.
@@ -194,8 +195,6 @@ class TfrmMAIN : public QMainWindow {
   void mnuHelpClick();
   void mnuEditClick();
 
-  // The editor's default style sheet for every canvas it creates or opens.
-  static QString EditorDocumentCSS();
 
   // --- tabs ---
   // The view of tab index; nullptr when out of range.
@@ -229,12 +228,6 @@ class TfrmMAIN : public QMainWindow {
   bool tabWorkareaDragOver(const QStringList& files) const;
   void tabWorkareaDragDrop(const QStringList& files);
   void UpdateCaption();
-  static bool AcceptFileName(const QString& AFilename);
-  static QString DefaultDocumentName();
-  static class TVEKFrame* AddFrame(class TVEKCanvas* ACanvas, int AInsertAfter, float X, float Y, float AWidth,
-                                  float AHeight);
-  static class TVEKImage* AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, const QString& AImageFileName,
-                                        TStream* AStream, int AFitMode, bool AFillFrame, const QString& AObjectType);
   // The open dialog's filter index, remembered for the run.
   int OpenFilterIndex() const { return FOpenFilterIndex; }
 
@@ -316,8 +309,6 @@ class TfrmMAIN : public QMainWindow {
   void CustomColorsChanged(TFMXColorSelection* Sender);
   // The stacking items of the image editor's context menu.
   void popImageEditorMoveClick(QObject* sender);
-  // The address "Home Page" opens.
-  static QString HomePageUrl();
 
  private:
   void BuildArrangeParts();
@@ -366,9 +357,6 @@ class TfrmMAIN : public QMainWindow {
   // again. True when it was shrunk.
   bool PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
                          bool FillsPlaceholder);
-  // The extension its first bytes give a picture stream (".gif", ".jpg", else ".png"); the stream ends
-  // rewound.
-  static QString GetImageFileExt(TStream& AStream);
   // The physical resize of the one selected picture: the dialog, then the picture with its crop and its
   // effect regions scaled, in one undo step.
   void ResizeSelectedImage();

@@ -30,6 +30,7 @@
 #include "platform/string_list.h"
 #include "tools/editor/clipboard_messages.h"
 #include "tools/editor/clipboard_transfer.h"
+#include "tools/editor/new_document.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

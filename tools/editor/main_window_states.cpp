@@ -26,6 +26,7 @@
 #include "platform/guarded.h"
 #include "platform/virtual_keys.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/new_document.h"
 #include "tools/editor/states_messages.h"
 #include "tools/editor/view_messages.h"
 #include "tools/editor/zoom.h"

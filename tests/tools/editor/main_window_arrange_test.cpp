@@ -14,6 +14,7 @@
 #include "editor/editing/inplace_test_editor.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
+#include "editor/shell/build_info.h"
 #include "editor/shell/launcher.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/shell_test_support.h"
@@ -631,7 +632,7 @@ TEST_F(ArrangeTest, HomePageOpensThroughTheLauncher) {
   Run("mnuHelpZorbixWeb");
   ASSERT_EQ(launches.Launches.size(), 1u);
   EXPECT_EQ(launches.Launches[0].Kind, TLaunchRecorder::TLaunch::TKind::Url);
-  EXPECT_EQ(launches.Launches[0].Target, TfrmMAIN::HomePageUrl());
+  EXPECT_EQ(launches.Launches[0].Target, ZorbixHomePage());
 }
 
 // ---- Looked at under X11 ----

@@ -3,6 +3,7 @@
 // the clipboard, Paste as New Image and New with a clipboard picture; under X11 the same through the real
 // X clipboard, checked from outside with xclip.
 #include "tools/editor/main_window.h"
+#include "tools/editor/new_document.h"
 #include "tools/editor/clipboard_transfer.h"
 #include "tools/editor/window_test_support.h"
 #include "tools/editor/xclip_support.h"
@@ -279,7 +280,7 @@ TEST_F(ClipboardTest, HoverTriggers_Should_FollowPastedObjects_AndDropOthers) {
 }
 
 TEST_F(ClipboardTest, PastingIntoAnotherTabOrFromALaterFrame_Should_KeepThePositions) {
-  TVEKFrame* second = TfrmMAIN::AddFrame(View->CNV, 0, 2000, 0, 800, 600);
+  TVEKFrame* second = AddFrame(View->CNV, 0, 2000, 0, 800, 600);
   ASSERT_NE(second, nullptr);
   TVEKShape* late = Box("Late", TRectF(20, 30, 60, 70), second);
   Select(View, {late});
@@ -626,7 +627,7 @@ std::vector<TOutsideCase> OutsideCases(const QString& dir) {
   {
     TVEKCanvas canvas(nullptr);
     canvas.SetSize(300, 200);
-    TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 300, 200);
+    AddFrame(&canvas, -1, 0, 0, 300, 200);
     TVEKWriter writer(&canvas);
     EXPECT_TRUE(writer.SaveToFile(project));
   }
@@ -844,7 +845,7 @@ TEST_F(ClipboardX11, GroupsAndLaterFrames_Should_RoundTripThroughTheXClipboard) 
   Run("actPaste");
   EXPECT_EQ(Names(Frame()), (QStringList{"Group1", "Group2"}));
 
-  TVEKFrame* second = TfrmMAIN::AddFrame(View->CNV, 0, 2000, 0, 800, 600);
+  TVEKFrame* second = AddFrame(View->CNV, 0, 2000, 0, 800, 600);
   TVEKShape* late = Box("Late", TRectF(20, 30, 60, 70), second);
   Select(View, {late});
   FocusCanvas(View);

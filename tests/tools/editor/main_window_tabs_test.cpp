@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/new_document.h"
 #include "tools/editor/capture.h"
 #include "editor/shell/launcher.h"
 #include "tools/editor/window_test_support.h"
@@ -93,10 +94,10 @@ class MainWindowTabsTest : public TMainWindowTestBase {
   QString WriteProject(const QString& name, int frames = 1, bool animated = false) {
     TVEKCanvas canvas(nullptr);
     canvas.SetSize(300, 200);
-    TVEKFrame* first = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 300, 200);
-    for (int i = 1; i < frames; ++i) TfrmMAIN::AddFrame(&canvas, -1, 400.0f * float(i), 0, 300, 200);
+    TVEKFrame* first = AddFrame(&canvas, -1, 0, 0, 300, 200);
+    for (int i = 1; i < frames; ++i) AddFrame(&canvas, -1, 400.0f * float(i), 0, 300, 200);
     TMemoryStream png(PngBytes(300, 200, Qt::blue));
-    TVEKImage* image = TfrmMAIN::AddFrameImage(first, QStringLiteral("Photo"), QStringLiteral("*"), &png, 0, false, {});
+    TVEKImage* image = AddFrameImage(first, QStringLiteral("Photo"), QStringLiteral("*"), &png, 0, false, {});
     if (animated) {
       auto* item = new TVEKAnimationItem();
       item->Kind = TVEKAnimationItem::TAnimationKind::FadeIn;
@@ -181,7 +182,7 @@ TEST_F(MainWindowTabsTest, NewPicture_Should_OpenOneTabWithFrameAndMainPicture) 
   EXPECT_FLOAT_EQ(image->Width(), 800);
   EXPECT_FLOAT_EQ(image->Height(), 600);
   EXPECT_TRUE(image->Magnetic());
-  EXPECT_EQ(canvas->CSS()->Text(), TfrmMAIN::EditorDocumentCSS());
+  EXPECT_EQ(canvas->CSS()->Text(), EditorDocumentCSS());
   EXPECT_EQ(view->FrameIndex(), 0);
   EXPECT_EQ(canvas->FrameAlign(), TVEKFrameAlign::fmGrid);
   // New pictures are not recent files.
@@ -252,80 +253,6 @@ TEST_F(MainWindowTabsTest, CloseView_Should_RemoveTheTabFreeTheViewAndItsTempora
   EXPECT_TRUE(second.isNull());
   EXPECT_EQ(w.CurrentView(), w.ViewAt(0));
   EXPECT_FALSE(w.CloseView(5));
-}
-
-TEST_F(MainWindowTabsTest, AddFrame_Should_AppendOrInsertAfterAndFollowTheFrameBefore) {
-  TVEKCanvas canvas(nullptr);
-  TVEKFrame* a = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 100, 100);
-  a->SetFramePosition(TVEKObject::TVEKFramePosition::FillWindow);
-  a->SetFrameAnimationMultiplier(2.5f);
-  TVEKFrame* b = TfrmMAIN::AddFrame(&canvas, -1, 10, 20, 100, 50);
-  TVEKFrame* c = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 100, 100);
-  EXPECT_EQ(a->Name(), QStringLiteral("Slide1"));
-  EXPECT_EQ(b->Name(), QStringLiteral("Slide2"));
-  EXPECT_EQ(b->Position(), TPointF(10, 20));
-  EXPECT_EQ(b->FramePosition(), TVEKObject::TVEKFramePosition::FillWindow);
-  EXPECT_FLOAT_EQ(b->FrameAnimationMultiplier(), 2.5f);
-  ASSERT_EQ(canvas.Frames(), (QList<TVEKObject*>{a, b, c}));
-
-  TVEKFrame* d = TfrmMAIN::AddFrame(&canvas, 0, 0, 0, 100, 100);
-  EXPECT_EQ(canvas.Frames(), (QList<TVEKObject*>{a, d, b, c}));
-  EXPECT_EQ(d->FramePosition(), TVEKObject::TVEKFramePosition::FillWindow);
-}
-
-TEST_F(MainWindowTabsTest, AddFrameImage_Should_FitOrFillTheFrame) {
-  struct TCase {
-    int W, H;
-    int FitMode;
-    bool Fill;
-    TRectF Bounds;
-    TRectF Clip;
-  };
-  // Pictures in a 200 x 200 frame.
-  const TCase cases[] = {
-      {400, 100, 0, false, TRectF(0, 0, 400, 100), TRectF()},
-      {400, 100, 1, false, TRectF(0, 75, 200, 125), TRectF()},
-      {400, 100, 2, false, TRectF(0, 0, 200, 50), TRectF()},
-      {400, 100, 0, true, TRectF(0, 0, 200, 200), TRectF(150, 0, 250, 100)},
-      {100, 400, 1, false, TRectF(75, 0, 125, 200), TRectF()},
-      {100, 400, 3, false, TRectF(0, 0, 50, 200), TRectF()},
-      {100, 400, 4, false, TRectF(150, 0, 200, 200), TRectF()},
-      {100, 400, 0, true, TRectF(0, 0, 200, 200), TRectF(0, 150, 100, 250)},
-      {300, 300, 0, true, TRectF(0, 0, 200, 200), TRectF()},
-  };
-  for (const TCase& c : cases) {
-    TVEKCanvas canvas(nullptr);
-    TVEKFrame* frame = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 200, 200);
-    TMemoryStream png(PngBytes(c.W, c.H));
-    TVEKImage* image = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QStringLiteral("*"), &png, c.FitMode,
-                                               c.Fill, QString());
-    SCOPED_TRACE(QStringLiteral("%1 x %2, mode %3").arg(c.W).arg(c.H).arg(c.FitMode).toStdString());
-    EXPECT_EQ(image->Name(), QStringLiteral("Image1"));
-    EXPECT_EQ(image->ImageName(), QStringLiteral("Image1.png"));
-    EXPECT_EQ(image->ObjectType(), QStringLiteral("clipart"));
-    EXPECT_EQ(image->ParentControl(), frame);
-    EXPECT_EQ(image->BoundsRect(), c.Bounds);
-    EXPECT_EQ(image->ImageCliprect(), c.Clip);
-    EXPECT_TRUE(image->StrokeDefault());
-  }
-  // Without a picture: the middle eight tenths of the frame, or all of it.
-  TVEKCanvas canvas(nullptr);
-  TVEKFrame* frame = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 200, 100);
-  TVEKImage* empty = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QString(), nullptr, 0, false, QStringLiteral("photo"));
-  EXPECT_EQ(empty->BoundsRect(), TRectF(20, 0, 180, 100));
-  EXPECT_EQ(empty->ObjectType(), QStringLiteral("photo"));
-  TVEKImage* filled = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QString(), nullptr, 0, true, QString());
-  EXPECT_EQ(filled->Name(), QStringLiteral("Image2"));
-  EXPECT_EQ(filled->BoundsRect(), TRectF(0, 0, 200, 100));
-}
-
-TEST_F(MainWindowTabsTest, AcceptFileName_Should_KnowTheDocumentKinds) {
-  for (const char* name : {"a.svg", "b.ZORBX", "c.murvel", "d.png", "e.Gif", "f.jpg", "g.jpeg", "h.bmp", "i.tif",
-                           "j.tiff", "k.pvq", "/x/y.z/l.png"})
-    EXPECT_TRUE(TfrmMAIN::AcceptFileName(QString::fromLatin1(name))) << name;
-  // Linux passes whole names: a short alias is refused like any unknown extension.
-  for (const char* name : {"a.txt", "noext", "/x/y.png/z", "PHOTOS~1.ZOR", "a.webp", "a.svgz"})
-    EXPECT_FALSE(TfrmMAIN::AcceptFileName(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(MainWindowTabsTest, OpenedFile_Should_ReplaceAnUntouchedNewPictureAndBeARecentFile) {
@@ -457,7 +384,7 @@ TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCann
 
 TEST_F(MainWindowTabsTest, ProjectStyleSheet_Should_BeKept) {
   TVEKCanvas canvas(nullptr);
-  TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 100, 100);
+  AddFrame(&canvas, -1, 0, 0, 100, 100);
   canvas.CSS()->SetText(QStringLiteral("p { color:red }"));
   TVEKWriter writer(&canvas);
   ASSERT_TRUE(writer.SaveToFile(Path(QStringLiteral("css.zorbx"))));
