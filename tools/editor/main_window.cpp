@@ -9,20 +9,18 @@
 #include "editor/dialogs/kit_dialog.h"
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/format_frame.h"
-#include "editor/editing/image_editor.h"
-#include "editor/shell/clipboard_formats.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
 #include "engine/model/text_shape.h"
-#include "platform/clipboard.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/finally.h"
 #include "platform/guarded.h"
 #include "platform/timer.h"
 #include "tools/editor/capture.h"
+#include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/new_document.h"
 
@@ -139,7 +137,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     FFrmPopup = new TFrmPopup(this);
 
     AssignShortcuts();
-    RegisterClipboardFormats();
+    FClipboard->RegisterFormats();
   }
 
   if (!FOptions.Params.isEmpty() && FOptions.Params.first().compare(QStringLiteral("/minimized"), Qt::CaseInsensitive) == 0) {
@@ -161,12 +159,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 
 TfrmMAIN::~TfrmMAIN() {
   if (FTerminating) return;
-  if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
-    for (const QString& format : {TClipboardMime::Object, TClipboardMime::UriList, TClipboardMime::FileManagerFiles})
-      if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
-    // The picture editor's format of copied effect regions.
-    UnregisterImageEffectsClipboardFormat();
-  }
+  FClipboard->UnregisterFormats();
   if (FCaptureTool->CurrentHotkey() != 0) FCaptureTool->RegisterHotkey(0);
   FreeViews();
 }
@@ -180,17 +173,6 @@ TfrmVIEW* TfrmMAIN::CurrentView() const {
   const int index = tabWorkarea ? tabWorkarea->currentIndex() : -1;
   if (index < 0 || index >= int(FViewList.size())) return nullptr;
   return FViewList[size_t(index)];
-}
-
-void TfrmMAIN::RegisterClipboardFormats() {
-  IClipboardService* clipboard = ClipboardService();
-  if (!clipboard) return;
-  for (const QString& format : TClipboardMime::All()) clipboard->RegisterFormat(format);
-  // The picture editor's format of copied effect regions.
-  RegisterImageEffectsClipboardFormat();
-  // Formats are known by name here; the number only tells that PNG is registered.
-  FClipboardFormatPNG = 1;
-  FClipboardFormatsRegistered = true;
 }
 
 void TfrmMAIN::MarkLanguage() {

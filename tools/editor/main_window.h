@@ -31,6 +31,7 @@ class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
 class TMainCapture;
+class TMainClipboard;
 class TMainFavorites;
 class TMainShare;
 class TMainZoom;
@@ -111,6 +112,7 @@ class TfrmMAIN : public QMainWindow {
   TMainFavorites& Favorites() const { return *FFavorites; }
   TMainShare& Share() const { return *FShare; }
   TMainCapture& CaptureTool() const { return *FCaptureTool; }
+  TMainClipboard& Clipboard() const { return *FClipboard; }
   TMainZoom& ZoomControl() const { return *FZoom; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
@@ -158,11 +160,6 @@ class TfrmMAIN : public QMainWindow {
   void actCloseExecute();
   void actCloseNoSaveExecute();
   void actUndoRedoExecute(QObject* sender);
-  void actCutExecute();
-  void actCopyExecute();
-  void actCopyImageExecute();
-  void actPasteExecute();
-  void actPasteNewExecute();
   void actSelectDeleteExecute();
   void actSelectAllExecute();
   void actFindExecute();
@@ -193,7 +190,6 @@ class TfrmMAIN : public QMainWindow {
   void mnuFileClick();
   void mnuViewClick();
   void mnuHelpClick();
-  void mnuEditClick();
 
 
   // --- tabs ---
@@ -408,42 +404,6 @@ class TfrmMAIN : public QMainWindow {
   void ShowFavoritesPopup(QWidget* Sender);
   QPoint FLastMenuPoint;
 
- public:
-  // --- clipboard ---
-  // Whether the clipboard holds an SVG document (its own format, or SVG source as text); AStream, when
-  // given, receives the document.
-  bool GetClipboardSvg(class TStream* AStream);
-  // The accepted file on the clipboard (AllTypes: projects and SVG as well as bitmaps), the marker
-  // ClipboardHtmlMarker() when only HTML is there, else empty.
-  void GetClipboardFileName(QString& AName, bool AllTypes);
-  // The first picture of the clipboard HTML that decodes (data: addresses and local files only); AStream
-  // is left empty when there is none.
-  void GetClipboardHtmlImage(class TMemoryStream& AStream);
-  // The clipboard HTML between its fragment markers, made safe as the rich-text editor's paste does.
-  void GetClipboardHtmlFragment(QString& AHtml);
-  // A pasted object and its drawing-object children: unlocked, visible, not aligned to or clipped by the
-  // parent, without entry and exit animations, triggers renamed through the old=new list (or emptied).
-  static void PrepareInsertedObject(TVEKObject* AObject, const class TStringList& ANameConversion);
-  // Stops a preview and enables "Paste as New Image" for a picture, a picture file or HTML.
-  void CheckClipboardFormat();
-
- private:
-  // Who takes Copy, Cut and Paste: the first that applies of a focused edit box or memo, the focused
-  // rich-text editor, an open in-place editor, the view's canvas; None without a focused control.
-  enum class TClipboardTarget : uint8_t { None, EditBox, SceneEditor, InplaceEditor, Canvas };
-  enum class TClipboardCommand : uint8_t { Copy, Cut, Paste };
-  TClipboardTarget ClipboardTarget(TfrmVIEW* view) const;
-  // Runs the command on a control target; false for the canvas and None.
-  bool RouteClipboardCommand(TfrmVIEW* view, TClipboardCommand command);
-  void CopyObjectsToClipboard(TfrmVIEW* view);
-  // The objects of the private format into the view's first frame, in one undo step; false when the
-  // data held none.
-  bool PastePrivateObjects(TfrmVIEW* view);
-  void PasteOnCanvas(TfrmVIEW* view);
-  // The new picture of a paste as new image or of New: marked changed, the commands follow.
-  void ClipboardPictureOpened();
-
- public:
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -463,7 +423,6 @@ class TfrmMAIN : public QMainWindow {
   QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
                     void (TfrmMAIN::*handler)(QObject*));
   void AssignShortcuts();
-  void RegisterClipboardFormats();
   void MarkLanguage();
   void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
   // Opening a file in a new view: CreateViewFromFile chooses the kind and makes the tab, then these load
@@ -486,8 +445,6 @@ class TfrmMAIN : public QMainWindow {
   bool FTrayHidden = false;
   bool FRestoringFromTray = false;
   Qt::WindowState FLastWindowState = Qt::WindowNoState;
-  bool FClipboardFormatsRegistered = false;
-  uint32_t FClipboardFormatPNG = 0;
   std::vector<TfrmVIEW*> FViewList;
   bool FCurrentViewClosing = false;
   bool FAllViewsClosing = false;
@@ -504,6 +461,7 @@ class TfrmMAIN : public QMainWindow {
   TMainFavorites* FFavorites = nullptr;  // a child of the window
   TMainShare* FShare = nullptr;  // a child of the window
   TMainCapture* FCaptureTool = nullptr;  // a child of the window
+  TMainClipboard* FClipboard = nullptr;  // a child of the window
   TMainZoom* FZoom = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;

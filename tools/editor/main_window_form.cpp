@@ -6,6 +6,7 @@
 #include "editor/shell/userdata.h"
 #include "platform/stream.h"
 #include "tools/editor/capture.h"
+#include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/favorites.h"
 #include "tools/editor/insert_messages.h"
@@ -59,11 +60,6 @@ const TCommandRow kCommands[] = {
     {"actFileExit", QT_TRANSLATE_NOOP("TfrmMAIN", "Quit Zorbix"), "", 0, &W::actFileExitExecute, nullptr},
     {"actUndo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Undo"), "", -1, nullptr, &W::actUndoRedoExecute},
     {"actRedo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Redo"), "", 1, nullptr, &W::actUndoRedoExecute},
-    {"actCut", QT_TRANSLATE_NOOP("TfrmMAIN", "Cu&t"), "", 0, &W::actCutExecute, nullptr},
-    {"actCopy", QT_TRANSLATE_NOOP("TfrmMAIN", "&Copy"), "", 0, &W::actCopyExecute, nullptr},
-    {"actCopyImage", QT_TRANSLATE_NOOP("TfrmMAIN", "Co&py as Image"), "", 0, &W::actCopyImageExecute, nullptr},
-    {"actPaste", QT_TRANSLATE_NOOP("TfrmMAIN", "&Paste"), "", 0, &W::actPasteExecute, nullptr},
-    {"actPasteNew", QT_TRANSLATE_NOOP("TfrmMAIN", "Paste as &New Image"), "", 0, &W::actPasteNewExecute, nullptr},
     {"actSelectDelete", QT_TRANSLATE_NOOP("TfrmMAIN", "&Delete"), "", 0, &W::actSelectDeleteExecute, nullptr},
     {"actSelectAll", QT_TRANSLATE_NOOP("TfrmMAIN", "Select &All"), "", 0, &W::actSelectAllExecute, nullptr},
     {"actFind", QT_TRANSLATE_NOOP("TfrmMAIN", "Find Element..."), "", 0, &W::actFindExecute, nullptr},
@@ -355,7 +351,7 @@ void TfrmMAIN::BuildMenus() {
   MenuItem(mnuHelp, QStringLiteral("mnuHelpAbout"), Tr("&About..."), 0, &TfrmMAIN::mnuHelpAboutClick);
 
   connect(mnuFile, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuFileClick(); }); });
-  connect(mnuEdit, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuEditClick(); }); });
+  ConnectGuarded(mnuEdit, &QMenu::aboutToShow, this, [this] { FClipboard->CheckFormat(); });
   connect(mnuView, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuViewClick(); }); });
   connect(mnuHelp, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuHelpClick(); }); });
 }
@@ -371,7 +367,7 @@ void TfrmMAIN::BuildPopups() {
     return menu;
   };
   popView = popup(QStringLiteral("popView"));
-  connect(popView, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { CheckClipboardFormat(); }); });
+  ConnectGuarded(popView, &QMenu::aboutToShow, this, [this] { FClipboard->CheckFormat(); });
   popViewImage = popup(QStringLiteral("popViewImage"));
   popViewText = popup(QStringLiteral("popViewText"));
   popCloseView = popup(QStringLiteral("popCloseView"));
@@ -516,6 +512,25 @@ void TfrmMAIN::CreateParts() {
   };
   FFavorites = new TMainFavorites(this, std::move(favorites));
   FFavorites->RegisterActions();
+
+  TClipboardHost clipboard;
+  clipboard.CurrentView = [this] { return CurrentView(); };
+  clipboard.PasteImage = [this](bool replace) { PasteImage(replace); };
+  clipboard.InsertImage = [this](TMemoryStream& stream, const QString& fileName, bool replace, bool resizePrompt) {
+    return InsertImage(stream, fileName, replace, resizePrompt);
+  };
+  clipboard.InsertText = [this](const QString& text, bool isHTML, bool immediate, bool startEditing) {
+    InsertText(text, isHTML, immediate, startEditing);
+  };
+  clipboard.OpenFile = [this](const QString& fileName) { OpenFile(nullptr, fileName); };
+  clipboard.OpenPicture = [this](const QString& fileName, TStream* stream, bool addToRecent) {
+    return CreateViewFromFile(fileName, stream, QStringLiteral("Image1"), addToRecent, 96);
+  };
+  clipboard.UpdateFindWindow = [this] { UpdateFindWindow(); };
+  clipboard.CommandsFollow = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Moved); };
+  clipboard.StopAnimating = [this] { StopAnimating(); };
+  FClipboard = new TMainClipboard(this, std::move(clipboard));
+  FClipboard->RegisterActions();
 
   TZoomHost zoom;
   zoom.CurrentView = [this] { return CurrentView(); };

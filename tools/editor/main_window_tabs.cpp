@@ -27,6 +27,7 @@
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "tools/editor/capture.h"
+#include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/new_document.h"
 #include "tools/editor/tabs_messages.h"
@@ -873,6 +874,11 @@ void TfrmMAIN::mnuCloseViewClick(QObject* sender) {
   const int index = int(WidgetTag(item));
   if (item->objectName() == QLatin1String("mnuCloseViewNoSave")) CloseViewNoSave(index);
   else CloseView(index);
+}
+
+void TfrmMAIN::actNewExecute() {
+  if (FClipboard->OfferOnNew()) return;
+  CreateViewFromFile(QString(), nullptr, QString(), true, 96);
 }
 
 // The window's end: a running capture is dropped (without waiting), then the views go.

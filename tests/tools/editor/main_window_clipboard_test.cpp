@@ -4,6 +4,7 @@
 // X clipboard, checked from outside with xclip.
 #include "tools/editor/main_window.h"
 #include "tools/editor/new_document.h"
+#include "tools/editor/clipboard.h"
 #include "tools/editor/clipboard_transfer.h"
 #include "tools/editor/window_test_support.h"
 #include "tools/editor/xclip_support.h"
@@ -474,7 +475,7 @@ TEST_F(ClipboardTest, CheckClipboardFormat_Should_EnablePasteAsNewImageForPictur
   for (const Case& c : cases) {
     c.fill();
     pasteNew->setEnabled(!c.enabled);
-    W->CheckClipboardFormat();
+    W->Clipboard().CheckFormat();
     EXPECT_EQ(pasteNew->isEnabled(), c.enabled) << c.what;
   }
 }
