@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class TVEKBase;
 class TVEKObject;
 

@@ -1,11 +1,13 @@
 #pragma once
 
-// The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels and
-// the zoom controls, the command table, the notification-area life and the capture hotkey.
+// The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels, the
+// command table and the notification-area life. The favourites, the share command, the screen capture,
+// the zoom and the clipboard commands are collaborators of their own (favorites.h, share.h, capture.h,
+// zoom.h, clipboard.h): each owns its state and adds its commands to the table, and the window wires
+// them together with what each needs of it.
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
-// the rest of the editor finds it by. Handlers that other parts of the shell fill are members here
-// already, so that the command table is complete from the start.
+// the rest of the editor finds it by.
 
 #include "editor/shell/tray_icon.h"
 #include "platform/geometry.h"
@@ -131,7 +133,7 @@ class TfrmMAIN : public QMainWindow {
   WId ParentWindow() const { return FParentWindow; }
   WId GetHandle() const { return winId(); }
 
-  // --- Filled by the tabs, command states, menus, capture and format parts ----------------------------
+  // --- Filled by the tabs, command states, menus and format parts ------------------------------------
   void OpenParam(const QString& param);
   // Closes one tab with its save question; false when the user refused.
   bool CloseView(TfrmVIEW* view, bool askSave = true);

@@ -1,7 +1,6 @@
 // What documents start from, without a window: the style sheet, the files the editor opens, the name of a
 // new picture, a picture stream's kind, new frames and the picture placed in a frame.
 #include "tools/editor/new_document.h"
-#include "tools/editor/window_test_support.h"
 
 #include "editor/shell/shell_test_support.h"
 #include "editor/shell/userdata.h"
@@ -12,9 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <memory>
 
 namespace {
+
+// A PNG of one colour.
+QByteArray PngBytes(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
 
 TEST(NewDocument, TheStyleSheetIsOneRuleALineEachEndedByCrLf) {
   const QString css = EditorDocumentCSS();
