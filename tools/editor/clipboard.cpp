@@ -51,7 +51,6 @@
 
 namespace {
 
-
 // The line edit behind a focused edit box (a spin box's or an editable combo box's own), or nullptr.
 QLineEdit* LineEditOf(QWidget* w) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) return e;

@@ -46,19 +46,16 @@ TVEKObject* FindFormatSibling(const TVEKObject* AObject, const TVEKBase* AParent
   return nullptr;
 }
 
-
 QString ClassWord(const TVEKObject* AObject) {
   // "T" and the engine's three letters.
   return AObject ? AObject->ClassName().mid(4) : QString();
 }
-
 
 QString GetDefaultStyleName(const TVEKObject* AObject) {
   QString name = kDefaultStylePrefix + ClassWord(AObject).toUpper();
   if (const auto* step = dynamic_cast<const TVEKStepCallout*>(AObject)) name += QString::number(int(step->StepType()) + 1);
   return name;
 }
-
 
 QString DefaultTextHTML(TTextTemplate Template, const QString& Content, const TNewTextFont& Font) {
   const QString& font = Font.Family;
@@ -76,7 +73,6 @@ QString DefaultTextHTML(TTextTemplate Template, const QString& Content, const TN
   return QStringLiteral("<body><p style=\"font-family:%1;font-size:%2px\">%3</p></body>").arg(font, size, Content);
 }
 
-
 TTableSize InsertTableSize(const QString& Rows, const QString& Cols, const QString& Padding) {
   auto number = [](const QString& text, int fallback) {
     bool ok = false;
@@ -92,7 +88,6 @@ TTableSize InsertTableSize(const QString& Rows, const QString& Cols, const QStri
   size.Padding = std::clamp(number(Padding, 1), 0, TFrmInsertTable::kMaxCellPadding);
   return size;
 }
-
 
 QString TableHTML(int Rows, int Cols, int Padding, const TNewTextFont& Font) {
   Cols = std::max(Cols, 1);
@@ -110,7 +105,6 @@ QString TableHTML(int Rows, int Cols, int Padding, const TNewTextFont& Font) {
   return html;
 }
 
-
 QString InsertBaseName(const TVEKObject* AObject) {
   // Tested in this order: a table is a text, a marker line a marker, a step callout a callout.
   if (dynamic_cast<const TVEKFrame*>(AObject)) return SBaseNameSlide();
@@ -127,7 +121,6 @@ QString InsertBaseName(const TVEKObject* AObject) {
   if (dynamic_cast<const TVEKShape*>(AObject)) return SBaseNameShape();
   return ClassWord(AObject) + QLatin1Char('1');
 }
-
 
 QString WebFrameClasses(int ContentType, const QString& Current, bool PlayButton) {
   QString classes;

@@ -75,7 +75,6 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FDblClickTimer->OnTimer = [this](TTimer*) { RunGuarded([&] { dblClickTimerTimer(); }); };
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
 
-
   // The first placement, before the stored one is read.
   move(50, 50);
   SetDialogMainWindow(this);
@@ -371,7 +370,6 @@ void TfrmMAIN::LeaveScreenForCapture() {
 constexpr qint64 kOffScreenTimeoutMs = 1000;
 constexpr qint64 kCompositorFadeMs = 200;
 
-
 void TfrmMAIN::WaitUntilOffScreen() {
   QElapsedTimer timer;
   timer.start();
@@ -460,6 +458,5 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatAniFrame->OnPositionSize = [this](QObject*) { PositionSize(true); };
   if (pnlTools->minimumWidth() < ToolsPanelMinWidth()) pnlTools->setFixedWidth(ToolsPanelMinWidth());
 }
-
 
 void TfrmMAIN::actShapesCombineExecute() {}

@@ -193,7 +193,6 @@ class TfrmMAIN : public QMainWindow {
   void mnuViewClick();
   void mnuHelpClick();
 
-
   // --- tabs ---
   // The view of tab index; nullptr when out of range.
   TfrmVIEW* ViewAt(int index) const;

@@ -112,7 +112,6 @@ void TfrmMAIN::BuildArrangeParts() {
   lbStatus->installEventFilter(new TStatusPainter(this, lbStatus));
 }
 
-
 // --- Delete, select all, group, flip, stacking -------------------------------------------------------------
 
 void TfrmMAIN::actSelectDeleteExecute() {

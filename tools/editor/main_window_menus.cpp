@@ -136,7 +136,6 @@ void TfrmMAIN::RestartForLanguage() {
   actFileExitExecute();
 }
 
-
 // --- Tools panel splitter -----------------------------------------------------------------------------------
 
 int TfrmMAIN::ToolsPanelMinWidth() const {

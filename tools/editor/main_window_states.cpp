@@ -46,7 +46,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 const QString kTagObject = QStringLiteral("zbTagObject");

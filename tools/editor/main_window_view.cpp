@@ -146,12 +146,3 @@ void TfrmMAIN::UpdateToolbarLayout() {
   }
   pnlToolbar->setUpdatesEnabled(true);
 }
-
-
-
-
-
-
-
-
-

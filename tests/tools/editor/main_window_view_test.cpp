@@ -749,7 +749,6 @@ TEST_F(MainWindowViewTest, Preferences_Should_ReachEveryViewOnOkOnly) {
   EXPECT_EQ(view->CNV->SnapGridSize(), 33);
 }
 
-
 // --- On a real display ----------------------------------------------------------------------------------------
 
 class MainWindowViewX11 : public MainWindowViewTest {};
