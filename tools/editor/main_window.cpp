@@ -9,49 +9,36 @@
 #include "editor/dialogs/kit_dialog.h"
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/format_frame.h"
-#include "editor/editing/image_editor.h"
-#include "editor/shell/clipboard_formats.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
 #include "engine/model/text_shape.h"
-#include "platform/clipboard.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/finally.h"
 #include "platform/guarded.h"
-#include "platform/os/global_hotkey.h"
 #include "platform/timer.h"
+#include "tools/editor/capture.h"
+#include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/new_document.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
-
-QString TfrmMAIN::EditorDocumentCSS() {
-  static const char* const kRules[] = {
-      "a { color:#0070C0 }",
-      "body { margin:0; padding:0 }",
-      "p { line-height:1.2em; margin:0; padding:0 }",
-      "h1,h2,h3 { line-height:1.2em; margin:0 0 0.5em 0; padding:0 }",
-      "ul { margin-top:0; margin-bottom:0 }",
-      "ol { margin-top:0; margin-bottom:0 }",
-      "li { line-height: 1.2em }",
-  };
-  QString css;
-  for (const char* rule : kRules) css += QString::fromLatin1(rule) + QStringLiteral("\r\n");
-  return css;
-}
 
 TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(std::move(options)) {
   if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();
@@ -87,7 +74,6 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
   FDblClickTimer->OnTimer = [this](TTimer*) { RunGuarded([&] { dblClickTimerTimer(); }); };
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
-
 
   // The first placement, before the stored one is read.
   move(50, 50);
@@ -150,7 +136,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     FFrmPopup = new TFrmPopup(this);
 
     AssignShortcuts();
-    RegisterClipboardFormats();
+    FClipboard->RegisterFormats();
   }
 
   if (!FOptions.Params.isEmpty() && FOptions.Params.first().compare(QStringLiteral("/minimized"), Qt::CaseInsensitive) == 0) {
@@ -172,13 +158,8 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 
 TfrmMAIN::~TfrmMAIN() {
   if (FTerminating) return;
-  if (IClipboardService* clipboard = ClipboardService(); clipboard && FClipboardFormatsRegistered) {
-    for (const QString& format : {TClipboardMime::Object, TClipboardMime::UriList, TClipboardMime::FileManagerFiles})
-      if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
-    // The picture editor's format of copied effect regions.
-    UnregisterImageEffectsClipboardFormat();
-  }
-  if (FCurrentCaptureHotkey != 0) RegisterCaptureHotkey(0);
+  FClipboard->UnregisterFormats();
+  if (FCaptureTool->CurrentHotkey() != 0) FCaptureTool->RegisterHotkey(0);
   FreeViews();
 }
 
@@ -191,17 +172,6 @@ TfrmVIEW* TfrmMAIN::CurrentView() const {
   const int index = tabWorkarea ? tabWorkarea->currentIndex() : -1;
   if (index < 0 || index >= int(FViewList.size())) return nullptr;
   return FViewList[size_t(index)];
-}
-
-void TfrmMAIN::RegisterClipboardFormats() {
-  IClipboardService* clipboard = ClipboardService();
-  if (!clipboard) return;
-  for (const QString& format : TClipboardMime::All()) clipboard->RegisterFormat(format);
-  // The picture editor's format of copied effect regions.
-  RegisterImageEffectsClipboardFormat();
-  // Formats are known by name here; the number only tells that PNG is registered.
-  FClipboardFormatPNG = 1;
-  FClipboardFormatsRegistered = true;
 }
 
 void TfrmMAIN::MarkLanguage() {
@@ -248,7 +218,7 @@ void TfrmMAIN::FormShow() {
 }
 
 bool TfrmMAIN::CloseQuery() {
-  StopRunningCapture();
+  FCaptureTool->Stop();
   Userdata->StoreWindow(this);
   if (FFormatObjectFrame) {
     Userdata->QuickFormatHeight = Integer(std::lround(FFormatObjectFrame->QuickFormatHeight()));
@@ -286,7 +256,7 @@ void TfrmMAIN::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   if (action == TCloseAction::Free) {
-    if (OnProgramEnd) OnProgramEnd();
+    if (FOptions.OnProgramEnd) FOptions.OnProgramEnd();
     else QCoreApplication::quit();
   }
 }
@@ -375,7 +345,7 @@ void TfrmMAIN::changeEvent(QEvent* event) {
 }
 
 void TfrmMAIN::popTrayShowClick() {
-  StopRunningCapture();
+  FCaptureTool->Stop();
   RestoreFromTray();
 }
 
@@ -389,11 +359,42 @@ void TfrmMAIN::InstanceStarted(TOneInstance*, const QStringList& params) {
   for (const QString& param : params) OpenParam(param);
 }
 
-bool TfrmMAIN::RegisterCaptureHotkey(uint16_t shortcut) {
-  FCurrentCaptureHotkey = shortcut;
-  if (FOptions.RegisterHotkey) return FOptions.RegisterHotkey(shortcut);
-  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { StartCaptureTool(); }); });
-  return FHotkey->Register(shortcut);
+void TfrmMAIN::LeaveScreenForCapture() {
+  if (!InTray()) FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
+  const bool onScreen = isVisible() && !isMinimized();
+  MinimizeToTray();
+  if (onScreen) WaitUntilOffScreen();
+}
+
+// How long the window manager gets to take the window off the screen, and a compositor to fade it out.
+constexpr qint64 kOffScreenTimeoutMs = 1000;
+constexpr qint64 kCompositorFadeMs = 200;
+
+void TfrmMAIN::WaitUntilOffScreen() {
+  QElapsedTimer timer;
+  timer.start();
+  // Hiding and minimising are requests to the window manager: the window goes when it has unmapped it.
+  const auto gone = [this] { return !windowHandle() || !windowHandle()->isExposed(); };
+  while (!gone() && timer.elapsed() < kOffScreenTimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(5);
+  }
+  // A desktop whose window manager does not minimise (or none at all) still must not see the editor in its
+  // picture: the window hides until the capture brings it back.
+  if (!gone()) {
+    hide();
+    const qint64 until = timer.elapsed() + kOffScreenTimeoutMs;
+    while (!gone() && timer.elapsed() < until) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+      QThread::msleep(5);
+    }
+  }
+  // A compositor fades the window out after that.
+  const qint64 settled = timer.elapsed() + kCompositorFadeMs;
+  while (timer.elapsed() < settled) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    QThread::msleep(5);
+  }
 }
 
 // --- Events the window takes before its children ---------------------------------------------------------
@@ -457,6 +458,5 @@ void TfrmMAIN::CreateFormatPanels() {
   FFormatAniFrame->OnPositionSize = [this](QObject*) { PositionSize(true); };
   if (pnlTools->minimumWidth() < ToolsPanelMinWidth()) pnlTools->setFixedWidth(ToolsPanelMinWidth());
 }
-
 
 void TfrmMAIN::actShapesCombineExecute() {}

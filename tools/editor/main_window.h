@@ -1,11 +1,13 @@
 #pragma once
 
-// The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels and
-// the zoom controls, the command table, the notification-area life and the capture hotkey.
+// The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels, the
+// command table and the notification-area life. The favourites, the share command, the screen capture,
+// the zoom and the clipboard commands are collaborators of their own (favorites.h, share.h, capture.h,
+// zoom.h, clipboard.h): each owns its state and adds its commands to the table, and the window wires
+// them together with what each needs of it.
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
-// the rest of the editor finds it by. Handlers that other parts of the shell fill are members here
-// already, so that the command table is complete from the start.
+// the rest of the editor finds it by.
 
 #include "editor/shell/tray_icon.h"
 #include "platform/geometry.h"
@@ -26,20 +28,24 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPainter;
-class QSlider;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
+class TMainCapture;
+class TMainClipboard;
+class TMainFavorites;
+class TMainShare;
+class TMainZoom;
 class TFMXTrayIcon;
 class TFrmFormatImage;
 class TFrmPopup;
-class TGlobalHotkey;
 class TTimer;
 class TfrmFormatAni;
 class TfrmFormatFrame;
 class TfrmFormatObject;
 class TfrmVIEW;
+class TVEKImage;
 class TVEKObject;
 
 // What the program block hands the window; tests set their own.
@@ -52,6 +58,21 @@ struct TMainWindowOptions {
   int InstanceTimeoutMs = TOneInstance::DefaultTimeoutMs;
   // Grabs the system-wide capture shortcut (0 releases); empty uses the X11 grab.
   std::function<bool(uint16_t shortcut)> RegisterHotkey;
+
+  // The seams tests reach the window through; each may also be set on a running window (Options()).
+  // Called when a close ends the program; empty quits the application.
+  std::function<void()> OnProgramEnd;
+  // Runs instead of popping a menu up (menus block the offscreen platform).
+  std::function<void(QMenu* Menu, const QPoint& At)> OnPopupMenu;
+  // Whether a file may be opened for writing; empty asks the file system (tests run with every right).
+  std::function<bool(const QString& fileName)> CanWriteFile;
+  // Runs on the written copy of the objects before the favourites read it (tests damage it there).
+  std::function<void(class TMemoryStream& Copy)> OnFavoritesCopy;
+  // Told each time the find window is asked to follow (commands that change names or the object tree ask).
+  std::function<void()> OnFindWindowUpdate;
+  // The converter program and the capture tool; empty takes the ones beside the editor.
+  QString ConverterPath;
+  QString CaptureToolPath;
 };
 
 // What a close does with the window.
@@ -80,7 +101,6 @@ class TfrmMAIN : public QMainWindow {
   bool ForceExit() const { return FForceExit; }
   bool InTray() const { return FLastWindowState == Qt::WindowMinimized && FTrayHidden; }
   Qt::WindowState LastWindowState() const { return FLastWindowState; }
-  uint16_t CurrentCaptureHotkey() const { return FCurrentCaptureHotkey; }
   TFMXTrayIcon* TrayIcon() const { return FTrayIcon; }
   TFMXColorSelection* ColorSelection() const { return FColorSelection; }
   TFrmPopup* FrmPopup() const { return FFrmPopup; }
@@ -90,8 +110,14 @@ class TfrmMAIN : public QMainWindow {
 
   // The action of the command table with that object name; nullptr when none.
   QAction* Action(const QString& name) const;
-  // Called when a close ends the program (default: the application quits).
-  std::function<void()> OnProgramEnd;
+  // The collaborators the window wires together.
+  TMainFavorites& Favorites() const { return *FFavorites; }
+  TMainShare& Share() const { return *FShare; }
+  TMainCapture& CaptureTool() const { return *FCaptureTool; }
+  TMainClipboard& Clipboard() const { return *FClipboard; }
+  TMainZoom& ZoomControl() const { return *FZoom; }
+  // The start-up options and the seams, changeable while the window runs.
+  TMainWindowOptions& Options() { return FOptions; }
 
   // --- Life ---------------------------------------------------------------------------------------------
   void FormShow();
@@ -102,14 +128,12 @@ class TfrmMAIN : public QMainWindow {
   void RestoreFromTray();
   void popTrayShowClick();
   void startMinimizedTimerTimer();
-  // The stored 16-bit shortcut value; 0 releases the hotkey and succeeds.
-  bool RegisterCaptureHotkey(uint16_t shortcut);
   void actFileExitExecute();
   void SetParentWindow(WId handle) { FParentWindow = handle; }
   WId ParentWindow() const { return FParentWindow; }
   WId GetHandle() const { return winId(); }
 
-  // --- Filled by the tabs, command states, menus, capture and format parts ----------------------------
+  // --- Filled by the tabs, command states, menus and format parts ------------------------------------
   void OpenParam(const QString& param);
   // Closes one tab with its save question; false when the user refused.
   bool CloseView(TfrmVIEW* view, bool askSave = true);
@@ -121,9 +145,11 @@ class TfrmMAIN : public QMainWindow {
   void AddRecentFile(const QString& fileName);
   void StopAnimating();
   void CloseFind();
-  void StartCaptureTool();
   // Runs the event loop until the window is off the screen (at most a second) and a fade-out more.
   void WaitUntilOffScreen();
+  // Before a capture: the window state to come back to is kept, then the window goes to the notification
+  // area and, when it was on the screen, waits until it is off it.
+  void LeaveScreenForCapture();
   // A sideways wheel turn (negated delta with the Shift state) for the current view; true when it took it.
   bool HorizontalWheel(int delta, Qt::KeyboardModifiers modifiers);
 
@@ -136,11 +162,6 @@ class TfrmMAIN : public QMainWindow {
   void actCloseExecute();
   void actCloseNoSaveExecute();
   void actUndoRedoExecute(QObject* sender);
-  void actCutExecute();
-  void actCopyExecute();
-  void actCopyImageExecute();
-  void actPasteExecute();
-  void actPasteNewExecute();
   void actSelectDeleteExecute();
   void actSelectAllExecute();
   void actFindExecute();
@@ -156,22 +177,13 @@ class TfrmMAIN : public QMainWindow {
   void actImageModExecute(QObject* sender);
   void actAutosizeExecute();
   void actAnimateExecute();
-  void actAddToFavoritesExecute(QObject* sender);
   void btnFormatPainterClick();
   void actFormatTextExecute(QObject* sender);
-  void ZoomToClick(QObject* sender);
   void actHelpExecute(QObject* sender);
   // Menu items of the application menus.
   void mnuEditArrangeClick(QObject* sender);
   void mnuFileRecentClearClick();
   void mnuFilePreferencesClick();
-  void mnuFileFavoritesClick();
-  // --- Favourites and default formats ---
-  // "Manage Favorites and Defaults" from the File menu or the gallery's manage button (Sender): the
-  // favourites file in a tab, its open tab when there is one.
-  void ManageFavoritesClick(QObject* Sender);
-  // Runs on the written copy of the objects before the favourites read it (tests damage it there).
-  std::function<void(class TMemoryStream& Copy)> OnFavoritesCopy;
   void mnuViewUIAutoClick(QObject* sender);
   void mnuViewToolbarIconClick();
   void mnuViewUILangClick(QObject* sender);
@@ -180,10 +192,6 @@ class TfrmMAIN : public QMainWindow {
   void mnuFileClick();
   void mnuViewClick();
   void mnuHelpClick();
-  void mnuEditClick();
-
-  // The editor's default style sheet for every canvas it creates or opens.
-  static QString EditorDocumentCSS();
 
   // --- tabs ---
   // The view of tab index; nullptr when out of range.
@@ -217,24 +225,8 @@ class TfrmMAIN : public QMainWindow {
   bool tabWorkareaDragOver(const QStringList& files) const;
   void tabWorkareaDragDrop(const QStringList& files);
   void UpdateCaption();
-  static bool AcceptFileName(const QString& AFilename);
-  static QString DefaultDocumentName();
-  static class TVEKFrame* AddFrame(class TVEKCanvas* ACanvas, int AInsertAfter, float X, float Y, float AWidth,
-                                  float AHeight);
-  static class TVEKImage* AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, const QString& AImageFileName,
-                                        TStream* AStream, int AFitMode, bool AFillFrame, const QString& AObjectType);
-  // The converter program beside the editor; tests point it elsewhere.
-  QString ConverterPath;
-  // Whether a file may be opened for writing; tests make it refuse (the tests run with every right).
-  std::function<bool(const QString& fileName)> CanWriteFile;
   // The open dialog's filter index, remembered for the run.
   int OpenFilterIndex() const { return FOpenFilterIndex; }
-  // The capture: the bridge's callback, the stop on close and "Show Window", the tool (beside the editor
-  // unless set).
-  void CaptureFinished(class TQDCapture* sender, bool CaptureDone);
-  void StopRunningCapture();
-  TQDCapture* Capture() const { return FCapture; }
-  QString CaptureToolPath;
 
  private:
   void WireTabs();
@@ -246,7 +238,6 @@ class TfrmMAIN : public QMainWindow {
   bool ViewHasName(const TfrmVIEW* view, const QString& name) const;
   int FOpenFilterIndex = 1;
   QString FQuickCloseCaption;
-  TQDCapture* FCapture = nullptr;  // owned while a capture runs
 
  public:
   // --- states ---
@@ -315,34 +306,13 @@ class TfrmMAIN : public QMainWindow {
   void CustomColorsChanged(TFMXColorSelection* Sender);
   // The stacking items of the image editor's context menu.
   void popImageEditorMoveClick(QObject* sender);
-  // How often the find window was asked to follow (commands that change names or the object tree ask).
-  int FindWindowUpdates() const { return FFindWindowUpdates; }
-  // The address "Home Page" opens.
-  static QString HomePageUrl();
 
  private:
   void BuildArrangeParts();
   bool FAnimationMode = false;
-  int FFindWindowUpdates = 0;
 
  public:
-  // --- appearance, language and zoom ---
-  // The current view's zoom in per cent, rounded (100 without a view); setting animates over 0.2 s.
-  int Zoom() const;
-  void SetZoom(int value);
-  void popZoomPopup();
-  // A press on a drop-down button opens its menu below it; other buttons than the left do nothing.
-  void OpenDropDownMenu(QWidget* sender, Qt::MouseButton button);
-  // The zoom button's caption and hint and the slider follow Sender when it is the current view; any
-  // other Sender (nullptr included) shows 100 %.
-  void UpdateZoomDisplay(class TComponent* sender);
-  void trackZoomChange();
-  // The slider runs from -100 (2 %) through 0 (100 %) to 100, linear on each side. Its top is 1000 %, or
-  // on a screen above 96 DPI the highest shown zoom the view's limit of 10 allows.
-  static double SliderToShownZoom(int value, int screenDPI);
-  static int ShownZoomToSlider(double shown, int screenDPI);
-  // A pinch on the window or the tabs (touchpad zoom or touch-screen pinch); true when it was one.
-  bool FormGesture(QEvent* event);
+  // --- appearance and language ---
   // The tools panel's splitter dragged with the pointer at x (relative to the splitter).
   void splitToolsMouseMove(int x);
   // The narrowest the tools panel may be: 205, or wider where its panels' texts need it.
@@ -359,7 +329,6 @@ class TfrmMAIN : public QMainWindow {
   QPointer<class TFrmFind> FFrmFind;
   QWidget* splitToolsBar = nullptr;
   int FSplitPressX = 0;
-  double FGestureDistance = 0;
 
  public:
   // --- position ---
@@ -385,9 +354,6 @@ class TfrmMAIN : public QMainWindow {
   // again. True when it was shrunk.
   bool PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
                          bool FillsPlaceholder);
-  // The extension its first bytes give a picture stream (".gif", ".jpg", else ".png"); the stream ends
-  // rewound.
-  static QString GetImageFileExt(TStream& AStream);
   // The physical resize of the one selected picture: the dialog, then the picture with its crop and its
   // effect regions scaled, in one undo step.
   void ResizeSelectedImage();
@@ -406,21 +372,8 @@ class TfrmMAIN : public QMainWindow {
   // The template lookup: the format of the last sibling of the object's kind, else the stored default,
   // copied with Attributes (then Changed). The template used, nullptr when none.
   TVEKObject* ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent, const class TCopyAttributes& Attributes);
-  // The topmost visible object among AParent's children (groups searched) of AObject's class, a step
-  // callout's also of its step type; nullptr when none.
-  static TVEKObject* FindFormatSibling(const TVEKObject* AObject, const TVEKBase* AParent);
   // The stored default format of AObject's kind in the favourites canvas; nullptr when none.
   TVEKObject* FindDefaultFormat(const TVEKObject* AObject) const;
-  // "DEFAULTSTYLE_ZORBIX_" and the class word in capitals; a step callout adds its step type + 1.
-  static QString GetDefaultStyleName(const TVEKObject* AObject);
-  // The class name without "T" and the four-letter engine prefix ("TVEKStepCallout" gives StepCallout).
-  static QString ClassWord(const TVEKObject* AObject);
-  // The base name a copied object is numbered from ("Step1", "Callout1" ...).
-  static QString InsertBaseName(const TVEKObject* AObject);
-  // A new text's HTML in the default font: left-aligned, centred as curved texts are, or centred as
-  // shapes and callouts are. Content is HTML.
-  enum class TTextTemplate : uint8_t { Left, CentredCurved, CentredShape };
-  static QString DefaultTextHTML(TTextTemplate Template, const QString& Content);
   // The new objects; each returns the object made (nullptr when nothing was inserted).
   TVEKObject* InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing);
   TVEKObject* InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing);
@@ -428,9 +381,6 @@ class TfrmMAIN : public QMainWindow {
   // ContentType: 0 Youtube, 1 Vimeo, 2 Vyrelo, 3 custom.
   TVEKObject* InsertWebFrame(int ContentType, bool Immediate);
   void EditWebFrame(class TVEKWebFrame* WebFrame);
-  // The classes a web frame of that content type gets ("youtube", "vimeo", "vyrelo"; Current for custom),
-  // with " playbutton" when the button is shown.
-  static QString WebFrameClasses(int ContentType, const QString& Current, bool PlayButton);
   // A copy of Source (a gallery object, a favourite or the selected object). DropPoint is absolute, (0, 0)
   // for none.
   TVEKObject* InsertShape(TVEKObject* Source, bool KeepFormat, bool Immediate, bool StartEditing,
@@ -438,16 +388,6 @@ class TfrmMAIN : public QMainWindow {
   // The views' object drag and drop: items of the gallery's lists.
   void GalleryDragOver(TComponent* Sender, const TDragObject& Data, const TPointF& Point, TDragOperation& Operation);
   void GalleryDragDrop(TComponent* Sender, const TDragObject& Data, const TPointF& Point);
-  // The table dialog's texts as sizes: a text that is no number gives 3 rows, 3 columns, padding 1;
-  // columns count from 1, rows and columns up to the table limit, padding from 0. Rows below 1: none.
-  struct TTableSize {
-    int Rows = 3;
-    int Cols = 3;
-    int Padding = 1;
-  };
-  static TTableSize InsertTableSize(const QString& Rows, const QString& Cols, const QString& Padding);
-  // The HTML of a new table in the default font.
-  static QString TableHTML(int Rows, int Cols, int Padding);
   // The insert group of the toolbar and its two menus, told apart by tag.
   void btnInsertClick(QObject* Sender);
   // The gallery's callbacks with the chosen object.
@@ -455,75 +395,15 @@ class TfrmMAIN : public QMainWindow {
   void DoInsertShapeClick(TVEKObject* Sender);
   void dblClickTimerTimer();
   TTimer* DblClickTimer() const { return FDblClickTimer.get(); }
-  void btnCaptureMouseEnter();
-  void btnCaptureMouseLeave();
-  // The camera pictures of the capture button: 0 plain, 1 red; 64 pixels square.
-  static class QPixmap ImageList64(int Index);
   // Opens a menu under a control of the window (at its bottom-left corner).
   void PopupMenuUnder(QMenu* Menu, QWidget* Sender);
   // Where the last PopupMenuUnder opened its menu (screen coordinates).
   QPoint LastMenuPoint() const { return FLastMenuPoint; }
-  // Runs instead of popping a menu up (tests: menus block the offscreen platform).
-  std::function<void(QMenu* Menu, const QPoint& At)> OnPopupMenu;
 
  private:
   void BuildInsertParts();
   void ShowFavoritesPopup(QWidget* Sender);
   QPoint FLastMenuPoint;
-
- public:
-  // --- clipboard ---
-  // Whether the clipboard holds an SVG document (its own format, or SVG source as text); AStream, when
-  // given, receives the document.
-  bool GetClipboardSvg(class TStream* AStream);
-  // The accepted file on the clipboard (AllTypes: projects and SVG as well as bitmaps), the marker
-  // ClipboardHtmlMarker() when only HTML is there, else empty.
-  void GetClipboardFileName(QString& AName, bool AllTypes);
-  // The first picture of the clipboard HTML that decodes (data: addresses and local files only); AStream
-  // is left empty when there is none.
-  void GetClipboardHtmlImage(class TMemoryStream& AStream);
-  // The clipboard HTML between its fragment markers, made safe as the rich-text editor's paste does.
-  void GetClipboardHtmlFragment(QString& AHtml);
-  // A pasted object and its drawing-object children: unlocked, visible, not aligned to or clipped by the
-  // parent, without entry and exit animations, triggers renamed through the old=new list (or emptied).
-  static void PrepareInsertedObject(TVEKObject* AObject, const class TStringList& ANameConversion);
-  // Stops a preview and enables "Paste as New Image" for a picture, a picture file or HTML.
-  void CheckClipboardFormat();
-  // Replaces the clipboard with the PNG (from the stream's start) as "image/png" and as a picture.
-  static void CopyBitmapToClipboard(class TMemoryStream& AStream);
-  // Puts the file on the clipboard as a file list ("text/uri-list" and the file managers' form) and its
-  // path as text; raises "Could not complete clipboard operation." when the clipboard refuses it.
-  static void CopyFileToClipboard(const QString& AFileName);
-  // What GetClipboardFileName gives when only HTML is there.
-  static QString ClipboardHtmlMarker();
-
- private:
-  // Who takes Copy, Cut and Paste: the first that applies of a focused edit box or memo, the focused
-  // rich-text editor, an open in-place editor, the view's canvas; None without a focused control.
-  enum class TClipboardTarget : uint8_t { None, EditBox, SceneEditor, InplaceEditor, Canvas };
-  enum class TClipboardCommand : uint8_t { Copy, Cut, Paste };
-  TClipboardTarget ClipboardTarget(TfrmVIEW* view) const;
-  // Runs the command on a control target; false for the canvas and None.
-  bool RouteClipboardCommand(TfrmVIEW* view, TClipboardCommand command);
-  void CopyObjectsToClipboard(TfrmVIEW* view);
-  // The objects of the private format into the view's first frame, in one undo step; false when the
-  // data held none.
-  bool PastePrivateObjects(TfrmVIEW* view);
-  void PasteOnCanvas(TfrmVIEW* view);
-  // The new picture of a paste as new image or of New: marked changed, the commands follow.
-  void ClipboardPictureOpened();
-
- public:
-  // --- share ---
-  // The share dialog with the stored choices, then ShareAs with what the user chose.
-  void btnShareClick();
-  // The current picture in form AFormatIndex (0 PNG ... 6 the help-authoring XML) to ADestination (0 the
-  // clipboard, 1 a file the user names, 2 a new temporary file that goes with its tab); a file is opened
-  // afterwards with AOpenAfterwards, a temporary file is otherwise announced. Nothing without a tab.
-  void ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidth, bool ANumberingTable, bool AOpenAfterwards);
-
- private:
-  void BuildShareParts();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -533,6 +413,8 @@ class TfrmMAIN : public QMainWindow {
 
  private:
   void BuildForm();
+  // The collaborators, each with what it needs of the window; they register their own commands.
+  void CreateParts();
   void BuildActions();
   void BuildMenus();
   void BuildToolbar();
@@ -541,10 +423,7 @@ class TfrmMAIN : public QMainWindow {
   void CloneMenuInto(QMenu* source, QMenu* target);
   QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
                     void (TfrmMAIN::*handler)(QObject*));
-  // A menu entry with its own caption that runs the action and follows its enabled and visible state.
-  QAction* MenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name);
   void AssignShortcuts();
-  void RegisterClipboardFormats();
   void MarkLanguage();
   void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
   // Opening a file in a new view: CreateViewFromFile chooses the kind and makes the tab, then these load
@@ -555,7 +434,6 @@ class TfrmMAIN : public QMainWindow {
 
   TMainWindowOptions FOptions;
   std::unique_ptr<TOneInstance> FOneInstance;
-  std::unique_ptr<TGlobalHotkey> FHotkey;
   std::unique_ptr<TTimer> FStartMinimizedTimer;
   std::unique_ptr<TTimer> FDblClickTimer;
 
@@ -568,9 +446,6 @@ class TfrmMAIN : public QMainWindow {
   bool FTrayHidden = false;
   bool FRestoringFromTray = false;
   Qt::WindowState FLastWindowState = Qt::WindowNoState;
-  uint16_t FCurrentCaptureHotkey = 0;
-  bool FClipboardFormatsRegistered = false;
-  uint32_t FClipboardFormatPNG = 0;
   std::vector<TfrmVIEW*> FViewList;
   bool FCurrentViewClosing = false;
   bool FAllViewsClosing = false;
@@ -584,6 +459,11 @@ class TfrmMAIN : public QMainWindow {
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;
   TFrmPopup* FFrmPopup = nullptr;  // the insert gallery, owned by the window
+  TMainFavorites* FFavorites = nullptr;  // a child of the window
+  TMainShare* FShare = nullptr;  // a child of the window
+  TMainCapture* FCaptureTool = nullptr;  // a child of the window
+  TMainClipboard* FClipboard = nullptr;  // a child of the window
+  TMainZoom* FZoom = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;
@@ -596,8 +476,6 @@ class TfrmMAIN : public QMainWindow {
   QTabWidget* tabWorkarea = nullptr;
   QWidget* pnlTools = nullptr;
   QSplitter* splitTools = nullptr;
-  QSlider* trackZoom = nullptr;
-  QToolButton* btnZoom = nullptr;
   QLabel* lbStatus = nullptr;
   QMenu* mnuFile = nullptr;
   QMenu* mnuEdit = nullptr;
@@ -608,7 +486,6 @@ class TfrmMAIN : public QMainWindow {
   QMenu* popView = nullptr;
   QMenu* popViewImage = nullptr;
   QMenu* popViewText = nullptr;
-  QMenu* popZoom = nullptr;
   QMenu* popTray = nullptr;
   QMenu* popCloseView = nullptr;
   QMenu* popInsertText = nullptr;

@@ -102,7 +102,6 @@ QGraphicsDropShadowEffect* AddGlow(QWidget* button, const QString& name) {
 }  // namespace
 
 // The same build setting as the about box's address.
-QString TfrmMAIN::HomePageUrl() { return ZorbixHomePage(); }
 
 void TfrmMAIN::BuildArrangeParts() {
   if (auto* animate = findChild<QToolButton*>(QStringLiteral("btnAnimate")))
@@ -112,7 +111,6 @@ void TfrmMAIN::BuildArrangeParts() {
   Action(QStringLiteral("actAnimate"))->setCheckable(true);
   lbStatus->installEventFilter(new TStatusPainter(this, lbStatus));
 }
-
 
 // --- Delete, select all, group, flip, stacking -------------------------------------------------------------
 
@@ -523,4 +521,4 @@ void TfrmMAIN::CustomColorsChanged(TFMXColorSelection* Sender) {
   if (FColorSelection && Sender != FColorSelection) FColorSelection->SetCustomColors(Userdata->CustomColors);
 }
 
-void TfrmMAIN::mnuHelpZorbixWebClick() { Launcher().OpenUrl(HomePageUrl()); }
+void TfrmMAIN::mnuHelpZorbixWebClick() { Launcher().OpenUrl(ZorbixHomePage()); }

@@ -4,13 +4,22 @@
 
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
+#include "platform/stream.h"
+#include "tools/editor/capture.h"
+#include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/favorites.h"
+#include "tools/editor/insert_messages.h"
+#include "tools/editor/share.h"
 #include "tools/editor/view_messages.h"
+#include "tools/editor/window_commands.h"
+#include "tools/editor/zoom.h"
 #include "platform/guarded.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -51,11 +60,6 @@ const TCommandRow kCommands[] = {
     {"actFileExit", QT_TRANSLATE_NOOP("TfrmMAIN", "Quit Zorbix"), "", 0, &W::actFileExitExecute, nullptr},
     {"actUndo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Undo"), "", -1, nullptr, &W::actUndoRedoExecute},
     {"actRedo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Redo"), "", 1, nullptr, &W::actUndoRedoExecute},
-    {"actCut", QT_TRANSLATE_NOOP("TfrmMAIN", "Cu&t"), "", 0, &W::actCutExecute, nullptr},
-    {"actCopy", QT_TRANSLATE_NOOP("TfrmMAIN", "&Copy"), "", 0, &W::actCopyExecute, nullptr},
-    {"actCopyImage", QT_TRANSLATE_NOOP("TfrmMAIN", "Co&py as Image"), "", 0, &W::actCopyImageExecute, nullptr},
-    {"actPaste", QT_TRANSLATE_NOOP("TfrmMAIN", "&Paste"), "", 0, &W::actPasteExecute, nullptr},
-    {"actPasteNew", QT_TRANSLATE_NOOP("TfrmMAIN", "Paste as &New Image"), "", 0, &W::actPasteNewExecute, nullptr},
     {"actSelectDelete", QT_TRANSLATE_NOOP("TfrmMAIN", "&Delete"), "", 0, &W::actSelectDeleteExecute, nullptr},
     {"actSelectAll", QT_TRANSLATE_NOOP("TfrmMAIN", "Select &All"), "", 0, &W::actSelectAllExecute, nullptr},
     {"actFind", QT_TRANSLATE_NOOP("TfrmMAIN", "Find Element..."), "", 0, &W::actFindExecute, nullptr},
@@ -88,17 +92,10 @@ const TCommandRow kCommands[] = {
     {"actImageModSize", QT_TRANSLATE_NOOP("TfrmMAIN", "Physically Resize Image..."), "", 2, nullptr, &W::actImageModExecute},
     {"actAutosize", QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize"), QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize picture"), 0, &W::actAutosizeExecute, nullptr},
     {"actAnimate", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Manage Animations"), 0, &W::actAnimateExecute, nullptr},
-    {"actAddToFavorites", QT_TRANSLATE_NOOP("TfrmMAIN", "Add to Favorites"), "", 0, nullptr, &W::actAddToFavoritesExecute},
-    {"actSetAsDefault", QT_TRANSLATE_NOOP("TfrmMAIN", "Set Format as Default"), QT_TRANSLATE_NOOP("TfrmMAIN", "Set current object format as default for new objects"), 0, nullptr,
-     &W::actAddToFavoritesExecute},
     {"actFormatPainter", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Format Painter"), 0, &W::btnFormatPainterClick, nullptr},
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
     {"actFormatTextUnderline", "", "", 3, nullptr, &W::actFormatTextExecute},
-    {"actZoomIn", QT_TRANSLATE_NOOP("TfrmMAIN", "Zoom &In"), "", 1, nullptr, &W::ZoomToClick},
-    {"actZoomOut", QT_TRANSLATE_NOOP("TfrmMAIN", "Zoom &Out"), "", -1, nullptr, &W::ZoomToClick},
-    {"actZoom100", QT_TRANSLATE_NOOP("TfrmMAIN", "&Actual Size (100%)"), "", 100, nullptr, &W::ZoomToClick},
-    {"actZoomFit", QT_TRANSLATE_NOOP("TfrmMAIN", "Fit in Window"), "", 0, nullptr, &W::ZoomToClick},
     {"actHelp", QT_TRANSLATE_NOOP("TfrmMAIN", "Zorbix &Help"), "", 0, nullptr, &W::actHelpExecute},
 };
 
@@ -110,7 +107,7 @@ bool HasTag(const TCommandRow& row) {
       "actAlignBottom", "actAlignCenterHorz", "actAlignCenterVert", "actAlignSeqHorz", "actAlignSeqVert",
       "actAlignSeqHorzSpace", "actAlignSeqVertSpace", "actShapesCombineUnion", "actShapesCombineXOR",
       "actImageModFile", "actImageModClipboard", "actImageModSize", "actFormatTextBold", "actFormatTextItalic",
-      "actFormatTextUnderline", "actZoomIn", "actZoomOut", "actZoom100", "actZoomFit"};
+      "actFormatTextUnderline"};
   for (const char* name : kTagged)
     if (qstrcmp(name, row.Name) == 0) return true;
   return false;
@@ -202,31 +199,18 @@ QIcon ToolbarIcon(const QString& file) {
 }
 }  // namespace
 
-QAction* TfrmMAIN::Action(const QString& name) const {
-  for (QAction* a : findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
-    if (a->property("zbCommand").toBool()) return a;
-  return nullptr;
-}
+QAction* TfrmMAIN::Action(const QString& name) const { return WindowCommand(this, name); }
 
 void TfrmMAIN::BuildActions() {
   for (const TCommandRow& row : kCommands) {
-    auto* action = new QAction(this);
-    action->setObjectName(QString::fromLatin1(row.Name));
-    action->setProperty("zbCommand", true);
-    action->setText(Tr(row.Caption));
-    if (*row.Hint) action->setToolTip(Tr(row.Hint));
-    if (HasTag(row)) SetWidgetTag(action, row.Tag);
-    // Shortcuts reach the window whichever of its children has the focus.
-    action->setShortcutContext(Qt::WindowShortcut);
-    addAction(action);
     const auto plain = row.Plain;
     const auto withSender = row.WithSender;
-    connect(action, &QAction::triggered, this, [this, action, plain, withSender] {
-      RunGuarded([&] {
-        if (plain) (this->*plain)();
-        else (this->*withSender)(action);
-      });
-    });
+    AddWindowCommand(this, QString::fromLatin1(row.Name), Tr(row.Caption), *row.Hint ? Tr(row.Hint) : QString(),
+                     HasTag(row) ? std::optional<intptr_t>(row.Tag) : std::nullopt,
+                     [this, plain, withSender](QAction* action) {
+                       if (plain) (this->*plain)();
+                       else (this->*withSender)(action);
+                     });
   }
 }
 
@@ -237,22 +221,6 @@ QAction* TfrmMAIN::MenuItem(QMenu* menu, const QString& name, const QString& cap
   SetWidgetTag(item, tag);
   if (handler)
     connect(item, &QAction::triggered, this, [this, item, handler] { RunGuarded([&] { (this->*handler)(item); }); });
-  return item;
-}
-
-QAction* TfrmMAIN::MenuProxy(QMenu* menu, QAction* action, const QString& caption, const QString& name) {
-  QAction* item = menu->addAction(caption);
-  item->setObjectName(name);
-  // The command's shortcut is shown, not bound a second time (two bindings would cancel each other).
-  auto follow = [item, action, caption] {
-    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
-    item->setText(keys.isEmpty() ? caption : caption + QLatin1Char('\t') + keys);
-    item->setEnabled(action->isEnabled());
-    item->setVisible(action->isVisible());
-  };
-  follow();
-  connect(action, &QAction::changed, item, follow);
-  connect(item, &QAction::triggered, action, &QAction::trigger);
   return item;
 }
 
@@ -275,20 +243,19 @@ void TfrmMAIN::BuildMenus() {
   mnuFile = bar->addMenu(Tr("&File"));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
   mnuFile->addAction(Action(QStringLiteral("actNew")));
-  plain(mnuFile, QStringLiteral("mnuFileCapture"), Tr("New Screen &Capture..."), &TfrmMAIN::StartCaptureTool);
+  FCaptureTool->AddMenuItem(mnuFile, QStringLiteral("mnuFileCapture"), Tr("New Screen &Capture..."));
   mnuFile->addAction(Action(QStringLiteral("actOpen")));
   mnuFileRecent = submenu(mnuFile, QStringLiteral("mnuFileRecent"), Tr("Open &Recent"));
   mnuFileRecentSeparator = mnuFileRecent->addSeparator();
   plain(mnuFileRecent, QStringLiteral("mnuFileRecentClear"), Tr("Clear Menu"), &TfrmMAIN::mnuFileRecentClearClick);
-  MenuProxy(mnuFile, Action(QStringLiteral("actClose")), Tr("C&lose"), QStringLiteral("mnuFileClose"));
+  AddMenuProxy(mnuFile, Action(QStringLiteral("actClose")), Tr("C&lose"), QStringLiteral("mnuFileClose"));
   mnuFile->addAction(Action(QStringLiteral("actSave")));
   mnuFile->addAction(Action(QStringLiteral("actSaveAs")));
   mnuFile->addSeparator();
-  plain(mnuFile, QStringLiteral("mnuFileFavorites"), Tr("Manage Favorites and Defaults"),
-        &TfrmMAIN::mnuFileFavoritesClick);
+  FFavorites->AddManageItem(mnuFile);
   plain(mnuFile, QStringLiteral("mnuFilePreferences"), Tr("&Preferences..."), &TfrmMAIN::mnuFilePreferencesClick);
   mnuFile->addSeparator();
-  MenuProxy(mnuFile, Action(QStringLiteral("actFileExit")), Tr("&Quit Zorbix"), QStringLiteral("mnuFileExit"));
+  AddMenuProxy(mnuFile, Action(QStringLiteral("actFileExit")), Tr("&Quit Zorbix"), QStringLiteral("mnuFileExit"));
 
   mnuEdit = bar->addMenu(Tr("&Edit"));
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
@@ -298,7 +265,7 @@ void TfrmMAIN::BuildMenus() {
     mnuEdit->addAction(Action(QString::fromLatin1(name)));
   mnuEdit->addSeparator();
   mnuEdit->addAction(Action(QStringLiteral("actSelectAll")));
-  MenuProxy(mnuEdit, Action(QStringLiteral("actFind")), Tr("&Find Element..."), QStringLiteral("mnuEditFind"));
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actFind")), Tr("&Find Element..."), QStringLiteral("mnuEditFind"));
   mnuEdit->addSeparator();
   QMenu* arrange = submenu(mnuEdit, QStringLiteral("mnuEditArrange"), Tr("Arrange"));
   for (const char* name : {"actMoveObjectFront", "actMoveObjectForwards", "actMoveObjectBackwards", "actMoveObjectBack"})
@@ -329,8 +296,8 @@ void TfrmMAIN::BuildMenus() {
     image->addAction(Action(QString::fromLatin1(name)));
   mnuEdit->addAction(Action(QStringLiteral("actPositionSize")));
   mnuEdit->addSeparator();
-  MenuProxy(mnuEdit, Action(QStringLiteral("actGroupObjects")), Tr("&Group"), QStringLiteral("mnuEditGroup"));
-  MenuProxy(mnuEdit, Action(QStringLiteral("actUngroupObjects")), Tr("U&ngroup"), QStringLiteral("mnuEditUngroup"));
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actGroupObjects")), Tr("&Group"), QStringLiteral("mnuEditGroup"));
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actUngroupObjects")), Tr("U&ngroup"), QStringLiteral("mnuEditUngroup"));
   QMenu* flip = submenu(mnuEdit, QStringLiteral("mnuEditFlip"), Tr("Flip"));
   flip->addAction(Action(QStringLiteral("actFlipHorz")));
   flip->addAction(Action(QStringLiteral("actFlipVert")));
@@ -340,15 +307,15 @@ void TfrmMAIN::BuildMenus() {
   MenuItem(combine, QStringLiteral("mnuEditCombineIntersect"), Tr("Intersect Shapes"), 0, &TfrmMAIN::mnuEditCombineClick);
   combine->addAction(Action(QStringLiteral("actShapesCombineXOR")));
   mnuEdit->addSeparator();
-  MenuProxy(mnuEdit, Action(QStringLiteral("actAddToFavorites")), Tr("Add to Fa&vorites"),
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actAddToFavorites")), Tr("Add to Fa&vorites"),
             QStringLiteral("mnuEditAddToFavorites"));
-  MenuProxy(mnuEdit, Action(QStringLiteral("actSetAsDefault")), Tr("Set Format as &Default"),
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actSetAsDefault")), Tr("Set Format as &Default"),
             QStringLiteral("mnuEditSetAsDefault"));
 
   mnuView = bar->addMenu(Tr("&View"));
   mnuView->setObjectName(QStringLiteral("mnuView"));
   for (const char* name : {"actZoomIn", "actZoomOut", "actZoom100"}) mnuView->addAction(Action(QString::fromLatin1(name)));
-  MenuProxy(mnuView, Action(QStringLiteral("actZoomFit")), Tr("&Fit in Window"), QStringLiteral("mnuViewZoomFit"));
+  AddMenuProxy(mnuView, Action(QStringLiteral("actZoomFit")), Tr("&Fit in Window"), QStringLiteral("mnuViewZoomFit"));
   mnuView->addSeparator();
   QMenu* ui = submenu(mnuView, QStringLiteral("mnuViewUI"), Tr("User Interface"));
   auto* themes = new QActionGroup(ui);
@@ -384,7 +351,7 @@ void TfrmMAIN::BuildMenus() {
   MenuItem(mnuHelp, QStringLiteral("mnuHelpAbout"), Tr("&About..."), 0, &TfrmMAIN::mnuHelpAboutClick);
 
   connect(mnuFile, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuFileClick(); }); });
-  connect(mnuEdit, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuEditClick(); }); });
+  ConnectGuarded(mnuEdit, &QMenu::aboutToShow, this, [this] { FClipboard->CheckFormat(); });
   connect(mnuView, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuViewClick(); }); });
   connect(mnuHelp, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuHelpClick(); }); });
 }
@@ -400,36 +367,22 @@ void TfrmMAIN::BuildPopups() {
     return menu;
   };
   popView = popup(QStringLiteral("popView"));
-  connect(popView, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { CheckClipboardFormat(); }); });
+  ConnectGuarded(popView, &QMenu::aboutToShow, this, [this] { FClipboard->CheckFormat(); });
   popViewImage = popup(QStringLiteral("popViewImage"));
   popViewText = popup(QStringLiteral("popViewText"));
   popCloseView = popup(QStringLiteral("popCloseView"));
   popInsertText = popup(QStringLiteral("popInsertText"));
   popInsertMore = popup(QStringLiteral("popInsertMore"));
 
-  popZoom = popup(QStringLiteral("popZoom"));
-  popZoom->addAction(Action(QStringLiteral("actZoomIn")));
-  popZoom->addAction(Action(QStringLiteral("actZoomOut")));
-  popZoom->addSeparator();
-  QAction* fit = MenuProxy(popZoom, Action(QStringLiteral("actZoomFit")), Tr("Fit in Window"),
-                           QStringLiteral("popZoomFit"));
-  fit->setCheckable(true);
-  popZoom->addSeparator()->setEnabled(false);
-  MenuItem(popZoom, QStringLiteral("popZoom400"), Tr("400%"), 400, &TfrmMAIN::ZoomToClick);
-  MenuItem(popZoom, QStringLiteral("popZoom200"), Tr("200%"), 200, &TfrmMAIN::ZoomToClick);
-  popZoom->addAction(Action(QStringLiteral("actZoom100")));
-  MenuItem(popZoom, QStringLiteral("popZoom50"), Tr("50%"), 50, &TfrmMAIN::ZoomToClick);
-  MenuItem(popZoom, QStringLiteral("popZoom33"), Tr("33%"), 33, &TfrmMAIN::ZoomToClick);
+  FZoom->FillMenu(popup(QStringLiteral("popZoom")));
 
   popTray = popup(QStringLiteral("popTray"));
   QAction* show = popTray->addAction(Tr("Show Window"));
   show->setObjectName(QStringLiteral("popTrayShow"));
   connect(show, &QAction::triggered, this, [this] { RunGuarded([&] { popTrayShowClick(); }); });
-  QAction* capture = popTray->addAction(Tr("Screen Capture..."));
-  capture->setObjectName(QStringLiteral("popTrayCapture"));
-  connect(capture, &QAction::triggered, this, [this] { RunGuarded([&] { StartCaptureTool(); }); });
+  FCaptureTool->AddMenuItem(popTray, QStringLiteral("popTrayCapture"), Tr("Screen Capture..."));
   popTray->addSeparator();
-  MenuProxy(popTray, Action(QStringLiteral("actFileExit")), Tr("Quit Zorbix"), QStringLiteral("popTrayExit"));
+  AddMenuProxy(popTray, Action(QStringLiteral("actFileExit")), Tr("Quit Zorbix"), QStringLiteral("popTrayExit"));
 }
 
 void TfrmMAIN::BuildToolbar() {
@@ -456,8 +409,7 @@ void TfrmMAIN::BuildToolbar() {
   runs(ToolButton(tbFile, QStringLiteral("btnNew"), Tr("New"), 0, QStringLiteral("new")), Action(QStringLiteral("actNew")));
   runs(ToolButton(tbFile, QStringLiteral("btnOpen"), Tr("Open"), 0, QStringLiteral("open")), Action(QStringLiteral("actOpen")));
   runs(ToolButton(tbFile, QStringLiteral("btnSave"), Tr("Save"), 0, QStringLiteral("save")), Action(QStringLiteral("actSave")));
-  QToolButton* capture = ToolButton(tbFile, QStringLiteral("btnCapture"), Tr("Capture"), 0, QStringLiteral("capture"));
-  connect(capture, &QToolButton::clicked, this, [this] { RunGuarded([&] { StartCaptureTool(); }); });
+  ToolButton(tbFile, QStringLiteral("btnCapture"), Tr("Capture"), 0, QStringLiteral("capture"));
 
   // Undo and Redo run the shared handler directly, told apart by the buttons' own tags.
   for (auto [name, caption, tag, icon] :
@@ -518,17 +470,7 @@ void TfrmMAIN::BuildWorkArea() {
   splitTools = new QSplitter(Qt::Vertical, pnlTools);
   splitTools->setObjectName(QStringLiteral("splitTools"));
   tools->addWidget(splitTools, 1);
-  auto* zoom = new QHBoxLayout;
-  trackZoom = new QSlider(Qt::Horizontal, pnlTools);
-  trackZoom->setObjectName(QStringLiteral("trackZoom"));
-  trackZoom->setRange(-100, 100);
-  trackZoom->setValue(0);
-  btnZoom = new QToolButton(pnlTools);
-  btnZoom->setObjectName(QStringLiteral("btnZoom"));
-  btnZoom->setText(SZoomCaption(100));
-  zoom->addWidget(trackZoom, 1);
-  zoom->addWidget(btnZoom);
-  tools->addLayout(zoom);
+  tools->addLayout(FZoom->BuildControls(pnlTools));
   row->addWidget(pnlTools);
   setCentralWidget(central);
 }
@@ -537,15 +479,85 @@ void TfrmMAIN::BuildForm() {
   setObjectName(QStringLiteral("frmMAIN"));
   setWindowTitle(SAppTitle());
   BuildActions();
+  CreateParts();
   BuildToolbar();
   BuildMenus();
   BuildPopups();
   BuildWorkArea();
   BuildArrangeParts();
   BuildInsertParts();
-  BuildShareParts();
+  FShare->AttachButton(findChild<QToolButton*>(QStringLiteral("btnShare")));
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
+}
+
+void TfrmMAIN::CreateParts() {
+  TFavoritesHost favorites;
+  favorites.CurrentView = [this] { return CurrentView(); };
+  favorites.Gallery = [this] { return FFrmPopup; };
+  favorites.SelectTabOf = [this](const QString& fileName) {
+    for (size_t i = 0; i < FViewList.size(); ++i) {
+      if (ViewHasName(FViewList[i], fileName)) {
+        tabWorkarea->setCurrentIndex(int(i));
+        return true;
+      }
+    }
+    return false;
+  };
+  favorites.OpenFile = [this](const QString& fileName) {
+    CreateViewFromFile(fileName, nullptr, SBaseNameImage(), false, 96);
+  };
+  favorites.OnCopy = [this](TMemoryStream& copy) {
+    if (FOptions.OnFavoritesCopy) FOptions.OnFavoritesCopy(copy);
+  };
+  FFavorites = new TMainFavorites(this, std::move(favorites));
+  FFavorites->RegisterActions();
+
+  TClipboardHost clipboard;
+  clipboard.CurrentView = [this] { return CurrentView(); };
+  clipboard.PasteImage = [this](bool replace) { PasteImage(replace); };
+  clipboard.InsertImage = [this](TMemoryStream& stream, const QString& fileName, bool replace, bool resizePrompt) {
+    return InsertImage(stream, fileName, replace, resizePrompt);
+  };
+  clipboard.InsertText = [this](const QString& text, bool isHTML, bool immediate, bool startEditing) {
+    InsertText(text, isHTML, immediate, startEditing);
+  };
+  clipboard.OpenFile = [this](const QString& fileName) { OpenFile(nullptr, fileName); };
+  clipboard.OpenPicture = [this](const QString& fileName, TStream* stream, bool addToRecent) {
+    return CreateViewFromFile(fileName, stream, QStringLiteral("Image1"), addToRecent, 96);
+  };
+  clipboard.UpdateFindWindow = [this] { UpdateFindWindow(); };
+  clipboard.CommandsFollow = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Moved); };
+  clipboard.StopAnimating = [this] { StopAnimating(); };
+  FClipboard = new TMainClipboard(this, std::move(clipboard));
+  FClipboard->RegisterActions();
+
+  TZoomHost zoom;
+  zoom.CurrentView = [this] { return CurrentView(); };
+  zoom.IsUpdatingControls = [this] { return IsUpdatingControls(); };
+  zoom.SetIsUpdatingControls = [this](bool value) { SetIsUpdatingControls(value); };
+  FZoom = new TMainZoom(this, std::move(zoom));
+  FZoom->RegisterActions();
+
+  TShareHost share;
+  share.CurrentView = [this] { return CurrentView(); };
+  share.AutosizeCanvas = [this] { AutosizeCanvas(); };
+  FShare = new TMainShare(this, std::move(share));
+
+  TCaptureHost capture;
+  capture.CurrentView = [this] { return CurrentView(); };
+  capture.LeaveScreen = [this] { LeaveScreenForCapture(); };
+  capture.ComeBack = [this] { RestoreFromTray(); };
+  capture.OpenPicture = [this](TMemoryStream& png) {
+    CreateViewFromFile(QString(), &png, QStringLiteral("Image1"), false, 96);
+  };
+  capture.PictureChanged = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Changed); };
+  capture.ToolPath = [this] {
+    return FOptions.CaptureToolPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/Morravel")
+                                              : FOptions.CaptureToolPath;
+  };
+  capture.GrabHotkey = FOptions.RegisterHotkey;
+  FCaptureTool = new TMainCapture(this, std::move(capture));
 }
 
 void TfrmMAIN::AssignShortcuts() {
@@ -553,7 +565,7 @@ void TfrmMAIN::AssignShortcuts() {
     for (const TShortcutRow& row : rows) Action(QString::fromLatin1(row.Action))->setShortcuts(QList<QKeySequence>(row.Keys.begin(), row.Keys.end()));
   };
   assign(FileShortcuts());
-  if (Userdata->CaptureHotkey != 0) RegisterCaptureHotkey(uint16_t(Userdata->CaptureHotkey));
+  if (Userdata->CaptureHotkey != 0) FCaptureTool->RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
   assign(CommandShortcuts());
   Action(QStringLiteral("actFormatPainter"))->setToolTip(SFormatPainterHint());
   Action(QStringLiteral("actAnimate"))->setToolTip(SAnimateHint());

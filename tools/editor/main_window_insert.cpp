@@ -38,6 +38,9 @@
 #include "platform/stream.h"
 #include "platform/svg/svg_text_path.h"
 #include "platform/timer.h"
+#include "tools/editor/capture.h"
+#include "tools/editor/favorites.h"
+#include "tools/editor/insert_formats.h"
 #include "tools/editor/insert_messages.h"
 
 #include <QAction>
@@ -61,8 +64,6 @@
 
 namespace {
 
-const QString kDefaultStylePrefix = QStringLiteral("DEFAULTSTYLE_ZORBIX_");
-
 // The attribute sets each inserter takes over from its template.
 const TCopyAttributes kTextAttributes{TCopyAttribute::CopyOpacity, TCopyAttribute::CopyTextColor,
                                       TCopyAttribute::CopyTextFormat, TCopyAttribute::CopyShadow};
@@ -79,12 +80,6 @@ void ClearStrokeDefaults(TVEKObject& o) {
   o.SetStrokeWidthDefault(false);
   o.SetStrokeColorDefault(false);
 }
-
-QString DefaultFontStack() {
-  return CssFontFamily(Userdata ? Userdata->CanvasDefFontName : QStringLiteral("Arial"));
-}
-
-int DefaultFontSize() { return Userdata ? int(Userdata->CanvasDefFontSize) : 36; }
 
 }  // namespace
 
@@ -156,35 +151,6 @@ void TfrmMAIN::FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditi
   } else if (StartEditing) sel->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
 }
 
-TVEKObject* TfrmMAIN::FindFormatSibling(const TVEKObject* AObject, const TVEKBase* AParent) {
-  if (!AObject || !AParent) return nullptr;
-  const auto* step = dynamic_cast<const TVEKStepCallout*>(AObject);
-  for (int i = AParent->ControlsCount() - 1; i >= 0; --i) {
-    auto* child = dynamic_cast<TVEKObject*>(AParent->Controls(i));
-    if (!child || child == AObject || !child->Visible()) continue;
-    if (dynamic_cast<TVEKGroup*>(child)) {
-      // A match inside a group lies above every earlier sibling: it is the topmost.
-      if (TVEKObject* inner = FindFormatSibling(AObject, child)) return inner;
-      continue;
-    }
-    if (child->ClassName().compare(AObject->ClassName(), Qt::CaseInsensitive) != 0) continue;
-    if (step && static_cast<const TVEKStepCallout*>(child)->StepType() != step->StepType()) continue;
-    return child;
-  }
-  return nullptr;
-}
-
-QString TfrmMAIN::ClassWord(const TVEKObject* AObject) {
-  // "T" and the engine's three letters.
-  return AObject ? AObject->ClassName().mid(4) : QString();
-}
-
-QString TfrmMAIN::GetDefaultStyleName(const TVEKObject* AObject) {
-  QString name = kDefaultStylePrefix + ClassWord(AObject).toUpper();
-  if (const auto* step = dynamic_cast<const TVEKStepCallout*>(AObject)) name += QString::number(int(step->StepType()) + 1);
-  return name;
-}
-
 TVEKObject* TfrmMAIN::FindDefaultFormat(const TVEKObject* AObject) const {
   if (!AObject || !FFrmPopup || !FFrmPopup->FavCanvas()) return nullptr;
   return dynamic_cast<TVEKObject*>(FFrmPopup->FavCanvas()->FindComponent(GetDefaultStyleName(AObject)));
@@ -201,22 +167,6 @@ TVEKObject* TfrmMAIN::ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent
 }
 
 // --- Texts ---------------------------------------------------------------------------------------------------
-
-QString TfrmMAIN::DefaultTextHTML(TTextTemplate Template, const QString& Content) {
-  const QString font = DefaultFontStack();
-  const QString size = QString::number(DefaultFontSize());
-  switch (Template) {
-    case TTextTemplate::CentredCurved:
-      return QStringLiteral("<body><p style=\"font-family:%1;font-size:%2px;text-align:center\">%3</p></body>")
-          .arg(font, size, Content);
-    case TTextTemplate::CentredShape:
-      return QStringLiteral("<body><p style=\"text-align:center;font-family:%1;font-size:%2px\">%3</p></body>")
-          .arg(font, size, Content);
-    case TTextTemplate::Left:
-      break;
-  }
-  return QStringLiteral("<body><p style=\"font-family:%1;font-size:%2px\">%3</p></body>").arg(font, size, Content);
-}
 
 TVEKObject* TfrmMAIN::InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing) {
   TfrmVIEW* view = CurrentView();
@@ -296,38 +246,6 @@ TVEKObject* TfrmMAIN::InsertCurvedText(const QString& Text, bool Immediate, bool
 
 // --- Tables --------------------------------------------------------------------------------------------------
 
-TfrmMAIN::TTableSize TfrmMAIN::InsertTableSize(const QString& Rows, const QString& Cols, const QString& Padding) {
-  auto number = [](const QString& text, int fallback) {
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok) return fallback;
-    // Far beyond any limit either way; the limits below take it.
-    return int(std::clamp<qlonglong>(v, -1000000, 1000000));
-  };
-  TTableSize size;
-  size.Rows = std::min(number(Rows, 3), TFrmInsertTable::kMaxRowsCols);
-  // The cell width divides by the column count: at least one column.
-  size.Cols = std::clamp(number(Cols, 3), 1, TFrmInsertTable::kMaxRowsCols);
-  size.Padding = std::clamp(number(Padding, 1), 0, TFrmInsertTable::kMaxCellPadding);
-  return size;
-}
-
-QString TfrmMAIN::TableHTML(int Rows, int Cols, int Padding) {
-  Cols = std::max(Cols, 1);
-  QString cellStyle = QStringLiteral("vertical-align:top;border:1px solid #000000;border-collapse:collapse;width:") +
-                      QString::number(std::lround(100.0 / Cols)) + QLatin1Char('%');
-  if (Padding != 1) cellStyle += QStringLiteral(";padding:%1px").arg(Padding);
-  const QString cell = QStringLiteral("<td style=\"%1\"><p style=\"font-family:%2;font-size:%3px\">&nbsp;</p></td>")
-                           .arg(cellStyle, DefaultFontStack(), QString::number(DefaultFontSize()));
-  QString row = QStringLiteral("<tr>");
-  for (int c = 0; c < Cols; ++c) row += cell;
-  row += QStringLiteral("</tr>");
-  QString html = QStringLiteral("<body><table style=\"width:100%;border:1px solid #000000;border-collapse:collapse\">");
-  for (int r = 0; r < Rows; ++r) html += row;
-  html += QStringLiteral("</table></body>");
-  return html;
-}
-
 TVEKObject* TfrmMAIN::InsertTable(bool Immediate, bool StartEditing) {
   TfrmVIEW* view = CurrentView();
   if (!view) return nullptr;
@@ -359,23 +277,6 @@ TVEKObject* TfrmMAIN::InsertTable(bool Immediate, bool StartEditing) {
 }
 
 // --- Copies of gallery objects and favourites -----------------------------------------------------------------
-
-QString TfrmMAIN::InsertBaseName(const TVEKObject* AObject) {
-  // Tested in this order: a table is a text, a marker line a marker, a step callout a callout.
-  if (dynamic_cast<const TVEKFrame*>(AObject)) return SBaseNameSlide();
-  if (dynamic_cast<const TVEKTable*>(AObject)) return SBaseNameTable();
-  if (dynamic_cast<const TVEKText*>(AObject)) return SBaseNameText();
-  if (dynamic_cast<const TVEKImage*>(AObject) || dynamic_cast<const TVEKSvgImage*>(AObject)) return SBaseNameImage();
-  if (dynamic_cast<const TVEKCursor*>(AObject)) return SBaseNameCursor();
-  if (dynamic_cast<const TVEKSpotlight*>(AObject)) return SBaseNameSpotlight();
-  if (dynamic_cast<const TVEKMarkerLine*>(AObject)) return SBaseNameHighlight();
-  if (dynamic_cast<const TVEKMarker*>(AObject)) return SBaseNameMarker();
-  if (dynamic_cast<const TVEKLine*>(AObject)) return SBaseNameLine();
-  if (dynamic_cast<const TVEKStepCallout*>(AObject)) return SBaseNameStep();
-  if (dynamic_cast<const TVEKCalloutShape*>(AObject)) return SBaseNameCallout();
-  if (dynamic_cast<const TVEKShape*>(AObject)) return SBaseNameShape();
-  return ClassWord(AObject) + QLatin1Char('1');
-}
 
 namespace {
 
@@ -611,16 +512,7 @@ void TfrmMAIN::BuildInsertParts() {
   // The painter's state shows as the action's check.
   Action(QStringLiteral("actFormatPainter"))->setCheckable(true);
 
-  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
-    capture->setToolTip(SHintScreenCapture());
-    capture->setIcon(QIcon(ImageList64(0)));
-    capture->setProperty("zbImageIndex", 0);
-    new TEventHook(capture, [this](QEvent* event) {
-      if (event->type() == QEvent::Enter) RunGuarded([&] { btnCaptureMouseEnter(); });
-      else if (event->type() == QEvent::Leave) RunGuarded([&] { btnCaptureMouseLeave(); });
-      return false;
-    });
-  }
+  FCaptureTool->AttachButton(findChild<QToolButton*>(QStringLiteral("btnCapture")));
 }
 
 void TfrmMAIN::PopupMenuUnder(QMenu* Menu, QWidget* Sender) {
@@ -629,7 +521,7 @@ void TfrmMAIN::PopupMenuUnder(QMenu* Menu, QWidget* Sender) {
   QWidget* form = Sender->window();
   const QPoint inForm = Sender->mapTo(form, QPoint(0, Sender->height()));
   FLastMenuPoint = form->mapToGlobal(inForm);
-  if (OnPopupMenu) OnPopupMenu(Menu, FLastMenuPoint);
+  if (FOptions.OnPopupMenu) FOptions.OnPopupMenu(Menu, FLastMenuPoint);
   else Menu->popup(FLastMenuPoint);
 }
 
@@ -702,7 +594,7 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
       return false;
     });
   }
-  disconnect(manage, &QPushButton::clicked, this, nullptr);
+  FFavorites->DisconnectManageButton(manage);
   if (gallery->lbFavorites->Count() == 0) {
     manage->setEnabled(false);
     gallery->OnInsertObjectClick = nullptr;
@@ -712,7 +604,7 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
     notice->setProperty("zbHelpLink", false);
     notice->hide();
     // Managing the favourites opens their file as a picture.
-    connect(manage, &QPushButton::clicked, this, [this, manage] { RunGuarded([&] { ManageFavoritesClick(manage); }); });
+    FFavorites->ConnectManageButton(manage);
     manage->setEnabled(true);
     gallery->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertFavoriteClick(o); }); };
   }
@@ -761,44 +653,6 @@ void TfrmMAIN::dblClickTimerTimer() {
   view->Selector->StartFormatPaint(view->Selector->Objects().first(), multiple);
 }
 
-// --- The capture button ---------------------------------------------------------------------------------------
-
-QPixmap TfrmMAIN::ImageList64(int Index) {
-  QPixmap picture(64, 64);
-  picture.fill(Qt::transparent);
-  QPainter p(&picture);
-  p.setRenderHint(QPainter::Antialiasing);
-  // At rest the camera takes the look's button text, so that it reads as enabled in either look.
-  const QColor ink = Index == 1 ? QColor(0xE5, 0x48, 0x4D) : QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
-  p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
-  // The body, the viewfinder bump on top, the lens and the flash.
-  QPainterPath body;
-  body.addRoundedRect(QRectF(6, 18, 52, 36), 7, 7);
-  p.drawPath(body);
-  p.drawLine(QPointF(22, 18), QPointF(26, 11));
-  p.drawLine(QPointF(26, 11), QPointF(38, 11));
-  p.drawLine(QPointF(38, 11), QPointF(42, 18));
-  p.drawEllipse(QPointF(32, 36), 10, 10);
-  p.setBrush(ink);
-  p.drawEllipse(QPointF(49, 26), 2, 2);
-  return picture;
-}
-
-void TfrmMAIN::btnCaptureMouseEnter() {
-  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
-    capture->setIcon(QIcon(ImageList64(1)));
-    capture->setProperty("zbImageIndex", 1);
-  }
-}
-
-void TfrmMAIN::btnCaptureMouseLeave() {
-  if (auto* capture = findChild<QToolButton*>(QStringLiteral("btnCapture"))) {
-    capture->setIcon(QIcon(ImageList64(0)));
-    capture->setProperty("zbImageIndex", 0);
-  }
-}
-
 // --- Web frames -----------------------------------------------------------------------------------------------
 
 namespace {
@@ -818,18 +672,6 @@ QString FreeImageName(const TVEKCanvas& canvas, const QString& name) {
 }
 
 }  // namespace
-
-QString TfrmMAIN::WebFrameClasses(int ContentType, const QString& Current, bool PlayButton) {
-  QString classes;
-  switch (ContentType) {
-    case 0: classes = QStringLiteral("youtube"); break;
-    case 1: classes = QStringLiteral("vimeo"); break;
-    case 2: classes = QStringLiteral("vyrelo"); break;
-    default: classes = Current; break;
-  }
-  if (PlayButton) classes += QStringLiteral(" playbutton");
-  return classes.trimmed();
-}
 
 TVEKObject* TfrmMAIN::InsertWebFrame(int ContentType, bool Immediate) {
   TfrmVIEW* view = CurrentView();

@@ -13,6 +13,7 @@
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
 #include "tools/editor/view_messages.h"
+#include "tools/editor/zoom.h"
 #include "platform/guarded.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ class TGestureWatch : public QObject {
     if (event->type() != QEvent::NativeGesture && event->type() != QEvent::Gesture) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != FWindow) return false;
-    return FWindow->FormGesture(event);
+    return FWindow->ZoomControl().Gesture(event);
   }
 
  private:
@@ -135,52 +136,6 @@ void TfrmMAIN::RestartForLanguage() {
   actFileExitExecute();
 }
 
-// --- Pinch ------------------------------------------------------------------------------------------------
-
-bool TfrmMAIN::FormGesture(QEvent* event) {
-  QPointF globalPos;
-  double distance = 0;
-  bool edge = false;
-  if (event->type() == QEvent::NativeGesture) {
-    auto* native = static_cast<QNativeGestureEvent*>(event);
-    if (native->gestureType() == Qt::BeginNativeGesture || native->gestureType() == Qt::EndNativeGesture) {
-      FGestureDistance = 0;
-      event->accept();
-      return true;
-    }
-    if (native->gestureType() != Qt::ZoomNativeGesture) return false;
-    // Taken here: an event left unaccepted travels on to every parent.
-    event->accept();
-    // A touchpad reports the change since its last event itself.
-    globalPos = native->globalPosition();
-    distance = FGestureDistance + native->value();
-  } else if (event->type() == QEvent::Gesture) {
-    auto* pinch = static_cast<QPinchGesture*>(static_cast<QGestureEvent*>(event)->gesture(Qt::PinchGesture));
-    if (!pinch) return false;
-    static_cast<QGestureEvent*>(event)->accept(pinch);
-    globalPos = pinch->centerPoint();
-    distance = pinch->totalScaleFactor();
-    edge = pinch->state() == Qt::GestureStarted || pinch->state() == Qt::GestureFinished ||
-           pinch->state() == Qt::GestureCanceled;
-  } else {
-    return false;
-  }
-  TfrmVIEW* view = CurrentView();
-  if (!view) return true;
-  if (!edge) {
-    const double change = distance - FGestureDistance;
-    if (change != 0) {
-      // The canvas point under the fingers stays where it is.
-      const QPointF local = view->mapFromGlobal(globalPos);
-      const TPointF pointer(float(local.x()), float(local.y()));
-      const TPointF offset = view->CNV->AbsoluteToLocal(pointer) - view->GetCenter();
-      view->ChangeZoom(change > 0, offset, 0);
-    }
-  }
-  FGestureDistance = distance;
-  return true;
-}
-
 // --- Tools panel splitter -----------------------------------------------------------------------------------
 
 int TfrmMAIN::ToolsPanelMinWidth() const {
@@ -239,7 +194,7 @@ void TfrmMAIN::actFindExecute() {
 }
 
 void TfrmMAIN::UpdateFindWindow() {
-  ++FFindWindowUpdates;
+  if (FOptions.OnFindWindowUpdate) FOptions.OnFindWindowUpdate();
   if (!FFrmFind) return;
   if (TfrmVIEW* view = CurrentView()) FFrmFind->Init(view);
   else CloseFind();

@@ -21,6 +21,7 @@
 #include "platform/clipboard.h"
 #include "platform/stream.h"
 #include "platform/svg/svg_image.h"
+#include "tools/editor/new_document.h"
 #include "tools/editor/pictures_messages.h"
 #include "tools/editor/tabs_messages.h"
 
@@ -76,20 +77,6 @@ bool HoldsSvg(const TVEKSvgImage& svg, const TMemoryStream& stream) {
 }  // namespace
 
 // --- Steps on the way in -------------------------------------------------------------------------------------
-
-QString TfrmMAIN::GetImageFileExt(TStream& AStream) {
-  QString ext = QStringLiteral(".png");
-  if (AStream.Size() > 3) {
-    unsigned char head[3] = {0, 0, 0};
-    AStream.SetPosition(0);
-    if (AStream.Read(head, 3) == 3) {
-      if (head[0] == 'G' && head[1] == 'I' && head[2] == 'F') ext = QStringLiteral(".gif");
-      else if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) ext = QStringLiteral(".jpg");
-    }
-  }
-  AStream.SetPosition(0);
-  return ext;
-}
 
 bool TfrmMAIN::PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
                                  bool FillsPlaceholder) {

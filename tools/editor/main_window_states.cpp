@@ -26,8 +26,10 @@
 #include "platform/guarded.h"
 #include "platform/virtual_keys.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/new_document.h"
 #include "tools/editor/states_messages.h"
 #include "tools/editor/view_messages.h"
+#include "tools/editor/zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,7 +45,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 
 namespace {
 
@@ -138,7 +139,7 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
     for (const char* name : {"actSaveAs", "actSaveAll", "actAutosize", "actZoom100", "actZoomFit", "actZoomIn",
                              "actZoomOut"})
       enable(name, V);
-    btnZoom->setEnabled(V);
+    FZoom->FollowCommands(V);
     tbInsert->setEnabled(V);
     for (auto [button, action] : {std::pair{"btnNew", "actNew"}, std::pair{"btnOpen", "actOpen"},
                                   std::pair{"btnSave", "actSave"}, std::pair{"btnUndo", "actUndo"},
@@ -151,12 +152,6 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
     if (auto* manage = findChild<QAction*>(QStringLiteral("mnuFileFavorites")))
       manage->setEnabled(gallery && gallery->FavCount() > 0 && !Fav);
     HighlightFormatPainterButton(painting);
-    if (!V) {
-      // The zoom display without a view shows 100 %.
-      btnZoom->setText(SZoomCaption(100));
-      btnZoom->setToolTip(SZoomHint(100));
-      trackZoom->setValue(0);
-    }
 
     if (scope == TCommandScope::Changed) {
       enable("actPaste", V);

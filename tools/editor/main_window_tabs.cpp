@@ -8,7 +8,6 @@
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_file.h"
 #include "editor/editing/undo_stack.h"
-#include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -27,8 +26,12 @@
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "tools/editor/capture.h"
+#include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/new_document.h"
 #include "tools/editor/tabs_messages.h"
+#include "tools/editor/zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,21 +147,6 @@ class TResizeWatch : public QObject {
 
 }  // namespace
 
-// --- Names and kinds -------------------------------------------------------------------------------------
-
-bool TfrmMAIN::AcceptFileName(const QString& AFilename) {
-  const QString ext = Ext(AFilename);
-  if (ext.isEmpty()) return false;
-  static const QString kAccepted = QStringLiteral(".svg.zorbx.murvel.png.gif.jpg.jpeg.bmp.tif.tiff.pvq.");
-  return kAccepted.contains(ext + QLatin1Char('.'));
-}
-
-QString TfrmMAIN::DefaultDocumentName() {
-  const QString name = SUntitledDocument();
-  if (!Userdata || Userdata->DefaultSaveExt.isEmpty()) return name;
-  return WithExt(name, Userdata->DefaultSaveExt);
-}
-
 TfrmVIEW* TfrmMAIN::ViewAt(int index) const {
   if (index < 0 || index >= int(FViewList.size())) return nullptr;
   return FViewList[size_t(index)];
@@ -219,7 +207,7 @@ void TfrmMAIN::SetTabCaption(int index, const QString& fileName) {
 
 void TfrmMAIN::tabWorkareaChange() {
   UpdateCommandStates(CurrentView(), TCommandScope::Changed);
-  UpdateZoomDisplay(CurrentView());
+  FZoom->UpdateDisplay(CurrentView());
   UpdateFindWindow();
   UpdateCaption();
 }
@@ -285,7 +273,7 @@ void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
   view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
     RunGuarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
   };
-  view->OnCanvasZoomChanged = [this](TComponent* sender) { RunGuarded([&] { UpdateZoomDisplay(sender); }); };
+  view->OnCanvasZoomChanged = [this](TComponent* sender) { RunGuarded([&] { FZoom->UpdateDisplay(sender); }); };
   // Not every change of the stack passes a selection change that reaches the commands (one written inside
   // an update bracket does not).
   if (TVEKUndoStack* undo = view->Selector->UndoStack())
@@ -353,86 +341,6 @@ TfrmVIEW* TfrmMAIN::CreateView(const QString& AFilename, int AWidth, int AHeight
     throw;
   }
   return view;
-}
-
-// --- New pictures ---------------------------------------------------------------------------------------
-
-TVEKFrame* TfrmMAIN::AddFrame(TVEKCanvas* ACanvas, int AInsertAfter, float X, float Y, float AWidth, float AHeight) {
-  auto* frame = new TVEKFrame(ACanvas);
-  frame->SetParent(ACanvas);
-  frame->SetFramePosition(TVEKObject::TVEKFramePosition::Fit);
-  frame->SetSize(AWidth, AHeight);
-  frame->SetPosition(X, Y);
-  frame->SetScale(TPointF(1, 1));
-  frame->SetName(ACanvas->FindUniqueName(SFirstFrameName()));
-  frame->SetIsFrame(true);
-  const int count = int(ACanvas->Frames().size());
-  if (AInsertAfter >= 0 && AInsertAfter < count - 2) ACanvas->MoveFrame(count - 1, AInsertAfter + 1);
-  const int at = int(ACanvas->Frames().indexOf(frame));
-  if (at > 0) {
-    const TVEKObject* before = ACanvas->Frames()[at - 1];
-    frame->SetFramePosition(before->FramePosition());
-    frame->SetFrameAnimationMultiplier(before->FrameAnimationMultiplier());
-  }
-  return frame;
-}
-
-TVEKImage* TfrmMAIN::AddFrameImage(TVEKFrame* AFrame, const QString& ANameBase, const QString& AImageFileName,
-                                   TStream* AStream, int AFitMode, bool AFillFrame, const QString& AObjectType) {
-  TVEKCanvas* canvas = AFrame->GetBase();
-  const QString name = canvas->FindUniqueName(ANameBase);
-  const QString imageFileName = AImageFileName == QLatin1String("*") ? name + QStringLiteral(".png") : AImageFileName;
-  auto* image = new TVEKImage(canvas);
-  image->SetName(name);
-  image->SetParent(AFrame);
-  if (AStream) {
-    AStream->SetPosition(0);
-    image->LoadFromStream(*AStream, imageFileName);
-    image->ReduceBitmap();
-  }
-  image->SetObjectType(AObjectType.isEmpty() ? QStringLiteral("clipart") : AObjectType);
-  image->SetPosition(0, 0);
-  image->SetScale(TPointF(1, 1));
-  const float fw = AFrame->Width(), fh = AFrame->Height();
-  const int bw = image->Bitmap()->Width(), bh = image->Bitmap()->Height();
-  if (bw > 0 && bh > 0) {
-    image->SetSize(float(bw), float(bh));
-    if (AFitMode > 0) {
-      TRectF fitted = TRectF(0, 0, float(bw), float(bh)).FitInto(TRectF(0, 0, fw, fh));
-      if (AFitMode == 2 || AFitMode == 3) fitted.Offset(-fitted.Left, -fitted.Top);
-      else if (AFitMode == 4) fitted.Offset(fw - fitted.Right, -fitted.Top);
-      image->SetRotationAngle(0);
-      image->SetBounds(fitted.Left, fitted.Top, fitted.Width(), fitted.Height());
-    }
-    if (AFillFrame) {
-      image->SetRotationAngle(0);
-      image->SetBounds(0, 0, fw, fh);
-      const double rx = double(bw) / fw, ry = double(bh) / fh;
-      if (std::abs(rx - ry) <= 1e-12 * std::max(std::abs(rx), std::abs(ry))) {
-        image->SetImageCliprect(TRectF());
-      } else if (rx > ry) {
-        // Relatively wider: the full height, the frame's aspect, centred.
-        const double w = fw * double(bh) / fh;
-        const double x = (bw - w) / 2;
-        image->SetImageCliprect(TRectF(float(x), 0, float(x + w), float(bh)));
-      } else {
-        const double h = fh * double(bw) / fw;
-        const double y = (bh - h) / 2;
-        image->SetImageCliprect(TRectF(0, float(y), float(bw), float(y + h)));
-      }
-      image->UpdateCliprect(true);
-    }
-  } else if (AFillFrame) {
-    image->SetBounds(0, 0, fw, fh);
-  } else {
-    image->SetBounds(fw / 10, 0, fw / 10 * 8, fh);
-  }
-  image->SetStrokeDefault(true);
-  image->SetStrokeWidthDefault(true);
-  image->SetStrokeColorDefault(true);
-  image->StyleChanged(canvas->ColorScheme());
-  image->Changed(image);
-  return image;
 }
 
 // --- Opening --------------------------------------------------------------------------------------------
@@ -575,8 +483,8 @@ void TfrmMAIN::LoadOpenedDocument(TOpenedDocument& doc, TStream* AStream, const 
     case TDocKind::SiblingProject: {
       // Without a write share, a project that cannot be written opens read-only.
       bool readOnly = false;
-      if (CanWriteFile) {
-        readOnly = !CanWriteFile(fileName);
+      if (FOptions.CanWriteFile) {
+        readOnly = !FOptions.CanWriteFile(fileName);
       } else {
         QFile probe(fileName);
         readOnly = !probe.open(QIODevice::ReadWrite);
@@ -726,7 +634,7 @@ void TfrmMAIN::actOpenExecute() {
 
 QString TfrmMAIN::ConvertLegacyImage(const QString& AFilename) {
   const QString converter =
-      ConverterPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/pvq2zorb") : ConverterPath;
+      FOptions.ConverterPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/pvq2zorb") : FOptions.ConverterPath;
   if (!QFileInfo(converter).isFile()) {
     MessageDlg(SConverterNotFound(converter), TMsgDlgType::Error, mb::OK);
     return QString();
@@ -973,10 +881,14 @@ void TfrmMAIN::mnuCloseViewClick(QObject* sender) {
   else CloseView(index);
 }
 
-// The window's end: a running capture is told to stop (without waiting), then the views go.
+void TfrmMAIN::actNewExecute() {
+  if (FClipboard->OfferOnNew()) return;
+  CreateViewFromFile(QString(), nullptr, QString(), true, 96);
+}
+
+// The window's end: a running capture is dropped (without waiting), then the views go.
 void TfrmMAIN::FreeViews() {
-  delete FCapture;
-  FCapture = nullptr;
+  FCaptureTool->Discard();
   std::vector<TfrmVIEW*> views = std::move(FViewList);
   FViewList.clear();
   for (TfrmVIEW* view : views) {

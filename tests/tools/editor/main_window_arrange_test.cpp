@@ -14,6 +14,7 @@
 #include "editor/editing/inplace_test_editor.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
+#include "editor/shell/build_info.h"
 #include "editor/shell/launcher.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/shell_test_support.h"
@@ -266,12 +267,14 @@ TEST_F(ArrangeTest, CombineInEachModeWritesOneStepAndRefreshesTheFindWindow) {
     ASSERT_TRUE(S().CanCombineSelection());
     const auto before = Snapshot(Canvas());
     const Integer index = Stack().Index();
-    const int finds = W->FindWindowUpdates();
+    // Counted where the window outlives the loop's locals.
+    auto finds = std::make_shared<int>(0);
+    W->Options().OnFindWindowUpdate = [finds] { ++*finds; };
     View->SetAnyChanges(false);
     Run(QString::fromLatin1(item));
     EXPECT_EQ(Stack().GroupDepth(), 0);
     EXPECT_TRUE(View->AnyChanges());
-    EXPECT_EQ(W->FindWindowUpdates(), finds + 1);
+    EXPECT_EQ(*finds, 1);
     // One undo goes back to the two shapes.
     Stack().Undo();
     TComponent::FlushReleased();
@@ -294,11 +297,13 @@ TEST_F(ArrangeTest, FlipStackingGroupAndUngroupMarkTheViewAndRefreshTheFindWindo
     // Ungroup takes the group the command before made.
     if (qstrcmp(name, "actUngroupObjects") != 0) Select({a, b});
     View->SetAnyChanges(false);
-    const int finds = W->FindWindowUpdates();
+    // Counted where the window outlives the loop's locals.
+    auto finds = std::make_shared<int>(0);
+    W->Options().OnFindWindowUpdate = [finds] { ++*finds; };
     const Integer records = Stack().RecordCount();
     Run(QString::fromLatin1(name));
     EXPECT_TRUE(View->AnyChanges());
-    EXPECT_EQ(W->FindWindowUpdates(), finds + 1);
+    EXPECT_EQ(*finds, 1);
     EXPECT_EQ(Stack().RecordCount(), records + 2);
   }
   EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
@@ -627,7 +632,7 @@ TEST_F(ArrangeTest, HomePageOpensThroughTheLauncher) {
   Run("mnuHelpZorbixWeb");
   ASSERT_EQ(launches.Launches.size(), 1u);
   EXPECT_EQ(launches.Launches[0].Kind, TLaunchRecorder::TLaunch::TKind::Url);
-  EXPECT_EQ(launches.Launches[0].Target, TfrmMAIN::HomePageUrl());
+  EXPECT_EQ(launches.Launches[0].Target, ZorbixHomePage());
 }
 
 // ---- Looked at under X11 ----

@@ -3,6 +3,9 @@
 // the clipboard, Paste as New Image and New with a clipboard picture; under X11 the same through the real
 // X clipboard, checked from outside with xclip.
 #include "tools/editor/main_window.h"
+#include "tools/editor/new_document.h"
+#include "tools/editor/clipboard.h"
+#include "tools/editor/clipboard_transfer.h"
 #include "tools/editor/window_test_support.h"
 #include "tools/editor/xclip_support.h"
 
@@ -101,7 +104,7 @@ class ClipboardTest : public ::testing::Test {
     options.InstanceTimeoutMs = 2000;
     options.RegisterHotkey = [](uint16_t) { return true; };
     W = std::make_unique<TfrmMAIN>(options);
-    W->OnProgramEnd = [] {};
+    W->Options().OnProgramEnd = [] {};
     View = NewTab();
     ASSERT_NE(View, nullptr);
   }
@@ -278,7 +281,7 @@ TEST_F(ClipboardTest, HoverTriggers_Should_FollowPastedObjects_AndDropOthers) {
 }
 
 TEST_F(ClipboardTest, PastingIntoAnotherTabOrFromALaterFrame_Should_KeepThePositions) {
-  TVEKFrame* second = TfrmMAIN::AddFrame(View->CNV, 0, 2000, 0, 800, 600);
+  TVEKFrame* second = AddFrame(View->CNV, 0, 2000, 0, 800, 600);
   ASSERT_NE(second, nullptr);
   TVEKShape* late = Box("Late", TRectF(20, 30, 60, 70), second);
   Select(View, {late});
@@ -433,13 +436,13 @@ TEST_F(ClipboardTest, CopyAsImage_Should_PutThePngOfTheSelectedObjectsWithAlpha)
 TEST_F(ClipboardTest, CopyFileToClipboard_Should_ListTheFileForFileManagersAndGiveThePathAsText) {
   const QString file = zbtest::TempDir() + QStringLiteral("/shared picture.png");
   ASSERT_TRUE(WriteBytes(file, PngBytes(4, 4)));
-  TfrmMAIN::CopyFileToClipboard(file);
+  CopyFileToClipboard(file);
   EXPECT_EQ(Clip().Text(), file);
   EXPECT_EQ(Clip().Format(TClipboardMime::UriList), QUrl::fromLocalFile(file).toEncoded() + "\r\n");
   EXPECT_EQ(Clip().Format(TClipboardMime::FileManagerFiles), "copy\n" + QUrl::fromLocalFile(file).toEncoded());
 
   std::unique_ptr<IClipboardService> kept = InstallClipboardService(nullptr);
-  EXPECT_THROW(TfrmMAIN::CopyFileToClipboard(file), Exception);
+  EXPECT_THROW(CopyFileToClipboard(file), Exception);
   InstallClipboardService(std::move(kept));
 }
 
@@ -472,7 +475,7 @@ TEST_F(ClipboardTest, CheckClipboardFormat_Should_EnablePasteAsNewImageForPictur
   for (const Case& c : cases) {
     c.fill();
     pasteNew->setEnabled(!c.enabled);
-    W->CheckClipboardFormat();
+    W->Clipboard().CheckFormat();
     EXPECT_EQ(pasteNew->isEnabled(), c.enabled) << c.what;
   }
 }
@@ -625,7 +628,7 @@ std::vector<TOutsideCase> OutsideCases(const QString& dir) {
   {
     TVEKCanvas canvas(nullptr);
     canvas.SetSize(300, 200);
-    TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 300, 200);
+    AddFrame(&canvas, -1, 0, 0, 300, 200);
     TVEKWriter writer(&canvas);
     EXPECT_TRUE(writer.SaveToFile(project));
   }
@@ -843,7 +846,7 @@ TEST_F(ClipboardX11, GroupsAndLaterFrames_Should_RoundTripThroughTheXClipboard) 
   Run("actPaste");
   EXPECT_EQ(Names(Frame()), (QStringList{"Group1", "Group2"}));
 
-  TVEKFrame* second = TfrmMAIN::AddFrame(View->CNV, 0, 2000, 0, 800, 600);
+  TVEKFrame* second = AddFrame(View->CNV, 0, 2000, 0, 800, 600);
   TVEKShape* late = Box("Late", TRectF(20, 30, 60, 70), second);
   Select(View, {late});
   FocusCanvas(View);
@@ -880,7 +883,7 @@ TEST_F(ClipboardX11, CopyAsImage_Should_HandOutOurPngBytesWithAlpha) {
 TEST_F(ClipboardX11, CopyFileToClipboard_Should_BeReadableAsUriListFileManagerListAndText) {
   const QString file = zbtest::TempDir() + QStringLiteral("/shared picture.png");
   ASSERT_TRUE(WriteBytes(file, PngBytes(4, 4)));
-  TfrmMAIN::CopyFileToClipboard(file);
+  CopyFileToClipboard(file);
   const QByteArray url = QUrl::fromLocalFile(file).toEncoded();
   EXPECT_EQ(TXclip::Read(TClipboardMime::UriList), url + "\r\n");
   EXPECT_EQ(TXclip::Read(TClipboardMime::FileManagerFiles), "copy\n" + url);

@@ -160,7 +160,7 @@ TEST_F(FavoritesTest, SetAsDefault_WhoseCopyCannotBeRead_KeepsTheEarlierDefaultA
   TVEKShape* chosen = Rect(Frame(View), QStringLiteral("Chosen"), TRectF(30, 40, 130, 90), TAlphaColors::Blue);
   Select({chosen});
   // The copy damaged on its way: nothing can be read from it.
-  W->OnFavoritesCopy = [](TMemoryStream& copy) { copy.SetSize(copy.Size() / 3); };
+  W->Options().OnFavoritesCopy = [](TMemoryStream& copy) { copy.SetSize(copy.Size() / 3); };
   Run("actSetAsDefault");
   // The question, then what failed.
   ASSERT_EQ(Asked.size(), 2u);
@@ -269,7 +269,7 @@ TEST_F(FavoritesX11, TheFavouritesFileOpenAsATab) {
   W->resize(1100, 720);
   W->show();
   ASSERT_TRUE(WaitExposedFor(*W, 300));
-  W->mnuFileFavoritesClick();
+  W->findChild<QAction*>(QStringLiteral("mnuFileFavorites"))->trigger();
   ASSERT_TRUE(W->CurrentView()->Filename() == Gallery().FavFile());
   WaitExposedFor(*W, 500);
   EXPECT_TRUE(W->screen()->grabWindow(W->winId()).save(out + QStringLiteral("/favorites_as_tab.png")));

@@ -3,6 +3,7 @@
 // their names and looks, the drop of a gallery item, the toolbar's insert group, the format painter on
 // the ticker's clock, the web frames and the capture button's pictures.
 #include "tools/editor/main_window.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/find_window.h"
@@ -44,6 +45,7 @@
 #include "platform/timer.h"
 #include "platform/virtual_keys.h"
 #include "support/host/widget_driver.h"
+#include "tools/editor/insert_formats.h"
 #include "tools/editor/insert_messages.h"
 
 #include <gtest/gtest.h>
@@ -281,7 +283,7 @@ TEST_F(InsertTest, AnOpenEditIsAppliedBeforeTheNextObjectArrives) {
 
 TEST_F(InsertTest, ASecondTextTakesOpacityTextColourFormatAndShadowButNoStrokeOfTheLastVisibleText) {
   auto* first = Add<TVEKText>(Frame(), QStringLiteral("First"), TRectF(200, 200, 500, 260));
-  first->SetHTML(TfrmMAIN::DefaultTextHTML(TfrmMAIN::TTextTemplate::Left, QStringLiteral("first")));
+  first->SetHTML(DefaultTextHTML(TTextTemplate::Left, QStringLiteral("first")));
   first->SetOpacity(0.4f);
   first->SetShadow(true);
   first->Stroke()->SetKind(TBrushKind::Solid);
@@ -322,31 +324,6 @@ TEST_F(InsertTest, AStoredDefaultFormatServesWhenNoSiblingExists) {
   EXPECT_FLOAT_EQ(next->Opacity(), 0.7f);
 }
 
-TEST_F(InsertTest, DefaultStyleNamesFollowTheClassWordAndTheStepType) {
-  auto step = [this](TVEKStepCallout::TStepType type) {
-    auto* s = new TVEKStepCallout(View->CNV);
-    s->SetStepType(type);
-    return s;
-  };
-  struct TRow {
-    std::function<TVEKObject*()> Make;
-    const char* Name;
-  };
-  const TRow rows[] = {
-      {[this] { return new TVEKShape(View->CNV); }, "DEFAULTSTYLE_ZORBIX_SHAPE"},
-      {[this] { return new TVEKText(View->CNV); }, "DEFAULTSTYLE_ZORBIX_TEXT"},
-      {[this] { return new TVEKLine(View->CNV); }, "DEFAULTSTYLE_ZORBIX_LINE"},
-      {[this] { return new TVEKCalloutShape(View->CNV); }, "DEFAULTSTYLE_ZORBIX_CALLOUTSHAPE"},
-      {[=] { return step(TVEKStepCallout::TStepType::StepDrop); }, "DEFAULTSTYLE_ZORBIX_STEPCALLOUT1"},
-      {[=] { return step(TVEKStepCallout::TStepType::StepRect); }, "DEFAULTSTYLE_ZORBIX_STEPCALLOUT4"},
-      {[=] { return step(TVEKStepCallout::TStepType::StepCustom); }, "DEFAULTSTYLE_ZORBIX_STEPCALLOUT5"},
-  };
-  for (const TRow& row : rows) {
-    std::unique_ptr<TVEKObject> o(row.Make());
-    EXPECT_EQ(TfrmMAIN::GetDefaultStyleName(o.get()), QString::fromLatin1(row.Name));
-  }
-}
-
 TEST_F(InsertTest, AStoredDefaultThatIsNoDrawingObjectCountsAsNone) {
   auto* other = new TComponent(&Favorites());
   other->SetName(QStringLiteral("DEFAULTSTYLE_ZORBIX_TEXT"));
@@ -368,16 +345,16 @@ TEST_F(InsertTest, TheFormatSiblingIsTheTopmostVisibleOfTheClassAndStepType) {
 
   TVEKStepCallout probe(View->CNV);
   probe.SetStepType(TVEKStepCallout::TStepType::StepCircle);
-  EXPECT_EQ(TfrmMAIN::FindFormatSibling(&probe, Frame()), inner);
+  EXPECT_EQ(FindFormatSibling(&probe, Frame()), inner);
   probe.SetStepType(TVEKStepCallout::TStepType::StepRect);
-  EXPECT_EQ(TfrmMAIN::FindFormatSibling(&probe, Frame()), other);
+  EXPECT_EQ(FindFormatSibling(&probe, Frame()), other);
   probe.SetStepType(TVEKStepCallout::TStepType::StepDrop);
-  EXPECT_EQ(TfrmMAIN::FindFormatSibling(&probe, Frame()), nullptr);
+  EXPECT_EQ(FindFormatSibling(&probe, Frame()), nullptr);
   // The object itself is never its own template; below the group the earlier one is found.
-  EXPECT_EQ(TfrmMAIN::FindFormatSibling(inner, group), nullptr);
+  EXPECT_EQ(FindFormatSibling(inner, group), nullptr);
   group->SetVisible(false);
   probe.SetStepType(TVEKStepCallout::TStepType::StepCircle);
-  EXPECT_EQ(TfrmMAIN::FindFormatSibling(&probe, Frame()), below);
+  EXPECT_EQ(FindFormatSibling(&probe, Frame()), below);
 }
 
 // ---- Texts ----
@@ -385,15 +362,15 @@ TEST_F(InsertTest, TheFormatSiblingIsTheTopmostVisibleOfTheClassAndStepType) {
 TEST_F(InsertTest, TheTemplatesCarryTheDefaultFont) {
   Userdata->CanvasDefFontName = QStringLiteral("Georgia");
   Userdata->CanvasDefFontSize = 28;
-  EXPECT_EQ(TfrmMAIN::DefaultTextHTML(TfrmMAIN::TTextTemplate::Left, QStringLiteral("x")),
+  EXPECT_EQ(DefaultTextHTML(TTextTemplate::Left, QStringLiteral("x")),
             QStringLiteral("<body><p style=\"font-family:Georgia, serif;font-size:28px\">x</p></body>"));
-  EXPECT_EQ(TfrmMAIN::DefaultTextHTML(TfrmMAIN::TTextTemplate::CentredCurved, QStringLiteral("x")),
+  EXPECT_EQ(DefaultTextHTML(TTextTemplate::CentredCurved, QStringLiteral("x")),
             QStringLiteral("<body><p style=\"font-family:Georgia, serif;font-size:28px;text-align:center\">x</p></body>"));
-  EXPECT_EQ(TfrmMAIN::DefaultTextHTML(TfrmMAIN::TTextTemplate::CentredShape, QStringLiteral("x")),
+  EXPECT_EQ(DefaultTextHTML(TTextTemplate::CentredShape, QStringLiteral("x")),
             QStringLiteral("<body><p style=\"text-align:center;font-family:Georgia, serif;font-size:28px\">x</p></body>"));
   // A name outside the font table goes in unchanged.
   Userdata->CanvasDefFontName = QStringLiteral("Noto Sans");
-  EXPECT_TRUE(TfrmMAIN::DefaultTextHTML(TfrmMAIN::TTextTemplate::Left, QString()).contains(
+  EXPECT_TRUE(DefaultTextHTML(TTextTemplate::Left, QString()).contains(
       QStringLiteral("font-family:Noto Sans;")));
 }
 
@@ -468,11 +445,11 @@ TEST_F(InsertTest, ATableOfFourColumnsAndTwoRowsIsFourHundredWide) {
       "<td style=\"vertical-align:top;border:1px solid #000000;border-collapse:collapse;width:25%\">"
       "<p style=\"font-family:Arial, Helvetica, sans-serif;font-size:36px\">&nbsp;</p></td>");
   const QString row = QStringLiteral("<tr>") + cell + cell + cell + cell + QStringLiteral("</tr>");
-  EXPECT_EQ(TfrmMAIN::TableHTML(2, 4, 1),
+  EXPECT_EQ(TableHTML(2, 4, 1),
             QStringLiteral("<body><table style=\"width:100%;border:1px solid #000000;border-collapse:collapse\">") + row +
                 row + QStringLiteral("</table></body>"));
-  EXPECT_TRUE(TfrmMAIN::TableHTML(1, 2, 4).contains(QStringLiteral("width:50%;padding:4px\"")));
-  EXPECT_FALSE(TfrmMAIN::TableHTML(1, 2, 1).contains(QStringLiteral("padding")));
+  EXPECT_TRUE(TableHTML(1, 2, 4).contains(QStringLiteral("width:50%;padding:4px\"")));
+  EXPECT_FALSE(TableHTML(1, 2, 1).contains(QStringLiteral("padding")));
   // One step.
   EXPECT_EQ(FrameChildren(), 1);
   Stack().Undo();
@@ -497,27 +474,7 @@ TEST_F(InsertTest, TheOfferedTableIsTheTableInserted) {
   EXPECT_EQ(table->CellPadding(), 1);
 }
 
-TEST_F(InsertTest, TableSizesAreKeptToWhatATableTakes) {
-  struct TRow {
-    const char* Rows;
-    const char* Cols;
-    const char* Padding;
-    int ExpectRows, ExpectCols, ExpectPadding;
-  };
-  const TRow rows[] = {
-      {"2", "0", "1", 2, 1, 1},       {"2", "-3", "1", 2, 1, 1},       {"2", "1", "1", 2, 1, 1},
-      {"2", "200", "1", 2, 200, 1},   {"2", "100000", "1", 2, 200, 1}, {"100000", "2", "-4", 200, 2, 0},
-      {"x", "", "?", 3, 3, 1},        {"0", "3", "1", 0, 3, 1},
-  };
-  for (const TRow& r : rows) {
-    SCOPED_TRACE(std::string(r.Rows) + "/" + r.Cols + "/" + r.Padding);
-    const auto size = TfrmMAIN::InsertTableSize(QString::fromLatin1(r.Rows), QString::fromLatin1(r.Cols),
-                                                QString::fromLatin1(r.Padding));
-    EXPECT_EQ(size.Rows, r.ExpectRows);
-    EXPECT_EQ(size.Cols, r.ExpectCols);
-    EXPECT_EQ(size.Padding, r.ExpectPadding);
-  }
-  // A column count of 0 makes one column of the full width.
+TEST_F(InsertTest, AColumnCountOfZeroMakesOneColumnOfTheFullWidth) {
   TVEKTable* one = Table(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1"));
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->ColCount(), 1);
@@ -538,28 +495,6 @@ TEST_F(InsertTest, NoRowsOrACancelledDialogInsertNothing) {
 }
 
 // ---- Copies of gallery objects and favourites ----
-
-TEST_F(InsertTest, CopiedObjectsAreNamedByTheirKind) {
-  struct TRow {
-    std::function<TVEKObject*()> Make;
-    const char* Name;
-  };
-  TVEKCanvas* c = View->CNV;
-  const TRow rows[] = {
-      {[c] { return new TVEKFrame(c); }, "Slide1"},         {[c] { return new TVEKTable(c); }, "Table1"},
-      {[c] { return new TVEKText(c); }, "Text1"},           {[c] { return new TVEKImage(c); }, "Image1"},
-      {[c] { return new TVEKSvgImage(c); }, "Image1"},      {[c] { return new TVEKCursor(c); }, "Cursor1"},
-      {[c] { return new TVEKSpotlight(c); }, "Spotlight1"}, {[c] { return new TVEKMarkerLine(c); }, "Highlight1"},
-      {[c] { return new TVEKMarker(c); }, "Marker1"},       {[c] { return new TVEKLine(c); }, "Line1"},
-      {[c] { return new TVEKStepCallout(c); }, "Step1"},    {[c] { return new TVEKCalloutShape(c); }, "Callout1"},
-      {[c] { return new TVEKShape(c); }, "Shape1"},         {[c] { return new TVEKGroup(c); }, "Group1"},
-      {[c] { return new TVEKWebFrame(c); }, "WebFrame1"},
-  };
-  for (const TRow& row : rows) {
-    std::unique_ptr<TVEKObject> o(row.Make());
-    EXPECT_EQ(TfrmMAIN::InsertBaseName(o.get()), QString::fromLatin1(row.Name)) << row.Name;
-  }
-}
 
 // A spotlight from the gallery covers its frame and keeps to its edges; the drag that places it draws its
 // hole, and the dimming stays where it is.
@@ -792,7 +727,7 @@ TEST_F(InsertTest, DragsOfOtherListsAreRefused) {
 
 TEST_F(InsertTest, EveryTagRunsItsCommand) {
   QList<std::pair<QMenu*, QPoint>> menus;
-  W->OnPopupMenu = [&](QMenu* menu, const QPoint& at) { menus.append({menu, at}); };
+  W->Options().OnPopupMenu = [&](QMenu* menu, const QPoint& at) { menus.append({menu, at}); };
   auto item = [this](const char* name) { return W->findChild<QAction*>(QString::fromLatin1(name)); };
   auto button = [this](const char* name) { return W->findChild<QToolButton*>(QString::fromLatin1(name)); };
 
@@ -985,8 +920,8 @@ TEST_F(InsertTest, TheCaptureButtonShowsTheRedCameraWhileThePointerIsOverIt) {
   QApplication::sendEvent(capture, &leave);
   EXPECT_EQ(capture->property("zbImageIndex").toInt(), 0);
   // The two pictures: the same camera, grey and red.
-  const QImage plain = TfrmMAIN::ImageList64(0).toImage();
-  const QImage red = TfrmMAIN::ImageList64(1).toImage();
+  const QImage plain = CaptureButtonPicture(0).toImage();
+  const QImage red = CaptureButtonPicture(1).toImage();
   ASSERT_EQ(plain.size(), QSize(64, 64));
   auto reddest = [](const QImage& image) {
     int best = -255;
@@ -1009,23 +944,6 @@ QString PictureFile(const QString& name, int w, int h) {
   QFile file(path);
   if (file.open(QIODevice::WriteOnly)) file.write(PngBytes(w, h, QColor(40, 120, 200)));
   return path;
-}
-
-TEST_F(InsertTest, WebFrameClassesFollowTheContentTypeAndThePlayButton) {
-  struct TRow {
-    int Type;
-    const char* Current;
-    bool Play;
-    const char* Expected;
-  };
-  const TRow rows[] = {
-      {0, "old", false, "youtube"},     {0, "", true, "youtube playbutton"}, {1, "", true, "vimeo playbutton"},
-      {2, "x", false, "vyrelo"},        {3, "mine", false, "mine"},          {3, "mine", true, "mine playbutton"},
-      {3, "", true, "playbutton"},
-  };
-  for (const TRow& r : rows)
-    EXPECT_EQ(TfrmMAIN::WebFrameClasses(r.Type, QString::fromLatin1(r.Current), r.Play), QString::fromLatin1(r.Expected))
-        << r.Type << r.Current << r.Play;
 }
 
 TEST_F(InsertTest, TheWebFrameDialogOffersOkOnlyWithAnAddressAndAPosterThatDecodes) {

@@ -2,6 +2,7 @@
 // picture at its true size whatever the device pixel ratio.
 
 #include "tools/editor/main_window.h"
+#include "tools/editor/zoom.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/kit_dialog.h"
@@ -310,7 +311,7 @@ TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
   Step(0.6f);
   WaitExposedFor(*Window, 300);
   EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-3);
-  EXPECT_EQ(Window->Zoom(), 100);
+  EXPECT_EQ(Window->ZoomControl().Zoom(), 100);
   EXPECT_EQ(Child<QToolButton>("btnZoom")->text(), QStringLiteral("100% \u25BC"));
   const QImage actual = GrabView(*Window, *view);
   actual.save(out + QStringLiteral("/hidpi_actual_") + tag + QStringLiteral(".png"));
@@ -329,7 +330,7 @@ TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
   WaitExposedFor(*Window, 300);
   GrabView(*Window, *view).save(out + QStringLiteral("/hidpi_fit_") + tag + QStringLiteral(".png"));
   const double zoom = view->GetZoom();
-  EXPECT_EQ(Window->Zoom(), int(std::nearbyint(zoom * 100)));
+  EXPECT_EQ(Window->ZoomControl().Zoom(), int(std::nearbyint(zoom * 100)));
   EXPECT_EQ(Child<QToolButton>("btnZoom")->text(), QStringLiteral("%1% \u25BC").arg(int(std::nearbyint(zoom * 100))));
   const double shownWidth = view->CNV->Width() * zoom, shownHeight = view->CNV->Height() * zoom;
   EXPECT_LE(shownWidth, view->width());

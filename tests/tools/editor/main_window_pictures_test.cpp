@@ -2,6 +2,7 @@
 // selected picture; photos upright; the shrink question for large pictures; the physical resize; the
 // "Change Image" commands.
 #include "tools/editor/main_window.h"
+#include "tools/editor/new_document.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/resize_image.h"
@@ -212,7 +213,7 @@ TEST(PictureSteps, TheFirstBytesGiveTheExtension_AndTheStreamIsRewound) {
   for (const auto& c : cases) {
     TMemoryStream stream(c.Bytes);
     stream.Seek(0, TSeekOrigin::soEnd);
-    EXPECT_EQ(TfrmMAIN::GetImageFileExt(stream), QLatin1String(c.Ext)) << c.Bytes.toHex().toStdString();
+    EXPECT_EQ(GetImageFileExt(stream), QLatin1String(c.Ext)) << c.Bytes.toHex().toStdString();
     EXPECT_EQ(stream.Position(), 0);
   }
 }

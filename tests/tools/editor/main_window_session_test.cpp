@@ -114,7 +114,7 @@ TEST_F(SessionX11, OpenSelectDragUndoRedoSave) {
   options.RegisterHotkey = [](uint16_t) { return true; };
   options.Params = {project};
   W = std::make_unique<TfrmMAIN>(options);
-  W->OnProgramEnd = [] {};
+  W->Options().OnProgramEnd = [] {};
   W->resize(1180, 730);
   TWidgetDriver::ShowActive(W.get());
   ASSERT_EQ(W->ViewCount(), 1);

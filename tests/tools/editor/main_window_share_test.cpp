@@ -3,6 +3,7 @@
 // with their notice or opened afterwards, the file list on the clipboard after a file share, and the error
 // box; under X11 every form read back from the real clipboard with xclip.
 #include "tools/editor/main_window.h"
+#include "tools/editor/share.h"
 #include "tools/editor/window_test_support.h"
 #include "tools/editor/xclip_support.h"
 
@@ -100,7 +101,7 @@ TEST_F(ShareTest, TheStoredFormIsPreselected_AnUnknownOneLeavesTheDialogsOwn) {
       fileButton = d.btnShareToFile->isEnabled();
       return int(mr::Cancel);
     });
-    W->btnShareClick();
+    W->Share().Run();
     EXPECT_EQ(chosen, c.chosen) << c.stored;
     // The tile's handler ran: the seventh tile shares to the clipboard only; no tile, no destination.
     EXPECT_EQ(fileButton, c.chosen >= 0 && c.chosen != kWx) << c.stored;
@@ -123,7 +124,7 @@ TEST_F(ShareTest, EnabledBoxesStoreTheirTicks_DisabledOnesLeaveTheirSettings) {
     d.cbOpenExternal->setChecked(false);
     return int(mr::Ok);
   });
-  W->btnShareClick();
+  W->Share().Run();
   EXPECT_TRUE(ticked) << "the boxes start from the settings";
   EXPECT_EQ(Userdata->ShareFormat, QStringLiteral("PNG"));
   EXPECT_TRUE(Userdata->ShareScaleImage);
@@ -136,7 +137,7 @@ TEST_F(ShareTest, EnabledBoxesStoreTheirTicks_DisabledOnesLeaveTheirSettings) {
     d.cbShareNumberingTable->setChecked(false);
     return int(mr::Ok);
   });
-  W->btnShareClick();
+  W->Share().Run();
   EXPECT_EQ(Userdata->ShareFormat, QStringLiteral("RTF"));
   EXPECT_FALSE(Userdata->ShareNumberingTable);
   EXPECT_TRUE(Userdata->ShareScaleImage);
@@ -144,30 +145,30 @@ TEST_F(ShareTest, EnabledBoxesStoreTheirTicks_DisabledOnesLeaveTheirSettings) {
 }
 
 TEST_F(ShareTest, EveryFormGoesOnTheClipboardInItsOwnFormats) {
-  W->ShareAs(kPng, kClipboard, false, true, false);
+  W->Share().ShareAs(kPng, kClipboard, false, true, false);
   const QImage png = TBitmapCodecManager::DecodeImage(Clip().Format(TClipboardMime::Png));
   EXPECT_EQ(png.size(), QSize(int(Frame0->Width()), int(Frame0->Height())));
   EXPECT_TRUE(Clip().HasBitmap());
   for (const int format : {kJpg, kBmp}) {
     Clip().Clear();
-    W->ShareAs(format, kClipboard, false, true, false);
+    W->Share().ShareAs(format, kClipboard, false, true, false);
     EXPECT_EQ(Clip().Bitmap().size(), png.size()) << format;
   }
-  W->ShareAs(kSvg, kClipboard, false, true, false);
+  W->Share().ShareAs(kSvg, kClipboard, false, true, false);
   EXPECT_TRUE(Clip().Format(TClipboardMime::Svg).startsWith("<svg ")) << "no mark, no declaration";
-  W->ShareAs(kRtf, kClipboard, false, true, false);
+  W->Share().ShareAs(kRtf, kClipboard, false, true, false);
   const QByteArray rtf = Clip().Format(QStringLiteral("text/rtf"));
   EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
   EXPECT_EQ(Clip().Format(QStringLiteral("application/rtf")), rtf);
   EXPECT_LT(rtf.indexOf("\\u10102?\\tab\\cf0 first"), rtf.indexOf("\\u10103?\\tab\\cf0 second"));
-  W->ShareAs(kHtml, kClipboard, false, true, false);
+  W->Share().ShareAs(kHtml, kClipboard, false, true, false);
   EXPECT_TRUE(Clip().Text().startsWith(QStringLiteral("<!DOCTYPE html>\r\n")));
   EXPECT_TRUE(Clip().Text().contains(QStringLiteral("&#10102;</span></td><td>first")));
   // The page follows the option it is given, not the stored setting.
   Userdata->ShareNumberingTable = true;
-  W->ShareAs(kHtml, kClipboard, false, false, false);
+  W->Share().ShareAs(kHtml, kClipboard, false, false, false);
   EXPECT_FALSE(Clip().Text().contains(QStringLiteral("<table")));
-  W->ShareAs(kWx, kClipboard, true, true, false);
+  W->Share().ShareAs(kWx, kClipboard, true, true, false);
   const QString xml = Clip().Text();
   EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<zorbix-share-to-wendamir>")));
   // An untitled picture names itself by the moment it was shared.
@@ -181,10 +182,10 @@ TEST_F(ShareTest, ACanvasThatFitsItselfOnSaveIsFittedFirst_OnlyWhenChanged) {
   View->CNV->Config()->AutosizeOnSave = true;
   const QSize before(int(Frame0->Width()), int(Frame0->Height()));
   View->SetAnyChanges(false);
-  W->ShareAs(kPng, kClipboard, false, true, false);
+  W->Share().ShareAs(kPng, kClipboard, false, true, false);
   EXPECT_EQ(TBitmapCodecManager::DecodeImage(Clip().Format(TClipboardMime::Png)).size(), before);
   View->SetAnyChanges(true);
-  W->ShareAs(kPng, kClipboard, false, true, false);
+  W->Share().ShareAs(kPng, kClipboard, false, true, false);
   const QSize fitted = TBitmapCodecManager::DecodeImage(Clip().Format(TClipboardMime::Png)).size();
   EXPECT_LT(fitted.width(), before.width());
   EXPECT_LT(fitted.height(), before.height());
@@ -197,7 +198,7 @@ TEST_F(ShareTest, AFileShareAsksForTheName_KeepsTheFolder_AndPutsTheFileOnTheCli
   const QString target = zbtest::TempDir() + QStringLiteral("/out/exported");
   QDir().mkpath(QFileInfo(target).absolutePath());
   Dialogs->AnswerSave({true, target, 1});
-  W->ShareAs(kSvg, kFile, false, true, false);
+  W->Share().ShareAs(kSvg, kFile, false, true, false);
   ASSERT_EQ(Dialogs->SaveRequests.size(), 1u);
   EXPECT_EQ(Dialogs->SaveRequests[0].FileName, QStringLiteral("shot.svg"));
   EXPECT_EQ(Dialogs->SaveRequests[0].InitialDir, QStringLiteral("/somewhere"));
@@ -217,7 +218,7 @@ TEST_F(ShareTest, AFileShareAsksForTheName_KeepsTheFolder_AndPutsTheFileOnTheCli
   Dialogs->AnswerSave({true, target + QStringLiteral(".svg"), 1});
   ASSERT_TRUE(WriteBytes(target + QStringLiteral(".png"), "old"));
   Dialogs->AnswerMessage(mr::No);
-  W->ShareAs(kPng, kFile, false, true, false);
+  W->Share().ShareAs(kPng, kFile, false, true, false);
   ASSERT_EQ(Dialogs->Messages.size(), 1u);
   EXPECT_EQ(Dialogs->Messages[0].Text,
             QStringLiteral("File \"%1\" already exists. Do you want to overwrite it?").arg(target + QStringLiteral(".png")));
@@ -226,14 +227,14 @@ TEST_F(ShareTest, AFileShareAsksForTheName_KeepsTheFolder_AndPutsTheFileOnTheCli
   // Yes writes it, and with the open box the desktop opens it.
   Dialogs->AnswerSave({true, target + QStringLiteral(".png"), 1});
   Dialogs->AnswerMessage(mr::Yes);
-  W->ShareAs(kPng, kFile, false, true, true);
+  W->Share().ShareAs(kPng, kFile, false, true, true);
   EXPECT_TRUE(zbtest::ReadFileBytes(target + QStringLiteral(".png")).startsWith("\x89PNG"));
   ASSERT_EQ(Launches->Launches.size(), 1u);
   EXPECT_EQ(Launches->Launches[0].Kind, TLaunchRecorder::TLaunch::TKind::File);
   EXPECT_EQ(Launches->Launches[0].Target, target + QStringLiteral(".png"));
   // A cancelled dialog writes nothing and asks nothing more.
   Dialogs->AnswerSave({false, QString(), 1});
-  W->ShareAs(kRtf, kFile, false, true, true);
+  W->Share().ShareAs(kRtf, kFile, false, true, true);
   EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".rtf")));
   EXPECT_EQ(Launches->Launches.size(), 1u);
 }
@@ -241,7 +242,7 @@ TEST_F(ShareTest, AFileShareAsksForTheName_KeepsTheFolder_AndPutsTheFileOnTheCli
 TEST_F(ShareTest, ATemporaryShareShowsTheNotice_OrOpensTheFileInstead) {
   Named(QStringLiteral("tour.zorbx"));
   Dialogs->AnswerModal(mr::Ok);
-  W->ShareAs(kRtf, kTemp, false, true, false);
+  W->Share().ShareAs(kRtf, kTemp, false, true, false);
   ASSERT_EQ(View->TemporaryFiles().Count(), 1);
   const QString first = View->TemporaryFiles()[0];
   EXPECT_TRUE(QFileInfo(first).fileName().startsWith(QStringLiteral("Zorb-")));
@@ -252,7 +253,7 @@ TEST_F(ShareTest, ATemporaryShareShowsTheNotice_OrOpensTheFileInstead) {
   EXPECT_TRUE(Launches->Launches.empty());
 
   // Shared again within the same second: a second file, the first stays.
-  W->ShareAs(kRtf, kTemp, false, true, true);
+  W->Share().ShareAs(kRtf, kTemp, false, true, true);
   ASSERT_EQ(View->TemporaryFiles().Count(), 2);
   const QString second = View->TemporaryFiles()[1];
   EXPECT_NE(second, first);
@@ -263,7 +264,7 @@ TEST_F(ShareTest, ATemporaryShareShowsTheNotice_OrOpensTheFileInstead) {
   EXPECT_EQ(Clip().Format(TClipboardMime::UriList), QUrl::fromLocalFile(second).toEncoded() + "\r\n");
 
   // An SVG opens in the browser; the files go with their tab.
-  W->ShareAs(kSvg, kTemp, false, true, true);
+  W->Share().ShareAs(kSvg, kTemp, false, true, true);
   ASSERT_EQ(Launches->Launches.size(), 2u);
   const auto& browser = Launches->Launches[1];
   EXPECT_TRUE(browser.Target.contains(QStringLiteral(".svg")) || browser.Arguments.join(QLatin1Char(' ')).contains(QStringLiteral(".svg")));
@@ -286,7 +287,7 @@ TEST_F(ShareTest, TheNoticeNamesTheFileAndTheDocument) {
     }
     return int(mr::Ok);
   });
-  W->ShareAs(kHtml, kTemp, false, true, false);
+  W->Share().ShareAs(kHtml, kTemp, false, true, false);
   ASSERT_EQ(View->TemporaryFiles().Count(), 1);
   EXPECT_TRUE(text.contains(QStringLiteral("\n\n") + View->TemporaryFiles()[0] + QStringLiteral("\n\n")));
   EXPECT_TRUE(text.endsWith(QStringLiteral("when you close \"tour.zorbx\".")));
@@ -296,7 +297,7 @@ TEST_F(ShareTest, TheNoticeNamesTheFileAndTheDocument) {
 TEST_F(ShareTest, AFailedWriteShowsTheErrorBoxAndNothingElse) {
   Named(QStringLiteral("broken.zorbx"));
   Dialogs->AnswerSave({true, zbtest::TempDir() + QStringLiteral("/no/such/folder/out.png"), 1});
-  W->ShareAs(kPng, kFile, false, true, true);
+  W->Share().ShareAs(kPng, kFile, false, true, true);
   ASSERT_EQ(Dialogs->Messages.size(), 1u);
   EXPECT_EQ(Dialogs->Messages[0].Text, QStringLiteral("Unable to share \"broken.zorbx\". An unexpected error occurred."));
   EXPECT_EQ(Dialogs->Messages[0].Type, TMsgDlgType::Error);
@@ -329,25 +330,25 @@ class ShareX11 : public ShareTest {
 TEST_F(ShareX11, EveryFormIsReadableByOtherPrograms) {
   const QSize frame(int(Frame0->Width()), int(Frame0->Height()));
   for (const int format : {kPng, kJpg, kBmp}) {
-    W->ShareAs(format, kClipboard, false, true, false);
+    W->Share().ShareAs(format, kClipboard, false, true, false);
     const QImage image = TBitmapCodecManager::DecodeImage(TXclip::Read(QStringLiteral("image/png")));
     EXPECT_EQ(image.size(), frame) << format;
   }
-  W->ShareAs(kSvg, kClipboard, false, true, false);
+  W->Share().ShareAs(kSvg, kClipboard, false, true, false);
   EXPECT_TRUE(TXclip::Read(QStringLiteral("image/svg+xml")).startsWith("<svg "));
-  W->ShareAs(kRtf, kClipboard, false, true, false);
+  W->Share().ShareAs(kRtf, kClipboard, false, true, false);
   const QByteArray rtf = TXclip::Read(QStringLiteral("text/rtf"));
   EXPECT_TRUE(rtf.startsWith("{\\rtf1")) << rtf.left(40).toStdString();
   EXPECT_EQ(TXclip::Read(QStringLiteral("application/rtf")), rtf);
-  W->ShareAs(kHtml, kClipboard, false, true, false);
+  W->Share().ShareAs(kHtml, kClipboard, false, true, false);
   EXPECT_TRUE(TXclip::Read(QStringLiteral("UTF8_STRING")).startsWith("<!DOCTYPE html>\r\n<html>"));
-  W->ShareAs(kWx, kClipboard, false, true, false);
+  W->Share().ShareAs(kWx, kClipboard, false, true, false);
   const QByteArray xml = TXclip::Read(QStringLiteral("UTF8_STRING"));
   EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
   EXPECT_TRUE(xml.contains("<zorbxdata><![CDATA[UEsD")) << "the archive in base64";
 
   Dialogs->AnswerModal(mr::Ok);
-  W->ShareAs(kPng, kTemp, false, true, false);
+  W->Share().ShareAs(kPng, kTemp, false, true, false);
   ASSERT_EQ(View->TemporaryFiles().Count(), 1);
   const QString file = View->TemporaryFiles()[0];
   EXPECT_EQ(TXclip::Read(QStringLiteral("text/uri-list")), QUrl::fromLocalFile(file).toEncoded() + "\r\n");

@@ -1,4 +1,6 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/new_document.h"
+#include "tools/editor/capture.h"
 #include "editor/shell/launcher.h"
 #include "tools/editor/window_test_support.h"
 
@@ -95,10 +97,10 @@ class MainWindowTabsTest : public TMainWindowTestBase {
   QString WriteProject(const QString& name, int frames = 1, bool animated = false) {
     TVEKCanvas canvas(nullptr);
     canvas.SetSize(300, 200);
-    TVEKFrame* first = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 300, 200);
-    for (int i = 1; i < frames; ++i) TfrmMAIN::AddFrame(&canvas, -1, 400.0f * float(i), 0, 300, 200);
+    TVEKFrame* first = AddFrame(&canvas, -1, 0, 0, 300, 200);
+    for (int i = 1; i < frames; ++i) AddFrame(&canvas, -1, 400.0f * float(i), 0, 300, 200);
     TMemoryStream png(PngBytes(300, 200, Qt::blue));
-    TVEKImage* image = TfrmMAIN::AddFrameImage(first, QStringLiteral("Photo"), QStringLiteral("*"), &png, 0, false, {});
+    TVEKImage* image = AddFrameImage(first, QStringLiteral("Photo"), QStringLiteral("*"), &png, 0, false, {});
     if (animated) {
       auto* item = new TVEKAnimationItem();
       item->Kind = TVEKAnimationItem::TAnimationKind::FadeIn;
@@ -183,7 +185,7 @@ TEST_F(MainWindowTabsTest, NewPicture_Should_OpenOneTabWithFrameAndMainPicture) 
   EXPECT_FLOAT_EQ(image->Width(), 800);
   EXPECT_FLOAT_EQ(image->Height(), 600);
   EXPECT_TRUE(image->Magnetic());
-  EXPECT_EQ(canvas->CSS()->Text(), TfrmMAIN::EditorDocumentCSS());
+  EXPECT_EQ(canvas->CSS()->Text(), EditorDocumentCSS());
   EXPECT_EQ(view->FrameIndex(), 0);
   EXPECT_EQ(canvas->FrameAlign(), TVEKFrameAlign::fmGrid);
   // New pictures are not recent files.
@@ -254,80 +256,6 @@ TEST_F(MainWindowTabsTest, CloseView_Should_RemoveTheTabFreeTheViewAndItsTempora
   EXPECT_TRUE(second.isNull());
   EXPECT_EQ(w.CurrentView(), w.ViewAt(0));
   EXPECT_FALSE(w.CloseView(5));
-}
-
-TEST_F(MainWindowTabsTest, AddFrame_Should_AppendOrInsertAfterAndFollowTheFrameBefore) {
-  TVEKCanvas canvas(nullptr);
-  TVEKFrame* a = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 100, 100);
-  a->SetFramePosition(TVEKObject::TVEKFramePosition::FillWindow);
-  a->SetFrameAnimationMultiplier(2.5f);
-  TVEKFrame* b = TfrmMAIN::AddFrame(&canvas, -1, 10, 20, 100, 50);
-  TVEKFrame* c = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 100, 100);
-  EXPECT_EQ(a->Name(), QStringLiteral("Slide1"));
-  EXPECT_EQ(b->Name(), QStringLiteral("Slide2"));
-  EXPECT_EQ(b->Position(), TPointF(10, 20));
-  EXPECT_EQ(b->FramePosition(), TVEKObject::TVEKFramePosition::FillWindow);
-  EXPECT_FLOAT_EQ(b->FrameAnimationMultiplier(), 2.5f);
-  ASSERT_EQ(canvas.Frames(), (QList<TVEKObject*>{a, b, c}));
-
-  TVEKFrame* d = TfrmMAIN::AddFrame(&canvas, 0, 0, 0, 100, 100);
-  EXPECT_EQ(canvas.Frames(), (QList<TVEKObject*>{a, d, b, c}));
-  EXPECT_EQ(d->FramePosition(), TVEKObject::TVEKFramePosition::FillWindow);
-}
-
-TEST_F(MainWindowTabsTest, AddFrameImage_Should_FitOrFillTheFrame) {
-  struct TCase {
-    int W, H;
-    int FitMode;
-    bool Fill;
-    TRectF Bounds;
-    TRectF Clip;
-  };
-  // Pictures in a 200 x 200 frame.
-  const TCase cases[] = {
-      {400, 100, 0, false, TRectF(0, 0, 400, 100), TRectF()},
-      {400, 100, 1, false, TRectF(0, 75, 200, 125), TRectF()},
-      {400, 100, 2, false, TRectF(0, 0, 200, 50), TRectF()},
-      {400, 100, 0, true, TRectF(0, 0, 200, 200), TRectF(150, 0, 250, 100)},
-      {100, 400, 1, false, TRectF(75, 0, 125, 200), TRectF()},
-      {100, 400, 3, false, TRectF(0, 0, 50, 200), TRectF()},
-      {100, 400, 4, false, TRectF(150, 0, 200, 200), TRectF()},
-      {100, 400, 0, true, TRectF(0, 0, 200, 200), TRectF(0, 150, 100, 250)},
-      {300, 300, 0, true, TRectF(0, 0, 200, 200), TRectF()},
-  };
-  for (const TCase& c : cases) {
-    TVEKCanvas canvas(nullptr);
-    TVEKFrame* frame = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 200, 200);
-    TMemoryStream png(PngBytes(c.W, c.H));
-    TVEKImage* image = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QStringLiteral("*"), &png, c.FitMode,
-                                               c.Fill, QString());
-    SCOPED_TRACE(QStringLiteral("%1 x %2, mode %3").arg(c.W).arg(c.H).arg(c.FitMode).toStdString());
-    EXPECT_EQ(image->Name(), QStringLiteral("Image1"));
-    EXPECT_EQ(image->ImageName(), QStringLiteral("Image1.png"));
-    EXPECT_EQ(image->ObjectType(), QStringLiteral("clipart"));
-    EXPECT_EQ(image->ParentControl(), frame);
-    EXPECT_EQ(image->BoundsRect(), c.Bounds);
-    EXPECT_EQ(image->ImageCliprect(), c.Clip);
-    EXPECT_TRUE(image->StrokeDefault());
-  }
-  // Without a picture: the middle eight tenths of the frame, or all of it.
-  TVEKCanvas canvas(nullptr);
-  TVEKFrame* frame = TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 200, 100);
-  TVEKImage* empty = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QString(), nullptr, 0, false, QStringLiteral("photo"));
-  EXPECT_EQ(empty->BoundsRect(), TRectF(20, 0, 180, 100));
-  EXPECT_EQ(empty->ObjectType(), QStringLiteral("photo"));
-  TVEKImage* filled = TfrmMAIN::AddFrameImage(frame, QStringLiteral("Image1"), QString(), nullptr, 0, true, QString());
-  EXPECT_EQ(filled->Name(), QStringLiteral("Image2"));
-  EXPECT_EQ(filled->BoundsRect(), TRectF(0, 0, 200, 100));
-}
-
-TEST_F(MainWindowTabsTest, AcceptFileName_Should_KnowTheDocumentKinds) {
-  for (const char* name : {"a.svg", "b.ZORBX", "c.murvel", "d.png", "e.Gif", "f.jpg", "g.jpeg", "h.bmp", "i.tif",
-                           "j.tiff", "k.pvq", "/x/y.z/l.png"})
-    EXPECT_TRUE(TfrmMAIN::AcceptFileName(QString::fromLatin1(name))) << name;
-  // Linux passes whole names: a short alias is refused like any unknown extension.
-  for (const char* name : {"a.txt", "noext", "/x/y.png/z", "PHOTOS~1.ZOR", "a.webp", "a.svgz"})
-    EXPECT_FALSE(TfrmMAIN::AcceptFileName(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(MainWindowTabsTest, OpenedFile_Should_ReplaceAnUntouchedNewPictureAndBeARecentFile) {
@@ -435,7 +363,7 @@ TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCann
   EXPECT_TRUE(Responder.Messages.empty());
 
   QStringList asked;
-  w.CanWriteFile = [&](const QString& f) {
+  w.Options().CanWriteFile = [&](const QString& f) {
     asked << f;
     return false;
   };
@@ -459,7 +387,7 @@ TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCann
 
 TEST_F(MainWindowTabsTest, ProjectStyleSheet_Should_BeKept) {
   TVEKCanvas canvas(nullptr);
-  TfrmMAIN::AddFrame(&canvas, -1, 0, 0, 100, 100);
+  AddFrame(&canvas, -1, 0, 0, 100, 100);
   canvas.CSS()->SetText(QStringLiteral("p { color:red }"));
   TVEKWriter writer(&canvas);
   ASSERT_TRUE(writer.SaveToFile(Path(QStringLiteral("css.zorbx"))));
@@ -753,7 +681,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_OpenThroughTheConverterAndLoseItsP
                                         .arg(Path(QStringLiteral("args.txt")), project)
                                         .toLocal8Bit()));
   QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  w.ConverterPath = converter;
+  w.Options().ConverterPath = converter;
   ASSERT_TRUE(w.CreateViewFromFile(legacy));
   TfrmVIEW* view = w.ViewAt(0);
   EXPECT_EQ(view->Filename(), QStringLiteral("old picture.zorbx"));
@@ -780,14 +708,14 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
   TfrmMAIN& w = Make();
   const QString legacy = Path(QStringLiteral("x.pvq"));
   ASSERT_TRUE(WriteBytes(legacy, "legacy"));
-  w.ConverterPath = Path(QStringLiteral("nowhere/pvq2zorb"));
+  w.Options().ConverterPath = Path(QStringLiteral("nowhere/pvq2zorb"));
   EXPECT_FALSE(w.CreateViewFromFile(legacy));
-  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1\" not found.").arg(w.ConverterPath)});
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1\" not found.").arg(w.Options().ConverterPath)});
   EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Error);
   EXPECT_EQ(w.ViewCount(), 0);
 
   // Beside the editor by default.
-  w.ConverterPath.clear();
+  w.Options().ConverterPath.clear();
   Responder.Messages.clear();
   EXPECT_FALSE(w.CreateViewFromFile(legacy));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1/pvq2zorb\" not found.")
@@ -796,7 +724,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
   const QString failing = Path(QStringLiteral("failing"));
   ASSERT_TRUE(WriteBytes(failing, "#!/bin/sh\necho partial > \"$2\"\nexit 3\n"));
   QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  w.ConverterPath = failing;
+  w.Options().ConverterPath = failing;
   Responder.Messages.clear();
   EXPECT_FALSE(w.CreateViewFromFile(legacy));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not open image file ") + legacy});
@@ -938,7 +866,7 @@ class MainWindowCaptureTest : public MainWindowTabsTest {
       return true;
     };
     TMainWindowTestBase::Make(options);
-    Window->CaptureToolPath = QStringLiteral(ZB_CAPTURE_FAKE_TOOL);
+    Window->Options().CaptureToolPath = QStringLiteral(ZB_CAPTURE_FAKE_TOOL);
     return *Window;
   }
   std::unique_ptr<ITrayBackend> MakeTray() override { return std::make_unique<TQuietTray>(TrayAvailable); }
@@ -961,14 +889,14 @@ TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeThe
   TEnvGuard tool("ZB_FAKE_TOOL", "wait");
   TfrmMAIN& w = MakeCapturing();
   w.actNewExecute();
-  w.StartCaptureTool();
-  ASSERT_NE(w.Capture(), nullptr);
+  w.CaptureTool().Start();
+  ASSERT_NE(w.CaptureTool().Running(), nullptr);
   EXPECT_TRUE(w.InTray());
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture()->PeerProcess() != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running()->PeerProcess() != 0; }));
   // A second command while one runs does nothing.
-  TQDCapture* running = w.Capture();
-  w.StartCaptureTool();
-  EXPECT_EQ(w.Capture(), running);
+  TQDCapture* running = w.CaptureTool().Running();
+  w.CaptureTool().Start();
+  EXPECT_EQ(w.CaptureTool().Running(), running);
   // The tool keeps its start shortcut in the settings file meanwhile.
   Userdata->Save();
   QFile config(Userdata->GetConfigFile());
@@ -976,7 +904,7 @@ TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeThe
   config.write("[Capture]\r\nShortcutStart=16449\r\n");
   config.close();
   w.popTrayShowClick();
-  EXPECT_EQ(w.Capture(), nullptr);
+  EXPECT_EQ(w.CaptureTool().Running(), nullptr);
   EXPECT_FALSE(w.InTray());
   EXPECT_EQ(w.ViewCount(), 1);
   EXPECT_FALSE(w.ViewAt(0)->AnyChanges());
@@ -988,8 +916,8 @@ TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeThe
 TEST_F(MainWindowCaptureTest, NewCapture_Should_OpenATabWithThePictureAndTheCursor) {
   TEnvGuard tool("ZB_FAKE_TOOL", "frames=3");
   TfrmMAIN& w = MakeCapturing();
-  w.StartCaptureTool();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  w.CaptureTool().Start();
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   ASSERT_EQ(w.ViewCount(), 1);
   TVEKCanvas* canvas = w.ViewAt(0)->CNV;
   auto* image = dynamic_cast<TVEKImage*>(canvas->FindComponent(QStringLiteral("Image1")));
@@ -1021,8 +949,8 @@ TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_TakeTheSelectedPictureInOneUnd
   const QString argsFile = Path(QStringLiteral("args.txt"));
   TEnvGuard args("ZB_FAKE_TOOL_ARGS", argsFile.toLocal8Bit());
   Responder.AnswerMessage(mr::Yes);
-  w.StartCaptureTool();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  w.CaptureTool().Start();
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   EXPECT_TRUE(ReadBytes(argsFile).contains("size=31457920"));
   ASSERT_EQ(Responder.Messages.size(), 1u);
   EXPECT_EQ(Responder.Messages[0].Text, QStringLiteral("Replace selected image with the captured image? Select \"No\" "
@@ -1059,8 +987,8 @@ TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_KeepTheEffectsOnlyForTheOldPix
     image->AddImageEffect(blur);
     view->Selector->AddOrRemoveObject(image, false);
     Responder.AnswerMessage(mr::Yes);
-    w.StartCaptureTool();
-    ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+    w.CaptureTool().Start();
+    ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
     EXPECT_EQ(image->Bitmap()->Width(), 8);
     EXPECT_EQ(image->ImageEffects().size(), c.Kept ? 1 : 0);
     view->Selector->UndoStack()->Undo();
@@ -1084,11 +1012,11 @@ TEST_F(MainWindowCaptureTest, TheRealTool_Should_OpenItsPictureWithTheCursorAtTh
   TEnvGuard from("MORRAVEL_FROM_FILE", file.toLocal8Bit());
   TEnvGuard mouse("MORRAVEL_MOUSE", "30,40,down");
   TfrmMAIN& w = MakeCapturing();
-  w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+  w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
   auto* button = w.findChild<QToolButton*>(QStringLiteral("btnCapture"));
   ASSERT_NE(button, nullptr);
   button->click();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   ASSERT_EQ(w.ViewCount(), 1);
   TVEKCanvas* canvas = w.ViewAt(0)->CNV;
   auto* image = dynamic_cast<TVEKImage*>(canvas->FindComponent(QStringLiteral("Image1")));
@@ -1130,8 +1058,8 @@ TEST_F(MainWindowCaptureTest, WithoutANotificationArea_Should_MinimiseBeforeTheT
   w.show();
   ASSERT_TRUE(WaitExposedFor(w, 0));
   TWatchingLauncher launcher(w);
-  w.StartCaptureTool();
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  w.CaptureTool().Start();
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   EXPECT_EQ(launcher.Starts, 1);
   EXPECT_TRUE(launcher.OffScreenAtStart);
   EXPECT_EQ(w.ViewCount(), 1);
@@ -1142,9 +1070,9 @@ TEST_F(MainWindowCaptureTest, WithoutANotificationArea_Should_MinimiseBeforeTheT
 TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain) {
   TfrmMAIN& w = MakeCapturing();
   Userdata->CaptureHotkey = 16450;
-  w.CaptureToolPath = Path(QStringLiteral("nowhere/Morravel"));
-  w.StartCaptureTool();
-  EXPECT_EQ(w.Capture(), nullptr);
+  w.Options().CaptureToolPath = Path(QStringLiteral("nowhere/Morravel"));
+  w.CaptureTool().Start();
+  EXPECT_EQ(w.CaptureTool().Running(), nullptr);
   EXPECT_EQ(MessageTexts(), QStringList{SCannotStartCaptureTool()});
   EXPECT_FALSE(w.InTray());
   ASSERT_GE(Hotkeys.size(), 2u);
@@ -1155,11 +1083,11 @@ TEST_F(MainWindowCaptureTest, MissingTool_Should_SayItAndRegisterTheHotkeyAgain)
 TEST_F(MainWindowCaptureTest, CloseRequest_Should_StopARunningCapture) {
   TEnvGuard tool("ZB_FAKE_TOOL", "wait");
   TfrmMAIN& w = MakeCapturing();
-  w.StartCaptureTool();
-  ASSERT_NE(w.Capture(), nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture()->PeerProcess() != 0; }));
+  w.CaptureTool().Start();
+  ASSERT_NE(w.CaptureTool().Running(), nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running()->PeerProcess() != 0; }));
   EXPECT_TRUE(w.CloseQuery());
-  EXPECT_EQ(w.Capture(), nullptr);
+  EXPECT_EQ(w.CaptureTool().Running(), nullptr);
   EXPECT_FALSE(w.InTray());
 }
 
@@ -1234,15 +1162,15 @@ TEST_F(MainWindowCaptureX11, EnterInTheRealTool_Should_OpenTheScreenAsItWas) {
   colour.show();
   WaitUntil([] { return false; });
   TfrmMAIN& w = MakeCapturing();
-  w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
-  w.StartCaptureTool();
+  w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+  w.CaptureTool().Start();
   // The tool's veil lightens the top of the screen once its window is up.
   ASSERT_TRUE(WaitUntil([] {
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     return qGray(screen.pixel(screen.width() / 2, 20)) > 128;
   }));
   QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-  ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
   ASSERT_EQ(w.ViewCount(), 1);
   auto* image = dynamic_cast<TVEKImage*>(w.ViewAt(0)->CNV->FindComponent(QStringLiteral("Image1")));
   ASSERT_NE(image, nullptr);
@@ -1313,7 +1241,7 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
     const QString tag = QLatin1String(tray ? "tray" : "notray");
     TrayAvailable = tray;
     TfrmMAIN& w = MakeCapturing();
-    w.CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
+    w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
     w.setGeometry(200, 160, 640, 420);
     w.show();
     ASSERT_TRUE(WaitExposed(w, 300));
@@ -1328,14 +1256,14 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
     EXPECT_NE(before.pixel(frame.center()), red);
     EXPECT_NE(before.pixel(frame.left() + frame.width() / 3, frame.top() + 3), red);
 
-    w.StartCaptureTool();
+    w.CaptureTool().Start();
     // The tool's veil darkens the red once its window is up.
     ASSERT_TRUE(WaitUntil([] {
       const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
       return qRed(screen.pixel(20, screen.height() - 20)) < 170;
     }));
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(WaitUntil([&] { return w.Capture() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
     ASSERT_EQ(w.ViewCount(), 1);
     auto* image = dynamic_cast<TVEKImage*>(w.ViewAt(0)->CNV->FindComponent(QStringLiteral("Image1")));
     ASSERT_NE(image, nullptr);

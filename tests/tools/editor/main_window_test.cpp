@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/capture.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/color_selection.h"
@@ -422,7 +423,7 @@ TEST_F(MainWindowTest, TheCaptureHotkeyIsRegisteredOnlyWhenStoredAndReleasedAtTh
   WriteSettings("[Capture]\r\nShortcutStart=24645\r\n");
   TfrmMAIN& w = Make();
   ASSERT_EQ(Hotkeys, std::vector<uint16_t>{24645});
-  EXPECT_EQ(w.CurrentCaptureHotkey(), 24645);
+  EXPECT_EQ(w.CaptureTool().CurrentHotkey(), 24645);
   Window.reset();
   EXPECT_EQ(Hotkeys, (std::vector<uint16_t>{24645, 0}));
 }

@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/zoom.h"
 #include "platform/program_language.h"
 #include "tools/editor/window_test_support.h"
 
@@ -92,24 +93,6 @@ class MainWindowViewTest : public TMainWindowTestBase {
 
 // --- Zoom ---------------------------------------------------------------------------------------------------
 
-TEST(ZoomSliderScale, Should_MapSliderAndShownZoomBothWays) {
-  struct TCase {
-    int Slider;
-    double Shown;
-  };
-  const TCase cases[] = {{-100, 0.02}, {-50, 0.51}, {0, 1.0}, {50, 5.5}, {100, 10.0}};
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Slider);
-    EXPECT_NEAR(TfrmMAIN::SliderToShownZoom(c.Slider, 96), c.Shown, 1e-9);
-    EXPECT_EQ(TfrmMAIN::ShownZoomToSlider(c.Shown, 96), c.Slider);
-  }
-  // Within half a per cent of 100 the slider sits in the middle.
-  EXPECT_EQ(TfrmMAIN::ShownZoomToSlider(1.004, 96), 0);
-  // Above 96 DPI the top is the view's own limit (zoom 10 at 144 DPI shows 667 %).
-  EXPECT_NEAR(TfrmMAIN::SliderToShownZoom(100, 144), 10.0 * 96 / 144, 1e-9);
-  EXPECT_EQ(TfrmMAIN::ShownZoomToSlider(10.0 * 96 / 144, 144), 100);
-}
-
 TEST_F(MainWindowViewTest, Slider_Should_ZoomTheViewAndTheButtonShouldShowIt) {
   TfrmVIEW* view = MakeWithView();
   ASSERT_NE(view, nullptr);
@@ -185,10 +168,10 @@ TEST_F(MainWindowViewTest, ZoomTags_Should_StepFitOrSetAPercentageOverTheirTimes
 
 TEST_F(MainWindowViewTest, ZoomCommands_Should_DoNothingWhileUpdatingOrWithoutAView) {
   TfrmMAIN& w = Make();
-  EXPECT_EQ(w.Zoom(), 100);
+  EXPECT_EQ(w.ZoomControl().Zoom(), 100);
   w.Action(QStringLiteral("actZoomIn"))->trigger();
-  w.SetZoom(300);
-  EXPECT_EQ(w.Zoom(), 100);
+  w.ZoomControl().SetZoom(300);
+  EXPECT_EQ(w.ZoomControl().Zoom(), 100);
 
   Window.reset();
   TfrmVIEW* view = MakeWithView();
@@ -203,13 +186,13 @@ TEST_F(MainWindowViewTest, ZoomCommands_Should_DoNothingWhileUpdatingOrWithoutAV
 TEST_F(MainWindowViewTest, ZoomProperty_Should_ReadAndAnimateTheViewZoomInPercent) {
   TfrmVIEW* view = MakeWithView();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(Window->Zoom(), 100);
-  Window->SetZoom(250);
+  EXPECT_EQ(Window->ZoomControl().Zoom(), 100);
+  Window->ZoomControl().SetZoom(250);
   Step(0.1f);
   EXPECT_LT(view->GetZoom(), 2.45f);
   Step(0.12f);
   EXPECT_NEAR(view->GetZoom(), 2.5f, 1e-4);
-  EXPECT_EQ(Window->Zoom(), 250);
+  EXPECT_EQ(Window->ZoomControl().Zoom(), 250);
 }
 
 TEST_F(MainWindowViewTest, ZoomDisplay_Should_ShowOneHundredForAnotherSender) {
@@ -217,7 +200,7 @@ TEST_F(MainWindowViewTest, ZoomDisplay_Should_ShowOneHundredForAnotherSender) {
   ASSERT_NE(view, nullptr);
   view->SetZoom(2, 0);
   EXPECT_EQ(ZoomButton()->text(), QStringLiteral("200% \u25BC"));
-  Window->UpdateZoomDisplay(nullptr);
+  Window->ZoomControl().UpdateDisplay(nullptr);
   EXPECT_EQ(ZoomButton()->text(), QStringLiteral("100% \u25BC"));
   EXPECT_EQ(ZoomButton()->toolTip(), QStringLiteral("Zoom 100%"));
   EXPECT_EQ(Slider()->value(), 0);
@@ -230,18 +213,18 @@ TEST_F(MainWindowViewTest, ZoomMenu_Should_OpenOnTheLeftButtonAndCheckFitInAutoF
   ASSERT_NE(view, nullptr);
   auto* menu = Child<QMenu>("popZoom");
   QAction* fit = Child<QAction>("popZoomFit");
-  Window->OpenDropDownMenu(ZoomButton(), Qt::RightButton);
+  Window->ZoomControl().OpenDropDownMenu(ZoomButton(), Qt::RightButton);
   EXPECT_FALSE(menu->isVisible());
 
   Window->Action(QStringLiteral("actZoomFit"))->trigger();
   Step(0.6f);
-  Window->OpenDropDownMenu(ZoomButton(), Qt::LeftButton);
+  Window->ZoomControl().OpenDropDownMenu(ZoomButton(), Qt::LeftButton);
   EXPECT_TRUE(menu->isVisible());
   EXPECT_TRUE(fit->isChecked());
   menu->hide();
 
   view->SetZoom(2, 0);
-  Window->popZoomPopup();
+  Window->ZoomControl().MenuAboutToShow();
   EXPECT_FALSE(fit->isChecked());
   // The menu's items in order: the steps, fit, then the percentages.
   QStringList names;
@@ -281,7 +264,7 @@ TEST_F(MainWindowViewHiDpiChild, DISABLED_ActualSize_Should_SetZoomOne) {
   EXPECT_NEAR(view->GetZoom(), 1.0f, 1e-4);
   EXPECT_EQ(ZoomButton()->text(), QStringLiteral("100% \u25BC"));
   EXPECT_EQ(Slider()->value(), 0);
-  EXPECT_EQ(Window->Zoom(), 100);
+  EXPECT_EQ(Window->ZoomControl().Zoom(), 100);
   // A frame's outline and the badges are drawn at screen size: one logical pixel per unit at zoom 1.
   ASSERT_FALSE(view->CNV->Frames().isEmpty());
   EXPECT_NEAR(view->CNV->Frames().first()->ScreenFactor(), 1.0f, 1e-4);
@@ -766,7 +749,6 @@ TEST_F(MainWindowViewTest, Preferences_Should_ReachEveryViewOnOkOnly) {
   EXPECT_EQ(view->CNV->SnapGridSize(), 33);
 }
 
-
 // --- On a real display ----------------------------------------------------------------------------------------
 
 class MainWindowViewX11 : public MainWindowViewTest {};
@@ -793,7 +775,7 @@ TEST_F(MainWindowViewX11, BothLooksWithAndWithoutCaptionsAndTheZoomMenu) {
   EXPECT_TRUE(PaletteDark());
   grab(*Window, "dark_icons.png");
 
-  Window->OpenDropDownMenu(ZoomButton(), Qt::LeftButton);
+  Window->ZoomControl().OpenDropDownMenu(ZoomButton(), Qt::LeftButton);
   auto* menu = Child<QMenu>("popZoom");
   ASSERT_TRUE(menu->isVisible());
   WaitExposedFor(*menu, 300);

@@ -89,7 +89,7 @@ class TMainWindowTestBase : public ::testing::Test {
   // The window, replacing an earlier one; its program end is counted.
   TfrmMAIN& Make(const TMainWindowOptions& options) {
     Window = std::make_unique<TfrmMAIN>(options);
-    Window->OnProgramEnd = [this] { ++ProgramEnds; };
+    Window->Options().OnProgramEnd = [this] { ++ProgramEnds; };
     return *Window;
   }
 

@@ -1,7 +1,7 @@
 // The share command: the share dialog, then the current picture in the chosen form on the clipboard, in a
 // file the user names or in a new temporary file, opened afterwards or announced by the notice.
 
-#include "tools/editor/main_window.h"
+#include "tools/editor/share.h"
 
 #include "editor/dialogs/share.h"
 #include "editor/dialogs/share_temp_info.h"
@@ -25,6 +25,7 @@
 #include "platform/input.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
+#include "tools/editor/clipboard_transfer.h"
 #include "tools/editor/share_messages.h"
 #include "tools/editor/tabs_messages.h"
 
@@ -106,7 +107,7 @@ void DeliverToClipboard(int format, const TShareContent& content) {
   switch (TShareFormat(format)) {
     case TShareFormat::Png: {
       TMemoryStream png(content.Bytes);
-      TfrmMAIN::CopyBitmapToClipboard(png);
+      CopyBitmapToClipboard(png);
       break;
     }
     case TShareFormat::Jpg:
@@ -157,7 +158,7 @@ QString AskShareFile(const QString& shareName, const QString& ext) {
 
 }  // namespace
 
-void TfrmMAIN::btnShareClick() {
+void TMainShare::Run() {
   // The dialog opens with the choices of the last share.
   TFrmShare dialog;
   const std::pair<QCheckBox*, bool> boxes[] = {{dialog.cbShareScaleImage, Userdata->ShareScaleImage},
@@ -185,14 +186,14 @@ void TfrmMAIN::btnShareClick() {
   ShareAs(format, destination, Userdata->ShareScaleImage, Userdata->ShareNumberingTable, Userdata->ShareOpen);
 }
 
-void TfrmMAIN::ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidth, bool ANumberingTable,
-                       bool AOpenAfterwards) {
-  TfrmVIEW* view = CurrentView();
+void TMainShare::ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidth, bool ANumberingTable,
+                         bool AOpenAfterwards) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view || AFormatIndex < 0 || AFormatIndex >= kShareFormatCount) return;
   if (ADestination != kToClipboard && ADestination != kToFile && ADestination != kToTemp) return;
   TVEKCanvas* canvas = view->CNV;
   // A canvas that fits itself to its objects on save does so before it is shared.
-  if (canvas->Config()->AutosizeOnSave && view->AnyChanges()) AutosizeCanvas();
+  if (canvas->Config()->AutosizeOnSave && view->AnyChanges()) FHost.AutosizeCanvas();
   // The names the shared file and its companion files take.
   const QString documentName = NameOnly(view->Filename());
   const QString ext = ShareFormatExt(AFormatIndex);
@@ -246,9 +247,10 @@ void TfrmMAIN::ShareAs(int AFormatIndex, int ADestination, bool AScaleToPageWidt
   }
 }
 
-void TfrmMAIN::BuildShareParts() {
-  auto* button = findChild<QToolButton*>(QStringLiteral("btnShare"));
+TMainShare::TMainShare(QObject* parent, TShareHost host) : QObject(parent), FHost(std::move(host)) {}
+
+void TMainShare::AttachButton(QToolButton* button) {
   if (!button) return;
   button->setToolTip(SShareHint());
-  connect(button, &QToolButton::clicked, this, [this] { RunGuarded([&] { btnShareClick(); }); });
+  ConnectGuarded(button, &QToolButton::clicked, this, [this] { Run(); });
 }

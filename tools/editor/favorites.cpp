@@ -2,7 +2,7 @@
 // objects in the gallery's favourites canvas (a default format is such a copy under its class's default
 // name), saved to the favourites file, which can also be edited as a picture of its own.
 
-#include "tools/editor/main_window.h"
+#include "tools/editor/favorites.h"
 
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/editing/document_view.h"
@@ -13,12 +13,16 @@
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
 #include "platform/exception.h"
+#include "platform/guarded.h"
 #include "platform/stream.h"
 #include "tools/editor/favorites_messages.h"
+#include "tools/editor/insert_formats.h"
 #include "tools/editor/insert_messages.h"
+#include "tools/editor/window_commands.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -28,6 +32,8 @@
 #include <exception>
 
 namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TfrmMAIN", text); }
 
 // The lowest bottom edge among the favourites canvas's children: a new entry goes below all of them.
 Single BelowEntries(const TVEKCanvas& favorites) {
@@ -40,13 +46,37 @@ Single BelowEntries(const TVEKCanvas& favorites) {
 
 }  // namespace
 
-void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
-  TFrmPopup* gallery = FFrmPopup;
+TMainFavorites::TMainFavorites(QWidget* window, TFavoritesHost host) : QObject(window), FWindow(window), FHost(std::move(host)) {}
+
+void TMainFavorites::RegisterActions() {
+  AddWindowCommand(FWindow, QStringLiteral("actAddToFavorites"), Tr(QT_TRANSLATE_NOOP("TfrmMAIN", "Add to Favorites")), QString(),
+                   std::nullopt, [this](QAction* action) { AddSelection(action); });
+  AddWindowCommand(FWindow, QStringLiteral("actSetAsDefault"), Tr(QT_TRANSLATE_NOOP("TfrmMAIN", "Set Format as Default")),
+                   Tr(QT_TRANSLATE_NOOP("TfrmMAIN", "Set current object format as default for new objects")), std::nullopt,
+                   [this](QAction* action) { AddSelection(action); });
+}
+
+void TMainFavorites::AddManageItem(QMenu* menu) {
+  QAction* item = menu->addAction(Tr("Manage Favorites and Defaults"));
+  item->setObjectName(QStringLiteral("mnuFileFavorites"));
+  ConnectGuarded(item, &QAction::triggered, this, [this, item] { Manage(item); });
+}
+
+void TMainFavorites::ConnectManageButton(QPushButton* button) {
+  ConnectGuarded(button, &QPushButton::clicked, this, [this, button] { Manage(button); });
+}
+
+void TMainFavorites::DisconnectManageButton(QPushButton* button) {
+  disconnect(button, &QPushButton::clicked, this, nullptr);
+}
+
+void TMainFavorites::AddSelection(QObject* Sender) {
+  TFrmPopup* gallery = FHost.Gallery();
   if (!gallery || !gallery->FavCanvas()) return;
   gallery->HidePopup();
-  const bool asDefault = Sender && Sender == Action(QStringLiteral("actSetAsDefault"));
+  const bool asDefault = Sender && Sender == WindowCommand(FWindow, QStringLiteral("actSetAsDefault"));
   if (asDefault && MessageDlg(SSetAsDefaultQuestion(), TMsgDlgType::Confirmation, mb::Yes | mb::No) != mr::Yes) return;
-  TfrmVIEW* view = CurrentView();
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return;
   TVEKCanvas* favorites = gallery->FavCanvas();
   const QList<TVEKObject*> objects = asDefault ? view->Selector->SelectedObjects() : view->Selector->Objects();
@@ -61,7 +91,7 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
       TMemoryStream stream;
       TVEKWriter writer(view->CNV);
       if (writer.SaveToStream(stream, &objects)) {
-        if (OnFavoritesCopy) OnFavoritesCopy(stream);
+        if (FHost.OnCopy) FHost.OnCopy(stream);
         stream.SetPosition(0);
         TVEKReader reader(favorites);
         bool sameView = false;
@@ -105,28 +135,17 @@ void TfrmMAIN::actAddToFavoritesExecute(QObject* Sender) {
   }
   gallery->UpdateFavorites();
   gallery->SaveFavorites();
-  if (auto* button = findChild<QToolButton*>(QStringLiteral("btnInsertFav"))) button->setEnabled(true);
+  if (auto* button = FWindow->findChild<QToolButton*>(QStringLiteral("btnInsertFav"))) button->setEnabled(true);
 }
 
-void TfrmMAIN::mnuFileFavoritesClick() {
-  ManageFavoritesClick(findChild<QAction*>(QStringLiteral("mnuFileFavorites")));
-}
-
-void TfrmMAIN::ManageFavoritesClick(QObject* Sender) {
-  TFrmPopup* gallery = FFrmPopup;
+void TMainFavorites::Manage(QObject* Sender) {
+  TFrmPopup* gallery = FHost.Gallery();
   if (!gallery) return;
   // The gallery connects its button again each time it opens the favourites.
-  if (Sender && Sender == gallery->btnManageFavorites)
-    disconnect(gallery->btnManageFavorites, &QPushButton::clicked, this, nullptr);
+  if (Sender && Sender == gallery->btnManageFavorites) DisconnectManageButton(gallery->btnManageFavorites);
   QCoreApplication::processEvents();
   const QString file = gallery->FavFile();
-  if (file.isEmpty()) return;
-  for (size_t i = 0; i < FViewList.size(); ++i) {
-    if (ViewHasName(FViewList[i], file)) {
-      tabWorkarea->setCurrentIndex(int(i));
-      return;
-    }
-  }
-  CreateViewFromFile(file, nullptr, SBaseNameImage(), false, 96);
+  if (file.isEmpty() || FHost.SelectTabOf(file)) return;
+  FHost.OpenFile(file);
   gallery->HidePopup();
 }

@@ -2,10 +2,11 @@
 // format between tabs and runs, Copy as Image, Paste as New Image, New with the clipboard's picture, and
 // the readers of what other programs put on the clipboard.
 
-#include "tools/editor/main_window.h"
+#include "tools/editor/clipboard.h"
 
 #include "editor/dialogs/use_clipboard_image.h"
 #include "editor/editing/document_view.h"
+#include "editor/editing/image_editor.h"
 #include "editor/editing/inplace_editor.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
@@ -23,18 +24,23 @@
 #include "platform/clipboard.h"
 #include "platform/exception.h"
 #include "platform/finally.h"
+#include "platform/guarded.h"
 #include "platform/html/html_editor.h"
 #include "platform/input_dispatcher.h"
 #include "platform/memo.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
 #include "tools/editor/clipboard_messages.h"
+#include "tools/editor/clipboard_transfer.h"
+#include "tools/editor/new_document.h"
+#include "tools/editor/window_commands.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,7 +50,6 @@
 #include <memory>
 
 namespace {
-
 
 // The line edit behind a focused edit box (a spin box's or an editable combo box's own), or nullptr.
 QLineEdit* LineEditOf(QWidget* w) {
@@ -145,16 +150,74 @@ QByteArray ClipboardBitmapAsPng(const IClipboardService& clipboard) {
   return png;
 }
 
+QString Tr(const char* text) { return QCoreApplication::translate("TfrmMAIN", text); }
+
+// A pasted object and its drawing-object children: unlocked, visible, not aligned to or clipped by the
+// parent, without entry and exit animations, triggers renamed through the old=new list (or emptied).
+void PrepareInsertedObject(TVEKObject* AObject, const TStringList& ANameConversion) {
+  if (!AObject) return;
+  AObject->SetLocked(false);
+  AObject->SetVisible(true);
+  AObject->SetAlignParent(false);
+  AObject->SetClipChildren(false);
+  AObject->ClearAnimationStack({TAnimationScope::FrameIn, TAnimationScope::FrameOut});
+  for (TVEKAnimationItem* item : AObject->AnimationStack()) {
+    if (item->Trigger.isEmpty() || item->Trigger == QLatin1String("*")) continue;
+    const Integer i = ANameConversion.IndexOfName(item->Trigger);
+    item->Trigger = i >= 0 ? ANameConversion.ValueFromIndex(i) : QString();
+  }
+  for (TVEKObject* child : ChildObjects(*AObject)) PrepareInsertedObject(child, ANameConversion);
+}
+
 }  // namespace
 
-QString TfrmMAIN::ClipboardHtmlMarker() { return QStringLiteral("HTML Format"); }
+TMainClipboard::TMainClipboard(QWidget* window, TClipboardHost host) : QObject(window), FWindow(window), FHost(std::move(host)) {}
+
+void TMainClipboard::RegisterActions() {
+  struct TRow {
+    const char* Name;
+    const char* Caption;
+    void (TMainClipboard::*Run)();
+  };
+  static const TRow kRows[] = {
+      {"actCut", QT_TRANSLATE_NOOP("TfrmMAIN", "Cu&t"), &TMainClipboard::Cut},
+      {"actCopy", QT_TRANSLATE_NOOP("TfrmMAIN", "&Copy"), &TMainClipboard::Copy},
+      {"actCopyImage", QT_TRANSLATE_NOOP("TfrmMAIN", "Co&py as Image"), &TMainClipboard::CopyImage},
+      {"actPaste", QT_TRANSLATE_NOOP("TfrmMAIN", "&Paste"), &TMainClipboard::Paste},
+      {"actPasteNew", QT_TRANSLATE_NOOP("TfrmMAIN", "Paste as &New Image"), &TMainClipboard::PasteNew},
+  };
+  for (const TRow& row : kRows) {
+    const auto run = row.Run;
+    AddWindowCommand(FWindow, QString::fromLatin1(row.Name), Tr(row.Caption), QString(), std::nullopt,
+                     [this, run](QAction*) { (this->*run)(); });
+  }
+}
+
+void TMainClipboard::RegisterFormats() {
+  IClipboardService* clipboard = ClipboardService();
+  if (!clipboard) return;
+  for (const QString& format : TClipboardMime::All()) clipboard->RegisterFormat(format);
+  // The picture editor's format of copied effect regions.
+  RegisterImageEffectsClipboardFormat();
+  FFormatsRegistered = true;
+}
+
+void TMainClipboard::UnregisterFormats() {
+  IClipboardService* clipboard = ClipboardService();
+  if (!clipboard || !FFormatsRegistered) return;
+  for (const QString& format : {TClipboardMime::Object, TClipboardMime::UriList, TClipboardMime::FileManagerFiles})
+    if (clipboard->IsRegistered(format)) clipboard->UnregisterFormat(format);
+  // The picture editor's format of copied effect regions.
+  UnregisterImageEffectsClipboardFormat();
+  FFormatsRegistered = false;
+}
 
 // --- Routing ---------------------------------------------------------------------------------------------
 
-TfrmMAIN::TClipboardTarget TfrmMAIN::ClipboardTarget(TfrmVIEW* view) const {
+TMainClipboard::TClipboardTarget TMainClipboard::ClipboardTarget(TfrmVIEW* view) const {
   // The colour picker's popup has no edit box of its own yet: its step never applies.
   QWidget* focus = QApplication::focusWidget();
-  if (!focus || (focus != this && !isAncestorOf(focus))) return TClipboardTarget::None;
+  if (!focus || (focus != FWindow && !FWindow->isAncestorOf(focus))) return TClipboardTarget::None;
   if (IsEditBox(focus)) return TClipboardTarget::EditBox;
   TControl* sceneFocus = SceneFocus(focus);
   if (dynamic_cast<THtmlEditor*>(sceneFocus) || dynamic_cast<TMemo*>(sceneFocus)) {
@@ -167,7 +230,7 @@ TfrmMAIN::TClipboardTarget TfrmMAIN::ClipboardTarget(TfrmVIEW* view) const {
   return TClipboardTarget::None;
 }
 
-bool TfrmMAIN::RouteClipboardCommand(TfrmVIEW* view, TClipboardCommand command) {
+bool TMainClipboard::RouteClipboardCommand(TfrmVIEW* view, TClipboardCommand command) {
   QWidget* focus = QApplication::focusWidget();
   switch (ClipboardTarget(view)) {
     case TClipboardTarget::None:
@@ -204,15 +267,15 @@ bool TfrmMAIN::RouteClipboardCommand(TfrmVIEW* view, TClipboardCommand command) 
 
 // --- Copy, Cut, Copy as Image ----------------------------------------------------------------------------
 
-void TfrmMAIN::actCopyExecute() {
-  TfrmVIEW* view = CurrentView();
+void TMainClipboard::Copy() {
+  TfrmVIEW* view = FHost.CurrentView();
   if (RouteClipboardCommand(view, TClipboardCommand::Copy)) return;
-  if (view->Selector->Objects().isEmpty()) actCopyImageExecute();
+  if (view->Selector->Objects().isEmpty()) CopyImage();
   else CopyObjectsToClipboard(view);
 }
 
-void TfrmMAIN::actCutExecute() {
-  TfrmVIEW* view = CurrentView();
+void TMainClipboard::Cut() {
+  TfrmVIEW* view = FHost.CurrentView();
   if (RouteClipboardCommand(view, TClipboardCommand::Cut)) return;
   TVEKSelection* sel = view->Selector;
   if (sel->Objects().isEmpty()) return;
@@ -220,7 +283,7 @@ void TfrmMAIN::actCutExecute() {
   sel->DeleteSelection();
 }
 
-void TfrmMAIN::CopyObjectsToClipboard(TfrmVIEW* view) {
+void TMainClipboard::CopyObjectsToClipboard(TfrmVIEW* view) {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
   QList<TVEKObject*> objects;
@@ -235,8 +298,8 @@ void TfrmMAIN::CopyObjectsToClipboard(TfrmVIEW* view) {
   clipboard->SetFormat(TClipboardMime::Object, data.Bytes());
 }
 
-void TfrmMAIN::actCopyImageExecute() {
-  TfrmVIEW* view = CurrentView();
+void TMainClipboard::CopyImage() {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view || !ClipboardService()) return;
   QList<TVEKObject*> objects;
   view->Selector->GetSelectedObjectsNoChildren(objects);
@@ -250,44 +313,15 @@ void TfrmMAIN::actCopyImageExecute() {
   if (rendered) CopyBitmapToClipboard(png);
 }
 
-void TfrmMAIN::CopyBitmapToClipboard(TMemoryStream& AStream) {
-  IClipboardService* clipboard = ClipboardService();
-  if (!clipboard) return;
-  const QByteArray bytes = AStream.Bytes();
-  TClipboardData data;
-  // Raises for bytes that are no picture: the clipboard keeps what it had.
-  data.Bitmap = TBitmapCodecManager::DecodeImage(bytes);
-  data.Formats.emplace_back(TClipboardMime::Png, bytes);
-  EnsureRegistered(*clipboard, TClipboardMime::Png);
-  clipboard->SetData(data);
-}
-
-void TfrmMAIN::CopyFileToClipboard(const QString& AFileName) {
-  IClipboardService* clipboard = ClipboardService();
-  if (!clipboard) throw Exception(SClipboardOperationFailed());
-  const QString path = QFileInfo(AFileName).absoluteFilePath();
-  TClipboardData data;
-  data.Text = path;
-  data.Formats.emplace_back(TClipboardMime::UriList, TClipboardFormats::UriListOf(path));
-  data.Formats.emplace_back(TClipboardMime::FileManagerFiles, TClipboardFormats::FileManagerFilesOf(path));
-  try {
-    EnsureRegistered(*clipboard, TClipboardMime::UriList);
-    EnsureRegistered(*clipboard, TClipboardMime::FileManagerFiles);
-    clipboard->SetData(data);
-  } catch (const Exception&) {
-    throw Exception(SClipboardOperationFailed());
-  }
-}
-
 // --- Paste -----------------------------------------------------------------------------------------------
 
-void TfrmMAIN::actPasteExecute() {
-  TfrmVIEW* view = CurrentView();
+void TMainClipboard::Paste() {
+  TfrmVIEW* view = FHost.CurrentView();
   if (RouteClipboardCommand(view, TClipboardCommand::Paste)) return;
   PasteOnCanvas(view);
 }
 
-void TfrmMAIN::PasteOnCanvas(TfrmVIEW* view) {
+void TMainClipboard::PasteOnCanvas(TfrmVIEW* view) {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
   TVEKCanvas* canvas = view->CNV;
@@ -297,13 +331,13 @@ void TfrmMAIN::PasteOnCanvas(TfrmVIEW* view) {
     return;
   }
   if (clipboard->HasBitmap()) {
-    PasteImage(false);
+    FHost.PasteImage(false);
     return;
   }
   {
     TMemoryStream svg;
     if (GetClipboardSvg(&svg)) {
-      InsertImage(svg, QStringLiteral("icon.svg"), false, false);
+      FHost.InsertImage(svg, QStringLiteral("icon.svg"), false, false);
       return;
     }
   }
@@ -312,7 +346,7 @@ void TfrmMAIN::PasteOnCanvas(TfrmVIEW* view) {
   GetClipboardFileName(name, true);
   if (!name.isEmpty()) {
     if (TClipboardFormats::IsProjectFile(name)) {
-      OpenFile(nullptr, name);
+      FHost.OpenFile(name);
       return;
     }
     TMemoryStream picture;
@@ -325,37 +359,22 @@ void TfrmMAIN::PasteOnCanvas(TfrmVIEW* view) {
       picture.LoadFromFile(name);
     }
     if (picture.Size() > 20) {
-      InsertImage(picture, pictureName, false, true);
+      FHost.InsertImage(picture, pictureName, false, true);
       return;
     }
     if (text.trimmed().isEmpty()) {
       QString fragment;
       GetClipboardHtmlFragment(fragment);
-      if (!fragment.trimmed().isEmpty()) InsertText(fragment, true, true, false);
+      if (!fragment.trimmed().isEmpty()) FHost.InsertText(fragment, true, true, false);
       return;
     }
   }
   // The plain form of InsertText escapes the text itself: escaped here as well, "a < b" would show its
   // entities.
-  if (!text.trimmed().isEmpty()) InsertText(text, false, true, false);
+  if (!text.trimmed().isEmpty()) FHost.InsertText(text, false, true, false);
 }
 
-void TfrmMAIN::PrepareInsertedObject(TVEKObject* AObject, const TStringList& ANameConversion) {
-  if (!AObject) return;
-  AObject->SetLocked(false);
-  AObject->SetVisible(true);
-  AObject->SetAlignParent(false);
-  AObject->SetClipChildren(false);
-  AObject->ClearAnimationStack({TAnimationScope::FrameIn, TAnimationScope::FrameOut});
-  for (TVEKAnimationItem* item : AObject->AnimationStack()) {
-    if (item->Trigger.isEmpty() || item->Trigger == QLatin1String("*")) continue;
-    const Integer i = ANameConversion.IndexOfName(item->Trigger);
-    item->Trigger = i >= 0 ? ANameConversion.ValueFromIndex(i) : QString();
-  }
-  for (TVEKObject* child : ChildObjects(*AObject)) PrepareInsertedObject(child, ANameConversion);
-}
-
-bool TfrmMAIN::PastePrivateObjects(TfrmVIEW* view) {
+bool TMainClipboard::PastePrivateObjects(TfrmVIEW* view) {
   IClipboardService* clipboard = ClipboardService();
   TVEKCanvas* canvas = view->CNV;
   TVEKSelection* sel = view->Selector;
@@ -392,7 +411,7 @@ bool TfrmMAIN::PastePrivateObjects(TfrmVIEW* view) {
   canvas->Repaint();
   reader.reset();
   if (!pasted.isEmpty()) {
-    UpdateFindWindow();
+    FHost.UpdateFindWindow();
     if (!failure) {
       sel->BeginUpdate();
       {
@@ -412,36 +431,36 @@ bool TfrmMAIN::PastePrivateObjects(TfrmVIEW* view) {
 
 // --- Paste as New Image and New --------------------------------------------------------------------------
 
-void TfrmMAIN::ClipboardPictureOpened() {
-  if (TfrmVIEW* view = CurrentView()) {
+void TMainClipboard::PictureOpened() {
+  if (TfrmVIEW* view = FHost.CurrentView()) {
     view->SetAnyChanges(true);
-    UpdateCommandStates(view, TCommandScope::Moved);
+    FHost.CommandsFollow(view);
   }
 }
 
-void TfrmMAIN::actPasteNewExecute() {
+void TMainClipboard::PasteNew() {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
   QString name;
   GetClipboardFileName(name, false);
   bool created = false;
   if (!name.isEmpty() && name != ClipboardHtmlMarker()) {
-    created = CreateViewFromFile(name, nullptr, QStringLiteral("Image1"), true, 96);
+    created = FHost.OpenPicture(name, nullptr, true);
   } else {
     TMemoryStream picture;
     if (name == ClipboardHtmlMarker()) GetClipboardHtmlImage(picture);
     // HTML whose pictures are on the network comes with the picture itself beside it, as browsers copy.
     if (picture.Size() == 0) picture.SetBytes(ClipboardBitmapAsPng(*clipboard));
-    if (picture.Size() > 0) created = CreateViewFromFile(QString(), &picture, QStringLiteral("Image1"), false, 96);
+    if (picture.Size() > 0) created = FHost.OpenPicture(QString(), &picture, false);
     else {
       MessageDlg(SUnsupportedClipboardFormat(), TMsgDlgType::Error, mb::OK);
       return;
     }
   }
-  if (created) ClipboardPictureOpened();
+  if (created) PictureOpened();
 }
 
-void TfrmMAIN::actNewExecute() {
+bool TMainClipboard::OfferOnNew() {
   IClipboardService* clipboard = ClipboardService();
   if (clipboard && Userdata && Userdata->CheckClipboardOnNew) {
     QString name;
@@ -456,7 +475,7 @@ void TfrmMAIN::actNewExecute() {
     if (picture.Size() > 0) {
       bool use = false;
       {
-        TFrmUseClipboardImage dialog(this);
+        TFrmUseClipboardImage dialog(FWindow);
         if (dialog.Init(picture)) {
           use = dialog.Run() == mr::Ok;
           if (!dialog.cbCheckClipboardOnNew->isChecked()) Userdata->CheckClipboardOnNew = false;
@@ -464,28 +483,26 @@ void TfrmMAIN::actNewExecute() {
       }
       if (use) {
         picture.Seek(0, TSeekOrigin::soBeginning);
-        if (CreateViewFromFile(QString(), &picture, QStringLiteral("Image1"), false, 96)) ClipboardPictureOpened();
-        return;
+        if (FHost.OpenPicture(QString(), &picture, false)) PictureOpened();
+        return true;
       }
     }
   }
-  CreateViewFromFile(QString(), nullptr, QString(), true, 96);
+  return false;
 }
 
 // --- States and readers ----------------------------------------------------------------------------------
 
-void TfrmMAIN::mnuEditClick() { CheckClipboardFormat(); }
-
-void TfrmMAIN::CheckClipboardFormat() {
-  StopAnimating();
+void TMainClipboard::CheckFormat() {
+  FHost.StopAnimating();
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
   QString name;
   GetClipboardFileName(name, false);
-  Action(QStringLiteral("actPasteNew"))->setEnabled(clipboard->HasBitmap() || !name.isEmpty());
+  WindowCommand(FWindow, QStringLiteral("actPasteNew"))->setEnabled(clipboard->HasBitmap() || !name.isEmpty());
 }
 
-void TfrmMAIN::GetClipboardFileName(QString& AName, bool AllTypes) {
+void TMainClipboard::GetClipboardFileName(QString& AName, bool AllTypes) {
   AName.clear();
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return;
@@ -501,7 +518,7 @@ void TfrmMAIN::GetClipboardFileName(QString& AName, bool AllTypes) {
   }
 }
 
-bool TfrmMAIN::GetClipboardSvg(TStream* AStream) {
+bool TMainClipboard::GetClipboardSvg(TStream* AStream) {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard) return false;
   if (clipboard->HasFormat(TClipboardMime::Svg)) {
@@ -518,14 +535,14 @@ bool TfrmMAIN::GetClipboardSvg(TStream* AStream) {
   return true;
 }
 
-void TfrmMAIN::GetClipboardHtmlImage(TMemoryStream& AStream) {
+void TMainClipboard::GetClipboardHtmlImage(TMemoryStream& AStream) {
   AStream.Clear();
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard || !HasClipboardHtml(*clipboard)) return;
   AStream.SetBytes(TClipboardFormats::FirstHtmlPicture(ClipboardHtml(*clipboard)));
 }
 
-void TfrmMAIN::GetClipboardHtmlFragment(QString& AHtml) {
+void TMainClipboard::GetClipboardHtmlFragment(QString& AHtml) {
   AHtml.clear();
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard || !HasClipboardHtml(*clipboard)) return;

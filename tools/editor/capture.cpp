@@ -1,9 +1,7 @@
 // The capture commands: the capture tool runs while the editor waits in the notification area; what it
 // took replaces the selected picture or opens as a new one.
 
-#include "tools/editor/main_window.h"
-
-#include "editor/shell/undo_scope.h"
+#include "tools/editor/capture.h"
 
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
@@ -21,25 +19,27 @@
 #include "platform/brush.h"
 #include "platform/exception.h"
 #include "platform/guarded.h"
+#include "platform/os/global_hotkey.h"
 #include "platform/path_data.h"
 #include "platform/shadow_effect.h"
 #include "platform/shapes.h"
 #include "platform/stream.h"
+#include "tools/editor/insert_messages.h"
 #include "tools/editor/tabs_messages.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QThread>
-#include <QWindow>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QToolButton>
 
 #include <cmath>
 
 namespace {
-
-// How long the window manager gets to take the window off the screen, and a compositor to fade it out.
-constexpr qint64 kOffScreenTimeoutMs = 1000;
-constexpr qint64 kCompositorFadeMs = 200;
 
 // The arrow pointer drawn where the mouse was pressed.
 const char* const kCursorPath =
@@ -78,80 +78,52 @@ void AddCursorObject(TVEKCanvas* canvas, const TCaptureRec& frame) {
 
 }  // namespace
 
-void TfrmMAIN::StartCaptureTool() {
+TMainCapture::TMainCapture(QObject* parent, TCaptureHost host) : QObject(parent), FHost(std::move(host)) {}
+
+TMainCapture::~TMainCapture() { Discard(); }
+
+void TMainCapture::Start() {
   // One capture at a time; the hotkey stays free while the tool runs.
-  if (FCapture) return;
-  RegisterCaptureHotkey(0);
+  if (FBridge) return;
+  RegisterHotkey(0);
   // The tool reports back through this callback when it ends.
-  FCapture = new TQDCapture(nullptr, [this](TQDCapture* sender, bool done) {
-    RunGuarded([&] { CaptureFinished(sender, done); });
+  FBridge = new TQDCapture(nullptr, [this](TQDCapture* sender, bool done) {
+    RunGuarded([&] { Finished(sender, done); });
   });
-  FCapture->SetCaptureEXE(CaptureToolPath.isEmpty()
-                              ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/Morravel")
-                              : CaptureToolPath);
-  FCapture->SetConfigFile(Userdata->GetConfigFile());
-  FCapture->CaptureMode = TCaptureMode::cmScreenshot;
-  FCapture->MergeCursor = false;
-  FCapture->SelectionRect = TRect();
-  FCapture->ResizeDefault = 0;
+  FBridge->SetCaptureEXE(FHost.ToolPath());
+  FBridge->SetConfigFile(Userdata->GetConfigFile());
+  FBridge->CaptureMode = TCaptureMode::cmScreenshot;
+  FBridge->MergeCursor = false;
+  FBridge->SelectionRect = TRect();
+  FBridge->ResizeDefault = 0;
   // One selected picture is what the capture may replace.
-  if (TfrmVIEW* view = CurrentView()) {
+  if (TfrmVIEW* view = FHost.CurrentView()) {
     const QList<TVEKObject*>& objects = view->Selector->Objects();
     if (objects.size() == 1)
       if (auto* image = dynamic_cast<TVEKImage*>(objects.first())) {
         const TBitmap* bitmap = image->Bitmap();
         if (bitmap && bitmap->Width() > 0 && bitmap->Height() > 0)
-          FCapture->ResizeDefault = uint32_t(bitmap->Width()) + 65536u * uint32_t(bitmap->Height());
-        FCapture->SetReferenceObject(image);
+          FBridge->ResizeDefault = uint32_t(bitmap->Width()) + 65536u * uint32_t(bitmap->Height());
+        FBridge->SetReferenceObject(image);
       }
   }
   // The editor is off the screen before the tool takes its picture of the screen.
-  if (!InTray()) FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
-  const bool onScreen = isVisible() && !isMinimized();
-  MinimizeToTray();
-  if (onScreen) WaitUntilOffScreen();
-  if (FCapture->StartCapture(0)) return;
-  delete FCapture;
-  FCapture = nullptr;
-  RestoreFromTray();
+  FHost.LeaveScreen();
+  if (FBridge->StartCapture(0)) return;
+  delete FBridge;
+  FBridge = nullptr;
+  FHost.ComeBack();
   MessageDlg(SCannotStartCaptureTool(), TMsgDlgType::Error, mb::OK);
-  if (Userdata->CaptureHotkey != 0) RegisterCaptureHotkey(uint16_t(Userdata->CaptureHotkey));
+  if (Userdata->CaptureHotkey != 0) RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
 }
 
-void TfrmMAIN::WaitUntilOffScreen() {
-  QElapsedTimer timer;
-  timer.start();
-  // Hiding and minimising are requests to the window manager: the window goes when it has unmapped it.
-  const auto gone = [this] { return !windowHandle() || !windowHandle()->isExposed(); };
-  while (!gone() && timer.elapsed() < kOffScreenTimeoutMs) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QThread::msleep(5);
-  }
-  // A desktop whose window manager does not minimise (or none at all) still must not see the editor in its
-  // picture: the window hides until the capture brings it back.
-  if (!gone()) {
-    hide();
-    const qint64 until = timer.elapsed() + kOffScreenTimeoutMs;
-    while (!gone() && timer.elapsed() < until) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-      QThread::msleep(5);
-    }
-  }
-  // A compositor fades the window out after that.
-  const qint64 settled = timer.elapsed() + kCompositorFadeMs;
-  while (timer.elapsed() < settled) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QThread::msleep(5);
-  }
-}
-
-void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
+void TMainCapture::Finished(TQDCapture* sender, bool CaptureDone) {
   // The bridge goes at the end whatever happens; it touches nothing after calling back.
-  std::unique_ptr<TQDCapture> bridge(sender == FCapture ? FCapture : nullptr);
-  if (bridge) FCapture = nullptr;
+  std::unique_ptr<TQDCapture> bridge(sender == FBridge ? FBridge : nullptr);
+  if (bridge) FBridge = nullptr;
   std::exception_ptr error;
   try {
-    RestoreFromTray();
+    FHost.ComeBack();
     const TCaptureRec* frame = nullptr;
     TMemoryStream png;
     if (CaptureDone && sender && !sender->CaptureList.empty() && sender->CaptureList.front()->Bitmap1) {
@@ -162,7 +134,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
     if (frame) {
       // A capture started from a picture may replace that picture.
       TVEKImage* target = sender->ReferenceObject();
-      TfrmVIEW* view = CurrentView();
+      TfrmVIEW* view = FHost.CurrentView();
       bool replace = false;
       if (target && view && !target->OrgBitmapRect().IsEmpty()) {
         try {
@@ -201,13 +173,13 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
         step.Close();
       } else {
         // Otherwise the capture opens as a new picture, with the mouse cursor when it was down.
-        CreateViewFromFile(QString(), &png, QStringLiteral("Image1"), false, 96);
-        if (frame->MouseDown && CurrentView()) AddCursorObject(CurrentView()->CNV, *frame);
+        FHost.OpenPicture(png);
+        if (frame->MouseDown && FHost.CurrentView()) AddCursorObject(FHost.CurrentView()->CNV, *frame);
       }
       // Either way the picture now holds unsaved changes.
-      if (TfrmVIEW* current = CurrentView()) {
+      if (TfrmVIEW* current = FHost.CurrentView()) {
         current->SetAnyChanges(true);
-        UpdateCommandStates(current, TCommandScope::Changed);
+        FHost.PictureChanged(current);
       }
     }
   } catch (...) {
@@ -217,7 +189,7 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
   try {
     Userdata->Save();
     Userdata->Load();
-    if (Userdata->CaptureHotkey != 0) RegisterCaptureHotkey(uint16_t(Userdata->CaptureHotkey));
+    if (Userdata->CaptureHotkey != 0) RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
   } catch (...) {
     if (!error) error = std::current_exception();
   }
@@ -225,10 +197,81 @@ void TfrmMAIN::CaptureFinished(TQDCapture* sender, bool CaptureDone) {
   if (error) std::rethrow_exception(error);
 }
 
-void TfrmMAIN::StopRunningCapture() {
-  if (!FCapture) return;
-  FCapture->StopCapture();
+void TMainCapture::Stop() {
+  if (!FBridge) return;
+  FBridge->StopCapture();
   // The callback has freed it unless the tool was never heard.
-  delete FCapture;
-  FCapture = nullptr;
+  delete FBridge;
+  FBridge = nullptr;
+}
+
+void TMainCapture::Discard() {
+  delete FBridge;
+  FBridge = nullptr;
+}
+
+bool TMainCapture::RegisterHotkey(uint16_t shortcut) {
+  FCurrentHotkey = shortcut;
+  if (FHost.GrabHotkey) return FHost.GrabHotkey(shortcut);
+  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { Start(); }); });
+  return FHotkey->Register(shortcut);
+}
+
+// --- Where the capture starts -----------------------------------------------------------------------------------
+
+QAction* TMainCapture::AddMenuItem(QMenu* menu, const QString& name, const QString& caption) {
+  QAction* item = menu->addAction(caption);
+  item->setObjectName(name);
+  ConnectGuarded(item, &QAction::triggered, this, [this] { Start(); });
+  return item;
+}
+
+void TMainCapture::AttachButton(QToolButton* button) {
+  if (!button) return;
+  FButton = button;
+  ConnectGuarded(button, &QToolButton::clicked, this, [this] { Start(); });
+  button->setToolTip(SHintScreenCapture());
+  ShowButtonPicture(0);
+  button->installEventFilter(this);
+}
+
+void TMainCapture::RefreshButtonPicture() {
+  if (FButton) ShowButtonPicture(FButton->property("zbImageIndex").toInt() == 1 ? 1 : 0);
+}
+
+void TMainCapture::ShowButtonPicture(int index) {
+  if (!FButton) return;
+  FButton->setIcon(QIcon(CaptureButtonPicture(index)));
+  FButton->setProperty("zbImageIndex", index);
+}
+
+bool TMainCapture::eventFilter(QObject* watched, QEvent* event) {
+  // The camera turns red while the pointer is over the button.
+  if (watched == FButton) {
+    if (event->type() == QEvent::Enter) RunGuarded([&] { ShowButtonPicture(1); });
+    else if (event->type() == QEvent::Leave) RunGuarded([&] { ShowButtonPicture(0); });
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QPixmap CaptureButtonPicture(int Index) {
+  QPixmap picture(64, 64);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  // At rest the camera takes the look's button text, so that it reads as enabled in either look.
+  const QColor ink = Index == 1 ? QColor(0xE5, 0x48, 0x4D) : QApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+  p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  // The body, the viewfinder bump on top, the lens and the flash.
+  QPainterPath body;
+  body.addRoundedRect(QRectF(6, 18, 52, 36), 7, 7);
+  p.drawPath(body);
+  p.drawLine(QPointF(22, 18), QPointF(26, 11));
+  p.drawLine(QPointF(26, 11), QPointF(38, 11));
+  p.drawLine(QPointF(38, 11), QPointF(42, 18));
+  p.drawEllipse(QPointF(32, 36), 10, 10);
+  p.setBrush(ink);
+  p.drawEllipse(QPointF(49, 26), 2, 2);
+  return picture;
 }
