@@ -1,7 +1,6 @@
 #include "platform/memo.h"
 
 #include "platform/clipboard.h"
-#include "platform/timer.h"
 #include "platform/virtual_keys.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -15,8 +14,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr TAlphaColor kSelectionColor = 0x663399FF;
 
 QColor ToQColor(TAlphaColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c)); }
 
@@ -48,13 +45,7 @@ TMemo::TMemo(TComponent* owner)
   FDoc->setDocumentMargin(0);
   FDoc->setUndoRedoEnabled(true);
   FFont.OnChanged = [this] { UpdateFormat(); };
-  FBlink = new TTimer(this);
-  FBlink->SetInterval(500);
-  FBlink->SetEnabled(false);
-  FBlink->OnTimer = [this](TTimer*) {
-    FBlinkOn = !FBlinkOn;
-    Repaint();
-  };
+  FBlink.Create(this);
   UpdateFormat();
 }
 
@@ -199,9 +190,7 @@ int TMemo::PositionAt(const TPointF& local) const {
 }
 
 void TMemo::CaretMoved() {
-  FBlinkOn = true;
-  FBlink->SetEnabled(false);
-  FBlink->SetEnabled(IsFocused() && FCaretVisible);
+  FBlink.Restart(IsFocused() && FCaretVisible);
   Repaint();
 }
 
@@ -376,7 +365,7 @@ void TMemo::DoEnter() {
 
 void TMemo::DoExit() {
   TControl::DoExit();
-  FBlink->SetEnabled(false);
+  FBlink.Stop();
   FDragging = false;
   Repaint();
 }
@@ -384,26 +373,20 @@ void TMemo::DoExit() {
 // --- Painting ------------------------------------------------------------------------------------------------
 
 void TMemo::Paint(const TPaintContext& context) {
-  QPainter* p = context.Canvas ? context.Canvas->Painter() : nullptr;
+  const TTextPaintScope scope(context);
+  QPainter* p = scope.Painter();
   if (!p) return;
-  p->save();
-  p->setOpacity(p->opacity() * context.Opacity);
-  p->setRenderHint(QPainter::Antialiasing, true);
   p->setRenderHint(QPainter::TextAntialiasing, true);
   QAbstractTextDocumentLayout::PaintContext ctx;
   ctx.palette.setColor(QPalette::Text, ToQColor(FFontColor));
   if (FCursor->hasSelection() && !context.PaintTo) {
     QAbstractTextDocumentLayout::Selection sel;
     sel.cursor = *FCursor;
-    sel.format.setBackground(ToQColor(kSelectionColor));
+    sel.format.setBackground(ToQColor(kTextSelectionColor));
     sel.format.setForeground(ToQColor(FFontColor));
     ctx.selections.append(sel);
   }
   ctx.cursorPosition = -1;
   FDoc->documentLayout()->draw(p, ctx);
-  if (!context.PaintTo && IsFocused() && FCaretVisible && FBlinkOn && !FReadOnly) {
-    const TRectF r = CaretRect();
-    if (r.Height() > 0) p->fillRect(r.ToQt(), ToQColor(FFontColor | 0xFF000000));
-  }
-  p->restore();
+  if (FBlink.Due(context, IsFocused() && FCaretVisible && !FReadOnly)) PaintCaretBar(*p, CaretRect(), FFontColor);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/canvas.h"
 #include "platform/control.h"
+#include "platform/text_caret.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,6 @@
 
 class QTextDocument;
 class QTextCursor;
-class TTimer;
 
 class TMemo : public TControl {
  public:
@@ -110,8 +110,7 @@ class TMemo : public TControl {
   bool FWordWrap = true;
   bool FReadOnly = false;
   bool FCaretVisible = true;
-  bool FBlinkOn = true;
+  TCaretBlink FBlink;
   bool FDragging = false;
-  TTimer* FBlink = nullptr;
   QChar FPendingHigh;
 };

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 using Kind = TUndoStepType;
 
@@ -32,31 +33,21 @@ constexpr Byte kEditedState = TObjectStateFlags::Geometry | TObjectStateFlags::C
 constexpr Byte kStrokeState = TObjectStateFlags::Stroke | TObjectStateFlags::ClassData;
 constexpr Byte kUngroupState = TObjectStateFlags::Geometry | TObjectStateFlags::Meta;
 
-// Kinds whose replay refits the group that holds their first object.
-bool RefitsGroup(Kind k) {
-  return k == Kind::uMove || k == Kind::uFlipped || k == Kind::uEdited || k == Kind::uChanged ||
-         k == Kind::uStrokeChanged || k == Kind::uShadowChanged;
-}
-
-// Kinds that name objects with a state each, over the list as given or over the expanded list.
-bool StatesOverList(Kind k) {
-  return k == Kind::uMove || k == Kind::uEdited || k == Kind::uChanged || k == Kind::uStrokeChanged ||
-         k == Kind::uShadowChanged || k == Kind::uDataChanged || k == Kind::uMetaChanged;
-}
-
-Byte StateFlags(Kind k) {
-  switch (k) {
-    case Kind::uMove: return kMoveState;
-    case Kind::uEdited: return kEditedState;
-    case Kind::uStrokeChanged: return kStrokeState;
-    case Kind::uShadowChanged: return TObjectStateFlags::Shadow;
-    case Kind::uDataChanged: return TObjectStateFlags::ClassData;
-    case Kind::uMetaChanged: return TObjectStateFlags::Meta;
-    case Kind::uGroup:
-    case Kind::uCanvasSized: return TObjectStateFlags::Geometry;
-    case Kind::uUngroup: return kUngroupState;
-    default: return TObjectStateFlags::All;
-  }
+// The objects of a step with the children of groups, each once; an object inside a selected group is
+// the group's.
+QList<TVEKObject*> ExpandedList(const TVEKSelection* selector, const QList<TVEKObject*>& list) {
+  QList<TVEKObject*> result;
+  QSet<const TVEKObject*> seen;
+  const std::function<void(TVEKObject*)> add = [&](TVEKObject* o) {
+    if (!seen.contains(o)) {
+      seen.insert(o);
+      result.append(o);
+    }
+    for (TVEKObject* child : ChildObjects(*o)) add(child);
+  };
+  for (TVEKObject* o : list)
+    if (o && !(selector && selector->IsChildOfSelected(o))) add(o);
+  return result;
 }
 
 // One object state, preceded by its byte count.
@@ -128,21 +119,6 @@ TVEKUndoStack::~TVEKUndoStack() = default;
 
 // ---- Writing ----
 
-QList<TVEKObject*> TVEKUndoStack::ExpandedList(const QList<TVEKObject*>& AList) const {
-  QList<TVEKObject*> result;
-  QSet<const TVEKObject*> seen;
-  const std::function<void(TVEKObject*)> add = [&](TVEKObject* o) {
-    if (!seen.contains(o)) {
-      seen.insert(o);
-      result.append(o);
-    }
-    for (TVEKObject* child : ChildObjects(*o)) add(child);
-  };
-  for (TVEKObject* o : AList)
-    if (o && !(fSelector && fSelector->IsChildOfSelected(o))) add(o);
-  return result;
-}
-
 bool TVEKUndoStack::SameAsLast(TUndoStepType StepType, const QList<TVEKObject*>& ObjData) const {
   if (fIndex <= 0 || StepType != fLastUndoType || ObjData.size() != fLastObjectList->size()) return false;
   for (qsizetype i = 0; i < ObjData.size(); ++i) {
@@ -156,114 +132,6 @@ void TVEKUndoStack::ForgetLast() {
   fLastObjectList->clear();
   // A step about no objects must not match either: uSelect is never written.
   fLastUndoType = TUndoStepType::uSelect;
-}
-
-void TVEKUndoStack::WriteHalf(TMemoryStream& Out, TUndoStepType StepType, const QList<TVEKObject*>& ObjData,
-                              bool UndoStep) {
-  TPackedWriter out(Out);
-  out.WriteInt(0);  // group length: brackets set it when they close
-  out.WriteInt(Integer(StepType));
-  TVEKCanvas* canvas = fSelector ? fSelector->Base() : nullptr;
-  switch (StepType) {
-    case Kind::uAdd:
-    case Kind::uDelete: {
-      // The states go with the half that re-creates the objects.
-      const bool withStates = (StepType == Kind::uAdd) != UndoStep;
-      const QList<TVEKObject*> list = ExpandedList(ObjData);
-      out.WriteInt(Integer(list.size()));
-      for (const TVEKObject* o : list) {
-        out.WriteString(o->Name());
-        if (!withStates) continue;
-        out.WriteString(o->ClassName());
-        WriteState(out, o, TObjectStateFlags::All);
-      }
-      break;
-    }
-    case Kind::uFlipped:
-    case Kind::uGroup: WriteNamedStates(out, ExpandedList(ObjData), StateFlags(StepType)); break;
-    case Kind::uUngroup: {
-      // A group that the step dissolves is made anew from its record: all of it, its opacity, shadow and
-      // outline too, not only its place and its animations.
-      const QList<TVEKObject*> list = ExpandedList(ObjData);
-      out.WriteInt(Integer(list.size()));
-      for (const TVEKObject* o : list) {
-        out.WriteString(o->Name());
-        const bool dissolved = dynamic_cast<const TVEKGroup*>(o) && ObjData.contains(const_cast<TVEKObject*>(o));
-        WriteState(out, o, dissolved ? TObjectStateFlags::All : kUngroupState);
-      }
-      break;
-    }
-    case Kind::uCanvasSized:
-      out.WriteDouble(canvas ? canvas->Width() : 0);
-      out.WriteDouble(canvas ? canvas->Height() : 0);
-      WriteNamedStates(out, ObjData, StateFlags(StepType));
-      break;
-    case Kind::uCanvasBackground:
-      if (!canvas) break;
-      out.WriteInt(Integer(canvas->BackgroundColor()));
-      out.WriteEnum(canvas->BackgroundMode());
-      out.WriteDouble(canvas->BackgroundSize());
-      out.WriteInt(canvas->BackgroundDistance());
-      out.WriteDouble(canvas->BackgroundOpacity());
-      break;
-    case Kind::uCanvasBackgroundImage:
-      if (!canvas) break;
-      out.WriteNamedBlob(canvas->BackgroundImageName(), canvas->BackgroundImageData());
-      break;
-    case Kind::uCanvasBackgroundAudio:
-      if (!canvas) break;
-      out.WriteNamedBlob(canvas->BackgroundAudioName(), canvas->BackgroundAudioData());
-      out.WriteInt(canvas->BackgroundAudioVolume());
-      out.WriteEnum(canvas->BackgroundAudioStart());
-      out.WriteInt(canvas->BackgroundAudioLoop() ? 1 : 0);
-      break;
-    case Kind::uCanvasStyles: {
-      if (!canvas) break;
-      const TVEKCanvasColorScheme& s = *canvas->ColorScheme();
-      out.WriteInt(Integer(canvas->BackgroundColor()));
-      out.WriteInt(Integer(s.BackgroundColor));
-      for (const TVEKCanvasStyleset& set : s.Stylesets) WriteStyleset(out, set);
-      out.WriteString(s.BodyFont);
-      out.WriteString(s.HeadingFont);
-      out.WriteInt(s.BodySize);
-      out.WriteInt(s.HeadingSize);
-      WriteSchemeColor(out, s.BodyColor);
-      WriteSchemeColor(out, s.HeadingColor);
-      out.WriteInt(s.BodyWeight);
-      out.WriteInt(s.HeadingWeight);
-      out.WriteInt(s.BodyUppercase ? 1 : 0);
-      out.WriteInt(s.HeadingUppercase ? 1 : 0);
-      break;
-    }
-    case Kind::uNameChanged:
-      out.WriteInt(Integer(ObjData.size()));
-      for (const TVEKObject* o : ObjData) {
-        out.WriteString(o->OldName());
-        out.WriteString(o->Name());
-      }
-      break;
-    case Kind::uAllObjects: {
-      if (!canvas) break;
-      TMemoryStream archive;
-      {
-        TVEKWriter writer(canvas);
-        writer.SetDoInternalExport(false);
-        if (!writer.SaveToStream(archive, nullptr)) throw EWriteError(SStreamWriteError());
-      }
-      if (archive.Size() > 0x7FFFFFFF) throw EWriteError(SStreamWriteError());
-      out.WriteInt(Integer(archive.Size()));
-      Out.WriteBuffer(archive.Memory(), archive.Size());
-      const QList<TVEKObject*> selected = fSelector->Objects();
-      out.WriteInt(Integer(selected.size()));
-      for (const TVEKObject* o : selected) out.WriteString(o->Name());
-      break;
-    }
-    case Kind::uPictureChanged:
-    case Kind::uSelect: break;
-    default:
-      if (StatesOverList(StepType)) WriteNamedStates(out, ObjData, StateFlags(StepType));
-      break;
-  }
 }
 
 bool TVEKUndoStack::AppendRecords(const QList<const TMemoryStream*>& Halves) {
@@ -424,6 +292,10 @@ struct TReplay {
   // recorded after them move up by one each, or they would land after objects they used to precede.
   QList<std::pair<QString, Integer>> Skipped;
   QList<QString> PlacedParents;  // the recorded parent name of each entry of Placed
+  Kind StepType = Kind::uSelect;
+  bool Undo = false;  // the record is an undo half
+  // The group that holds the first object of a step whose kind refits it.
+  TGuardedPtr<TVEKObject> Refit;
 
   TVEKObject* Find(const QString& name) const {
     auto* o = Canvas && !name.isEmpty() ? dynamic_cast<TVEKObject*>(Canvas->FindComponent(name)) : nullptr;
@@ -625,199 +497,358 @@ struct TReplay {
 
 }  // namespace
 
+// ---- Record kinds ----
+
+namespace {
+
+// What writing one half of a step sees.
+struct THalf {
+  TPackedWriter& Out;
+  TVEKSelection* Selector;
+  TVEKCanvas* Canvas;  // none without a selection
+  Kind StepType;
+  bool UndoStep;
+  const QList<TVEKObject*>& Objects;
+  QList<TVEKObject*> Expanded() const { return ExpandedList(Selector, Objects); }
+};
+
+// Each kind of step: how its halves are written and replayed, what its object states carry, and whether
+// its replay refits the group of its first object and changes the drawing.
+struct TKindRecord {
+  Kind Id;
+  void (*Write)(THalf& h);
+  void (*Read)(TReplay& r);
+  Byte States;
+  bool RefitsGroup;
+  bool ChangesDrawing;
+};
+
+const TKindRecord& KindRecord(Kind k);
+
+// A step that records nothing but its kind.
+void WriteNothing(THalf&) {}
+void ReadNothing(TReplay&) {}
+
+// Objects made or freed: every half names them, the half that re-creates them adds their class and state.
+void WriteMadeOrFreed(THalf& h) {
+  const bool withStates = (h.StepType == Kind::uAdd) != h.UndoStep;
+  const QList<TVEKObject*> list = h.Expanded();
+  h.Out.WriteInt(Integer(list.size()));
+  for (const TVEKObject* o : list) {
+    h.Out.WriteString(o->Name());
+    if (!withStates) continue;
+    h.Out.WriteString(o->ClassName());
+    WriteState(h.Out, o, TObjectStateFlags::All);
+  }
+}
+void ReadMadeOrFreed(TReplay& r) {
+  const Integer n = r.In.ReadInt();
+  if ((r.StepType == Kind::uAdd) == r.Undo) r.ReadNamesAndFree(n);
+  else r.ReadAndMake(n);
+}
+
+// A state for each object, of the list as given or of the list with the children of groups.
+void WriteStates(THalf& h) { WriteNamedStates(h.Out, h.Objects, KindRecord(h.StepType).States); }
+void WriteExpandedStates(THalf& h) { WriteNamedStates(h.Out, h.Expanded(), KindRecord(h.StepType).States); }
+void ReadStates(TReplay& r) {
+  const Integer n = r.In.ReadInt();
+  QSet<const TVEKObject*> listed(r.Result.cbegin(), r.Result.cend());
+  for (Integer i = 0; i < n; ++i) {
+    TVEKObject* o = r.Find(r.In.ReadString());
+    const QByteArray state = r.StateBytes();
+    if (!o) continue;
+    r.Apply(o, state);
+    if (!listed.contains(o)) {
+      listed.insert(o);
+      r.Result.append(o);
+    }
+    if (KindRecord(r.StepType).RefitsGroup && r.Result.size() == 1) r.Refit = r.Canvas->FindObjectGroup(o);
+  }
+}
+
+// Groups made or dissolved: the objects with their states, the groups among them.
+void WriteUngroup(THalf& h) {
+  // A group that the step dissolves is made anew from its record: all of it, its opacity, shadow and
+  // outline too, not only its place and its animations.
+  const QList<TVEKObject*> list = h.Expanded();
+  h.Out.WriteInt(Integer(list.size()));
+  for (const TVEKObject* o : list) {
+    h.Out.WriteString(o->Name());
+    const bool dissolved = dynamic_cast<const TVEKGroup*>(o) && h.Objects.contains(const_cast<TVEKObject*>(o));
+    WriteState(h.Out, o, dissolved ? TObjectStateFlags::All : kUngroupState);
+  }
+}
+void ReadGroupOrUngroup(TReplay& r) {
+  // Grouping forwards (and an ungroup undone) makes groups; the other ways dissolve them.
+  const bool makes = (r.StepType == Kind::uGroup) != r.Undo;
+  const Integer n = r.In.ReadInt();
+  QList<TVEKObject*> formerParents;
+  QList<TVEKObject*> named;
+  for (Integer i = 0; i < n; ++i) {
+    const QString name = r.In.ReadString();
+    const QByteArray state = r.StateBytes();
+    TVEKObject* o = r.Find(name);
+    bool made = false;
+    // The first name of a grouping is its group; an ungroup record names each group it dissolved.
+    if (!o && makes && (r.StepType == Kind::uUngroup || i == 0)) {
+      o = r.Make(QStringLiteral("TVEKGroup"), name);
+      made = o != nullptr;
+    }
+    if (!o) continue;
+    named.append(o);
+    if (!makes)
+      if (auto* p = dynamic_cast<TVEKObject*>(o->Parent()); p && !formerParents.contains(p)) formerParents.append(p);
+    r.Apply(o, state);
+    if (makes ? made : true) r.Result.append(o);
+  }
+  // Only a group the record does not name is one the step made or dissolved.
+  formerParents.removeIf([&named](TVEKObject* p) { return named.contains(p); });
+  if (!makes) r.FreeEmptied(formerParents);
+}
+
+void WriteCanvasSize(THalf& h) {
+  h.Out.WriteDouble(h.Canvas ? h.Canvas->Width() : 0);
+  h.Out.WriteDouble(h.Canvas ? h.Canvas->Height() : 0);
+  WriteNamedStates(h.Out, h.Objects, KindRecord(h.StepType).States);
+}
+void ReadCanvasSize(TReplay& r) {
+  TVEKCanvas* canvas = r.Canvas;
+  const Single oldWidth = canvas->Width();
+  const Single oldHeight = canvas->Height();
+  const Single w = r.In.ReadSingle();
+  const Single height = r.In.ReadSingle();
+  canvas->SetWidth(w);
+  canvas->SetHeight(height);
+  const Integer n = r.In.ReadInt();
+  for (Integer i = 0; i < n; ++i) {
+    TVEKObject* o = r.Find(r.In.ReadString());
+    r.Apply(o, r.StateBytes());
+  }
+  r.Result = r.Selector->Objects();
+  if (canvas->OnCanvasAutosize)
+    canvas->OnCanvasAutosize(canvas, TRectF(0, 0, oldWidth, oldHeight), TRectF(0, 0, canvas->Width(), canvas->Height()));
+}
+
+void WriteCanvasBackground(THalf& h) {
+  if (!h.Canvas) return;
+  h.Out.WriteInt(Integer(h.Canvas->BackgroundColor()));
+  h.Out.WriteEnum(h.Canvas->BackgroundMode());
+  h.Out.WriteDouble(h.Canvas->BackgroundSize());
+  h.Out.WriteInt(h.Canvas->BackgroundDistance());
+  h.Out.WriteDouble(h.Canvas->BackgroundOpacity());
+}
+void ReadCanvasBackground(TReplay& r) {
+  TVEKCanvas* canvas = r.Canvas;
+  canvas->SetBackgroundColor(TAlphaColor(r.In.ReadInt()));
+  canvas->SetBackgroundMode(r.In.ReadEnum(TVEKCanvas::TBackgroundMode::Tile));
+  canvas->SetBackgroundSize(r.In.ReadSingle());
+  canvas->SetBackgroundDistance(r.In.ReadInt());
+  canvas->SetBackgroundOpacity(r.In.ReadSingle());
+  r.Selector->DoSelectionAction(TSelectionAction::BackgroundChanged, TPoint(0, 0));
+}
+
+void WriteCanvasBackgroundImage(THalf& h) {
+  if (h.Canvas) h.Out.WriteNamedBlob(h.Canvas->BackgroundImageName(), h.Canvas->BackgroundImageData());
+}
+void ReadCanvasBackgroundImage(TReplay& r) {
+  TVEKCanvas* canvas = r.Canvas;
+  canvas->UnregisterImage(canvas->BackgroundImageData());
+  const QString name = r.In.ReadString();
+  canvas->SetBackgroundImageName(name);
+  r.In.ReadBlob(*canvas->BackgroundImageData());
+  if (!name.isEmpty()) {
+    try {
+      canvas->BackgroundImage()->LoadFromStream(*canvas->BackgroundImageData());
+    } catch (const Exception&) {
+      canvas->BackgroundImage()->SetSize(0, 0);
+    }
+    canvas->BackgroundImageData()->SetPosition(0);
+    canvas->RegisterImage(canvas->BackgroundImageData(), name);
+  } else {
+    // No picture recorded: the one shown goes too.
+    canvas->BackgroundImage()->SetSize(0, 0);
+  }
+  r.Selector->DoSelectionAction(TSelectionAction::BackgroundChanged, TPoint(0, 0));
+}
+
+void WriteCanvasBackgroundAudio(THalf& h) {
+  if (!h.Canvas) return;
+  h.Out.WriteNamedBlob(h.Canvas->BackgroundAudioName(), h.Canvas->BackgroundAudioData());
+  h.Out.WriteInt(h.Canvas->BackgroundAudioVolume());
+  h.Out.WriteEnum(h.Canvas->BackgroundAudioStart());
+  h.Out.WriteInt(h.Canvas->BackgroundAudioLoop() ? 1 : 0);
+}
+void ReadCanvasBackgroundAudio(TReplay& r) {
+  TVEKCanvas* canvas = r.Canvas;
+  if (!canvas->BackgroundAudioName().isEmpty()) canvas->UnregisterImage(canvas->BackgroundAudioData());
+  const QString name = r.In.ReadString();
+  canvas->SetBackgroundAudioName(name);
+  r.In.ReadBlob(*canvas->BackgroundAudioData());
+  if (!name.isEmpty()) canvas->RegisterImage(canvas->BackgroundAudioData(), name);
+  canvas->SetBackgroundAudioVolume(r.In.ReadInt());
+  canvas->SetBackgroundAudioStart(r.In.ReadEnum(TVEKCanvas::TBackgroundAudioPlay::AutoplayOnly));
+  canvas->SetBackgroundAudioLoop(r.In.ReadInt() == 1);
+}
+
+void WriteCanvasStyles(THalf& h) {
+  if (!h.Canvas) return;
+  TPackedWriter& out = h.Out;
+  const TVEKCanvasColorScheme& s = *h.Canvas->ColorScheme();
+  out.WriteInt(Integer(h.Canvas->BackgroundColor()));
+  out.WriteInt(Integer(s.BackgroundColor));
+  for (const TVEKCanvasStyleset& set : s.Stylesets) WriteStyleset(out, set);
+  out.WriteString(s.BodyFont);
+  out.WriteString(s.HeadingFont);
+  out.WriteInt(s.BodySize);
+  out.WriteInt(s.HeadingSize);
+  WriteSchemeColor(out, s.BodyColor);
+  WriteSchemeColor(out, s.HeadingColor);
+  out.WriteInt(s.BodyWeight);
+  out.WriteInt(s.HeadingWeight);
+  out.WriteInt(s.BodyUppercase ? 1 : 0);
+  out.WriteInt(s.HeadingUppercase ? 1 : 0);
+}
+void ReadCanvasStyles(TReplay& r) {
+  TPackedReader& in = r.In;
+  r.Canvas->SetBackgroundColor(TAlphaColor(in.ReadInt()));
+  TVEKCanvasColorScheme& s = *r.Canvas->ColorScheme();
+  s.BackgroundColor = TAlphaColor(in.ReadInt());
+  for (TVEKCanvasStyleset& set : s.Stylesets) ReadStyleset(in, set);
+  s.BodyFont = in.ReadString();
+  s.HeadingFont = in.ReadString();
+  s.BodySize = in.ReadInt();
+  s.HeadingSize = in.ReadInt();
+  s.BodyColor = ReadSchemeColor(in);
+  s.HeadingColor = ReadSchemeColor(in);
+  s.BodyWeight = in.ReadInt();
+  s.HeadingWeight = in.ReadInt();
+  s.BodyUppercase = in.ReadInt() == 1;
+  s.HeadingUppercase = in.ReadInt() == 1;
+  r.Selector->DoSelectionAction(TSelectionAction::StylesChanged, TPoint(0, 0));
+}
+
+// Both names of each renamed object.
+void WriteNameChanged(THalf& h) {
+  h.Out.WriteInt(Integer(h.Objects.size()));
+  for (const TVEKObject* o : h.Objects) {
+    h.Out.WriteString(o->OldName());
+    h.Out.WriteString(o->Name());
+  }
+}
+void ReadNameChanged(TReplay& r) {
+  const Integer n = r.In.ReadInt();
+  for (Integer i = 0; i < n; ++i) {
+    const QString oldName = r.In.ReadString();
+    const QString newName = r.In.ReadString();
+    TVEKObject* o = r.Find(r.Undo ? newName : oldName);
+    if (!o) continue;
+    try {
+      // The triggers, jumps and frame links the rename rewrote follow the name back and forth.
+      o->SetOldName(o->Name());
+      r.Canvas->RenameObject(o, r.Undo ? oldName : newName, true);
+    } catch (const Exception&) {
+    }
+  }
+}
+
+// The whole drawing as an archive, then the names of the selected objects.
+void WriteAllObjects(THalf& h) {
+  if (!h.Canvas) return;
+  TMemoryStream archive;
+  {
+    TVEKWriter writer(h.Canvas);
+    writer.SetDoInternalExport(false);
+    if (!writer.SaveToStream(archive, nullptr)) throw EWriteError(SStreamWriteError());
+  }
+  if (archive.Size() > 0x7FFFFFFF) throw EWriteError(SStreamWriteError());
+  h.Out.WriteInt(Integer(archive.Size()));
+  h.Out.Stream().WriteBuffer(archive.Memory(), archive.Size());
+  const QList<TVEKObject*> selected = h.Selector->Objects();
+  h.Out.WriteInt(Integer(selected.size()));
+  for (const TVEKObject* o : selected) h.Out.WriteString(o->Name());
+}
+void ReadAllObjects(TReplay& r) {
+  const Integer size = r.In.ReadInt();
+  if (size < 0 || size > r.In.Remaining()) throw EReadError(SStreamReadError());
+  TMemoryStream archive;
+  r.In.Stream().ReadBuffer(archive.WriteInPlace(size), size);
+  archive.SetPosition(0);
+  r.Selector->ClearSelection(true);
+  // The reader replaces the document only when the whole archive reads; a damaged one leaves the
+  // drawing as it is rather than empty.
+  bool loaded = false;
+  {
+    TVEKReader reader(r.Canvas);
+    loaded = reader.LoadFromStream(archive);
+  }
+  if (!loaded) throw EReadError(SStreamReadError());
+  const Integer m = r.In.ReadInt();
+  for (Integer i = 0; i < m; ++i)
+    if (TVEKObject* o = r.Find(r.In.ReadString())) r.Result.append(o);
+}
+
+namespace TS = TObjectStateFlags;
+
+constexpr TKindRecord kKinds[] = {
+  {Kind::uSelect, WriteNothing, ReadNothing, TS::All, false, false},
+  {Kind::uMove, WriteStates, ReadStates, kMoveState, true, true},
+  {Kind::uAdd, WriteMadeOrFreed, ReadMadeOrFreed, TS::All, false, true},
+  {Kind::uDelete, WriteMadeOrFreed, ReadMadeOrFreed, TS::All, false, true},
+  {Kind::uFlipped, WriteExpandedStates, ReadStates, TS::All, true, true},
+  {Kind::uEdited, WriteStates, ReadStates, kEditedState, true, true},
+  {Kind::uChanged, WriteStates, ReadStates, TS::All, true, true},
+  {Kind::uCanvasSized, WriteCanvasSize, ReadCanvasSize, TS::Geometry, false, true},
+  {Kind::uCanvasBackground, WriteCanvasBackground, ReadCanvasBackground, TS::All, false, true},
+  {Kind::uCanvasBackgroundImage, WriteCanvasBackgroundImage, ReadCanvasBackgroundImage, TS::All, false, true},
+  // The sound of the canvas is not part of the drawing.
+  {Kind::uCanvasBackgroundAudio, WriteCanvasBackgroundAudio, ReadCanvasBackgroundAudio, TS::All, false, false},
+  {Kind::uCanvasStyles, WriteCanvasStyles, ReadCanvasStyles, TS::All, false, true},
+  {Kind::uNameChanged, WriteNameChanged, ReadNameChanged, TS::All, false, true},
+  {Kind::uStrokeChanged, WriteStates, ReadStates, kStrokeState, true, true},
+  {Kind::uShadowChanged, WriteStates, ReadStates, TS::Shadow, true, true},
+  {Kind::uDataChanged, WriteStates, ReadStates, TS::ClassData, false, true},
+  {Kind::uMetaChanged, WriteStates, ReadStates, TS::Meta, false, true},
+  {Kind::uPictureChanged, WriteNothing, ReadNothing, TS::All, false, false},
+  {Kind::uGroup, WriteExpandedStates, ReadGroupOrUngroup, TS::Geometry, false, true},
+  {Kind::uUngroup, WriteUngroup, ReadGroupOrUngroup, kUngroupState, false, true},
+  {Kind::uAllObjects, WriteAllObjects, ReadAllObjects, TS::All, false, true},
+};
+static_assert(std::size(kKinds) == kUndoStepTypeCount, "a record for every kind");
+static_assert([] {
+  for (int i = 0; i < kUndoStepTypeCount; ++i)
+    if (int(kKinds[i].Id) != i) return false;
+  return true;
+}(), "the records follow the order of TUndoStepType");
+
+const TKindRecord& KindRecord(Kind k) { return kKinds[int(k)]; }
+
+}  // namespace
+
+void TVEKUndoStack::WriteHalf(TMemoryStream& Out, TUndoStepType StepType, const QList<TVEKObject*>& ObjData,
+                              bool UndoStep) {
+  TPackedWriter out(Out);
+  out.WriteInt(0);  // group length: brackets set it when they close
+  out.WriteInt(Integer(StepType));
+  THalf half{out, fSelector, fSelector ? fSelector->Base() : nullptr, StepType, UndoStep, ObjData};
+  KindRecord(StepType).Write(half);
+}
+
 Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
   TVEKCanvas* canvas = fSelector ? fSelector->Base() : nullptr;
   ForgetLast();
   fStream->SetPosition(fOffsets[ARecord]);
   TPackedReader in(*fStream);
-  TReplay r{fSelector, canvas, in, {}, false, {}, {}, {}};
+  TReplay r{fSelector, canvas, in, {}, false, {}, {}, {}, Kind::uSelect, AUndo, {}};
   bool changed = false;
   Integer groupLength = 0;
-  TGuardedPtr<TVEKObject> refit;
   try {
     groupLength = in.ReadInt();
     const Integer kindValue = in.ReadInt() & 0xFF;
-    const Kind kind = kindValue < kUndoStepTypeCount ? Kind(kindValue) : Kind::uSelect;
-    changed = kind != Kind::uCanvasBackgroundAudio && kind != Kind::uSelect && kind != Kind::uPictureChanged &&
-              kindValue < kUndoStepTypeCount;
-    if (!canvas) changed = false;
-    switch (canvas ? kind : Kind::uSelect) {
-      case Kind::uAdd:
-      case Kind::uDelete: {
-        const Integer n = in.ReadInt();
-        if ((kind == Kind::uAdd) == AUndo) r.ReadNamesAndFree(n);
-        else r.ReadAndMake(n);
-        break;
-      }
-      case Kind::uMove:
-      case Kind::uFlipped:
-      case Kind::uEdited:
-      case Kind::uChanged:
-      case Kind::uStrokeChanged:
-      case Kind::uShadowChanged:
-      case Kind::uDataChanged:
-      case Kind::uMetaChanged: {
-        const Integer n = in.ReadInt();
-        QSet<const TVEKObject*> listed(r.Result.cbegin(), r.Result.cend());
-        for (Integer i = 0; i < n; ++i) {
-          TVEKObject* o = r.Find(in.ReadString());
-          const QByteArray state = r.StateBytes();
-          if (!o) continue;
-          r.Apply(o, state);
-          if (!listed.contains(o)) {
-            listed.insert(o);
-            r.Result.append(o);
-          }
-          if (RefitsGroup(kind) && r.Result.size() == 1) refit = canvas->FindObjectGroup(o);
-        }
-        break;
-      }
-      case Kind::uCanvasSized: {
-        const Single oldWidth = canvas->Width();
-        const Single oldHeight = canvas->Height();
-        const Single w = in.ReadSingle();
-        const Single h = in.ReadSingle();
-        canvas->SetWidth(w);
-        canvas->SetHeight(h);
-        const Integer n = in.ReadInt();
-        for (Integer i = 0; i < n; ++i) {
-          TVEKObject* o = r.Find(in.ReadString());
-          r.Apply(o, r.StateBytes());
-        }
-        r.Result = fSelector->Objects();
-        if (canvas->OnCanvasAutosize)
-          canvas->OnCanvasAutosize(canvas, TRectF(0, 0, oldWidth, oldHeight),
-                                   TRectF(0, 0, canvas->Width(), canvas->Height()));
-        break;
-      }
-      case Kind::uCanvasBackground:
-        canvas->SetBackgroundColor(TAlphaColor(in.ReadInt()));
-        canvas->SetBackgroundMode(in.ReadEnum(TVEKCanvas::TBackgroundMode::Tile));
-        canvas->SetBackgroundSize(in.ReadSingle());
-        canvas->SetBackgroundDistance(in.ReadInt());
-        canvas->SetBackgroundOpacity(in.ReadSingle());
-        fSelector->DoSelectionAction(TSelectionAction::BackgroundChanged, TPoint(0, 0));
-        break;
-      case Kind::uCanvasBackgroundImage: {
-        canvas->UnregisterImage(canvas->BackgroundImageData());
-        const QString name = in.ReadString();
-        canvas->SetBackgroundImageName(name);
-        in.ReadBlob(*canvas->BackgroundImageData());
-        if (!name.isEmpty()) {
-          try {
-            canvas->BackgroundImage()->LoadFromStream(*canvas->BackgroundImageData());
-          } catch (const Exception&) {
-            canvas->BackgroundImage()->SetSize(0, 0);
-          }
-          canvas->BackgroundImageData()->SetPosition(0);
-          canvas->RegisterImage(canvas->BackgroundImageData(), name);
-        } else {
-          // No picture recorded: the one shown goes too.
-          canvas->BackgroundImage()->SetSize(0, 0);
-        }
-        fSelector->DoSelectionAction(TSelectionAction::BackgroundChanged, TPoint(0, 0));
-        break;
-      }
-      case Kind::uCanvasBackgroundAudio: {
-        if (!canvas->BackgroundAudioName().isEmpty()) canvas->UnregisterImage(canvas->BackgroundAudioData());
-        const QString name = in.ReadString();
-        canvas->SetBackgroundAudioName(name);
-        in.ReadBlob(*canvas->BackgroundAudioData());
-        if (!name.isEmpty()) canvas->RegisterImage(canvas->BackgroundAudioData(), name);
-        canvas->SetBackgroundAudioVolume(in.ReadInt());
-        canvas->SetBackgroundAudioStart(in.ReadEnum(TVEKCanvas::TBackgroundAudioPlay::AutoplayOnly));
-        canvas->SetBackgroundAudioLoop(in.ReadInt() == 1);
-        break;
-      }
-      case Kind::uCanvasStyles: {
-        canvas->SetBackgroundColor(TAlphaColor(in.ReadInt()));
-        TVEKCanvasColorScheme& s = *canvas->ColorScheme();
-        s.BackgroundColor = TAlphaColor(in.ReadInt());
-        for (TVEKCanvasStyleset& set : s.Stylesets) ReadStyleset(in, set);
-        s.BodyFont = in.ReadString();
-        s.HeadingFont = in.ReadString();
-        s.BodySize = in.ReadInt();
-        s.HeadingSize = in.ReadInt();
-        s.BodyColor = ReadSchemeColor(in);
-        s.HeadingColor = ReadSchemeColor(in);
-        s.BodyWeight = in.ReadInt();
-        s.HeadingWeight = in.ReadInt();
-        s.BodyUppercase = in.ReadInt() == 1;
-        s.HeadingUppercase = in.ReadInt() == 1;
-        fSelector->DoSelectionAction(TSelectionAction::StylesChanged, TPoint(0, 0));
-        break;
-      }
-      case Kind::uNameChanged: {
-        const Integer n = in.ReadInt();
-        for (Integer i = 0; i < n; ++i) {
-          const QString oldName = in.ReadString();
-          const QString newName = in.ReadString();
-          TVEKObject* o = r.Find(AUndo ? newName : oldName);
-          if (!o) continue;
-          try {
-            // The triggers, jumps and frame links the rename rewrote follow the name back and forth.
-            o->SetOldName(o->Name());
-            if (canvas)
-              canvas->RenameObject(o, AUndo ? oldName : newName, true);
-            else
-              o->SetName(AUndo ? oldName : newName);
-          } catch (const Exception&) {
-          }
-        }
-        break;
-      }
-      case Kind::uGroup:
-      case Kind::uUngroup: {
-        // Grouping forwards (and an ungroup undone) makes groups; the other ways dissolve them.
-        const bool makes = (kind == Kind::uGroup) != AUndo;
-        const Integer n = in.ReadInt();
-        QList<TVEKObject*> formerParents;
-        QList<TVEKObject*> named;
-        for (Integer i = 0; i < n; ++i) {
-          const QString name = in.ReadString();
-          const QByteArray state = r.StateBytes();
-          TVEKObject* o = r.Find(name);
-          bool made = false;
-          // The first name of a grouping is its group; an ungroup record names each group it dissolved.
-          if (!o && makes && (kind == Kind::uUngroup || i == 0)) {
-            o = r.Make(QStringLiteral("TVEKGroup"), name);
-            made = o != nullptr;
-          }
-          if (!o) continue;
-          named.append(o);
-          if (!makes)
-            if (auto* p = dynamic_cast<TVEKObject*>(o->Parent()); p && !formerParents.contains(p))
-              formerParents.append(p);
-          r.Apply(o, state);
-          if (makes ? made : true) r.Result.append(o);
-        }
-        // Only a group the record does not name is one the step made or dissolved.
-        formerParents.removeIf([&named](TVEKObject* p) { return named.contains(p); });
-        if (!makes) r.FreeEmptied(formerParents);
-        break;
-      }
-      case Kind::uAllObjects: {
-        const Integer size = in.ReadInt();
-        if (size < 0 || size > in.Remaining()) throw EReadError(SStreamReadError());
-        TMemoryStream archive;
-        in.Stream().ReadBuffer(archive.WriteInPlace(size), size);
-        archive.SetPosition(0);
-        fSelector->ClearSelection(true);
-        // The reader replaces the document only when the whole archive reads; a damaged one leaves the
-        // drawing as it is rather than empty.
-        bool loaded = false;
-        {
-          TVEKReader reader(canvas);
-          loaded = reader.LoadFromStream(archive);
-        }
-        if (!loaded) throw EReadError(SStreamReadError());
-        const Integer m = in.ReadInt();
-        for (Integer i = 0; i < m; ++i)
-          if (TVEKObject* o = r.Find(in.ReadString())) r.Result.append(o);
-        break;
-      }
-      default: break;
-    }
+    // A kind this build does not know replays as nothing.
+    r.StepType = kindValue < kUndoStepTypeCount ? Kind(kindValue) : Kind::uSelect;
+    const TKindRecord& kind = KindRecord(r.StepType);
+    changed = canvas && kind.ChangesDrawing;
+    if (canvas) kind.Read(r);
   } catch (const Exception& e) {
     // A damaged or cut record: what was read stays applied, the selection is rebuilt from it.
     r.Report(e);
@@ -832,7 +863,7 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
     fSelector->DoSelectionAction(TSelectionAction::DrawingChanged, TPoint(0, 0));
     fSelector->DoSelectionAction(TSelectionAction::FramesChanged, TPoint(0, 0));
   }
-  if (auto* group = dynamic_cast<TVEKGroup*>(refit.Get())) group->UpdateSize();
+  if (auto* group = dynamic_cast<TVEKGroup*>(r.Refit.Get())) group->UpdateSize();
   fSelector->DisplaySelection(TVEKSelectionChangedScope::selChanged, true);
   if (canvas) canvas->Repaint();
   return groupLength;

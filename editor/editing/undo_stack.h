@@ -97,7 +97,6 @@ class TVEKUndoStack {
   bool AppendRecords(const QList<const TMemoryStream*>& Halves);
   // Replays one record; returns its group length.
   Integer ReadStep(Integer ARecord, bool AUndo);
-  QList<TVEKObject*> ExpandedList(const QList<TVEKObject*>& AList) const;
   bool SameAsLast(TUndoStepType StepType, const QList<TVEKObject*>& ObjData) const;
   void ForgetLast();
 

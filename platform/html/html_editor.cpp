@@ -9,7 +9,6 @@
 #include "platform/html/html_edit_tree.h"
 #include "platform/html/html_layout.h"
 #include "platform/html/html_writer.h"
-#include "platform/timer.h"
 #include "platform/virtual_keys.h"
 
 #include <QPainter>
@@ -22,7 +21,6 @@ using namespace htedit;
 namespace {
 
 constexpr size_t kMaxHistory = 200;
-constexpr TAlphaColor kSelectionColor = 0x663399FF;
 
 int TextLen(const TElement* e) { return e && e->IsText() ? int(static_cast<const TTextElement*>(e)->Text().size()) : 0; }
 
@@ -63,13 +61,7 @@ THtmlEditor::THtmlEditor(TComponent* owner) : TControl(owner) {
   FPanel.SetShowScrollBars(false);
   FPanel.SetScrollingDirections(0);
   FPanel.SetWidth(Width());
-  FBlink = new TTimer(this);
-  FBlink->SetInterval(500);
-  FBlink->SetEnabled(false);
-  FBlink->OnTimer = [this](TTimer*) {
-    FBlinkOn = !FBlinkOn;
-    Repaint();
-  };
+  FBlink.Create(this);
 }
 
 THtmlEditor::~THtmlEditor() { FPanel.SetEditor(nullptr); }
@@ -271,11 +263,7 @@ void THtmlEditor::CaretMoved() {
 }
 
 void THtmlEditor::RestartBlink() {
-  FBlinkOn = true;
-  const bool blink = IsFocused() && (FOptions & eoCaretVisible) && (FOptions & eoAnimateCaret);
-  // Enabling restarts the count, so the caret stays on for a whole period after each move.
-  FBlink->SetEnabled(false);
-  FBlink->SetEnabled(blink);
+  FBlink.Restart(IsFocused() && (FOptions & eoCaretVisible) && (FOptions & eoAnimateCaret));
 }
 
 void THtmlEditor::DisableCaret() {
@@ -930,7 +918,7 @@ void THtmlEditor::DoEnter() {
 
 void THtmlEditor::DoExit() {
   TControl::DoExit();
-  FBlink->SetEnabled(false);
+  FBlink.Stop();
   FDragging = false;
   Repaint();
 }
@@ -938,16 +926,14 @@ void THtmlEditor::DoExit() {
 // --- Painting ------------------------------------------------------------------------------------------------
 
 void THtmlEditor::Paint(const TPaintContext& context) {
-  QPainter* p = context.Canvas ? context.Canvas->Painter() : nullptr;
+  const TTextPaintScope scope(context);
+  QPainter* p = scope.Painter();
   if (!p) return;
-  p->save();
-  p->setOpacity(p->opacity() * context.Opacity);
-  p->setRenderHint(QPainter::Antialiasing, true);
   const TAlphaColor bg = FPanel.BackgroundColor();
   if (AlphaOf(bg) != 0) p->fillRect(QRectF(0, 0, Width(), Height()), ToQColor(bg));
   const THtLayout& layout = Doc().Layout();
   if (HasSelection() && !context.PaintTo) {
-    const QColor sel = ToQColor(kSelectionColor);
+    const QColor sel = ToQColor(kTextSelectionColor);
     if (CellMode()) {
       TRectF box;
       for (const TTableCell* c : SelectedCells())
@@ -964,14 +950,8 @@ void THtmlEditor::Paint(const TPaintContext& context) {
     }
   }
   layout.Paint(*p);
-  if (!context.PaintTo && IsFocused() && (FOptions & eoCaretVisible) && !FCaretHidden && FBlinkOn && !FReadOnly) {
-    const TRectF r = CaretRect();
-    if (r.Height() > 0) {
-      const TAlphaColor color = FCaret.Element ? FCaret.Element->Style().TextColor() : 0xFF000000;
-      p->fillRect(r.ToQt(), ToQColor(color | 0xFF000000));
-    }
-  }
-  p->restore();
+  if (FBlink.Due(context, IsFocused() && (FOptions & eoCaretVisible) && !FCaretHidden && !FReadOnly))
+    PaintCaretBar(*p, CaretRect(), FCaret.Element ? FCaret.Element->Style().TextColor() : 0xFF000000);
 }
 
 void THtmlEditor::ElementRemoving(TElement*) {}

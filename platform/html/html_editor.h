@@ -19,6 +19,7 @@
 #include "platform/control.h"
 #include "platform/html/html_editor_interface.h"
 #include "platform/html/html_panel.h"
+#include "platform/text_caret.h"
 
 #include <QString>
 
@@ -26,8 +27,6 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-class TTimer;
 
 // A place in the document.
 struct THtPosition {
@@ -287,8 +286,7 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   THtPosition FSelStart, FSelEnd;
   Single FCaretX = -1;  // the remembered horizontal position for Up and Down (-1: take the caret's)
   bool FCaretHidden = false;
-  bool FBlinkOn = true;
-  TTimer* FBlink = nullptr;
+  TCaretBlink FBlink;
   bool FDragging = false;
   QChar FPendingHigh;  // the first half of a typed character outside the basic plane
   TSavedPosition FSavedStart, FSavedEnd, FSavedCaret;

@@ -15,9 +15,9 @@ Integer TBaseElementStyle::FontSizePx() const { return Integer(Round(FFontSize))
 
 namespace {
 
-// The longhands the cascade computes.
+// The longhands the cascade computes, in the order it applies them (THtCascade::Rows).
 enum TProp : uint8_t {
-  pFontFamily, pFontSize, pFontWeight, pFontStyle, pColor, pTextAlign, pDisplay, pVerticalAlign,
+  pFontSize, pFontFamily, pFontWeight, pFontStyle, pColor, pTextAlign, pDisplay, pVerticalAlign,
   pTextDecoration, pWhiteSpace, pListStyleType, pDirection, pLineHeight, pBackgroundColor, pBackgroundImage,
   pBorderTopWidth, pBorderTopStyle, pBorderTopColor, pBorderRightWidth, pBorderRightStyle, pBorderRightColor,
   pBorderBottomWidth, pBorderBottomStyle, pBorderBottomColor, pBorderLeftWidth, pBorderLeftStyle,
@@ -25,24 +25,6 @@ enum TProp : uint8_t {
   pMarginTop, pMarginRight, pMarginBottom, pMarginLeft, pWidth, pLetterSpacing, pWordSpacing, pTextIndent,
   pTextTransform, pFontVariant, pOverflowWrap, pWordBreak, pOverflow, pBoxSizing, pHeight, pPropCount
 };
-
-const QHash<QString, int>& PropIds() {
-  static const QHash<QString, int> ids = [] {
-    QHash<QString, int> h;
-    const char* names[] = {
-      "font-family", "font-size", "font-weight", "font-style", "color", "text-align", "display", "vertical-align",
-      "text-decoration-line", "white-space", "list-style-type", "direction", "line-height", "background-color",
-      "background-image", "border-top-width", "border-top-style", "border-top-color", "border-right-width",
-      "border-right-style", "border-right-color", "border-bottom-width", "border-bottom-style",
-      "border-bottom-color", "border-left-width", "border-left-style", "border-left-color", "border-collapse",
-      "border-spacing", "padding-top", "padding-right", "padding-bottom", "padding-left", "margin-top",
-      "margin-right", "margin-bottom", "margin-left", "width", "letter-spacing", "word-spacing", "text-indent",
-      "text-transform", "font-variant", "overflow-wrap", "word-break", "overflow", "box-sizing", "height"};
-    for (int i = 0; i < pPropCount; ++i) h.insert(QString::fromLatin1(names[i]), i);
-    return h;
-  }();
-  return ids;
-}
 
 const char* const kSides[4] = {"top", "right", "bottom", "left"};
 
@@ -542,18 +524,6 @@ td, th { display: table-cell; padding: 1px; vertical-align: inherit }
 th { text-align: center }
 )CSS";
 
-bool IsInheritedProp(int p) {
-  switch (p) {
-    case pFontFamily: case pFontSize: case pFontWeight: case pFontStyle: case pColor: case pTextAlign:
-    case pWhiteSpace: case pListStyleType: case pDirection: case pLineHeight: case pBorderCollapse:
-    case pBorderSpacing: case pTextDecoration: case pLetterSpacing: case pWordSpacing: case pTextIndent:
-    case pTextTransform: case pFontVariant: case pOverflowWrap: case pWordBreak:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsWord(const QString& l, std::initializer_list<const char*> words) {
   for (const char* w : words)
     if (l == QLatin1String(w)) return true;
@@ -769,6 +739,470 @@ TBorderStyle BorderStyleOf(const QString& v) {
 
 }  // namespace
 
+// How each longhand takes part in the cascade: its name, whether it is inherited, what "inherit" copies from
+// the parent and how a declared or initial value applies. A friend of the computed style, whose fields the
+// rows write.
+struct THtCascade {
+  // A value the cascade settled on once the global keywords are read: the property's initial value, or a
+  // declared one.
+  struct TValue {
+    bool Initial = false;
+    QString Text, Lower;
+  };
+  struct TState {
+    TBaseElementStyle& S;
+    const TBaseElementStyle& Parent;
+    // Sides whose colour a declaration gave; the others take the text colour once it is known.
+    std::array<bool, 4> BorderColorGiven{};
+  };
+  struct TRow {
+    TProp Id;
+    const char* Name;
+    bool Inherited;
+    // What the property computes, copied from the parent: for an inherited property before any value
+    // applies, for another one on "inherit". Null where "inherit" leaves the initial value.
+    void (*Inherit)(TState& st);
+    void (*Apply)(TState& st, const TValue& v);
+  };
+
+  static const std::array<TRow, pPropCount>& Rows();
+  // The computed style of E from the declared value of each property ("" where none was declared).
+  static TBaseElementStyle Compute(const std::array<QString, pPropCount>& declared, const TElement* e,
+                                   const TBaseElementStyle& parent);
+
+ private:
+  using S = TBaseElementStyle;
+
+  static void ApplyFontSize(TState& st, const TValue& v) {
+    static const QHash<QString, Single> keywords = {
+      {QStringLiteral("xx-small"), 9}, {QStringLiteral("x-small"), 10}, {QStringLiteral("small"), 13},
+      {QStringLiteral("medium"), 16}, {QStringLiteral("large"), 18}, {QStringLiteral("x-large"), 24},
+      {QStringLiteral("xx-large"), 32}, {QStringLiteral("xxx-large"), 48}};
+    const Single parent = st.Parent.FFontSize;
+    Single& out = st.S.FFontSize;
+    Single px;
+    if (v.Initial) out = 16;
+    else if (keywords.contains(v.Lower)) out = keywords.value(v.Lower);
+    else if (v.Lower == QLatin1String("smaller")) out = parent / 1.2f;
+    else if (v.Lower == QLatin1String("larger")) out = parent * 1.2f;
+    else if (ParseLength(v.Lower, parent, parent, px) && px >= 0) out = std::min(px, 10000.0f);
+  }
+
+  static void ApplyFontWeight(TState& st, const TValue& v) {
+    S& s = st.S;
+    const QString& l = v.Lower;
+    bool ok = false;
+    const int w = l.toInt(&ok);
+    const int pw = st.Parent.FFontWeight;
+    if (v.Initial || l == QLatin1String("normal")) s.FFontWeight = 400;
+    else if (l == QLatin1String("bold")) s.FFontWeight = 700;
+    else if (l == QLatin1String("bolder")) s.FFontWeight = pw < 350 ? 400 : pw < 550 ? 700 : 900;
+    else if (l == QLatin1String("lighter")) s.FFontWeight = pw < 550 ? 100 : pw < 750 ? 400 : 700;
+    else if (ok) s.FFontWeight = std::clamp(w, 1, 1000);
+    const bool bold = s.FFontWeight >= 600;
+    s.FTextStyle = Byte(bold ? (s.FTextStyle | THtTextStyle::Bold) : (s.FTextStyle & ~THtTextStyle::Bold));
+  }
+
+  static void ApplyFontStyle(TState& st, const TValue& v) {
+    const bool italic = !v.Initial && (v.Lower == QLatin1String("italic") || v.Lower.startsWith(QLatin1String("oblique")));
+    Byte& style = st.S.FTextStyle;
+    style = Byte(italic ? (style | THtTextStyle::Italic) : (style & ~THtTextStyle::Italic));
+  }
+
+  // An underline drawn by an element runs through everything inside it, so it only adds.
+  static void ApplyTextDecoration(TState& st, const TValue& v) {
+    if (v.Text.contains(QLatin1String("underline"), Qt::CaseInsensitive)) st.S.FTextStyle |= THtTextStyle::Underline;
+    if (v.Text.contains(QLatin1String("line-through"), Qt::CaseInsensitive)) st.S.FLineThrough = true;
+  }
+
+  static void ApplyColor(TState& st, const TValue& v) {
+    TAlphaColor c;
+    if (v.Initial) st.S.FTextColor = 0xFF000000;
+    else if (CssParseColor(v.Text, c)) st.S.FTextColor = c;
+  }
+
+  static void ApplyTextAlign(TState& st, const TValue& v) {
+    const QString& l = v.Lower;
+    THAlign& out = st.S.FTextAlign;
+    if (v.Initial || l == QLatin1String("start")) out = THAlign::thStart;
+    else if (l == QLatin1String("left")) out = THAlign::thLeft;
+    else if (l == QLatin1String("right")) out = THAlign::thRight;
+    else if (l == QLatin1String("center")) out = THAlign::thCenter;
+    else if (l == QLatin1String("justify")) out = THAlign::thJustify;
+    else if (l == QLatin1String("end")) out = THAlign::thEnd;
+    else if (l.endsWith(QLatin1String("-center")) || l == QLatin1String("middle")) out = THAlign::thXCenter;
+  }
+
+  static void ApplyDisplay(TState& st, const TValue& v) {
+    using D = TDisplayStyle;
+    static const QHash<QString, D> map = {
+      {QStringLiteral("inline"), D::dsInline}, {QStringLiteral("block"), D::dsBlock},
+      {QStringLiteral("inline-block"), D::dsInlineBlock}, {QStringLiteral("none"), D::dsNone},
+      {QStringLiteral("table"), D::dsTable}, {QStringLiteral("table-row"), D::dsTableRow},
+      {QStringLiteral("table-row-group"), D::dsTableRowGroup}, {QStringLiteral("table-header-group"), D::dsTableRowGroup},
+      {QStringLiteral("table-footer-group"), D::dsTableRowGroup}, {QStringLiteral("table-cell"), D::dsTableCell},
+      {QStringLiteral("list-item"), D::dsListItem}, {QStringLiteral("flex"), D::dsFlex},
+      {QStringLiteral("inline-flex"), D::dsInlineFlex}, {QStringLiteral("inline-table"), D::dsInlineTable},
+      {QStringLiteral("grid"), D::dsBlock}, {QStringLiteral("inline-grid"), D::dsInlineBlock},
+      {QStringLiteral("flow-root"), D::dsBlock}, {QStringLiteral("table-caption"), D::dsBlock},
+      {QStringLiteral("contents"), D::dsInline}, {QStringLiteral("table-column"), D::dsNone},
+      {QStringLiteral("table-column-group"), D::dsNone}};
+    if (v.Initial) return;  // the style starts from the initial values
+    if (const auto it = map.constFind(v.Lower); it != map.constEnd()) st.S.FDisplay = *it;
+  }
+
+  static void ApplyVerticalAlign(TState& st, const TValue& v) {
+    using V = TVertAlign;
+    static const QHash<QString, V> map = {
+      {QStringLiteral("baseline"), V::vaBaseline}, {QStringLiteral("top"), V::vaTop},
+      {QStringLiteral("bottom"), V::vaBottom}, {QStringLiteral("middle"), V::vaMiddle},
+      {QStringLiteral("center"), V::vaMiddle}, {QStringLiteral("sub"), V::vaSub},
+      {QStringLiteral("super"), V::vaSuper}, {QStringLiteral("text-top"), V::vaTextTop},
+      {QStringLiteral("text-bottom"), V::vaTextBottom}};
+    if (v.Initial) return;
+    S& s = st.S;
+    const Single fs = s.FFontSize;
+    Single px;
+    if (const auto it = map.constFind(v.Lower); it != map.constEnd()) {
+      s.FVerticalAlign = *it;
+    } else if (ParseLength(v.Lower, fs, s.FLineHeight >= 0 ? (s.FLineHeightIsFactor ? s.FLineHeight * fs : s.FLineHeight) : fs * 1.15f, px)) {
+      s.FVerticalAlign = V::vaBaseline;
+      s.FVerticalAlignLength = px;
+    }
+  }
+
+  static void ApplyWhiteSpace(TState& st, const TValue& v) {
+    const QString& l = v.Lower;
+    TWhiteSpace& out = st.S.FWhiteSpace;
+    if (v.Initial || l == QLatin1String("normal")) out = TWhiteSpace::wsNormal;
+    else if (l == QLatin1String("nowrap")) out = TWhiteSpace::wsNoWrap;
+    else if (l == QLatin1String("pre")) out = TWhiteSpace::wsPre;
+    else if (l == QLatin1String("pre-wrap") || l == QLatin1String("break-spaces")) out = TWhiteSpace::wsPreWrap;
+    else if (l == QLatin1String("pre-line")) out = TWhiteSpace::wsPreLine;
+  }
+
+  static void ApplyListStyleType(TState& st, const TValue& v) {
+    using L = TListStyleType;
+    static const QHash<QString, L> map = {
+      {QStringLiteral("none"), L::lsNone}, {QStringLiteral("disc"), L::lsDisc}, {QStringLiteral("circle"), L::lsCircle},
+      {QStringLiteral("square"), L::lsSquare}, {QStringLiteral("decimal"), L::lsDecimal},
+      {QStringLiteral("decimal-leading-zero"), L::lsDecimal}, {QStringLiteral("lower-alpha"), L::lsLowerAlpha},
+      {QStringLiteral("lower-latin"), L::lsLowerAlpha}, {QStringLiteral("lower-greek"), L::lsLowerAlpha},
+      {QStringLiteral("upper-alpha"), L::lsUpperAlpha}, {QStringLiteral("upper-latin"), L::lsUpperAlpha},
+      {QStringLiteral("lower-roman"), L::lsLowerRoman}, {QStringLiteral("upper-roman"), L::lsUpperRoman}};
+    if (v.Initial) st.S.FListStyleType = L::lsDisc;
+    else if (const auto it = map.constFind(v.Lower); it != map.constEnd()) st.S.FListStyleType = *it;
+  }
+
+  static void ApplyLineHeight(TState& st, const TValue& v) {
+    S& s = st.S;
+    const Single fs = s.FFontSize;
+    double n;
+    QString unit;
+    Single px;
+    if (v.Initial || v.Lower == QLatin1String("normal")) {
+      s.FLineHeight = -1;
+      s.FLineHeightIsFactor = false;
+    } else if (SplitNumber(v.Text, n, unit) && unit.isEmpty() && n >= 0) {
+      s.FLineHeight = Single(std::min(n, 100.0));
+      s.FLineHeightIsFactor = true;
+    } else if (SplitNumber(v.Text, n, unit) && unit == QLatin1String("%") && n >= 0) {
+      // A percentage is a length computed here: children inherit the pixels, not the factor.
+      s.FLineHeight = Single(std::min(n / 100.0, 100.0) * fs);
+      s.FLineHeightIsFactor = false;
+    } else if (ParseLength(v.Text, fs, -1, px) && px >= 0) {
+      s.FLineHeight = px;
+      s.FLineHeightIsFactor = false;
+    }
+  }
+
+  static void ApplyBackgroundColor(TState& st, const TValue& v) {
+    TAlphaColor c;
+    if (v.Initial) return;
+    if (v.Lower == QLatin1String("currentcolor")) st.S.FBackgroundColor = st.S.FTextColor;
+    else if (CssParseColor(v.Text, c)) st.S.FBackgroundColor = c;
+  }
+
+  static void ApplyBackgroundImage(TState& st, const TValue& v) {
+    if (!v.Initial) CssParseGradient(v.Text, st.S.FGradient);
+  }
+
+  // A side's width starts at medium; a side whose style is none or hidden draws none whatever its width.
+  template <int Side>
+  static void ApplyBorderWidth(TState& st, const TValue& v) {
+    if (!v.Initial) ParseBorderWidth(v.Text, st.S.FFontSize, st.S.FBorder[Side].Width);
+  }
+  template <int Side>
+  static void InheritBorderWidth(TState& st) {
+    st.S.FBorder[Side].Width = st.Parent.FBorder[Side].Width;
+  }
+  template <int Side>
+  static void ApplyBorderStyle(TState& st, const TValue& v) {
+    st.S.FBorder[Side].Style = v.Initial ? TBorderStyle::bsNone : BorderStyleOf(v.Text);
+  }
+  template <int Side>
+  static void InheritBorderStyle(TState& st) {
+    st.S.FBorder[Side].Style = st.Parent.FBorder[Side].Style;
+  }
+  template <int Side>
+  static void ApplyBorderColor(TState& st, const TValue& v) {
+    TAlphaColor c;
+    if (v.Initial || !CssParseColor(v.Text, c)) return;
+    st.S.FBorder[Side].Color = c;
+    st.BorderColorGiven[Side] = true;
+  }
+  template <int Side>
+  static void InheritBorderColor(TState& st) {
+    st.S.FBorder[Side].Color = st.Parent.FBorder[Side].Color;
+    st.BorderColorGiven[Side] = true;
+  }
+
+  static void ApplyBorderCollapse(TState& st, const TValue& v) {
+    st.S.FBorderCollapse = !v.Initial && v.Lower == QLatin1String("collapse");
+  }
+
+  static void ApplyBorderSpacing(TState& st, const TValue& v) {
+    if (v.Initial) return;
+    const Single fs = st.S.FFontSize;
+    const std::vector<QString> parts = CssSplitValue(v.Text);
+    Single h = 0, vv = 0;
+    if (!parts.empty() && ParseLength(parts[0], fs, -1, h)) {
+      if (parts.size() < 2 || !ParseLength(parts[1], fs, -1, vv)) vv = h;
+      st.S.FBorderSpacingH = std::max(0.0f, h);
+      st.S.FBorderSpacingV = std::max(0.0f, vv);
+    }
+  }
+
+  // Percentages of padding, margins and indents refer to the containing block's width: the layout
+  // resolves them.
+  static void ParseBoxLength(const TValue& v, Single fs, THtLength& out, bool allowNegative) {
+    double n;
+    QString unit;
+    Single px;
+    if (v.Initial) out = {};
+    else if (v.Lower == QLatin1String("auto")) out = {0, false, true};
+    else if (SplitNumber(v.Text, n, unit) && unit == QLatin1String("%")) out = {Single(std::clamp(n, -1000.0, 1000.0)), true, false};
+    else if (ParseLength(v.Text, fs, -1, px)) out = {allowNegative ? px : std::max(0.0f, px), false, false};
+  }
+  static void KeepPaddingValid(THtLength& p) {
+    if (p.Value < 0 || p.Auto) p = {};
+  }
+  template <int Side>
+  static void ApplyPadding(TState& st, const TValue& v) {
+    ParseBoxLength(v, st.S.FFontSize, st.S.FPadding[Side], false);
+    KeepPaddingValid(st.S.FPadding[Side]);
+  }
+  template <int Side>
+  static void InheritPadding(TState& st) {
+    st.S.FPadding[Side] = st.Parent.FPadding[Side];
+    KeepPaddingValid(st.S.FPadding[Side]);
+  }
+  template <int Side>
+  static void ApplyMargin(TState& st, const TValue& v) {
+    ParseBoxLength(v, st.S.FFontSize, st.S.FMargin[Side], true);
+  }
+
+  template <int Side>
+  static void InheritMargin(TState& st) {
+    st.S.FMargin[Side] = st.Parent.FMargin[Side];
+  }
+
+  static void ApplyWidth(TState& st, const TValue& v) {
+    if (v.Initial) return;
+    double n;
+    QString unit;
+    Single px;
+    S& s = st.S;
+    if (SplitNumber(v.Text, n, unit) && unit == QLatin1String("%")) {
+      s.FHasWidth = true;
+      s.FWidthIsPercent = true;
+      s.FWidth = Single(std::clamp(n, 0.0, 100.0));
+    } else if (ParseLength(v.Text, s.FFontSize, -1, px) && px >= 0) {
+      s.FHasWidth = true;
+      s.FWidth = px;
+    }
+  }
+
+  static void ApplyHeight(TState& st, const TValue& v) {
+    if (v.Initial) return;
+    double n;
+    QString unit;
+    Single px;
+    if (!(SplitNumber(v.Text, n, unit) && unit == QLatin1String("%")) && ParseLength(v.Text, st.S.FFontSize, -1, px) && px >= 0) {
+      st.S.FHasHeight = true;
+      st.S.FHeight = px;
+    }
+  }
+
+  static void ApplySpacing(const TValue& v, Single fs, Single& out) {
+    Single px;
+    if (v.Initial || v.Lower == QLatin1String("normal")) out = 0;
+    else if (ParseLength(v.Text, fs, -1, px)) out = px;
+  }
+
+  static void ApplyTextTransform(TState& st, const TValue& v) {
+    const QString& l = v.Lower;
+    st.S.FTextTransform = l == QLatin1String("uppercase")    ? TTextTransform::ttUppercase
+                          : l == QLatin1String("lowercase")  ? TTextTransform::ttLowercase
+                          : l == QLatin1String("capitalize") ? TTextTransform::ttCapitalize
+                                                             : TTextTransform::ttNone;
+  }
+};
+
+const std::array<THtCascade::TRow, pPropCount>& THtCascade::Rows() {
+  // In the order they apply: font size first, as em lengths of the others refer to it; vertical-align
+  // before line-height, whose own value it does not see; overflow-wrap before word-break, which only adds.
+  static constexpr std::array<TRow, pPropCount> rows = {{
+    {pFontSize, "font-size", true, [](TState& st) { st.S.FFontSize = st.Parent.FFontSize; }, ApplyFontSize},
+    {pFontFamily, "font-family", true, [](TState& st) { st.S.FFontFamily = st.Parent.FFontFamily; },
+     [](TState& st, const TValue& v) { st.S.FFontFamily = v.Initial ? QStringLiteral("Times New Roman") : v.Text; }},
+    {pFontWeight, "font-weight", true,
+     [](TState& st) {
+       st.S.FFontWeight = st.Parent.FFontWeight;
+       st.S.FTextStyle = st.Parent.FTextStyle;
+     },
+     ApplyFontWeight},
+    {pFontStyle, "font-style", true, [](TState& st) { st.S.FTextStyle = st.Parent.FTextStyle; }, ApplyFontStyle},
+    {pColor, "color", true, [](TState& st) { st.S.FTextColor = st.Parent.FTextColor; }, ApplyColor},
+    {pTextAlign, "text-align", true, [](TState& st) { st.S.FTextAlign = st.Parent.FTextAlign; }, ApplyTextAlign},
+    {pDisplay, "display", false, [](TState& st) { st.S.FDisplay = st.Parent.FDisplay; }, ApplyDisplay},
+    {pVerticalAlign, "vertical-align", false,
+     [](TState& st) {
+       st.S.FVerticalAlign = st.Parent.FVerticalAlign;
+       st.S.FVerticalAlignLength = st.Parent.FVerticalAlignLength;
+     },
+     ApplyVerticalAlign},
+    {pTextDecoration, "text-decoration-line", true,
+     [](TState& st) {
+       st.S.FTextStyle = st.Parent.FTextStyle;
+       st.S.FLineThrough = st.Parent.FLineThrough;
+     },
+     ApplyTextDecoration},
+    {pWhiteSpace, "white-space", true, [](TState& st) { st.S.FWhiteSpace = st.Parent.FWhiteSpace; }, ApplyWhiteSpace},
+    {pListStyleType, "list-style-type", true, [](TState& st) { st.S.FListStyleType = st.Parent.FListStyleType; },
+     ApplyListStyleType},
+    {pDirection, "direction", true, [](TState& st) { st.S.FRightToLeft = st.Parent.FRightToLeft; },
+     [](TState& st, const TValue& v) { st.S.FRightToLeft = !v.Initial && v.Lower == QLatin1String("rtl"); }},
+    {pLineHeight, "line-height", true,
+     [](TState& st) {
+       st.S.FLineHeight = st.Parent.FLineHeight;
+       st.S.FLineHeightIsFactor = st.Parent.FLineHeightIsFactor;
+     },
+     ApplyLineHeight},
+    {pBackgroundColor, "background-color", false,
+     [](TState& st) { st.S.FBackgroundColor = st.Parent.FBackgroundColor; }, ApplyBackgroundColor},
+    {pBackgroundImage, "background-image", false, [](TState& st) { st.S.FGradient = st.Parent.FGradient; },
+     ApplyBackgroundImage},
+    {pBorderTopWidth, "border-top-width", false, InheritBorderWidth<sdTop>, ApplyBorderWidth<sdTop>},
+    {pBorderTopStyle, "border-top-style", false, InheritBorderStyle<sdTop>, ApplyBorderStyle<sdTop>},
+    {pBorderTopColor, "border-top-color", false, InheritBorderColor<sdTop>, ApplyBorderColor<sdTop>},
+    {pBorderRightWidth, "border-right-width", false, InheritBorderWidth<sdRight>, ApplyBorderWidth<sdRight>},
+    {pBorderRightStyle, "border-right-style", false, InheritBorderStyle<sdRight>, ApplyBorderStyle<sdRight>},
+    {pBorderRightColor, "border-right-color", false, InheritBorderColor<sdRight>, ApplyBorderColor<sdRight>},
+    {pBorderBottomWidth, "border-bottom-width", false, InheritBorderWidth<sdBottom>, ApplyBorderWidth<sdBottom>},
+    {pBorderBottomStyle, "border-bottom-style", false, InheritBorderStyle<sdBottom>, ApplyBorderStyle<sdBottom>},
+    {pBorderBottomColor, "border-bottom-color", false, InheritBorderColor<sdBottom>, ApplyBorderColor<sdBottom>},
+    {pBorderLeftWidth, "border-left-width", false, InheritBorderWidth<sdLeft>, ApplyBorderWidth<sdLeft>},
+    {pBorderLeftStyle, "border-left-style", false, InheritBorderStyle<sdLeft>, ApplyBorderStyle<sdLeft>},
+    {pBorderLeftColor, "border-left-color", false, InheritBorderColor<sdLeft>, ApplyBorderColor<sdLeft>},
+    {pBorderCollapse, "border-collapse", true, [](TState& st) { st.S.FBorderCollapse = st.Parent.FBorderCollapse; },
+     ApplyBorderCollapse},
+    {pBorderSpacing, "border-spacing", true,
+     [](TState& st) {
+       st.S.FBorderSpacingH = st.Parent.FBorderSpacingH;
+       st.S.FBorderSpacingV = st.Parent.FBorderSpacingV;
+     },
+     ApplyBorderSpacing},
+    {pPaddingTop, "padding-top", false, InheritPadding<sdTop>, ApplyPadding<sdTop>},
+    {pPaddingRight, "padding-right", false, InheritPadding<sdRight>, ApplyPadding<sdRight>},
+    {pPaddingBottom, "padding-bottom", false, InheritPadding<sdBottom>, ApplyPadding<sdBottom>},
+    {pPaddingLeft, "padding-left", false, InheritPadding<sdLeft>, ApplyPadding<sdLeft>},
+    {pMarginTop, "margin-top", false, InheritMargin<sdTop>, ApplyMargin<sdTop>},
+    {pMarginRight, "margin-right", false, InheritMargin<sdRight>, ApplyMargin<sdRight>},
+    {pMarginBottom, "margin-bottom", false, InheritMargin<sdBottom>, ApplyMargin<sdBottom>},
+    {pMarginLeft, "margin-left", false, InheritMargin<sdLeft>, ApplyMargin<sdLeft>},
+    {pWidth, "width", false, nullptr, ApplyWidth},
+    {pLetterSpacing, "letter-spacing", true, [](TState& st) { st.S.FLetterSpacing = st.Parent.FLetterSpacing; },
+     [](TState& st, const TValue& v) { ApplySpacing(v, st.S.FFontSize, st.S.FLetterSpacing); }},
+    {pWordSpacing, "word-spacing", true, [](TState& st) { st.S.FWordSpacing = st.Parent.FWordSpacing; },
+     [](TState& st, const TValue& v) { ApplySpacing(v, st.S.FFontSize, st.S.FWordSpacing); }},
+    {pTextIndent, "text-indent", true, [](TState& st) { st.S.FTextIndent = st.Parent.FTextIndent; },
+     [](TState& st, const TValue& v) { ParseBoxLength(v, st.S.FFontSize, st.S.FTextIndent, true); }},
+    {pTextTransform, "text-transform", true, [](TState& st) { st.S.FTextTransform = st.Parent.FTextTransform; },
+     ApplyTextTransform},
+    {pFontVariant, "font-variant", true, [](TState& st) { st.S.FSmallCaps = st.Parent.FSmallCaps; },
+     [](TState& st, const TValue& v) { st.S.FSmallCaps = !v.Initial && v.Lower.contains(QLatin1String("small-caps")); }},
+    {pOverflowWrap, "overflow-wrap", true, [](TState& st) { st.S.FBreakLongWords = st.Parent.FBreakLongWords; },
+     [](TState& st, const TValue& v) {
+       st.S.FBreakLongWords = !v.Initial && (v.Lower == QLatin1String("break-word") || v.Lower == QLatin1String("anywhere"));
+     }},
+    {pWordBreak, "word-break", true, [](TState& st) { st.S.FBreakLongWords = st.Parent.FBreakLongWords; },
+     [](TState& st, const TValue& v) {
+       if (v.Lower == QLatin1String("break-all") || v.Lower == QLatin1String("break-word")) st.S.FBreakLongWords = true;
+     }},
+    {pOverflow, "overflow", false, nullptr,
+     [](TState& st, const TValue& v) { st.S.FOverflowHidden = !v.Initial && v.Lower != QLatin1String("visible"); }},
+    {pBoxSizing, "box-sizing", false, nullptr,
+     [](TState& st, const TValue& v) { st.S.FBorderBox = !v.Initial && v.Lower == QLatin1String("border-box"); }},
+    {pHeight, "height", false, nullptr, ApplyHeight},
+  }};
+  static_assert([] {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].Id != i) return false;
+    return true;
+  }(), "the rows follow the order of TProp");
+  return rows;
+}
+
+TBaseElementStyle THtCascade::Compute(const std::array<QString, pPropCount>& declared, const TElement* e,
+                                      const TBaseElementStyle& parent) {
+  TBaseElementStyle s;  // initial values
+  TState st{s, parent};
+  const auto& rows = Rows();
+  for (const TRow& row : rows)
+    if (row.Inherited) row.Inherit(st);
+  for (THtBorderSide& b : s.FBorder) b.Width = 3;  // medium
+  for (const TRow& row : rows) {
+    const QString& v = declared[row.Id];
+    if (v.isEmpty()) continue;
+    TValue value{false, v, v.toLower()};
+    if (value.Lower == QLatin1String("inherit")) {
+      // An inherited property already holds the parent's value.
+      if (!row.Inherited && row.Inherit) row.Inherit(st);
+      continue;
+    }
+    if (value.Lower == QLatin1String("unset")) {
+      if (row.Inherited) continue;
+      value.Initial = true;
+    } else if (value.Lower == QLatin1String("initial")) {
+      value.Initial = true;
+    }
+    if (value.Initial) value.Text = value.Lower = QString();
+    row.Apply(st, value);
+  }
+  for (int side = 0; side < 4; ++side) {
+    THtBorderSide& b = s.FBorder[side];
+    if (!st.BorderColorGiven[side]) b.Color = s.FTextColor;
+    if (b.Style == TBorderStyle::bsNone || b.Style == TBorderStyle::bsHidden) b.Width = 0;
+  }
+  if (e->HasAttribute(QStringLiteral("dir")))
+    s.FRightToLeft = e->GetAttribute(QStringLiteral("dir")).compare(QLatin1String("rtl"), Qt::CaseInsensitive) == 0;
+  return s;
+}
+
+namespace {
+
+const QHash<QString, int>& PropIds() {
+  static const QHash<QString, int> ids = [] {
+    QHash<QString, int> h;
+    for (const THtCascade::TRow& row : THtCascade::Rows()) h.insert(QString::fromLatin1(row.Name), row.Id);
+    return h;
+  }();
+  return ids;
+}
+
+}  // namespace
+
 const TCSSStyleSheet& THtStyleResolver::DefaultSheet() {
   static const TCSSStyleSheet sheet = [] {
     TCSSStyleSheet s;
@@ -845,290 +1279,7 @@ void THtStyleResolver::Resolve(TElement* e, const TBaseElementStyle& parent) con
     if (IsValidValue(*it, v)) declared[size_t(*it)] = v;
   }
 
-  TBaseElementStyle s;  // initial values
-  // Inherited properties start from the parent.
-  s.FFontFamily = parent.FFontFamily;
-  s.FFontSize = parent.FFontSize;
-  s.FTextStyle = parent.FTextStyle;
-  s.FFontWeight = parent.FFontWeight;
-  s.FLineThrough = parent.FLineThrough;
-  s.FLetterSpacing = parent.FLetterSpacing;
-  s.FWordSpacing = parent.FWordSpacing;
-  s.FTextIndent = parent.FTextIndent;
-  s.FTextTransform = parent.FTextTransform;
-  s.FSmallCaps = parent.FSmallCaps;
-  s.FBreakLongWords = parent.FBreakLongWords;
-  s.FTextColor = parent.FTextColor;
-  s.FTextAlign = parent.FTextAlign;
-  s.FWhiteSpace = parent.FWhiteSpace;
-  s.FListStyleType = parent.FListStyleType;
-  s.FRightToLeft = parent.FRightToLeft;
-  s.FLineHeight = parent.FLineHeight;
-  s.FLineHeightIsFactor = parent.FLineHeightIsFactor;
-  s.FBorderCollapse = parent.FBorderCollapse;
-  s.FBorderSpacingH = parent.FBorderSpacingH;
-  s.FBorderSpacingV = parent.FBorderSpacingV;
-
-  auto val = [&](int p) -> QString {
-    QString v = declared[size_t(p)];
-    const QString l = v.toLower();
-    if (l == QLatin1String("inherit")) return QStringLiteral("\x01inherit");
-    if (l == QLatin1String("initial") || (l == QLatin1String("unset") && !IsInheritedProp(p))) return QStringLiteral("\x01initial");
-    if (l == QLatin1String("unset")) return {};
-    return v;
-  };
-  auto isInherit = [](const QString& v) { return v == QLatin1String("\x01inherit"); };
-  auto isInitial = [](const QString& v) { return v == QLatin1String("\x01initial"); };
-
-  // Font size first: em lengths of the other properties refer to it.
-  if (QString v = val(pFontSize); !v.isEmpty() && !isInherit(v)) {
-    const QString l = v.toLower();
-    static const QHash<QString, Single> keywords = {
-      {QStringLiteral("xx-small"), 9}, {QStringLiteral("x-small"), 10}, {QStringLiteral("small"), 13},
-      {QStringLiteral("medium"), 16}, {QStringLiteral("large"), 18}, {QStringLiteral("x-large"), 24},
-      {QStringLiteral("xx-large"), 32}, {QStringLiteral("xxx-large"), 48}};
-    Single px;
-    if (isInitial(v)) s.FFontSize = 16;
-    else if (keywords.contains(l)) s.FFontSize = keywords.value(l);
-    else if (l == QLatin1String("smaller")) s.FFontSize = parent.FFontSize / 1.2f;
-    else if (l == QLatin1String("larger")) s.FFontSize = parent.FFontSize * 1.2f;
-    else if (ParseLength(l, parent.FFontSize, parent.FFontSize, px) && px >= 0) s.FFontSize = std::min(px, 10000.0f);
-  }
-  const Single fs = s.FFontSize;
-
-  if (QString v = val(pFontFamily); !v.isEmpty() && !isInherit(v)) s.FFontFamily = isInitial(v) ? QStringLiteral("Times New Roman") : v;
-  if (QString v = val(pFontWeight); !v.isEmpty() && !isInherit(v)) {
-    const QString l = v.toLower();
-    bool ok = false;
-    const int w = l.toInt(&ok);
-    const int pw = parent.FFontWeight;
-    if (isInitial(v) || l == QLatin1String("normal")) s.FFontWeight = 400;
-    else if (l == QLatin1String("bold")) s.FFontWeight = 700;
-    else if (l == QLatin1String("bolder")) s.FFontWeight = pw < 350 ? 400 : pw < 550 ? 700 : 900;
-    else if (l == QLatin1String("lighter")) s.FFontWeight = pw < 550 ? 100 : pw < 750 ? 400 : 700;
-    else if (ok) s.FFontWeight = std::clamp(w, 1, 1000);
-    const bool bold = s.FFontWeight >= 600;
-    s.FTextStyle = Byte(bold ? (s.FTextStyle | THtTextStyle::Bold) : (s.FTextStyle & ~THtTextStyle::Bold));
-  }
-  if (QString v = val(pFontStyle); !v.isEmpty() && !isInherit(v)) {
-    const QString l = v.toLower();
-    const bool italic = l == QLatin1String("italic") || l.startsWith(QLatin1String("oblique"));
-    s.FTextStyle = Byte(italic ? (s.FTextStyle | THtTextStyle::Italic) : (s.FTextStyle & ~THtTextStyle::Italic));
-  }
-  // An underline drawn by an element runs through everything inside it, so it only adds.
-  if (QString v = val(pTextDecoration); !v.isEmpty() && !isInherit(v)) {
-    if (v.contains(QLatin1String("underline"), Qt::CaseInsensitive)) s.FTextStyle |= THtTextStyle::Underline;
-    if (v.contains(QLatin1String("line-through"), Qt::CaseInsensitive)) s.FLineThrough = true;
-  }
-  if (QString v = val(pColor); !v.isEmpty() && !isInherit(v)) {
-    TAlphaColor c;
-    if (isInitial(v)) s.FTextColor = 0xFF000000;
-    else if (CssParseColor(v, c)) s.FTextColor = c;
-  }
-  if (QString v = val(pTextAlign); !v.isEmpty() && !isInherit(v)) {
-    const QString l = v.toLower();
-    if (l == QLatin1String("left")) s.FTextAlign = THAlign::thLeft;
-    else if (l == QLatin1String("right")) s.FTextAlign = THAlign::thRight;
-    else if (l == QLatin1String("center")) s.FTextAlign = THAlign::thCenter;
-    else if (l == QLatin1String("justify")) s.FTextAlign = THAlign::thJustify;
-    else if (l == QLatin1String("start") || isInitial(v)) s.FTextAlign = THAlign::thStart;
-    else if (l == QLatin1String("end")) s.FTextAlign = THAlign::thEnd;
-    else if (l.endsWith(QLatin1String("-center")) || l == QLatin1String("middle")) s.FTextAlign = THAlign::thXCenter;
-  }
-  if (QString v = val(pDisplay); !v.isEmpty()) {
-    const QString l = v.toLower();
-    using D = TDisplayStyle;
-    static const QHash<QString, D> map = {
-      {QStringLiteral("inline"), D::dsInline}, {QStringLiteral("block"), D::dsBlock},
-      {QStringLiteral("inline-block"), D::dsInlineBlock}, {QStringLiteral("none"), D::dsNone},
-      {QStringLiteral("table"), D::dsTable}, {QStringLiteral("table-row"), D::dsTableRow},
-      {QStringLiteral("table-row-group"), D::dsTableRowGroup}, {QStringLiteral("table-header-group"), D::dsTableRowGroup},
-      {QStringLiteral("table-footer-group"), D::dsTableRowGroup}, {QStringLiteral("table-cell"), D::dsTableCell},
-      {QStringLiteral("list-item"), D::dsListItem}, {QStringLiteral("flex"), D::dsFlex},
-      {QStringLiteral("inline-flex"), D::dsInlineFlex}, {QStringLiteral("inline-table"), D::dsInlineTable},
-      {QStringLiteral("grid"), D::dsBlock}, {QStringLiteral("inline-grid"), D::dsInlineBlock},
-      {QStringLiteral("flow-root"), D::dsBlock}, {QStringLiteral("table-caption"), D::dsBlock},
-      {QStringLiteral("contents"), D::dsInline}, {QStringLiteral("table-column"), D::dsNone},
-      {QStringLiteral("table-column-group"), D::dsNone}};
-    if (isInherit(v)) s.FDisplay = parent.FDisplay;
-    else if (map.contains(l)) s.FDisplay = map.value(l);
-  }
-  if (QString v = val(pVerticalAlign); !v.isEmpty()) {
-    const QString l = v.toLower();
-    using V = TVertAlign;
-    static const QHash<QString, V> map = {
-      {QStringLiteral("baseline"), V::vaBaseline}, {QStringLiteral("top"), V::vaTop},
-      {QStringLiteral("bottom"), V::vaBottom}, {QStringLiteral("middle"), V::vaMiddle},
-      {QStringLiteral("center"), V::vaMiddle}, {QStringLiteral("sub"), V::vaSub},
-      {QStringLiteral("super"), V::vaSuper}, {QStringLiteral("text-top"), V::vaTextTop},
-      {QStringLiteral("text-bottom"), V::vaTextBottom}};
-    Single px;
-    if (isInherit(v)) {
-      s.FVerticalAlign = parent.FVerticalAlign;
-      s.FVerticalAlignLength = parent.FVerticalAlignLength;
-    } else if (map.contains(l)) {
-      s.FVerticalAlign = map.value(l);
-    } else if (ParseLength(l, fs, s.FLineHeight >= 0 ? (s.FLineHeightIsFactor ? s.FLineHeight * fs : s.FLineHeight) : fs * 1.15f, px)) {
-      s.FVerticalAlign = V::vaBaseline;
-      s.FVerticalAlignLength = px;
-    }
-  }
-  if (QString v = val(pWhiteSpace); !v.isEmpty() && !isInherit(v)) {
-    const QString l = v.toLower();
-    if (l == QLatin1String("nowrap")) s.FWhiteSpace = TWhiteSpace::wsNoWrap;
-    else if (l == QLatin1String("pre")) s.FWhiteSpace = TWhiteSpace::wsPre;
-    else if (l == QLatin1String("pre-wrap") || l == QLatin1String("break-spaces")) s.FWhiteSpace = TWhiteSpace::wsPreWrap;
-    else if (l == QLatin1String("pre-line")) s.FWhiteSpace = TWhiteSpace::wsPreLine;
-    else if (l == QLatin1String("normal") || isInitial(v)) s.FWhiteSpace = TWhiteSpace::wsNormal;
-  }
-  if (QString v = val(pListStyleType); !v.isEmpty() && !isInherit(v)) {
-    const QString l = v.toLower();
-    using L = TListStyleType;
-    static const QHash<QString, L> map = {
-      {QStringLiteral("none"), L::lsNone}, {QStringLiteral("disc"), L::lsDisc}, {QStringLiteral("circle"), L::lsCircle},
-      {QStringLiteral("square"), L::lsSquare}, {QStringLiteral("decimal"), L::lsDecimal},
-      {QStringLiteral("decimal-leading-zero"), L::lsDecimal}, {QStringLiteral("lower-alpha"), L::lsLowerAlpha},
-      {QStringLiteral("lower-latin"), L::lsLowerAlpha}, {QStringLiteral("lower-greek"), L::lsLowerAlpha},
-      {QStringLiteral("upper-alpha"), L::lsUpperAlpha}, {QStringLiteral("upper-latin"), L::lsUpperAlpha},
-      {QStringLiteral("lower-roman"), L::lsLowerRoman}, {QStringLiteral("upper-roman"), L::lsUpperRoman}};
-    if (isInitial(v)) s.FListStyleType = L::lsDisc;
-    else if (map.contains(l)) s.FListStyleType = map.value(l);
-  }
-  if (QString v = val(pDirection); !v.isEmpty() && !isInherit(v)) s.FRightToLeft = v.compare(QLatin1String("rtl"), Qt::CaseInsensitive) == 0;
-  if (e->HasAttribute(QStringLiteral("dir")))
-    s.FRightToLeft = e->GetAttribute(QStringLiteral("dir")).compare(QLatin1String("rtl"), Qt::CaseInsensitive) == 0;
-  if (QString v = val(pLineHeight); !v.isEmpty() && !isInherit(v)) {
-    double n;
-    QString unit;
-    Single px;
-    if (isInitial(v) || v.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0) {
-      s.FLineHeight = -1;
-      s.FLineHeightIsFactor = false;
-    } else if (SplitNumber(v, n, unit) && unit.isEmpty() && n >= 0) {
-      s.FLineHeight = Single(std::min(n, 100.0));
-      s.FLineHeightIsFactor = true;
-    } else if (SplitNumber(v, n, unit) && unit == QLatin1String("%") && n >= 0) {
-      // A percentage is a length computed here: children inherit the pixels, not the factor.
-      s.FLineHeight = Single(std::min(n / 100.0, 100.0) * fs);
-      s.FLineHeightIsFactor = false;
-    } else if (ParseLength(v, fs, -1, px) && px >= 0) {
-      s.FLineHeight = px;
-      s.FLineHeightIsFactor = false;
-    }
-  }
-  if (QString v = val(pBackgroundColor); !v.isEmpty()) {
-    TAlphaColor c;
-    if (isInherit(v)) s.FBackgroundColor = parent.FBackgroundColor;
-    else if (v.compare(QLatin1String("currentcolor"), Qt::CaseInsensitive) == 0) s.FBackgroundColor = s.FTextColor;
-    else if (CssParseColor(v, c)) s.FBackgroundColor = c;
-  }
-  if (QString v = val(pBackgroundImage); !v.isEmpty()) {
-    if (isInherit(v)) s.FGradient = parent.FGradient;
-    else CssParseGradient(v, s.FGradient);
-  }
-  for (int side = 0; side < 4; ++side) {
-    THtBorderSide& b = s.FBorder[side];
-    b.Color = s.FTextColor;
-    const int base = pBorderTopWidth + side * 3;
-    if (QString v = val(base + 1); !v.isEmpty()) b.Style = isInherit(v) ? parent.FBorder[side].Style : BorderStyleOf(v);
-    Single w = 3;  // medium
-    if (QString v = val(base); !v.isEmpty()) {
-      if (isInherit(v)) w = parent.FBorder[side].Width;
-      else ParseBorderWidth(v, fs, w);
-    }
-    b.Width = (b.Style == TBorderStyle::bsNone || b.Style == TBorderStyle::bsHidden) ? 0 : w;
-    if (QString v = val(base + 2); !v.isEmpty()) {
-      TAlphaColor c;
-      if (isInherit(v)) b.Color = parent.FBorder[side].Color;
-      else if (CssParseColor(v, c)) b.Color = c;
-    }
-  }
-  if (QString v = val(pBorderCollapse); !v.isEmpty() && !isInherit(v))
-    s.FBorderCollapse = v.compare(QLatin1String("collapse"), Qt::CaseInsensitive) == 0;
-  if (QString v = val(pBorderSpacing); !v.isEmpty() && !isInherit(v)) {
-    const std::vector<QString> parts = CssSplitValue(v);
-    Single h = 0, vv = 0;
-    if (!parts.empty() && ParseLength(parts[0], fs, -1, h)) {
-      if (parts.size() < 2 || !ParseLength(parts[1], fs, -1, vv)) vv = h;
-      s.FBorderSpacingH = std::max(0.0f, h);
-      s.FBorderSpacingV = std::max(0.0f, vv);
-    }
-  }
-  // Percentages of padding and margins refer to the containing block's width: the layout resolves them.
-  auto parseBoxLength = [&](const QString& v, THtLength& out, bool allowNegative) {
-    double n;
-    QString unit;
-    Single px;
-    if (v.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0) out = {0, false, true};
-    else if (SplitNumber(v, n, unit) && unit == QLatin1String("%")) out = {Single(std::clamp(n, -1000.0, 1000.0)), true, false};
-    else if (ParseLength(v, fs, -1, px)) out = {allowNegative ? px : std::max(0.0f, px), false, false};
-    else if (isInitial(v)) out = {};
-  };
-  for (int side = 0; side < 4; ++side) {
-    if (QString v = val(pPaddingTop + side); !v.isEmpty()) {
-      if (isInherit(v)) s.FPadding[side] = parent.FPadding[side];
-      else parseBoxLength(v, s.FPadding[side], false);
-      if (s.FPadding[side].Value < 0 || s.FPadding[side].Auto) s.FPadding[side] = {};
-    }
-    if (QString v = val(pMarginTop + side); !v.isEmpty()) {
-      if (isInherit(v)) s.FMargin[side] = parent.FMargin[side];
-      else parseBoxLength(v, s.FMargin[side], true);
-    }
-  }
-  if (QString v = val(pHeight); !v.isEmpty() && !isInherit(v) && !isInitial(v)) {
-    Single px;
-    double n;
-    QString unit;
-    if (!(SplitNumber(v, n, unit) && unit == QLatin1String("%")) && ParseLength(v, fs, -1, px) && px >= 0) {
-      s.FHasHeight = true;
-      s.FHeight = px;
-    }
-  }
-  auto spacing = [&](int p, Single& out) {
-    if (QString v = val(p); !v.isEmpty() && !isInherit(v)) {
-      Single px;
-      if (isInitial(v) || v.compare(QLatin1String("normal"), Qt::CaseInsensitive) == 0) out = 0;
-      else if (ParseLength(v, fs, -1, px)) out = px;
-    }
-  };
-  spacing(pLetterSpacing, s.FLetterSpacing);
-  spacing(pWordSpacing, s.FWordSpacing);
-  if (QString v = val(pTextIndent); !v.isEmpty() && !isInherit(v)) {
-    if (isInitial(v)) s.FTextIndent = {};
-    else parseBoxLength(v, s.FTextIndent, true);
-  }
-  if (QString v = val(pTextTransform); !v.isEmpty() && !isInherit(v)) {
-    const QString l = v.toLower();
-    s.FTextTransform = l == QLatin1String("uppercase")    ? TTextTransform::ttUppercase
-                       : l == QLatin1String("lowercase")  ? TTextTransform::ttLowercase
-                       : l == QLatin1String("capitalize") ? TTextTransform::ttCapitalize
-                                                          : TTextTransform::ttNone;
-  }
-  if (QString v = val(pFontVariant); !v.isEmpty() && !isInherit(v))
-    s.FSmallCaps = v.contains(QLatin1String("small-caps"), Qt::CaseInsensitive);
-  {
-    const QString ow = val(pOverflowWrap).toLower(), wb = val(pWordBreak).toLower();
-    if (!ow.isEmpty() && !isInherit(ow)) s.FBreakLongWords = ow == QLatin1String("break-word") || ow == QLatin1String("anywhere");
-    if (wb == QLatin1String("break-all") || wb == QLatin1String("break-word")) s.FBreakLongWords = true;
-  }
-  if (QString v = val(pOverflow); !v.isEmpty() && !isInherit(v))
-    s.FOverflowHidden = !isInitial(v) && v.compare(QLatin1String("visible"), Qt::CaseInsensitive) != 0;
-  if (QString v = val(pBoxSizing); !v.isEmpty() && !isInherit(v))
-    s.FBorderBox = v.compare(QLatin1String("border-box"), Qt::CaseInsensitive) == 0;
-  if (QString v = val(pWidth); !v.isEmpty() && !isInherit(v) && !isInitial(v)) {
-    double n;
-    QString unit;
-    Single px;
-    if (SplitNumber(v, n, unit) && unit == QLatin1String("%")) {
-      s.FHasWidth = true;
-      s.FWidthIsPercent = true;
-      s.FWidth = Single(std::clamp(n, 0.0, 100.0));
-    } else if (ParseLength(v, fs, -1, px) && px >= 0) {
-      s.FHasWidth = true;
-      s.FWidth = px;
-    }
-  }
-  e->FStyle = std::move(s);
+  e->FStyle = THtCascade::Compute(declared, e, parent);
 }
 
 bool CssKnownDeclaration(const TCSSDeclaration& declaration) {

@@ -177,6 +177,7 @@ class TBaseElementStyle {
   Single FHeight = 0;
   bool FHasHeight = false;
   friend class THtStyleResolver;
+  friend struct THtCascade;
 };
 
 // Expands shorthands (font, background, border…, margin, padding, list-style, text-decoration) into the

@@ -1,5 +1,6 @@
 #include "platform/os/capture_channel.h"
 
+#include "platform/os/local_server.h"
 #include "platform/os/posix_socket.h"
 
 #include "platform/os/one_instance.h"
@@ -9,12 +10,10 @@
 #include <QFile>
 #include <QObject>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstring>
-#include <list>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -53,6 +52,7 @@ void AppendRect(QByteArray& out, const TRect& r) {
 }
 
 using posix::FillAddress;
+using posix::SendAll;
 using posix::TFd;
 using posix::WaitFor;
 
@@ -125,19 +125,7 @@ bool Deliver(const QString& folder, int64_t peer, int64_t wParam, int64_t lParam
   char message[MessageBytes];
   PutInt64(message, wParam);
   PutInt64(message + 8, lParam);
-  int done = 0;
-  while (done < MessageBytes) {
-    const ssize_t n = ::send(sock.fd, message + done, size_t(MessageBytes - done), MSG_NOSIGNAL);
-    if (n > 0) {
-      done += int(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(sock.fd, POLLOUT, deadline)) {
-      continue;
-    } else {
-      return false;
-    }
-  }
+  if (!SendAll(sock.fd, message, MessageBytes, deadline)) return false;
   if (!wait) return true;
   for (;;) {
     if (!WaitFor(sock.fd, POLLIN, deadline)) return false;
@@ -228,106 +216,45 @@ void TMessage::Answer() {
 }
 
 struct TMessageListener::TServer {
-  struct TConnection {
-    int fd = -1;
-    int64_t pid = 0;
-    QByteArray buffer;
-    std::unique_ptr<QSocketNotifier> notifier;
-    std::unique_ptr<QTimer> timer;
-  };
+  using TConnection = posix::TLocalServer::TConnection;
 
   TMessageListener* Owner;
-  QString Path;
-  int ListenFd = -1;
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  std::unique_ptr<QSocketNotifier> Notifier;
-  std::list<TConnection> Connections;
-  std::list<TConnection> Dropped;  // freed once the notifier's call has returned
-  QObject Context;
+  posix::TLocalServer Socket{kReadTimeoutMs};
 
-  explicit TServer(TMessageListener* owner) : Owner(owner) {}
-  ~TServer() {
-    for (auto& c : Connections)
-      if (c.fd >= 0) ::close(c.fd);
-    Connections.clear();
-    Dropped.clear();
-    Notifier.reset();
-    if (ListenFd >= 0) {
-      ::close(ListenFd);
-      // Only while the name is still ours.
-      struct stat st{};
-      const QByteArray native = QFile::encodeName(Path);
-      if (::lstat(native.constData(), &st) == 0 && st.st_ino == Inode && st.st_dev == Device)
-        ::unlink(native.constData());
-    }
-  }
-
-  void Accept() {
-    for (;;) {
-      const int fd = ::accept4(ListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;
-      ucred cred{};
-      socklen_t len = sizeof cred;
+  explicit TServer(TMessageListener* owner) : Owner(owner) {
+    Socket.Admit = [this](const posix::TLocalServer::TPeer& peer) {
       int64_t editor = 0, tool = 0;
-      const bool ours = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid() &&
-                        cred.pid > 0;
-      const bool known =
-          ours && ((Owner->FKnownPeer != 0 && int64_t(cred.pid) == Owner->FKnownPeer) ||
-                   (ReadSlots(Owner->FFolder, editor, tool) &&
-                    int64_t(cred.pid) == (Owner->FPeerSlot == TSlot::Editor ? editor : tool)));
-      if (!known) {
-        ::close(fd);
-        continue;
-      }
-      Connections.emplace_back();
-      TConnection& c = Connections.back();
-      c.fd = fd;
-      c.pid = cred.pid;
-      c.notifier = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
-      c.timer = std::make_unique<QTimer>();
-      c.timer->setSingleShot(true);
-      TConnection* cp = &c;
-      QObject::connect(c.notifier.get(), &QSocketNotifier::activated, &Context, [this, cp] { Read(cp); });
-      QObject::connect(c.timer.get(), &QTimer::timeout, &Context, [this, cp] { Drop(cp, true); });
-      c.timer->start(kReadTimeoutMs);
-    }
+      return peer.SameUser && peer.Pid > 0 &&
+             ((Owner->FKnownPeer != 0 && peer.Pid == Owner->FKnownPeer) ||
+              (ReadSlots(Owner->FFolder, editor, tool) && peer.Pid == (Owner->FPeerSlot == TSlot::Editor ? editor : tool)));
+    };
+    Socket.OnReadable = [this](TConnection& c) { Read(c); };
+  }
+  ~TServer() {
+    const bool listening = Socket.IsListening();
+    Socket.Close();
+    if (listening) Socket.UnlinkIfOurs();
   }
 
-  // closeFd false: the descriptor has gone on to a message.
-  void Drop(TConnection* c, bool closeFd) {
-    c->notifier->setEnabled(false);
-    c->timer->stop();
-    if (closeFd) ::close(c->fd);
-    c->fd = -1;
-    for (auto it = Connections.begin(); it != Connections.end(); ++it)
-      if (&*it == c) {
-        Dropped.splice(Dropped.end(), Connections, it);
-        break;
-      }
-    QTimer::singleShot(0, &Context, [this] { Dropped.clear(); });
-  }
-
-  void Read(TConnection* c) {
+  void Read(TConnection& c) {
     char chunk[MessageBytes];
     for (;;) {
-      const ssize_t n = ::recv(c->fd, chunk, size_t(MessageBytes - c->buffer.size()), 0);
+      const ssize_t n = ::recv(c.Fd, chunk, size_t(MessageBytes - c.Buffer.size()), 0);
       if (n > 0) {
-        c->buffer.append(chunk, n);
-        if (c->buffer.size() == MessageBytes) break;
+        c.Buffer.append(chunk, n);
+        if (c.Buffer.size() == MessageBytes) break;
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-      Drop(c, true);  // closed before a whole message
+      Socket.Drop(c);  // closed before a whole message
       return;
     }
-    auto message = std::make_shared<TMessage>(c->fd, c->pid, GetInt64(c->buffer.constData()),
-                                              GetInt64(c->buffer.constData() + 8));
-    Drop(c, false);
+    auto message = std::make_shared<TMessage>(c.Fd, c.Pid, GetInt64(c.Buffer.constData()), GetInt64(c.Buffer.constData() + 8));
+    Socket.Drop(c, false);
     // From the event loop, so that the handler may free the listener; the guard drops a message whose
     // listener has gone in between.
-    QPointer<QObject> guard(&Context);
+    QPointer<QObject> guard(&Socket.Context());
     THandler handler = Owner->FHandler;
     QTimer::singleShot(0, QCoreApplication::instance(), [guard, handler, message] {
       if (!guard) return;
@@ -351,25 +278,18 @@ void TMessageListener::Close() { FServer.reset(); }
 bool TMessageListener::Listen(QString* error) {
   Close();
   auto server = std::make_unique<TServer>(this);
-  server->Path = SocketPath(FFolder, CurrentProcessId());
-  sockaddr_un addr{};
+  const QString path = SocketPath(FFolder, CurrentProcessId());
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
   };
-  if (!FillAddress(server->Path, addr)) return fail(QStringLiteral("socket path too long: ") + server->Path);
-  const QByteArray native = QFile::encodeName(server->Path);
-  ::unlink(native.constData());  // left by an earlier listener of a process that had this id
-  server->ListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  struct stat st{};
-  if (server->ListenFd < 0 || ::bind(server->ListenFd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(server->ListenFd, 8) != 0 || ::lstat(native.constData(), &st) != 0)
-    return fail(QString::fromLocal8Bit(std::strerror(errno)));
-  server->Device = st.st_dev;
-  server->Inode = st.st_ino;
-  server->Notifier = std::make_unique<QSocketNotifier>(qintptr(server->ListenFd), QSocketNotifier::Read);
-  TServer* s = server.get();
-  QObject::connect(s->Notifier.get(), &QSocketNotifier::activated, &s->Context, [s] { s->Accept(); });
+  // A socket left there was an earlier listener's of a process that had this id.
+  switch (server->Socket.Listen(path, 8)) {
+    case posix::TLocalServer::TListenResult::PathTooLong: return fail(QStringLiteral("socket path too long: ") + path);
+    case posix::TLocalServer::TListenResult::Failed:
+      return fail(QString::fromLocal8Bit(std::strerror(server->Socket.Error())));
+    case posix::TLocalServer::TListenResult::Listening: break;
+  }
   FServer = std::move(server);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/os/one_instance.h"
 
+#include "platform/os/local_server.h"
 #include "platform/os/posix_socket.h"
 
 #include "platform/error_sink.h"
@@ -13,14 +14,13 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <list>
+#include <utility>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -52,25 +52,8 @@ uint32_t GetUInt32(const char* p) {
 }
 
 using posix::FillAddress;
-using posix::Remaining;
+using posix::SendAll;
 using posix::WaitFor;
-
-bool WriteAll(int fd, const QByteArray& data, const QDeadlineTimer& deadline) {
-  qsizetype done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::send(fd, data.constData() + done, size_t(data.size() - done), MSG_NOSIGNAL);
-    if (n > 0) {
-      done += n;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!WaitFor(fd, POLLOUT, deadline)) return false;
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
 
 using posix::TFd;
 
@@ -87,84 +70,34 @@ bool IsUrl(const QString& p) {
 
 }  // namespace
 
-// The listening socket and the connections being read.
+// The listening socket and the hand-overs being read.
 struct TOneInstance::TServer {
-  struct TConnection {
-    int fd = -1;
-    std::unique_ptr<QSocketNotifier> notifier;
-    std::unique_ptr<QTimer> timer;
-    QByteArray buffer;
-    bool acknowledged = false;
-    QStringList params;
-  };
+  using TConnection = posix::TLocalServer::TConnection;
 
   TOneInstance* Owner;
-  int ListenFd = -1;
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  std::unique_ptr<QSocketNotifier> Notifier;
-  std::list<TConnection> Connections;
-  // Connections dropped from inside their own notifier's signal, freed once that call has returned.
-  std::list<TConnection> Dropped;
-  QObject Context;  // cancels deliveries still queued when the component goes
+  posix::TLocalServer Socket;
 
-  explicit TServer(TOneInstance* owner) : Owner(owner) {}
-  ~TServer() {
-    for (auto& c : Connections) ::close(c.fd);
-    Connections.clear();
-    Dropped.clear();
-    Notifier.reset();
-    if (ListenFd >= 0) ::close(ListenFd);
+  explicit TServer(TOneInstance* owner) : Owner(owner), Socket(owner->FTimeoutMs) {
+    Socket.Admit = [](const posix::TLocalServer::TPeer& peer) {
+      if (peer.SameUser) return true;
+      ReportError(ZB_RESSTR("OneInstance", "A start hand-over from another user was refused."));
+      return false;
+    };
+    Socket.OnReadable = [this](TConnection& c) { Read(c); };
+    Socket.OnTimeout = [this](TConnection& c) {
+      if (!c.Answered) ReportError(ZB_RESSTR("OneInstance", "A start hand-over sent no complete message and was dropped."));
+      Socket.Drop(c);
+    };
   }
 
-  void Accept() {
-    for (;;) {
-      const int fd = ::accept4(ListenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-      if (fd < 0) return;
-      ucred cred{};
-      socklen_t len = sizeof cred;
-      if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::geteuid()) {
-        ::close(fd);
-        ReportError(ZB_RESSTR("OneInstance", "A start hand-over from another user was refused."));
-        continue;
-      }
-      Connections.emplace_back();
-      TConnection& c = Connections.back();
-      c.fd = fd;
-      c.notifier = std::make_unique<QSocketNotifier>(qintptr(fd), QSocketNotifier::Read);
-      c.timer = std::make_unique<QTimer>();
-      c.timer->setSingleShot(true);
-      TConnection* cp = &c;
-      QObject::connect(c.notifier.get(), &QSocketNotifier::activated, &Context, [this, cp] { Read(cp); });
-      QObject::connect(c.timer.get(), &QTimer::timeout, &Context, [this, cp] {
-        if (!cp->acknowledged)
-          ReportError(ZB_RESSTR("OneInstance", "A start hand-over sent no complete message and was dropped."));
-        Drop(cp);
-      });
-      c.timer->start(Owner->FTimeoutMs);
-    }
-  }
-
-  void Drop(TConnection* c) {
-    c->notifier->setEnabled(false);
-    c->timer->stop();
-    ::close(c->fd);
-    for (auto it = Connections.begin(); it != Connections.end(); ++it)
-      if (&*it == c) {
-        Dropped.splice(Dropped.end(), Connections, it);
-        break;
-      }
-    QTimer::singleShot(0, &Context, [this] { Dropped.clear(); });
-  }
-
-  void Read(TConnection* c) {
+  void Read(TConnection& c) {
     char chunk[4096];
     bool closed = false;
     for (;;) {
-      const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
+      const ssize_t n = ::recv(c.Fd, chunk, sizeof chunk, 0);
       if (n > 0) {
-        c->buffer.append(chunk, n);
-        if (c->buffer.size() > MaxMessageBytes + 1) break;
+        c.Buffer.append(chunk, n);
+        if (c.Buffer.size() > MaxMessageBytes + 1) break;
       } else if (n == 0) {
         closed = true;
         break;
@@ -175,42 +108,42 @@ struct TOneInstance::TServer {
         break;
       }
     }
-    if (c->acknowledged) {
+    if (c.Answered) {
       // The sender's confirmation: only now are the files its to forget and ours to open.
-      if (!c->buffer.isEmpty() && c->buffer.at(0) == AckByte) {
-        const QStringList params = c->params;
-        Drop(c);
-        QTimer::singleShot(0, &Context, [owner = Owner, params] { owner->DoInstanceStarted(params); });
-      } else if (closed || !c->buffer.isEmpty()) {
-        Drop(c);  // the sender gave up and goes on alone
+      if (!c.Buffer.isEmpty() && c.Buffer.at(0) == AckByte) {
+        QStringList params;
+        DecodeMessage(c.Message, params);
+        Socket.Drop(c);
+        QTimer::singleShot(0, &Socket.Context(), [owner = Owner, params] { owner->DoInstanceStarted(params); });
+      } else if (closed || !c.Buffer.isEmpty()) {
+        Socket.Drop(c);  // the sender gave up and goes on alone
       }
       return;
     }
-    if (c->buffer.size() >= 4) {
-      const uint32_t length = GetUInt32(c->buffer.constData());
+    if (c.Buffer.size() >= 4) {
+      const uint32_t length = GetUInt32(c.Buffer.constData());
       if (length > uint32_t(MaxMessageBytes - 4)) {
         ReportError(ZB_RESSTR("OneInstance", "A start hand-over message was too long and was dropped."));
-        Drop(c);
+        Socket.Drop(c);
         return;
       }
-      if (c->buffer.size() >= qsizetype(4 + length)) {
+      if (c.Buffer.size() >= qsizetype(4 + length)) {
         QStringList params;
-        if (c->buffer.size() != qsizetype(4 + length) || !DecodeMessage(c->buffer, params)) {
+        if (c.Buffer.size() != qsizetype(4 + length) || !DecodeMessage(c.Buffer, params)) {
           ReportError(ZB_RESSTR("OneInstance", "A start hand-over message was malformed and was dropped."));
-          Drop(c);
+          Socket.Drop(c);
           return;
         }
-        c->params = params;
-        c->buffer.clear();
-        c->acknowledged = true;
+        c.Message = std::exchange(c.Buffer, QByteArray());
+        c.Answered = true;
         const char ack = AckByte;
-        if (::send(c->fd, &ack, 1, MSG_NOSIGNAL) != 1) Drop(c);
+        if (::send(c.Fd, &ack, 1, MSG_NOSIGNAL) != 1) Socket.Drop(c);
         return;
       }
     }
     if (closed) {
       ReportError(ZB_RESSTR("OneInstance", "A start hand-over sent no complete message and was dropped."));
-      Drop(c);
+      Socket.Drop(c);
     }
   }
 };
@@ -227,21 +160,16 @@ TOneInstance* TOneInstance::CreateNamedInstance(TComponent* owner, const QString
 }
 
 TOneInstance::~TOneInstance() {
-  if (FServer && FServer->ListenFd >= 0) {
-    // Remove the socket only while it is still ours: a newer instance may have taken the name over.
+  if (IsListening()) {
+    // The lock keeps a start that is taking the name over from losing its new socket.
     QLockFile lock(FSocketPath + QStringLiteral(".lock"));
-    if (lock.tryLock(200)) {
-      struct stat st{};
-      if (::lstat(QFile::encodeName(FSocketPath).constData(), &st) == 0 && st.st_ino == FServer->Inode &&
-          st.st_dev == FServer->Device)
-        ::unlink(QFile::encodeName(FSocketPath).constData());
-    }
+    if (lock.tryLock(200)) FServer->Socket.UnlinkIfOurs();
   }
   FServer.reset();
   if (GInstance == this) GInstance = nullptr;
 }
 
-bool TOneInstance::IsListening() const { return FServer && FServer->ListenFd >= 0; }
+bool TOneInstance::IsListening() const { return FServer && FServer->Socket.IsListening(); }
 
 void TOneInstance::Loaded() {
   TComponent::Loaded();
@@ -382,7 +310,7 @@ TOneInstance::THandOver TOneInstance::HandOver(const QStringList& params) {
     }
     return THandOver::Refused;
   }
-  if (!WriteAll(sock.fd, message, deadline)) return deadline.hasExpired() ? THandOver::TimedOut : THandOver::Refused;
+  if (!SendAll(sock.fd, message.constData(), message.size(), deadline)) return deadline.hasExpired() ? THandOver::TimedOut : THandOver::Refused;
   for (;;) {
     if (!WaitFor(sock.fd, POLLIN, deadline)) return THandOver::TimedOut;
     char ack = 0;
@@ -397,26 +325,18 @@ TOneInstance::THandOver TOneInstance::HandOver(const QStringList& params) {
 }
 
 bool TOneInstance::Listen() {
-  sockaddr_un addr{};
-  if (!FillAddress(FSocketPath, addr)) {
-    ReportError(ZB_RESSTR("OneInstance", "The socket path \"%1\" is too long.").arg(FSocketPath));
-    return false;
-  }
-  const QByteArray native = QFile::encodeName(FSocketPath);
-  ::unlink(native.constData());  // a crashed or hung instance's socket: the name is taken over
+  // A crashed or hung instance's socket: the name is taken over.
   auto server = std::make_unique<TServer>(this);
-  server->ListenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  struct stat st{};
-  if (server->ListenFd < 0 || ::bind(server->ListenFd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(server->ListenFd, 16) != 0 || ::lstat(native.constData(), &st) != 0) {
-    ReportError(ZB_RESSTR("OneInstance", "Cannot listen on \"%1\": %2").arg(FSocketPath, Errno()));
-    return false;
+  switch (server->Socket.Listen(FSocketPath, 16)) {
+    case posix::TLocalServer::TListenResult::PathTooLong:
+      ReportError(ZB_RESSTR("OneInstance", "The socket path \"%1\" is too long.").arg(FSocketPath));
+      return false;
+    case posix::TLocalServer::TListenResult::Failed:
+      ReportError(ZB_RESSTR("OneInstance", "Cannot listen on \"%1\": %2")
+                      .arg(FSocketPath, QString::fromLocal8Bit(std::strerror(server->Socket.Error()))));
+      return false;
+    case posix::TLocalServer::TListenResult::Listening: break;
   }
-  server->Device = st.st_dev;
-  server->Inode = st.st_ino;
-  server->Notifier = std::make_unique<QSocketNotifier>(qintptr(server->ListenFd), QSocketNotifier::Read);
-  TServer* s = server.get();
-  QObject::connect(s->Notifier.get(), &QSocketNotifier::activated, &s->Context, [s] { s->Accept(); });
   FServer = std::move(server);
   return true;
 }

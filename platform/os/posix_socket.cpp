@@ -36,4 +36,21 @@ bool WaitFor(int fd, short events, const QDeadlineTimer& deadline) {
   }
 }
 
+bool SendAll(int fd, const char* data, qsizetype size, const QDeadlineTimer& deadline) {
+  qsizetype done = 0;
+  while (done < size) {
+    const ssize_t n = ::send(fd, data + done, size_t(size - done), MSG_NOSIGNAL);
+    if (n > 0) {
+      done += n;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!WaitFor(fd, POLLOUT, deadline)) return false;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace posix

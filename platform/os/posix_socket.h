@@ -1,7 +1,7 @@
 #pragma once
 
 // Small POSIX pieces the local-socket channels share: an owned descriptor, a socket address from a path,
-// and a wait for readiness until a deadline.
+// a wait for readiness until a deadline and a send of a whole message.
 
 #include <QDeadlineTimer>
 #include <QString>
@@ -34,5 +34,9 @@ int Remaining(const QDeadlineTimer& deadline);
 
 // Waits for the events on fd (poll's); false when the deadline passed or the wait failed.
 bool WaitFor(int fd, short events, const QDeadlineTimer& deadline);
+
+// Sends all of the bytes on a non-blocking socket, waiting while it is full; false when the deadline
+// passed or the peer went.
+bool SendAll(int fd, const char* data, qsizetype size, const QDeadlineTimer& deadline);
 
 }  // namespace posix

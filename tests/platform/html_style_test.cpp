@@ -271,3 +271,55 @@ TEST(HtmlStyle, ListAndTableAttributes) {
   EXPECT_TRUE(d.S("td").HasHeight());
   EXPECT_FLOAT_EQ(d.S("td").Height(), 40.0f);
 }
+
+TEST(HtmlStyle, GlobalKeywordsFollowWhetherThePropertyIsInherited) {
+  // The parent sets every property below away from its initial value, so each row shows which one the
+  // child ends with.
+  const QString parent = QStringLiteral(
+      "font-size: 20px; font-family: Verdana; color: #112233; white-space: pre; line-height: 30px;"
+      "text-transform: uppercase; border-spacing: 3px 9px; display: block; background-color: #445566;"
+      "border-top: 4px dotted #778899; padding-left: 5px; margin-right: 6px; vertical-align: 7px");
+  using Check = bool (*)(const TBaseElementStyle& child, const TBaseElementStyle& parent);
+  struct Case {
+    const char* declaration;
+    Check holds;
+  };
+  const auto parentFontSize = [](const TBaseElementStyle& c, const TBaseElementStyle& p) { return c.FontSize() == p.FontSize(); };
+  const Case cases[] = {
+    // Inherited: inherit and unset keep the parent's value, initial resets it.
+    {"font-size: inherit", parentFontSize},
+    {"font-size: unset", parentFontSize},
+    {"font-size: initial", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.FontSize() == 16; }},
+    {"font-family: INITIAL", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.FontFamily() == QStringLiteral("Times New Roman"); }},
+    {"color: initial", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.TextColor() == 0xFF000000u; }},
+    {"color: unset", [](const TBaseElementStyle& c, const TBaseElementStyle& p) { return c.TextColor() == p.TextColor(); }},
+    {"white-space: initial", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.WhiteSpace() == TWhiteSpace::wsNormal; }},
+    {"line-height: initial", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.LineHeight() < 0; }},
+    {"line-height: unset", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.LineHeight() == 30; }},
+    {"text-transform: initial", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.TextTransform() == TTextTransform::ttNone; }},
+    {"border-spacing: inherit", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.BorderSpacingH() == 3 && c.BorderSpacingV() == 9; }},
+    // Not inherited: inherit takes the parent's value, unset and initial the initial one.
+    {"display: inherit", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.Display() == TDisplayStyle::dsBlock; }},
+    {"display: unset", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.Display() == TDisplayStyle::dsInline; }},
+    {"background-color: inherit", [](const TBaseElementStyle& c, const TBaseElementStyle& p) { return c.BackgroundColor() == p.BackgroundColor(); }},
+    {"background-color: unset", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.BackgroundColor() == 0u; }},
+    {"vertical-align: inherit", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.VerticalAlignLength() == 7; }},
+    {"padding-left: inherit", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.PaddingLeft() == 5; }},
+    {"padding-left: initial", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.PaddingLeft() == 0; }},
+    {"margin-right: inherit", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.Margin(sdRight) == 6; }},
+    {"border-top-style: inherit; border-top-width: inherit; border-top-color: inherit",
+     [](const TBaseElementStyle& c, const TBaseElementStyle& p) {
+       return c.BorderTopStyle() == TBorderStyle::bsDotted && c.BorderTopWidthPx() == 4 && c.BorderTopColor() == p.BorderTopColor();
+     }},
+    // A side's colour is the text colour unless given; its width is medium unless given.
+    {"color: #FF0000; border-top-style: solid; border-top-color: unset",
+     [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.BorderTopColor() == 0xFFFF0000u && c.BorderTopWidthPx() == 3; }},
+    // A side without a style draws no width, even one it inherits.
+    {"border-top-width: inherit", [](const TBaseElementStyle& c, const TBaseElementStyle&) { return c.BorderTopWidthPx() == 0; }},
+  };
+  for (const auto& c : cases) {
+    TDoc d(QStringLiteral("<body><div id=\"p\" style=\"%1\"><div id=\"c\" style=\"%2\">x</div></div></body>")
+               .arg(parent, QLatin1String(c.declaration)));
+    EXPECT_TRUE(c.holds(d.S(QStringLiteral("c")), d.S(QStringLiteral("p")))) << c.declaration;
+  }
+}
