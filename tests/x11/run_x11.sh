@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
 # Runs a test program on a virtual X display of its own: run_x11.sh PROGRAM [ARGS...]
-# Inside a network namespace of its own where the machine allows one, so that nothing the test starts can
-# reach the network. The server picks a free display number itself (-displayfd) and says which, so that
-# sessions started at the same time never race for one: they run in parallel.
+# The server picks a free display number itself (-displayfd) and says which, so that sessions started at
+# the same time never race for one: they run in parallel. The program runs inside a network namespace of
+# its own where the machine allows one, so that nothing the test starts can reach the network; the server
+# stays outside it. A server started inside a namespace of its own saw none of the others' abstract
+# sockets, took a display number that was in use and replaced that display's socket file under
+# /tmp/.X11-unix, and the other session's programs then could not connect.
 set -euo pipefail
-if [ "${1:-}" != "--inside" ]; then
-  net=()
-  if unshare --net true 2>/dev/null; then
-    net=(unshare --net)
-  elif unshare --map-root-user --net true 2>/dev/null; then
-    net=(unshare --map-root-user --net)
-  fi
-  status=0
-  "${net[@]}" "$0" --inside "$@" || status=$?
-  exit $status
+net=()
+if unshare --net true 2>/dev/null; then
+  net=(unshare --net)
+elif unshare --map-root-user --net true 2>/dev/null; then
+  net=(unshare --map-root-user --net)
 fi
-shift
 
 work=$(mktemp -d)
 server=
@@ -59,5 +56,5 @@ export DISPLAY=$display
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 status=0
-"$@" || status=$?
+"${net[@]}" "$@" || status=$?
 exit $status
