@@ -871,10 +871,12 @@ class MainWindowCaptureTest : public MainWindowTabsTest {
   }
   std::unique_ptr<ITrayBackend> MakeTray() override { return std::make_unique<TQuietTray>(TrayAvailable); }
   bool TrayAvailable = true;
+  // Ends as soon as the condition holds; the limit is for a machine under full load, where the window
+  // manager and the capture tool (sanitized, on a virtual display) took more than 15 s.
   static bool WaitUntil(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && timer.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
   }
   std::vector<uint16_t> Hotkeys;
@@ -1106,16 +1108,7 @@ TEST_F(MainWindowTabsTest, HandedOverParameters_Should_OpenInTabsInOrder) {
 // Under a real X server: three tabs and the close question, as screenshots to look at.
 class MainWindowTabsX11 : public MainWindowTabsTest {};
 
-// Runs the event loop until the widget's window is on the screen (or the time is up), then a little more.
-bool WaitExposed(QWidget& widget, int settleMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < 5000 && !(widget.windowHandle() && widget.windowHandle()->isExposed()))
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  const qint64 until = timer.elapsed() + settleMs;
-  while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return widget.windowHandle() && widget.windowHandle()->isExposed();
-}
+bool WaitExposed(QWidget& widget, int settleMs) { return WaitExposedFor(widget, settleMs); }
 
 TEST_F(MainWindowTabsX11, ThreeTabsAndTheCloseQuestion) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
@@ -1160,7 +1153,7 @@ TEST_F(MainWindowCaptureX11, EnterInTheRealTool_Should_OpenTheScreenAsItWas) {
   colour.setStyleSheet(QStringLiteral("background: #C81E28"));
   colour.setGeometry(100, 100, 200, 100);
   colour.show();
-  WaitUntil([] { return false; });
+  WaitExposed(colour, 200);
   TfrmMAIN& w = MakeCapturing();
   w.Options().CaptureToolPath = QStringLiteral(ZB_MORRAVEL);
   w.CaptureTool().Start();

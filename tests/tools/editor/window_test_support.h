@@ -178,7 +178,8 @@ inline bool WaitExposedFor(QWidget& widget, int settleMs) {
   const auto exposed = [&widget] { return widget.windowHandle() && widget.windowHandle()->isExposed(); };
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < 5000 && !exposed()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Ends once the window is exposed; the limit is for a machine under full load.
+  while (timer.elapsed() < 30000 && !exposed()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const qint64 until = timer.elapsed() + settleMs;
   while (timer.elapsed() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   return exposed();
