@@ -1240,8 +1240,9 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
     ASSERT_TRUE(WaitExposed(w, 300));
     // Under a window manager the frame, title bar included, is part of what must go.
     if (manager.Running()) {
-      ASSERT_TRUE(WaitUntil([&] { return w.frameGeometry() != w.geometry(); }));
-      EXPECT_GT(w.geometry().top() - w.frameGeometry().top(), 10);
+      // The frame's sides can be known before its title bar: wait for the title bar itself.
+      ASSERT_TRUE(WaitUntil([&] { return w.geometry().top() - w.frameGeometry().top() > 10; }))
+          << "frame " << w.frameGeometry().top() << ", window " << w.geometry().top();
     }
     const QRect frame = w.frameGeometry();
     // Before the capture the screen shows the editor there: the probe would see it.
