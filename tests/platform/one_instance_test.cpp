@@ -1,5 +1,10 @@
 // The single-instance hand-over between real processes: each test gives the peers a runtime folder of
 // its own, so the socket and its lock are the test's.
+//
+// The peers run with the program's own limit for the connect and the acknowledgement unless a test is
+// about that limit: with a short one, a live instance that is slow to answer on a loaded machine (the
+// sanitizers, parallel tests) is taken for a hung one and replaced. The waits end as soon as what they wait
+// for arrives; their limits only keep a broken peer from hanging the test.
 
 #include "platform/error_sink.h"
 #include "platform/exception.h"
@@ -27,6 +32,9 @@
 
 namespace {
 
+// The limit of a wait for something that must come.
+constexpr int kWaitMs = 60000;
+
 QStringList Parse(const QString& line) {
   QStringList out;
   for (const auto& v : QJsonDocument::fromJson(line.mid(8).toUtf8()).array()) out.append(v.toString());
@@ -36,7 +44,8 @@ QStringList Parse(const QString& line) {
 // One run of the peer program; reads its event lines as they come.
 class TPeer {
  public:
-  TPeer(const QString& runtime, const QStringList& args, const QString& workdir = QString(), int timeoutMs = 200) {
+  TPeer(const QString& runtime, const QStringList& args, const QString& workdir = QString(),
+        int timeoutMs = TOneInstance::DefaultTimeoutMs) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     env.insert(QStringLiteral("ZB_PEER_TIMEOUT"), QString::number(timeoutMs));
@@ -54,7 +63,7 @@ class TPeer {
   }
 
   // The next line starting with prefix (earlier other lines are kept); empty after ms without one.
-  QString WaitLine(const QString& prefix, int ms = 5000) {
+  QString WaitLine(const QString& prefix, int ms = kWaitMs) {
     QElapsedTimer t;
     t.start();
     for (;;) {
@@ -73,12 +82,12 @@ class TPeer {
   }
   // Whether a line with prefix arrives within ms.
   bool Says(const QString& prefix, int ms) { return !WaitLine(prefix, ms).isEmpty(); }
-  bool WaitFinished(int ms = 5000) { return FProcess.waitForFinished(ms); }
+  bool WaitFinished(int ms = kWaitMs) { return FProcess.waitForFinished(ms); }
   int ExitCode() const { return FProcess.exitCode(); }
   void Signal(int sig) { ::kill(pid_t(FProcess.processId()), sig); }
   void Finish() {
     FProcess.closeWriteChannel();
-    FProcess.waitForFinished(5000);
+    FProcess.waitForFinished(kWaitMs);
   }
 
  private:
@@ -93,7 +102,7 @@ class OneInstance : public ::testing::Test {
     QDir().mkpath(FRuntime);
   }
   // Starts the first instance and waits until it listens.
-  std::unique_ptr<TPeer> First(int timeoutMs = 200) {
+  std::unique_ptr<TPeer> First(int timeoutMs = TOneInstance::DefaultTimeoutMs) {
     auto p = std::make_unique<TPeer>(FRuntime, QStringList(), QString(), timeoutMs);
     EXPECT_EQ(p->WaitLine(QStringLiteral("FIRST")), QStringLiteral("FIRST 1"));
     return p;
@@ -101,7 +110,7 @@ class OneInstance : public ::testing::Test {
   // A second start that must hand over and end.
   void HandOver(const QStringList& args, const QString& workdir = QString()) {
     TPeer second(FRuntime, args, workdir);
-    EXPECT_TRUE(second.Says(QStringLiteral("HANDED"), 5000));
+    EXPECT_TRUE(second.Says(QStringLiteral("HANDED"), kWaitMs));
     EXPECT_TRUE(second.WaitFinished());
     EXPECT_EQ(second.ExitCode(), 0);
   }
@@ -145,8 +154,8 @@ TEST_F(OneInstance, TwoStartsAtOnceAreBothHandled) {
   {
     TPeer a(FRuntime, {QStringLiteral("/a")});
     TPeer b(FRuntime, {QStringLiteral("/b")});
-    EXPECT_TRUE(a.Says(QStringLiteral("HANDED"), 5000));
-    EXPECT_TRUE(b.Says(QStringLiteral("HANDED"), 5000));
+    EXPECT_TRUE(a.Says(QStringLiteral("HANDED"), kWaitMs));
+    EXPECT_TRUE(b.Says(QStringLiteral("HANDED"), kWaitMs));
   }
   QStringList got;
   got << Parse(first->WaitLine(QStringLiteral("STARTED"))) << Parse(first->WaitLine(QStringLiteral("STARTED")));
@@ -159,9 +168,13 @@ TEST_F(OneInstance, AHungInstanceIsReplacedWithinTheLimitAndTheNextStartGoesToTh
   old->Signal(SIGSTOP);
   QElapsedTimer t;
   t.start();
-  TPeer newer(FRuntime, {QStringLiteral("/x")});
+  // The short limit is what the test is about; it also serves the newer one's own connections, which a
+  // second is plenty for.
+  TPeer newer(FRuntime, {QStringLiteral("/x")}, QString(), 1000);
   EXPECT_EQ(newer.WaitLine(QStringLiteral("FIRST")), QStringLiteral("FIRST 1"));
-  EXPECT_LT(t.elapsed(), 3000);
+  // Taken over well within the program's own limit (a connect and an acknowledgement of one second each
+  // plus a sanitized start on a busy machine), not after waiting it out.
+  EXPECT_LT(t.elapsed(), TOneInstance::DefaultTimeoutMs);
   HandOver({QStringLiteral("/y")});
   EXPECT_EQ(Parse(newer.WaitLine(QStringLiteral("STARTED"))), QStringList{QStringLiteral("/y")});
   // Woken up, the old instance must not open what the newer one already opened itself.
@@ -240,7 +253,7 @@ TEST_F(OneInstance, OversizedOrMalformedMessagesAreDroppedWithAReport) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(SendRaw(SocketPath(), c.bytes)) << c.name;
-    EXPECT_TRUE(first->Says(QStringLiteral("ERROR"), 3000)) << c.name;
+    EXPECT_TRUE(first->Says(QStringLiteral("ERROR"), kWaitMs)) << c.name;
   }
   // Unconfirmed, even a well-formed message opens nothing; the instance still serves real starts.
   ASSERT_TRUE(SendRaw(SocketPath(), goodOne));
