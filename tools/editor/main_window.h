@@ -5,7 +5,7 @@
 // the zoom and the clipboard commands are collaborators of their own (favorites.h, share.h, capture.h,
 // zoom.h, clipboard.h): each owns its state and adds its commands to the table, and the window wires
 // them together with what each needs of it.
-// The insertion (insert.h) is one as well: the new objects and pictures, the insert group, the format painter.
+// The insertion (insert.h) is one too: new objects and pictures, the insert group, the format painter.
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
 // the rest of the editor finds it by.
