@@ -68,11 +68,6 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   FStartMinimizedTimer->SetEnabled(false);
   FStartMinimizedTimer->SetInterval(50);
   FStartMinimizedTimer->OnTimer = [this](TTimer*) { RunGuarded([&] { startMinimizedTimerTimer(); }); };
-  FDblClickTimer = std::make_unique<TTimer>();
-  FDblClickTimer->SetEnabled(false);
-  FDblClickTimer->SetInterval(300);
-  FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
-  FDblClickTimer->OnTimer = [this](TTimer*) { RunGuarded([&] { dblClickTimerTimer(); }); };
   FStartMinimizedTimer->SetName(QStringLiteral("startMinimizedTimer"));
 
   // The first placement, before the stored one is read.

@@ -5,6 +5,7 @@
 // the zoom and the clipboard commands are collaborators of their own (favorites.h, share.h, capture.h,
 // zoom.h, clipboard.h): each owns its state and adds its commands to the table, and the window wires
 // them together with what each needs of it.
+// The insertion (insert.h) is one too: new objects and pictures, the insert group, the format painter.
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
 // the rest of the editor finds it by.
@@ -35,6 +36,7 @@ class TFMXColorSelection;
 class TMainCapture;
 class TMainClipboard;
 class TMainFavorites;
+class TMainInsert;
 class TMainShare;
 class TMainZoom;
 class TFMXTrayIcon;
@@ -45,7 +47,6 @@ class TfrmFormatAni;
 class TfrmFormatFrame;
 class TfrmFormatObject;
 class TfrmVIEW;
-class TVEKImage;
 class TVEKObject;
 
 // What the program block hands the window; tests set their own.
@@ -116,6 +117,7 @@ class TfrmMAIN : public QMainWindow {
   TMainCapture& CaptureTool() const { return *FCaptureTool; }
   TMainClipboard& Clipboard() const { return *FClipboard; }
   TMainZoom& ZoomControl() const { return *FZoom; }
+  TMainInsert& Insertion() const { return *FInsertion; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -174,10 +176,8 @@ class TfrmMAIN : public QMainWindow {
   void actPositionSizeExecute();
   void actShapesCombineExecute();
   void mnuEditCombineClick(QObject* sender);
-  void actImageModExecute(QObject* sender);
   void actAutosizeExecute();
   void actAnimateExecute();
-  void btnFormatPainterClick();
   void actFormatTextExecute(QObject* sender);
   void actHelpExecute(QObject* sender);
   // Menu items of the application menus.
@@ -337,74 +337,6 @@ class TfrmMAIN : public QMainWindow {
   // mode: the animations panel's "Rename" selects the element alone, then calls this with true.
   void PositionSize(bool NameChangeOnly);
 
-  // --- pictures ---
-  // Puts the picture in AStream into the current view: a new picture object placed and fitted into its
-  // parent, or with Replace the picture of the selected picture object, which keeps its place and cuts the
-  // new picture to its proportions. AFileName's extension tells the decoder ("image.png" for a clipboard
-  // bitmap, "icon.svg" for an SVG document, else the file's path); a JPEG photo comes upright first.
-  // ResizePrompt offers to shrink a very large bitmap. A picture that cannot be decoded inserts nothing
-  // and is reported with its name. True when a picture was inserted or replaced.
-  bool InsertImage(class TMemoryStream& AStream, const QString& AFileName, bool Replace, bool ResizePrompt);
-  // The picture open dialog, then InsertImage with the chosen file.
-  void InsertImageFromFile(bool Replace, bool ResizePrompt);
-  // The clipboard's image, as PNG with its alpha, then InsertImage; nothing without one.
-  void PasteImage(bool Replace);
-  // Inside InsertImage, for the just loaded AImage: a bitmap more than twice as large as the size it goes
-  // to is offered to shrink; the chosen size is encoded into AStream by AFileName's extension and loaded
-  // again. True when it was shrunk.
-  bool PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
-                         bool FillsPlaceholder);
-  // The physical resize of the one selected picture: the dialog, then the picture with its crop and its
-  // effect regions scaled, in one undo step.
-  void ResizeSelectedImage();
-
- public:
-  // --- inserters ---
-  // Where a new object goes: Parent receives the frame (or the canvas) and the result's top-left the
-  // position in its coordinates; the other corner means nothing. Without a view Parent stays unchanged.
-  TRectF GetInsertPosition(class TVEKBase*& Parent);
-  // The last step of every inserter, on the current view: the object is selected and added as one undo
-  // step (Immediate), or handed to the selection to be placed by dragging; StartEditing opens its editor
-  // after an immediate insert. StopAfterFocus ends after the canvas took the focus (the web frame).
-  void FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditing, bool StopAfterFocus = false);
-  // After a picture came in from a file: the view brings it into sight when it is not.
-  void ShowInsertedPicture(TfrmVIEW& view, TVEKObject& picture);
-  // The template lookup: the format of the last sibling of the object's kind, else the stored default,
-  // copied with Attributes (then Changed). The template used, nullptr when none.
-  TVEKObject* ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent, const class TCopyAttributes& Attributes);
-  // The stored default format of AObject's kind in the favourites canvas; nullptr when none.
-  TVEKObject* FindDefaultFormat(const TVEKObject* AObject) const;
-  // The new objects; each returns the object made (nullptr when nothing was inserted).
-  TVEKObject* InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing);
-  TVEKObject* InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing);
-  TVEKObject* InsertTable(bool Immediate, bool StartEditing);
-  // ContentType: 0 Youtube, 1 Vimeo, 2 Vyrelo, 3 custom.
-  TVEKObject* InsertWebFrame(int ContentType, bool Immediate);
-  void EditWebFrame(class TVEKWebFrame* WebFrame);
-  // A copy of Source (a gallery object, a favourite or the selected object). DropPoint is absolute, (0, 0)
-  // for none.
-  TVEKObject* InsertShape(TVEKObject* Source, bool KeepFormat, bool Immediate, bool StartEditing,
-                          const TPointF& DropPoint = TPointF());
-  // The views' object drag and drop: items of the gallery's lists.
-  void GalleryDragOver(TComponent* Sender, const TDragObject& Data, const TPointF& Point, TDragOperation& Operation);
-  void GalleryDragDrop(TComponent* Sender, const TDragObject& Data, const TPointF& Point);
-  // The insert group of the toolbar and its two menus, told apart by tag.
-  void btnInsertClick(QObject* Sender);
-  // The gallery's callbacks with the chosen object.
-  void DoInsertFavoriteClick(TVEKObject* Sender);
-  void DoInsertShapeClick(TVEKObject* Sender);
-  void dblClickTimerTimer();
-  TTimer* DblClickTimer() const { return FDblClickTimer.get(); }
-  // Opens a menu under a control of the window (at its bottom-left corner).
-  void PopupMenuUnder(QMenu* Menu, QWidget* Sender);
-  // Where the last PopupMenuUnder opened its menu (screen coordinates).
-  QPoint LastMenuPoint() const { return FLastMenuPoint; }
-
- private:
-  void BuildInsertParts();
-  void ShowFavoritesPopup(QWidget* Sender);
-  QPoint FLastMenuPoint;
-
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -435,7 +367,6 @@ class TfrmMAIN : public QMainWindow {
   TMainWindowOptions FOptions;
   std::unique_ptr<TOneInstance> FOneInstance;
   std::unique_ptr<TTimer> FStartMinimizedTimer;
-  std::unique_ptr<TTimer> FDblClickTimer;
 
   bool FTerminating = false;
   bool FFirstShowing = true;
@@ -453,8 +384,6 @@ class TfrmMAIN : public QMainWindow {
   int FUpdatingControlsCounter = 0;
   WId FParentWindow = 0;
   QStringList FOpenedParams;
-  // Whether the current view had changes before the object now being prepared for placing was made.
-  bool FChangesBeforeInsert = false;
 
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;
@@ -464,6 +393,7 @@ class TfrmMAIN : public QMainWindow {
   TMainCapture* FCaptureTool = nullptr;  // a child of the window
   TMainClipboard* FClipboard = nullptr;  // a child of the window
   TMainZoom* FZoom = nullptr;  // a child of the window
+  TMainInsert* FInsertion = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;
@@ -488,6 +418,4 @@ class TfrmMAIN : public QMainWindow {
   QMenu* popViewText = nullptr;
   QMenu* popTray = nullptr;
   QMenu* popCloseView = nullptr;
-  QMenu* popInsertText = nullptr;
-  QMenu* popInsertMore = nullptr;
 };

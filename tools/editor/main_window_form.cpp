@@ -9,6 +9,7 @@
 #include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/favorites.h"
+#include "tools/editor/insert.h"
 #include "tools/editor/insert_messages.h"
 #include "tools/editor/share.h"
 #include "tools/editor/view_messages.h"
@@ -87,12 +88,8 @@ const TCommandRow kCommands[] = {
     {"actShapesCombine", QT_TRANSLATE_NOOP("TfrmMAIN", "Combine Shapes"), "", 0, &W::actShapesCombineExecute, nullptr},
     {"actShapesCombineUnion", QT_TRANSLATE_NOOP("TfrmMAIN", "Add Shapes"), "", 1, nullptr, &W::mnuEditCombineClick},
     {"actShapesCombineXOR", QT_TRANSLATE_NOOP("TfrmMAIN", "XOR Combine"), "", 3, nullptr, &W::mnuEditCombineClick},
-    {"actImageModFile", QT_TRANSLATE_NOOP("TfrmMAIN", "Replace Image from File..."), "", 0, nullptr, &W::actImageModExecute},
-    {"actImageModClipboard", QT_TRANSLATE_NOOP("TfrmMAIN", "Replace Image from Clipboard"), "", 1, nullptr, &W::actImageModExecute},
-    {"actImageModSize", QT_TRANSLATE_NOOP("TfrmMAIN", "Physically Resize Image..."), "", 2, nullptr, &W::actImageModExecute},
     {"actAutosize", QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize"), QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize picture"), 0, &W::actAutosizeExecute, nullptr},
     {"actAnimate", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Manage Animations"), 0, &W::actAnimateExecute, nullptr},
-    {"actFormatPainter", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Format Painter"), 0, &W::btnFormatPainterClick, nullptr},
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
     {"actFormatTextUnderline", "", "", 3, nullptr, &W::actFormatTextExecute},
@@ -106,8 +103,7 @@ bool HasTag(const TCommandRow& row) {
       "actMoveObjectBackwards", "actMoveObjectBack", "actAlignTop", "actAlignLeft", "actAlignRight",
       "actAlignBottom", "actAlignCenterHorz", "actAlignCenterVert", "actAlignSeqHorz", "actAlignSeqVert",
       "actAlignSeqHorzSpace", "actAlignSeqVertSpace", "actShapesCombineUnion", "actShapesCombineXOR",
-      "actImageModFile", "actImageModClipboard", "actImageModSize", "actFormatTextBold", "actFormatTextItalic",
-      "actFormatTextUnderline"};
+      "actFormatTextBold", "actFormatTextItalic", "actFormatTextUnderline"};
   for (const char* name : kTagged)
     if (qstrcmp(name, row.Name) == 0) return true;
   return false;
@@ -371,8 +367,7 @@ void TfrmMAIN::BuildPopups() {
   popViewImage = popup(QStringLiteral("popViewImage"));
   popViewText = popup(QStringLiteral("popViewText"));
   popCloseView = popup(QStringLiteral("popCloseView"));
-  popInsertText = popup(QStringLiteral("popInsertText"));
-  popInsertMore = popup(QStringLiteral("popInsertMore"));
+  FInsertion->CreatePopups();
 
   FZoom->FillMenu(popup(QStringLiteral("popZoom")));
 
@@ -485,7 +480,8 @@ void TfrmMAIN::BuildForm() {
   BuildPopups();
   BuildWorkArea();
   BuildArrangeParts();
-  BuildInsertParts();
+  FInsertion->AttachButtons();
+  FCaptureTool->AttachButton(findChild<QToolButton*>(QStringLiteral("btnCapture")));
   FShare->AttachButton(findChild<QToolButton*>(QStringLiteral("btnShare")));
   Action(QStringLiteral("actFormatPainter"))->setToolTip(Tr("Format Painter"));
   resize(1100, 720);
@@ -513,14 +509,32 @@ void TfrmMAIN::CreateParts() {
   FFavorites = new TMainFavorites(this, std::move(favorites));
   FFavorites->RegisterActions();
 
+  TInsertHost insertion;
+  insertion.CurrentView = [this] { return CurrentView(); };
+  insertion.Gallery = [this] { return FFrmPopup; };
+  insertion.FollowManageButton = [this](QPushButton* button, bool listed) {
+    FFavorites->DisconnectManageButton(button);
+    if (listed) FFavorites->ConnectManageButton(button);
+  };
+  insertion.PopupMenu = [this](QMenu* menu, const QPoint& at) {
+    if (FOptions.OnPopupMenu) FOptions.OnPopupMenu(menu, at);
+    else menu->popup(at);
+  };
+  insertion.ShowHelp = [this](QObject* sender) { actHelpExecute(sender); };
+  insertion.UpdateFindWindow = [this] { UpdateFindWindow(); };
+  insertion.AutosizeCanvas = [this] { AutosizeCanvas(); };
+  insertion.HighlightFormatPainter = [this](bool on) { HighlightFormatPainter(on); };
+  FInsertion = new TMainInsert(this, std::move(insertion));
+  FInsertion->RegisterActions();
+
   TClipboardHost clipboard;
   clipboard.CurrentView = [this] { return CurrentView(); };
-  clipboard.PasteImage = [this](bool replace) { PasteImage(replace); };
+  clipboard.PasteImage = [this](bool replace) { Insertion().PasteImage(replace); };
   clipboard.InsertImage = [this](TMemoryStream& stream, const QString& fileName, bool replace, bool resizePrompt) {
-    return InsertImage(stream, fileName, replace, resizePrompt);
+    return Insertion().InsertImage(stream, fileName, replace, resizePrompt);
   };
   clipboard.InsertText = [this](const QString& text, bool isHTML, bool immediate, bool startEditing) {
-    InsertText(text, isHTML, immediate, startEditing);
+    Insertion().InsertText(text, isHTML, immediate, startEditing);
   };
   clipboard.OpenFile = [this](const QString& fileName) { OpenFile(nullptr, fileName); };
   clipboard.OpenPicture = [this](const QString& fileName, TStream* stream, bool addToRecent) {

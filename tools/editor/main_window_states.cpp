@@ -26,6 +26,7 @@
 #include "platform/guarded.h"
 #include "platform/virtual_keys.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/insert.h"
 #include "tools/editor/new_document.h"
 #include "tools/editor/states_messages.h"
 #include "tools/editor/view_messages.h"
@@ -341,7 +342,7 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && sel->Objects().size() == 1 &&
           !sel->Objects().first()->IsFrame()) {
         // Shift duplicates the object at the point (an absolute point, as the view sends it).
-        InsertShape(sel->Objects().first(), true, true, false, TPointF(Single(Data.X), Single(Data.Y)));
+        Insertion().InsertShape(sel->Objects().first(), true, true, false, TPointF(Single(Data.X), Single(Data.Y)));
         return;
       }
       popView->popup(screenPoint());
@@ -391,12 +392,12 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
     }
     case TSelectionAction::NoBitmapToEdit:
       // A picture without data asks for one.
-      InsertImageFromFile(true, true);
+      Insertion().InsertImageFromFile(true, true);
       return;
     case TSelectionAction::NoInplaceEditor:
       // An edit of an object without an editor of its own: a web frame opens its dialog.
       if (view && view->Selector->Objects().size() == 1)
-        if (auto* frame = dynamic_cast<TVEKWebFrame*>(view->Selector->Objects().first())) EditWebFrame(frame);
+        if (auto* frame = dynamic_cast<TVEKWebFrame*>(view->Selector->Objects().first())) Insertion().EditWebFrame(frame);
       return;
     default:
       // 20 (the find window follows) is its command's turn; every other code means nothing here.

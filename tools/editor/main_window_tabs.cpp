@@ -29,6 +29,7 @@
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/insert.h"
 #include "tools/editor/new_document.h"
 #include "tools/editor/tabs_messages.h"
 #include "tools/editor/zoom.h"
@@ -286,10 +287,10 @@ void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
     return true;
   };
   view->OnDragOverObject = [this](TComponent* s, const TDragObject& d, const TPointF& p, TDragOperation& op) {
-    RunGuarded([&] { GalleryDragOver(s, d, p, op); });
+    RunGuarded([&] { Insertion().GalleryDragOver(s, d, p, op); });
   };
   view->OnDragDropObject = [this](TComponent* s, const TDragObject& d, const TPointF& p) {
-    RunGuarded([&] { GalleryDragDrop(s, d, p); });
+    RunGuarded([&] { Insertion().GalleryDragDrop(s, d, p); });
   };
 }
 

@@ -2,6 +2,7 @@
 // file, default formats replacing the earlier ones of their kind and serving the next insertion, and the
 // favourites file opened as a picture once.
 #include "tools/editor/main_window.h"
+#include "tools/editor/insert.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/insert_gallery.h"
@@ -96,7 +97,7 @@ TEST_F(FavoritesTest, SetAsDefault_AsksFirst_ReplacesTheEarlierShapeDefault_AndT
   EXPECT_EQ(Asked[0].Text, kQuestion);
   EXPECT_EQ(Asked[0].Buttons, uint32_t(mb::Yes | mb::No));
   EXPECT_EQ(FavoriteNames(), QStringList{QStringLiteral("DEFAULTSTYLE_ZORBIX_SHAPE")});
-  auto* stored = dynamic_cast<TVEKShape*>(W->FindDefaultFormat(chosen));
+  auto* stored = dynamic_cast<TVEKShape*>(W->Insertion().FindDefaultFormat(chosen));
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->GetFillColor(), TAlphaColors::Blue);
   EXPECT_NE(stored, chosen);
@@ -110,7 +111,7 @@ TEST_F(FavoritesTest, SetAsDefault_AsksFirst_ReplacesTheEarlierShapeDefault_AndT
   Gallery().EnsureGallery();
   auto* source = dynamic_cast<TVEKObject*>(Gallery().ResCanvas()->FindComponent(QStringLiteral("basicShape01")));
   ASSERT_NE(source, nullptr);
-  auto* shape = dynamic_cast<TVEKShape*>(W->InsertShape(source, false, true, false));
+  auto* shape = dynamic_cast<TVEKShape*>(W->Insertion().InsertShape(source, false, true, false));
   ASSERT_NE(shape, nullptr);
   EXPECT_EQ(shape->GetFillColor(), TAlphaColors::Blue);
   EXPECT_TRUE(shape->Shadow());
@@ -147,7 +148,7 @@ TEST_F(FavoritesTest, SetAsDefault_OnStepMarkers_StoresOneDefaultPerStepType) {
     EXPECT_EQ(defaults, row.Defaults);
     EXPECT_EQ(favourites, row.Favourites);
     EXPECT_EQ(Gallery().lbFavorites->Count(), row.Favourites);
-    EXPECT_EQ(W->FindDefaultFormat(a)->ClassName(), QStringLiteral("TVEKStepCallout"));
+    EXPECT_EQ(W->Insertion().FindDefaultFormat(a)->ClassName(), QStringLiteral("TVEKStepCallout"));
     View->Selector->ClearSelection(true);
     delete a;
     delete b;
@@ -167,7 +168,7 @@ TEST_F(FavoritesTest, SetAsDefault_WhoseCopyCannotBeRead_KeepsTheEarlierDefaultA
   EXPECT_TRUE(Asked[1].Text.startsWith(QStringLiteral("The selected objects could not be added to the favorites.")))
       << Asked[1].Text.toStdString();
   EXPECT_EQ(Asked[1].Type, TMsgDlgType::Error);
-  ASSERT_EQ(W->FindDefaultFormat(chosen), earlier);
+  ASSERT_EQ(W->Insertion().FindDefaultFormat(chosen), earlier);
   EXPECT_EQ(earlier->GetFillColor(), TAlphaColors::Red);
   EXPECT_EQ(FavoriteNames(), QStringList{QStringLiteral("DEFAULTSTYLE_ZORBIX_SHAPE")});
   EXPECT_EQ(NamesInFile(), QStringList{QStringLiteral("DEFAULTSTYLE_ZORBIX_SHAPE")});

@@ -4,6 +4,7 @@
 // the ticker's clock, the web frames and the capture button's pictures.
 #include "tools/editor/main_window.h"
 #include "tools/editor/capture.h"
+#include "tools/editor/insert.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/find_window.h"
@@ -113,7 +114,7 @@ class InsertTest : public TEmptyPictureTest {
       dialog->edCellPadding->Edit()->setText(padding);
       return int(mr::Ok);
     });
-    return dynamic_cast<TVEKTable*>(W->InsertTable(true, false));
+    return dynamic_cast<TVEKTable*>(W->Insertion().InsertTable(true, false));
   }
 };
 
@@ -134,9 +135,9 @@ TVEKTextFormat FormatOf(const TVEKTextShape* t) {
 // ---- Placement ----
 
 TEST_F(InsertTest, ThreeObjectsInAnEmptyFrameCascadeFromTwentyByTen) {
-  TVEKObject* a = W->InsertText(QStringLiteral("a"), false, true, false);
-  TVEKObject* b = W->InsertText(QStringLiteral("b"), false, true, false);
-  TVEKObject* c = W->InsertText(QStringLiteral("c"), false, true, false);
+  TVEKObject* a = W->Insertion().InsertText(QStringLiteral("a"), false, true, false);
+  TVEKObject* b = W->Insertion().InsertText(QStringLiteral("b"), false, true, false);
+  TVEKObject* c = W->Insertion().InsertText(QStringLiteral("c"), false, true, false);
   for (TVEKObject* o : {a, b, c}) EXPECT_EQ(o->ParentControl(), Frame());
   ExpectExactlyAt(a, 20, 20);
   ExpectExactlyAt(b, 30, 30);
@@ -145,9 +146,9 @@ TEST_F(InsertTest, ThreeObjectsInAnEmptyFrameCascadeFromTwentyByTen) {
 
 TEST_F(InsertTest, TheCascadeStopsPastHalfTheFrame) {
   Frame()->SetSize(50, 50);
-  TVEKObject* a = W->InsertText(QStringLiteral("a"), false, true, false);
-  TVEKObject* b = W->InsertText(QStringLiteral("b"), false, true, false);
-  TVEKObject* c = W->InsertText(QStringLiteral("c"), false, true, false);
+  TVEKObject* a = W->Insertion().InsertText(QStringLiteral("a"), false, true, false);
+  TVEKObject* b = W->Insertion().InsertText(QStringLiteral("b"), false, true, false);
+  TVEKObject* c = W->Insertion().InsertText(QStringLiteral("c"), false, true, false);
   ExpectExactlyAt(a, 20, 20);
   ExpectExactlyAt(b, 30, 30);
   // (30, 30) lies past half of 50: the scan stops there and the third covers the second.
@@ -159,14 +160,14 @@ TEST_F(InsertTest, WithoutAShownOrSelectedFrameTheObjectGoesUnderAQuarterOfTheVi
   auto* shape = Add<TVEKShape>(Frame(), QStringLiteral("Box"), TRectF(0, 0, 10, 10));
   S().AddOrRemoveObject(shape, false);
   TVEKBase* parent = nullptr;
-  const TRectF r = W->GetInsertPosition(parent);
+  const TRectF r = W->Insertion().GetInsertPosition(parent);
   EXPECT_EQ(parent, View->CNV);
   EXPECT_TRUE(S().Objects().isEmpty());
   const TPointF expected = Canvas().AbsoluteToLocal(TPointF(View->width() / 4.0f, View->height() / 4.0f));
   EXPECT_FLOAT_EQ(r.Left, std::round(expected.X));
   EXPECT_FLOAT_EQ(r.Top, std::round(expected.Y));
 
-  TVEKObject* text = W->InsertText(QStringLiteral("t"), false, true, false);
+  TVEKObject* text = W->Insertion().InsertText(QStringLiteral("t"), false, true, false);
   EXPECT_EQ(text->ParentControl(), View->CNV);
   ExpectExactlyAt(text, r.Left, r.Top);
 }
@@ -175,7 +176,7 @@ TEST_F(InsertTest, WithoutAShownFrameASelectedFrameTakesTheObject) {
   View->SetFrameIndex(-1);
   S().AddOrRemoveObject(Frame(), false);
   TVEKBase* parent = nullptr;
-  const TRectF r = W->GetInsertPosition(parent);
+  const TRectF r = W->Insertion().GetInsertPosition(parent);
   EXPECT_EQ(parent, Frame());
   EXPECT_FLOAT_EQ(r.Left, 20);
   EXPECT_FLOAT_EQ(r.Top, 20);
@@ -186,7 +187,7 @@ TEST_F(InsertTest, WithoutAShownFrameASelectedFrameTakesTheObject) {
 TEST_F(InsertTest, AnImmediateInsertIsOneUndoStepAndSelected) {
   const auto before = Snapshot(Canvas());
   View->SetAnyChanges(false);
-  TVEKObject* text = W->InsertText(QStringLiteral("hello"), false, true, false);
+  TVEKObject* text = W->Insertion().InsertText(QStringLiteral("hello"), false, true, false);
   ASSERT_NE(text, nullptr);
   ASSERT_EQ(S().Objects().size(), 1);
   EXPECT_EQ(S().Objects().first(), text);
@@ -199,7 +200,7 @@ TEST_F(InsertTest, AnImmediateInsertIsOneUndoStepAndSelected) {
 
 TEST_F(InsertTest, AnInsertThatIsNotImmediateWaitsForItsPlacement) {
   const Integer records = Stack().RecordCount();
-  TVEKObject* text = W->InsertText(SDoubleClickToEdit(), false, false, true);
+  TVEKObject* text = W->Insertion().InsertText(SDoubleClickToEdit(), false, false, true);
   ASSERT_NE(text, nullptr);
   EXPECT_TRUE(S().IsInserting());
   EXPECT_EQ(S().ObjectToInsert(), text);
@@ -233,17 +234,17 @@ TEST_F(InsertTest, AnAbandonedPlacementLeavesNothingBehind) {
   };
   const TCase cases[] = {
       {"another pick, then Esc", [&] {
-         W->DoInsertShapeClick(GalleryObject("basicShape03"));
+         W->Insertion().DoInsertShapeClick(GalleryObject("basicShape03"));
          EXPECT_EQ(FrameChildren(), 1);
          escape();
        }},
       {"Esc", escape},
       {"Ctrl+A", [&] { W->actSelectAllExecute(); }},
-      {"the Select button", [&] { W->btnInsertClick(W->findChild<QToolButton*>(QStringLiteral("btnSelect"))); }},
+      {"the Select button", [&] { W->Insertion().btnInsertClick(W->findChild<QToolButton*>(QStringLiteral("btnSelect"))); }},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    W->DoInsertShapeClick(GalleryObject("basicShape03"));
+    W->Insertion().DoInsertShapeClick(GalleryObject("basicShape03"));
     ASSERT_TRUE(S().IsInserting());
     // The find window, renewed meanwhile, lists the object that waits.
     W->UpdateFindWindow();
@@ -257,23 +258,23 @@ TEST_F(InsertTest, AnAbandonedPlacementLeavesNothingBehind) {
     EXPECT_TRUE(S().Objects().isEmpty());
   }
   // A save while an object waits does not write it.
-  W->DoInsertShapeClick(GalleryObject("basicShape03"));
+  W->Insertion().DoInsertShapeClick(GalleryObject("basicShape03"));
   View->SetFilename(zbtest::TempDir() + QStringLiteral("/abandoned.zorbx"));
   ASSERT_TRUE(W->SaveView(View, false));
   EXPECT_FALSE(S().IsInserting());
   EXPECT_EQ(FrameChildren(), 0);
   // Changes made before the pick stay marked.
   View->SetAnyChanges(true);
-  W->DoInsertShapeClick(GalleryObject("basicShape03"));
+  W->Insertion().DoInsertShapeClick(GalleryObject("basicShape03"));
   escape();
   EXPECT_TRUE(View->AnyChanges());
 }
 
 TEST_F(InsertTest, AnOpenEditIsAppliedBeforeTheNextObjectArrives) {
-  auto* text = dynamic_cast<TVEKText*>(W->InsertText(QStringLiteral("first"), false, true, true));
+  auto* text = dynamic_cast<TVEKText*>(W->Insertion().InsertText(QStringLiteral("first"), false, true, true));
   ASSERT_NE(text, nullptr);
   ASSERT_TRUE(S().IsEditing());
-  TVEKObject* next = W->InsertText(QStringLiteral("second"), false, true, false);
+  TVEKObject* next = W->Insertion().InsertText(QStringLiteral("second"), false, true, false);
   EXPECT_FALSE(S().IsEditing());
   EXPECT_EQ(S().Objects().value(0), next);
   EXPECT_TRUE(text->GetPlainText(0).contains(QStringLiteral("first")));
@@ -299,7 +300,7 @@ TEST_F(InsertTest, ASecondTextTakesOpacityTextColourFormatAndShadowButNoStrokeOf
   hidden->SetOpacity(0.9f);
   hidden->SetVisible(false);
 
-  auto* second = dynamic_cast<TVEKText*>(W->InsertText(QStringLiteral("second"), false, true, false));
+  auto* second = dynamic_cast<TVEKText*>(W->Insertion().InsertText(QStringLiteral("second"), false, true, false));
   ASSERT_NE(second, nullptr);
   EXPECT_FLOAT_EQ(second->Opacity(), 0.4f);
   EXPECT_TRUE(second->Shadow());
@@ -315,12 +316,12 @@ TEST_F(InsertTest, AStoredDefaultFormatServesWhenNoSiblingExists) {
   stored->SetName(QStringLiteral("DEFAULTSTYLE_ZORBIX_TEXT"));
   stored->SetOpacity(0.3f);
   stored->SetShadow(true);
-  TVEKObject* text = W->InsertText(QStringLiteral("t"), false, true, false);
+  TVEKObject* text = W->Insertion().InsertText(QStringLiteral("t"), false, true, false);
   EXPECT_FLOAT_EQ(text->Opacity(), 0.3f);
   EXPECT_TRUE(text->Shadow());
   // A sibling wins over the stored default.
   text->SetOpacity(0.7f);
-  TVEKObject* next = W->InsertText(QStringLiteral("u"), false, true, false);
+  TVEKObject* next = W->Insertion().InsertText(QStringLiteral("u"), false, true, false);
   EXPECT_FLOAT_EQ(next->Opacity(), 0.7f);
 }
 
@@ -328,7 +329,7 @@ TEST_F(InsertTest, AStoredDefaultThatIsNoDrawingObjectCountsAsNone) {
   auto* other = new TComponent(&Favorites());
   other->SetName(QStringLiteral("DEFAULTSTYLE_ZORBIX_TEXT"));
   TVEKText probe(View->CNV);
-  EXPECT_EQ(W->FindDefaultFormat(&probe), nullptr);
+  EXPECT_EQ(W->Insertion().FindDefaultFormat(&probe), nullptr);
 }
 
 TEST_F(InsertTest, TheFormatSiblingIsTheTopmostVisibleOfTheClassAndStepType) {
@@ -376,11 +377,11 @@ TEST_F(InsertTest, TheTemplatesCarryTheDefaultFont) {
 
 TEST_F(InsertTest, ANewTextIsThreeHundredWideSizesItselfAndKeepsItsStroke) {
   // HTML goes in as it is (no sibling yet whose text format would replace its own).
-  auto* html = dynamic_cast<TVEKText*>(W->InsertText(QStringLiteral("<body><p><b>bold</b></p></body>"), true, true, false));
+  auto* html = dynamic_cast<TVEKText*>(W->Insertion().InsertText(QStringLiteral("<body><p><b>bold</b></p></body>"), true, true, false));
   ASSERT_NE(html, nullptr);
   EXPECT_TRUE(html->BodyHTML().contains(QStringLiteral("<b>bold</b>"))) << html->BodyHTML().toStdString();
   html->SetVisible(false);
-  auto* text = dynamic_cast<TVEKText*>(W->InsertText(QStringLiteral("one\r\ntwo <3"), false, true, false));
+  auto* text = dynamic_cast<TVEKText*>(W->Insertion().InsertText(QStringLiteral("one\r\ntwo <3"), false, true, false));
   ASSERT_NE(text, nullptr);
   EXPECT_FLOAT_EQ(text->Width(), 300);
   EXPECT_TRUE(text->AutoSize());
@@ -396,7 +397,7 @@ TEST_F(InsertTest, ACurvedTextIsCentredDoesNotSizeItselfAndTakesTheStrokeOfItsSi
   sibling->Stroke()->SetColor(TAlphaColors::Blue);
   sibling->SetOpacity(0.6f);
   // A text its curve carries at 300 wide.
-  auto* text = dynamic_cast<TVEKCurvedText*>(W->InsertCurvedText(QStringLiteral("Curve"), true, false));
+  auto* text = dynamic_cast<TVEKCurvedText*>(W->Insertion().InsertCurvedText(QStringLiteral("Curve"), true, false));
   ASSERT_NE(text, nullptr);
   EXPECT_FALSE(text->AutoSize());
   EXPECT_FALSE(text->IsHTML());
@@ -412,7 +413,7 @@ TEST_F(InsertTest, ACurvedTextIsCentredDoesNotSizeItselfAndTakesTheStrokeOfItsSi
 // The default curved text shows whole, "Double click to edit ..." from its first letter to its last: the
 // new object is as wide as its curve needs to carry the text, as its picture lays it out.
 TEST_F(InsertTest, ANewCurvedTextsCurveCarriesAllOfItsText) {
-  auto* text = dynamic_cast<TVEKCurvedText*>(W->InsertCurvedText(SDoubleClickToEdit(), true, false));
+  auto* text = dynamic_cast<TVEKCurvedText*>(W->Insertion().InsertCurvedText(SDoubleClickToEdit(), true, false));
   ASSERT_NE(text, nullptr);
   EXPECT_GE(text->Width(), 300);
   EXPECT_FLOAT_EQ(text->Height(), 100);
@@ -466,7 +467,7 @@ TEST_F(InsertTest, TheOfferedTableIsTheTableInserted) {
     shown << dialog->edRows->Edit()->text() << dialog->edCols->Edit()->text() << dialog->edCellPadding->Edit()->text();
     return int(mr::Ok);
   });
-  auto* table = dynamic_cast<TVEKTable*>(W->InsertTable(true, false));
+  auto* table = dynamic_cast<TVEKTable*>(W->Insertion().InsertTable(true, false));
   EXPECT_EQ(shown, QStringList({QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("1")}));
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->RowCount(), 3);
@@ -488,7 +489,7 @@ TEST_F(InsertTest, NoRowsOrACancelledDialogInsertNothing) {
   {
     TScriptedResponder responder;
     responder.AnswerModal(int(mr::Cancel));
-    EXPECT_EQ(W->InsertTable(true, false), nullptr);
+    EXPECT_EQ(W->Insertion().InsertTable(true, false), nullptr);
   }
   EXPECT_EQ(Snapshot(Canvas()), before);
   EXPECT_EQ(Stack().RecordCount(), records);
@@ -504,7 +505,7 @@ TEST_F(InsertTest, AGallerySpotlightCoversItsFrameAndTheDragDrawsItsHole) {
   ASSERT_NE(dynamic_cast<TVEKSpotlight*>(source), nullptr);
   W->resize(1100, 720);
   W->show();
-  W->DoInsertShapeClick(source);
+  W->Insertion().DoInsertShapeClick(source);
   ASSERT_TRUE(S().IsInserting());
   auto* spot = dynamic_cast<TVEKSpotlight*>(S().ObjectToInsert());
   ASSERT_NE(spot, nullptr);
@@ -572,7 +573,7 @@ TEST_F(InsertTest, PlacedObjectsLandWhereTheMouseSaysInsideThePicture) {
   };
   for (const TClick& c : clicks) {
     SCOPED_TRACE(c.At.X);
-    W->DoInsertShapeClick(GalleryObject("basicShape03"));
+    W->Insertion().DoInsertShapeClick(GalleryObject("basicShape03"));
     TVEKObject* shape = S().ObjectToInsert();
     ASSERT_NE(shape, nullptr);
     driver.Click(View, At(c.At.X, c.At.Y));
@@ -591,7 +592,7 @@ TEST_F(InsertTest, AGalleryStepCalloutCountsOnFromTheLastOfItsKindAndIsNamedStep
   earlier->SetStepType(source->StepType());
   earlier->SetNumberingType(source->NumberingType());
   earlier->SetValue(3);
-  W->InsertShape(source, false, true, false);
+  W->Insertion().InsertShape(source, false, true, false);
   auto* step = dynamic_cast<TVEKStepCallout*>(S().Objects().value(0));
   ASSERT_NE(step, nullptr);
   EXPECT_NE(step, earlier);
@@ -600,7 +601,7 @@ TEST_F(InsertTest, AGalleryStepCalloutCountsOnFromTheLastOfItsKindAndIsNamedStep
   EXPECT_FLOAT_EQ(step->Width(), 60);
   EXPECT_FALSE(step->IsHTML());
   // A favourite keeps its look and also counts on.
-  W->InsertShape(source, true, true, false);
+  W->Insertion().InsertShape(source, true, true, false);
   auto* kept = dynamic_cast<TVEKStepCallout*>(S().Objects().value(0));
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->Value(), 5);
@@ -611,7 +612,7 @@ TEST_F(InsertTest, WithoutSiblingOrDefaultAGalleryShapeKeepsTheNeutralLook) {
   TVEKObject* source = GalleryObject("basicShape01");
   auto* gallery = dynamic_cast<TVEKShape*>(source);
   ASSERT_NE(gallery, nullptr);
-  W->DoInsertShapeClick(source);
+  W->Insertion().DoInsertShapeClick(source);
   ASSERT_TRUE(S().IsInserting());
   auto* shape = dynamic_cast<TVEKShape*>(S().ObjectToInsert());
   ASSERT_NE(shape, nullptr);
@@ -637,7 +638,7 @@ TEST_F(InsertTest, AFavouriteKeepsItsLookTheShapesListGivesTheNeutralLookAndThen
   fav->SetFillType(TVEKCustomShape::TFillType::Color);
   fav->SetFillColor(TAlphaColors::Red);
   fav->SetRotationAngle(30);
-  auto* kept = dynamic_cast<TVEKShape*>(W->InsertShape(fav, true, true, false));
+  auto* kept = dynamic_cast<TVEKShape*>(W->Insertion().InsertShape(fav, true, true, false));
   ASSERT_NE(kept, nullptr);
   EXPECT_FLOAT_EQ(kept->RotationAngle(), 30);
   EXPECT_EQ(kept->GetFillColor(), TAlphaColors::Red);
@@ -648,7 +649,7 @@ TEST_F(InsertTest, AFavouriteKeepsItsLookTheShapesListGivesTheNeutralLookAndThen
   sibling->SetFillType(TVEKCustomShape::TFillType::Color);
   sibling->SetFillColor(TAlphaColors::Green);
   sibling->SetOpacity(0.5f);
-  auto* neutral = dynamic_cast<TVEKShape*>(W->InsertShape(fav, false, true, false));
+  auto* neutral = dynamic_cast<TVEKShape*>(W->Insertion().InsertShape(fav, false, true, false));
   ASSERT_NE(neutral, nullptr);
   EXPECT_FLOAT_EQ(neutral->RotationAngle(), 0);
   EXPECT_FLOAT_EQ(neutral->Width(), 120);
@@ -662,7 +663,7 @@ TEST_F(InsertTest, AGalleryShapeTakesTheStoredDefaultWhenNoSiblingExists) {
   stored->SetFillType(TVEKCustomShape::TFillType::Color);
   stored->SetFillColor(TAlphaColors::Blue);
   stored->SetShadow(true);
-  auto* shape = dynamic_cast<TVEKShape*>(W->InsertShape(GalleryObject("basicShape01"), false, true, false));
+  auto* shape = dynamic_cast<TVEKShape*>(W->Insertion().InsertShape(GalleryObject("basicShape01"), false, true, false));
   ASSERT_NE(shape, nullptr);
   EXPECT_EQ(shape->GetFillColor(), TAlphaColors::Blue);
   EXPECT_TRUE(shape->Shadow());
@@ -686,12 +687,12 @@ TEST_F(InsertTest, AFavouriteDroppedLandsWithItsGrabbedPointUnderThePointer) {
   data.MimeData = mime.get();
 
   TDragOperation operation = TDragOperation::None;
-  W->GalleryDragOver(View->CNV, data, TPointF(), operation);
+  W->Insertion().GalleryDragOver(View->CNV, data, TPointF(), operation);
   EXPECT_EQ(operation, TDragOperation::Copy);
 
   const TPointF point(200, 150);  // in the canvas
   const TPointF absolute = View->CNV->LocalToAbsolute(point);
-  W->GalleryDragDrop(View->CNV, data, point);
+  W->Insertion().GalleryDragDrop(View->CNV, data, point);
   auto* dropped = dynamic_cast<TVEKShape*>(S().Objects().value(0));
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(dropped->ParentControl(), Frame());
@@ -715,10 +716,10 @@ TEST_F(InsertTest, DragsOfOtherListsAreRefused) {
   TDragObject data;
   data.MimeData = mime.get();
   TDragOperation operation = TDragOperation::None;
-  W->GalleryDragOver(View->CNV, data, TPointF(), operation);
+  W->Insertion().GalleryDragOver(View->CNV, data, TPointF(), operation);
   EXPECT_EQ(operation, TDragOperation::None);
   const int before = FrameChildren();
-  W->GalleryDragDrop(View->CNV, data, TPointF(100, 100));
+  W->Insertion().GalleryDragDrop(View->CNV, data, TPointF(100, 100));
   EXPECT_EQ(FrameChildren(), before);
   EndInternalDrag();
 }
@@ -760,7 +761,7 @@ TEST_F(InsertTest, EveryTagRunsItsCommand) {
   EXPECT_TRUE(S().Objects().isEmpty());
   item("popInsertTextCurved")->trigger();
   EXPECT_NE(dynamic_cast<TVEKCurvedText*>(S().ObjectToInsert()), nullptr);
-  W->btnInsertClick(button("btnSelect"));
+  W->Insertion().btnInsertClick(button("btnSelect"));
 
   // 6 and 10 to 13 ask their dialogs first.
   {
@@ -796,7 +797,7 @@ TEST_F(InsertTest, EveryTagRunsItsCommand) {
   gallery->OnInsertObjectClick(GalleryObject("basicShape01"));
   EXPECT_FALSE(gallery->IsPopupOpen());
   EXPECT_NE(dynamic_cast<TVEKShape*>(S().ObjectToInsert()), nullptr);
-  W->btnInsertClick(button("btnSelect"));
+  W->Insertion().btnInsertClick(button("btnSelect"));
 
   // 4 asks for a new picture from a file; cancelled, nothing is inserted.
   const int before = FrameChildren();
@@ -811,14 +812,14 @@ TEST_F(InsertTest, EveryTagRunsItsCommand) {
 }
 
 TEST_F(InsertTest, AnUnknownTagOnlyClosesTheGalleryAndLeavesTheAnimationMode) {
-  W->btnInsertClick(W->findChild<QToolButton*>(QStringLiteral("btnInsertShape")));
+  W->Insertion().btnInsertClick(W->findChild<QToolButton*>(QStringLiteral("btnInsertShape")));
   ASSERT_TRUE(W->FrmPopup()->IsPopupOpen());
   W->Action(QStringLiteral("actAnimate"))->trigger();
   ASSERT_TRUE(W->AnimationMode());
   QAction other;
   SetWidgetTag(&other, 42);
   const auto before = Snapshot(Canvas());
-  W->btnInsertClick(&other);
+  W->Insertion().btnInsertClick(&other);
   EXPECT_FALSE(W->FrmPopup()->IsPopupOpen());
   EXPECT_FALSE(W->AnimationMode());
   EXPECT_FALSE(W->Action(QStringLiteral("actAnimate"))->isChecked());
@@ -873,7 +874,7 @@ TEST_F(InsertTest, TwoClicksWithinTheIntervalStartTheMultiplePainterOneTheSingle
     S().ClearSelection(true);
     S().AddOrRemoveObject(source, false);
     for (int i = 0; i < row.Clicks; ++i) {
-      W->btnFormatPainterClick();
+      W->Insertion().btnFormatPainterClick();
       TAnimationTicker::Instance().Advance(0.1f);
     }
     EXPECT_TRUE(W->Action(QStringLiteral("actFormatPainter"))->isChecked());
@@ -883,10 +884,10 @@ TEST_F(InsertTest, TwoClicksWithinTheIntervalStartTheMultiplePainterOneTheSingle
     EXPECT_TRUE(S().IsFormatPainting(false));
     EXPECT_EQ(S().IsFormatPainting(true), row.Sticky);
     EXPECT_EQ(S().ObjectToInsert(), source);
-    EXPECT_EQ(W->DblClickTimer()->Tag(), 0);
-    EXPECT_FALSE(W->DblClickTimer()->Enabled());
+    EXPECT_EQ(W->Insertion().DblClickTimer()->Tag(), 0);
+    EXPECT_FALSE(W->Insertion().DblClickTimer()->Enabled());
     // Executing it again ends the painting.
-    W->btnFormatPainterClick();
+    W->Insertion().btnFormatPainterClick();
     EXPECT_FALSE(S().IsFormatPainting(false));
     EXPECT_FALSE(W->Action(QStringLiteral("actFormatPainter"))->isChecked());
     EXPECT_TRUE(W->Action(QStringLiteral("actFormatPainter"))->shortcut().isEmpty());
@@ -899,11 +900,11 @@ TEST_F(InsertTest, EndingThePainterLeavesItEnabledForOneSelectedObjectThatHandsO
   TVEKShape* source = Add<TVEKShape>(Frame(), QStringLiteral("Source"), TRectF(10, 10, 60, 60));
   source->SetShape(new TRectangle());
   S().AddOrRemoveObject(source, false);
-  W->btnFormatPainterClick();
+  W->Insertion().btnFormatPainterClick();
   TAnimationTicker::Instance().Advance(0.35f);
   ASSERT_TRUE(S().IsFormatPainting(false));
   S().AddOrRemoveObject(source, false);
-  W->btnFormatPainterClick();
+  W->Insertion().btnFormatPainterClick();
   EXPECT_TRUE(W->Action(QStringLiteral("actFormatPainter"))->isEnabled());
 }
 
@@ -1053,7 +1054,7 @@ TEST_F(InsertTest, ANewWebFrameTakesThePostersProportionsTheLinkAndItsClasses) {
     dialog->LoadPosterFromFile(wide);
     return int(mr::Ok);
   });
-  auto* frame = dynamic_cast<TVEKWebFrame*>(W->InsertWebFrame(3, true));
+  auto* frame = dynamic_cast<TVEKWebFrame*>(W->Insertion().InsertWebFrame(3, true));
   ASSERT_NE(frame, nullptr);
   EXPECT_FLOAT_EQ(frame->Width(), Canvas().Width());
   EXPECT_NEAR(frame->Height(), 50, 0.01);
@@ -1074,7 +1075,7 @@ TEST_F(InsertTest, AVideoLoadedFromItsServicePutsAWebFrameWithTitleAndPosterOnTh
     dialog->btnLoadClick();
     return dialog->OkButton()->isEnabled() ? int(mr::Ok) : int(mr::Cancel);
   });
-  auto* frame = dynamic_cast<TVEKWebFrame*>(W->InsertWebFrame(0, true));
+  auto* frame = dynamic_cast<TVEKWebFrame*>(W->Insertion().InsertWebFrame(0, true));
   Userdata->WebServices = before;
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->Href(), QStringLiteral("https://www.youtube.com/watch?v=abc123"));
@@ -1098,7 +1099,7 @@ TEST_F(InsertTest, ASecondWebFrameWithTheSamePosterNameTakesTheNextFreeName) {
       dialog->LoadPosterFromFile(poster);
       return int(mr::Ok);
     });
-    auto* frame = dynamic_cast<TVEKWebFrame*>(W->InsertWebFrame(0, true));
+    auto* frame = dynamic_cast<TVEKWebFrame*>(W->Insertion().InsertWebFrame(0, true));
     ASSERT_NE(frame, nullptr);
     names << frame->ImageName();
   }
@@ -1206,7 +1207,7 @@ TEST_F(InsertX11, ATextBeingPlacedANewTableAndAGalleryShape) {
   S().EndEdit(true);
   grab("new_table.png");
 
-  W->DoInsertShapeClick(GalleryObject("basicShape03"));
+  W->Insertion().DoInsertShapeClick(GalleryObject("basicShape03"));
   ASSERT_TRUE(S().IsInserting());
   place(QPoint(500, 300), QPoint(650, 420), nullptr);
   EXPECT_FALSE(S().IsInserting());

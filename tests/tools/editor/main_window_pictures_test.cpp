@@ -2,6 +2,7 @@
 // selected picture; photos upright; the shrink question for large pictures; the physical resize; the
 // "Change Image" commands.
 #include "tools/editor/main_window.h"
+#include "tools/editor/insert.h"
 #include "tools/editor/new_document.h"
 #include "tools/editor/window_test_support.h"
 
@@ -168,11 +169,11 @@ class PicturesTest : public TMainWindowTestBase {
   }
   void OpenFromDialog(const QString& path, bool replace, bool prompt = true) {
     Responder.AnswerOpen({true, path, 1});
-    W->InsertImageFromFile(replace, prompt);
+    W->Insertion().InsertImageFromFile(replace, prompt);
   }
   bool Insert(const QByteArray& bytes, const QString& name, bool replace, bool prompt = false) {
     TMemoryStream stream(bytes);
-    return W->InsertImage(stream, name, replace, prompt);
+    return W->Insertion().InsertImage(stream, name, replace, prompt);
   }
   // Answers the resize question: the typed width, or Keep Original for 0. What the dialog showed is kept.
   void AnswerResize(int width) {
@@ -524,7 +525,7 @@ TEST_F(PicturesTest, AnSvgPictureIsReplacedByAnotherDocument_KeepingItsWidth) {
   auto* svg = dynamic_cast<TVEKSvgImage*>(Selected());
   ASSERT_NE(svg, nullptr);
   Responder.AnswerOpen({true, WriteFile(QStringLiteral("tall.svg"), Svg("100", "400")), 1});
-  W->InsertImageFromFile(true, true);
+  W->Insertion().InsertImageFromFile(true, true);
   ASSERT_EQ(Responder.OpenRequests.size(), 1u);
   EXPECT_EQ(Responder.OpenRequests[0].Filter, QStringLiteral("Vector Images|*.svg"));
   EXPECT_EQ(Selected(), svg);
@@ -537,7 +538,7 @@ TEST_F(PicturesTest, AnSvgPictureIsReplacedByAnotherDocument_KeepingItsWidth) {
 TEST_F(PicturesTest, TheClipboardImage_ComesInAsPngWithItsAlpha_AndReplacesTheSelectedPicture) {
   DropPlaceholder();
   IClipboardService* clipboard = ClipboardService();
-  W->PasteImage(false);
+  W->Insertion().PasteImage(false);
   EXPECT_TRUE(S().Objects().isEmpty());
   QImage picture(40, 20, QImage::Format_ARGB32);
   picture.fill(Qt::transparent);
@@ -546,7 +547,7 @@ TEST_F(PicturesTest, TheClipboardImage_ComesInAsPngWithItsAlpha_AndReplacesTheSe
   TClipboardData data;
   data.Bitmap = picture;
   clipboard->SetData(data);
-  W->PasteImage(false);
+  W->Insertion().PasteImage(false);
   auto* image = dynamic_cast<TVEKImage*>(Selected());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->ImageName(), QStringLiteral("image.png"));
@@ -557,7 +558,7 @@ TEST_F(PicturesTest, TheClipboardImage_ComesInAsPngWithItsAlpha_AndReplacesTheSe
 
   data.Bitmap = QImage::fromData(PngBytes(80, 40, Qt::green));
   clipboard->SetData(data);
-  W->actImageModExecute(W->Action(QStringLiteral("actImageModClipboard")));
+  W->Insertion().actImageModExecute(W->Action(QStringLiteral("actImageModClipboard")));
   EXPECT_EQ(Selected(), image);
   EXPECT_EQ(image->OrgBitmapRect(), TRect(0, 0, 80, 40));
   EXPECT_EQ(image->Size(), TSizeF(40, 20));
@@ -570,11 +571,11 @@ TEST_F(PicturesTest, TheChangeImageCommands_WorkOnExactlyOneSelectedPicture) {
   TVEKImage* a = Picture(PngBytes(40, 30), TRectF(0, 0, 40, 30));
   TVEKImage* b = Picture(PngBytes(40, 30), TRectF(50, 0, 90, 30));
   Select({a, b});
-  W->actImageModExecute(W->Action(QStringLiteral("actImageModFile")));
+  W->Insertion().actImageModExecute(W->Action(QStringLiteral("actImageModFile")));
   EXPECT_TRUE(Responder.OpenRequests.empty());
   Select({a});
   Responder.AnswerOpen({false, {}, 1});
-  W->actImageModExecute(W->Action(QStringLiteral("actImageModFile")));
+  W->Insertion().actImageModExecute(W->Action(QStringLiteral("actImageModFile")));
   ASSERT_EQ(Responder.OpenRequests.size(), 1u);
   EXPECT_EQ(Responder.OpenRequests[0].Filter, QStringLiteral("Images|*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.bmp"));
   EXPECT_EQ(a->OrgBitmapRect(), TRect(0, 0, 40, 30));
@@ -595,7 +596,7 @@ TEST_F(PicturesTest, TheStartFolderIsTheLastPictureFolder_ElseTheLastOpenFolder_
     Userdata->LastPictureFolder = c.Picture;
     Userdata->LastOpenFolder = c.Open;
     Responder.AnswerOpen({false, {}, 1});
-    W->InsertImageFromFile(false, true);
+    W->Insertion().InsertImageFromFile(false, true);
     EXPECT_EQ(Responder.OpenRequests.back().InitialDir, c.Expected);
     // A cancelled dialog changes nothing.
     EXPECT_EQ(Userdata->LastPictureFolder, c.Picture);
@@ -604,7 +605,7 @@ TEST_F(PicturesTest, TheStartFolderIsTheLastPictureFolder_ElseTheLastOpenFolder_
 
 TEST_F(PicturesTest, AFileThatCannotBeRead_EndsTheCommandWithAnError) {
   Responder.AnswerOpen({true, Dir + QStringLiteral("/missing.png"), 1});
-  EXPECT_THROW(W->InsertImageFromFile(false, true), Exception);
+  EXPECT_THROW(W->Insertion().InsertImageFromFile(false, true), Exception);
   EXPECT_EQ(Userdata->LastPictureFolder, Dir);
 }
 
@@ -629,7 +630,7 @@ TEST_F(PicturesTest, APhysicalResize_ToTheSameSizeWritesNothing_ToHalfWritesOneS
     Select({image});
     const Integer at = Stack().Index();
     AnswerResize(c.Typed);
-    W->actImageModExecute(W->Action(QStringLiteral("actImageModSize")));
+    W->Insertion().actImageModExecute(W->Action(QStringLiteral("actImageModSize")));
     EXPECT_FALSE(BandShown);
     EXPECT_EQ(image->OrgBitmapRect(), c.Bitmap);
     EXPECT_EQ(Decoded(image->ImageData()->Bytes()).size(), QSize(c.Bitmap.Width(), c.Bitmap.Height()));
@@ -656,7 +657,7 @@ TEST_F(PicturesTest, APhysicalResize_ScalesTheCropAndTheEffectRegionsWithThePict
   ASSERT_EQ(image->Bitmap()->Width(), 200);
   Select({image});
   AnswerResize(100);
-  W->actImageModExecute(W->Action(QStringLiteral("actImageModSize")));
+  W->Insertion().actImageModExecute(W->Action(QStringLiteral("actImageModSize")));
   EXPECT_EQ(image->OrgBitmapRect(), TRect(0, 0, 200, 150));
   EXPECT_EQ(image->ImageCliprect(), TRectF(100, 0, 200, 75));
   EXPECT_EQ(image->ImageEffects().first()->EffectBounds, TRect(100, 0, 150, 75));
@@ -673,7 +674,7 @@ TEST_F(PicturesTest, APictureWithoutPixels_IsNotResized) {
   ASSERT_NE(placeholder, nullptr);
   Select({placeholder});
   const Integer records = Stack().RecordCount();
-  W->actImageModExecute(W->Action(QStringLiteral("actImageModSize")));
+  W->Insertion().actImageModExecute(W->Action(QStringLiteral("actImageModSize")));
   EXPECT_TRUE(Responder.Modals.empty());
   EXPECT_EQ(Stack().RecordCount(), records);
 }
@@ -753,7 +754,7 @@ TEST_F(PicturesX11, TheXClipboardsPngKeepsItsAlpha_AndReplacesTheSelectedPicture
   for (int y = 0; y < 40; ++y)
     for (int x = 30; x < 60; ++x) picture.setPixel(x, y, qRgba(0, 0, 255, 100));
   ASSERT_TRUE(OfferOnXClipboard(WriteFile(QStringLiteral("alpha.png"), Encode(picture, "PNG"))));
-  W->PasteImage(false);
+  W->Insertion().PasteImage(false);
   auto* image = dynamic_cast<TVEKImage*>(Selected());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->OrgBitmapRect(), TRect(0, 0, 60, 40));
@@ -763,7 +764,7 @@ TEST_F(PicturesX11, TheXClipboardsPngKeepsItsAlpha_AndReplacesTheSelectedPicture
   EXPECT_NEAR(qBlue(stored.pixel(45, 20)), 255, 2);
 
   ASSERT_TRUE(OfferOnXClipboard(WriteFile(QStringLiteral("wide.png"), Encode(Quadrants(240, 80), "PNG"))));
-  W->actImageModExecute(W->Action(QStringLiteral("actImageModClipboard")));
+  W->Insertion().actImageModExecute(W->Action(QStringLiteral("actImageModClipboard")));
   EXPECT_EQ(Selected(), image);
   EXPECT_EQ(image->OrgBitmapRect(), TRect(0, 0, 240, 80));
   EXPECT_EQ(image->Size(), TSizeF(60, 40));

@@ -1,6 +1,7 @@
 // Undo and redo from the Edit menu, the shortcuts and the toolbar: the view's stack, or an open in-place
 // editor's own history.
 #include "tools/editor/main_window.h"
+#include "tools/editor/insert.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/editing/document_view.h"
@@ -119,7 +120,7 @@ TEST_F(UndoRedoTest, TheStatesFollowEveryChangeOfTheStack) {
     bool Undo, Redo;
   };
   const TStep steps[] = {
-      {"insert", [&] { W->InsertText(QStringLiteral("new"), false, true, false); }, true, false},
+      {"insert", [&] { W->Insertion().InsertText(QStringLiteral("new"), false, true, false); }, true, false},
       {"delete", [&] { W->Action(QStringLiteral("actSelectDelete"))->trigger(); }, true, false},
       {"undo", [&] { undoButton->click(); }, true, true},
       {"undo", [&] { undoButton->click(); }, false, true},

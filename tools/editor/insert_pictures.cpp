@@ -1,8 +1,8 @@
-// The picture commands: a picture from a file, the clipboard or an SVG document as a new object or into
-// the selected picture, photos turned upright, very large pictures shrunk on the way in, and the physical
-// resize of a picture.
+// The insertion's pictures: a picture from a file, the clipboard or an SVG document as a new object or
+// into the selected picture, photos turned upright, very large pictures shrunk on the way in, and the
+// physical resize of a picture.
 
-#include "tools/editor/main_window.h"
+#include "tools/editor/insert.h"
 
 #include "editor/dialogs/resize_image.h"
 #include "editor/editing/document_view.h"
@@ -78,9 +78,9 @@ bool HoldsSvg(const TVEKSvgImage& svg, const TMemoryStream& stream) {
 
 // --- Steps on the way in -------------------------------------------------------------------------------------
 
-bool TfrmMAIN::PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName, bool Replace,
-                                 bool FillsPlaceholder) {
-  TfrmVIEW* view = CurrentView();
+bool TMainInsert::PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, const QString& AFileName,
+                                    bool Replace, bool FillsPlaceholder) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!AImage || !view) return false;
   const TBitmap* bitmap = AImage->Bitmap();
   if (bitmap->IsEmpty()) return false;
@@ -106,8 +106,8 @@ bool TfrmMAIN::PromptImageResize(TVEKImage* AImage, TMemoryStream& AStream, cons
 
 // --- Inserting and replacing ---------------------------------------------------------------------------------
 
-bool TfrmMAIN::InsertImage(TMemoryStream& AStream, const QString& AFileName, bool Replace, bool ResizePrompt) {
-  TfrmVIEW* view = CurrentView();
+bool TMainInsert::InsertImage(TMemoryStream& AStream, const QString& AFileName, bool Replace, bool ResizePrompt) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return false;
   TVEKSelection* sel = view->Selector;
   TVEKCanvas* canvas = view->CNV;
@@ -228,7 +228,7 @@ bool TfrmMAIN::InsertImage(TMemoryStream& AStream, const QString& AFileName, boo
     return false;
   }
   // A picture that filled a placeholder fits the canvas to itself.
-  if (fillsPlaceholder) AutosizeCanvas();
+  if (fillsPlaceholder) FHost.AutosizeCanvas();
   // The picture that came in is the one selected.
   sel->BeginUpdate();
   try {
@@ -262,7 +262,7 @@ bool InSight(const TfrmVIEW& view, const TVEKObject& o) {
 
 // A new picture stays where it landed at the zoom the user chose: the view moves only for a picture out of
 // sight, and zooms only to take in one larger than the view.
-void TfrmMAIN::ShowInsertedPicture(TfrmVIEW& view, TVEKObject& picture) {
+void TMainInsert::ShowInsertedPicture(TfrmVIEW& view, TVEKObject& picture) {
   if (InSight(view, picture)) return;
   const TRectF area = view.View->LocalRect();
   const Single zoom = view.GetZoom();
@@ -270,8 +270,8 @@ void TfrmMAIN::ShowInsertedPicture(TfrmVIEW& view, TVEKObject& picture) {
   view.IntoView(view.Selector, larger, false, true, true);
 }
 
-void TfrmMAIN::InsertImageFromFile(bool Replace, bool ResizePrompt) {
-  TfrmVIEW* view = CurrentView();
+void TMainInsert::InsertImageFromFile(bool Replace, bool ResizePrompt) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return;
   // The file dialog offers what the command can take: any picture, or one like the picture it replaces.
   TFileDialogRequest request;
@@ -305,7 +305,7 @@ void TfrmMAIN::InsertImageFromFile(bool Replace, bool ResizePrompt) {
   finish();
 }
 
-void TfrmMAIN::PasteImage(bool Replace) {
+void TMainInsert::PasteImage(bool Replace) {
   IClipboardService* clipboard = ClipboardService();
   if (!clipboard || !clipboard->HasBitmap()) return;
   const QImage picture = clipboard->Bitmap();
@@ -319,8 +319,8 @@ void TfrmMAIN::PasteImage(bool Replace) {
 
 // --- The "Change Image" commands -----------------------------------------------------------------------------
 
-void TfrmMAIN::actImageModExecute(QObject* sender) {
-  TfrmVIEW* view = CurrentView();
+void TMainInsert::actImageModExecute(QObject* sender) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return;
   const QList<TVEKObject*>& selected = view->Selector->SelectedObjects();
   if (selected.size() != 1 || !dynamic_cast<TVEKImage*>(selected.first())) return;
@@ -339,8 +339,8 @@ void TfrmMAIN::actImageModExecute(QObject* sender) {
   }
 }
 
-void TfrmMAIN::ResizeSelectedImage() {
-  TfrmVIEW* view = CurrentView();
+void TMainInsert::ResizeSelectedImage() {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return;
   TVEKSelection* sel = view->Selector;
   const QList<TVEKObject*>& selected = sel->SelectedObjects();

@@ -1,9 +1,9 @@
 // New objects in the current view: where they go, which format they take over, how they are named and how
 // the insertion ends; the inserters of texts, curved texts, tables, web frames and copies of gallery
-// objects and favourites; the toolbar's insert group with its menus, the format painter and the capture
-// button's pictures.
+// objects and favourites; the toolbar's insert group with its menus, the gallery's drop on a view and the
+// format painter. The pictures are in insert_pictures.cpp.
 
-#include "tools/editor/main_window.h"
+#include "tools/editor/insert.h"
 
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/insert_table.h"
@@ -38,14 +38,14 @@
 #include "platform/stream.h"
 #include "platform/svg/svg_text_path.h"
 #include "platform/timer.h"
-#include "tools/editor/capture.h"
-#include "tools/editor/favorites.h"
 #include "tools/editor/insert_formats.h"
 #include "tools/editor/insert_messages.h"
+#include "tools/editor/window_commands.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -73,6 +73,8 @@ const TCopyAttributes kCurvedTextAttributes{TCopyAttribute::CopyOpacity,    TCop
 const TCopyAttributes kTableAttributes{TCopyAttribute::CopyOpacity, TCopyAttribute::CopyStroke,
                                        TCopyAttribute::CopyFill, TCopyAttribute::CopyShadow};
 
+QString Tr(const char* text) { return QCoreApplication::translate("TfrmMAIN", text); }
+
 Single Rounded(Single v) { return Single(std::lround(v)); }
 
 void ClearStrokeDefaults(TVEKObject& o) {
@@ -85,9 +87,9 @@ void ClearStrokeDefaults(TVEKObject& o) {
 
 // --- Placement -----------------------------------------------------------------------------------------------
 
-TRectF TfrmMAIN::GetInsertPosition(TVEKBase*& Parent) {
+TRectF TMainInsert::GetInsertPosition(TVEKBase*& Parent) {
   TRectF result;
-  TfrmVIEW* view = CurrentView();
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return result;
   TVEKCanvas* canvas = view->CNV;
   TVEKSelection* sel = view->Selector;
@@ -129,13 +131,13 @@ TRectF TfrmMAIN::GetInsertPosition(TVEKBase*& Parent) {
 
 // --- Finishing and the format templates ----------------------------------------------------------------------
 
-void TfrmMAIN::FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditing, bool StopAfterFocus) {
-  TfrmVIEW* view = CurrentView();
+void TMainInsert::FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditing, bool StopAfterFocus) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view || !AObject) return;
   TVEKSelection* sel = view->Selector;
   // An edit still open elsewhere is applied first: its editor would stay over an unselected object.
   if (sel->IsEditing()) sel->EndEdit(true);
-  if (Immediate) UpdateFindWindow();
+  if (Immediate) FHost.UpdateFindWindow();
   sel->ClearSelection(true);
   if (Immediate) {
     sel->AddOrRemoveObject(AObject, false);
@@ -151,12 +153,13 @@ void TfrmMAIN::FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEditi
   } else if (StartEditing) sel->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
 }
 
-TVEKObject* TfrmMAIN::FindDefaultFormat(const TVEKObject* AObject) const {
-  if (!AObject || !FFrmPopup || !FFrmPopup->FavCanvas()) return nullptr;
-  return dynamic_cast<TVEKObject*>(FFrmPopup->FavCanvas()->FindComponent(GetDefaultStyleName(AObject)));
+TVEKObject* TMainInsert::FindDefaultFormat(const TVEKObject* AObject) const {
+  const TFrmPopup* gallery = FHost.Gallery();
+  if (!AObject || !gallery || !gallery->FavCanvas()) return nullptr;
+  return dynamic_cast<TVEKObject*>(gallery->FavCanvas()->FindComponent(GetDefaultStyleName(AObject)));
 }
 
-TVEKObject* TfrmMAIN::ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent, const TCopyAttributes& Attributes) {
+TVEKObject* TMainInsert::ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent, const TCopyAttributes& Attributes) {
   TVEKObject* source = FindFormatSibling(AObject, AParent);
   if (!source) source = FindDefaultFormat(AObject);
   if (source) {
@@ -168,8 +171,8 @@ TVEKObject* TfrmMAIN::ApplyFormatTemplate(TVEKObject* AObject, TVEKBase* AParent
 
 // --- Texts ---------------------------------------------------------------------------------------------------
 
-TVEKObject* TfrmMAIN::InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing) {
-  TfrmVIEW* view = CurrentView();
+TVEKObject* TMainInsert::InsertText(const QString& Text, bool IsHTML, bool Immediate, bool StartEditing) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return nullptr;
   TVEKBase* parent = nullptr;
   const TRectF at = GetInsertPosition(parent);
@@ -224,8 +227,8 @@ void WidenToCarryText(TVEKCurvedText& t) {
 
 }  // namespace
 
-TVEKObject* TfrmMAIN::InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing) {
-  TfrmVIEW* view = CurrentView();
+TVEKObject* TMainInsert::InsertCurvedText(const QString& Text, bool Immediate, bool StartEditing) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return nullptr;
   TVEKBase* parent = nullptr;
   const TRectF at = GetInsertPosition(parent);
@@ -246,12 +249,12 @@ TVEKObject* TfrmMAIN::InsertCurvedText(const QString& Text, bool Immediate, bool
 
 // --- Tables --------------------------------------------------------------------------------------------------
 
-TVEKObject* TfrmMAIN::InsertTable(bool Immediate, bool StartEditing) {
-  TfrmVIEW* view = CurrentView();
+TVEKObject* TMainInsert::InsertTable(bool Immediate, bool StartEditing) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return nullptr;
   TTableSize size;
   {
-    TFrmInsertTable dialog(this);
+    TFrmInsertTable dialog(FWindow);
     dialog.Init(nullptr);
     if (ShowModal(&dialog) != mr::Ok) return nullptr;
     size = InsertTableSize(dialog.edRows->Edit()->text(), dialog.edCols->Edit()->text(),
@@ -301,9 +304,9 @@ TVEKTextShape* FirstTextChild(const TVEKObject& o) {
 
 }  // namespace
 
-TVEKObject* TfrmMAIN::InsertShape(TVEKObject* Source, bool KeepFormat, bool Immediate, bool StartEditing,
-                                  const TPointF& DropPoint) {
-  TfrmVIEW* view = CurrentView();
+TVEKObject* TMainInsert::InsertShape(TVEKObject* Source, bool KeepFormat, bool Immediate, bool StartEditing,
+                                     const TPointF& DropPoint) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view || !Source || !Source->GetBase()) return nullptr;
   TVEKCanvas* canvas = view->CNV;
   // Where the object goes: the insert position, or the point it was dropped at.
@@ -446,12 +449,13 @@ TListBoxItem* GalleryItem(const TFrmPopup* gallery, const TDragObject& Data) {
 
 }  // namespace
 
-void TfrmMAIN::GalleryDragOver(TComponent*, const TDragObject& Data, const TPointF&, TDragOperation& Operation) {
-  if (GalleryItem(FFrmPopup, Data)) Operation = TDragOperation::Copy;
+void TMainInsert::GalleryDragOver(TComponent*, const TDragObject& Data, const TPointF&, TDragOperation& Operation) {
+  if (GalleryItem(FHost.Gallery(), Data)) Operation = TDragOperation::Copy;
 }
 
-void TfrmMAIN::GalleryDragDrop(TComponent* Sender, const TDragObject& Data, const TPointF& Point) {
-  TListBoxItem* item = GalleryItem(FFrmPopup, Data);
+void TMainInsert::GalleryDragDrop(TComponent* Sender, const TDragObject& Data, const TPointF& Point) {
+  TFrmPopup* gallery = FHost.Gallery();
+  TListBoxItem* item = GalleryItem(gallery, Data);
   if (!item) return;
   auto* control = dynamic_cast<TControl*>(Sender);
   const TPointF absolute = control ? control->LocalToAbsolute(Point) : Point;
@@ -459,8 +463,8 @@ void TfrmMAIN::GalleryDragDrop(TComponent* Sender, const TDragObject& Data, cons
   const QPoint grab = TagPressPoint(item->Tag);
   const TPointF at(absolute.X - Single(grab.x()), absolute.Y - Single(grab.y()));
   auto* source = static_cast<TVEKObject*>(item->TagObject);
-  const bool favourite = item->ListBox() == FFrmPopup->lbFavorites;
-  FFrmPopup->HidePopup();
+  const bool favourite = item->ListBox() == gallery->lbFavorites;
+  gallery->HidePopup();
   InsertShape(source, favourite, true, false, at);
 }
 
@@ -483,7 +487,50 @@ class TEventHook : public QObject {
 
 }  // namespace
 
-void TfrmMAIN::BuildInsertParts() {
+TMainInsert::TMainInsert(QWidget* window, TInsertHost host) : QObject(window), FWindow(window), FHost(std::move(host)) {
+  FDblClickTimer = std::make_unique<TTimer>();
+  FDblClickTimer->SetEnabled(false);
+  FDblClickTimer->SetInterval(300);
+  FDblClickTimer->SetName(QStringLiteral("dblClickTimer"));
+  FDblClickTimer->OnTimer = [this](TTimer*) { RunGuarded([&] { dblClickTimerTimer(); }); };
+}
+
+TMainInsert::~TMainInsert() = default;
+
+QAction* TMainInsert::Action(const QString& name) const { return WindowCommand(FWindow, name); }
+
+void TMainInsert::RegisterActions() {
+  struct TRow {
+    const char* Name;
+    const char* Caption;
+    intptr_t Tag;
+  };
+  static const TRow kImageRows[] = {
+      {"actImageModFile", QT_TRANSLATE_NOOP("TfrmMAIN", "Replace Image from File..."), 0},
+      {"actImageModClipboard", QT_TRANSLATE_NOOP("TfrmMAIN", "Replace Image from Clipboard"), 1},
+      {"actImageModSize", QT_TRANSLATE_NOOP("TfrmMAIN", "Physically Resize Image..."), 2},
+  };
+  for (const TRow& row : kImageRows)
+    AddWindowCommand(FWindow, QString::fromLatin1(row.Name), Tr(row.Caption), QString(), row.Tag,
+                     [this](QAction* action) { actImageModExecute(action); });
+  QAction* painter = AddWindowCommand(FWindow, QStringLiteral("actFormatPainter"), QString(),
+                                      Tr(QT_TRANSLATE_NOOP("TfrmMAIN", "Format Painter")), std::nullopt,
+                                      [this](QAction*) { btnFormatPainterClick(); });
+  // The painter's state shows as the action's check.
+  painter->setCheckable(true);
+}
+
+void TMainInsert::CreatePopups() {
+  auto popup = [this](const QString& name) {
+    auto* menu = new QMenu(FWindow);
+    menu->setObjectName(name);
+    return menu;
+  };
+  popInsertText = popup(QStringLiteral("popInsertText"));
+  popInsertMore = popup(QStringLiteral("popInsertMore"));
+}
+
+void TMainInsert::AttachButtons() {
   struct TButtonRow {
     const char* Name;
     intptr_t Tag;
@@ -495,44 +542,46 @@ void TfrmMAIN::BuildInsertParts() {
       {"btnInsertText", 9, &SHintInsertText},     {"btnInsertMore", 99, &SHintInsertMore},
   };
   for (const TButtonRow& row : buttons) {
-    auto* button = findChild<QToolButton*>(QString::fromLatin1(row.Name));
+    auto* button = FWindow->findChild<QToolButton*>(QString::fromLatin1(row.Name));
     if (!button) continue;
     SetWidgetTag(button, row.Tag);
     button->setToolTip(row.Hint());
-    connect(button, &QToolButton::clicked, this, [this, button] { RunGuarded([&] { btnInsertClick(button); }); });
+    ConnectGuarded(button, &QToolButton::clicked, this, [this, button] { btnInsertClick(button); });
   }
-  MenuItem(popInsertText, QStringLiteral("popInsertTextSimple"), SInsertSimpleText(), 5, &TfrmMAIN::btnInsertClick);
-  MenuItem(popInsertText, QStringLiteral("popInsertTextTable"), SInsertTextTable(), 6, &TfrmMAIN::btnInsertClick);
-  MenuItem(popInsertText, QStringLiteral("popInsertTextCurved"), SInsertCurvedText(), 7, &TfrmMAIN::btnInsertClick);
-  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeYoutube"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Youtube), 10, &TfrmMAIN::btnInsertClick);
-  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeVimeo"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Vimeo), 11, &TfrmMAIN::btnInsertClick);
-  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeMurvel"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Murvel), 12, &TfrmMAIN::btnInsertClick);
-  MenuItem(popInsertMore, QStringLiteral("popInsertMoreWebframeCustom"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Custom), 13, &TfrmMAIN::btnInsertClick);
-
-  // The painter's state shows as the action's check.
-  Action(QStringLiteral("actFormatPainter"))->setCheckable(true);
-
-  FCaptureTool->AttachButton(findChild<QToolButton*>(QStringLiteral("btnCapture")));
+  // The menus' items go through the toolbar's handler, told apart by their tags.
+  auto item = [this](QMenu* menu, const QString& name, const QString& caption, intptr_t tag) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    SetWidgetTag(a, tag);
+    ConnectGuarded(a, &QAction::triggered, this, [this, a] { btnInsertClick(a); });
+  };
+  item(popInsertText, QStringLiteral("popInsertTextSimple"), SInsertSimpleText(), 5);
+  item(popInsertText, QStringLiteral("popInsertTextTable"), SInsertTextTable(), 6);
+  item(popInsertText, QStringLiteral("popInsertTextCurved"), SInsertCurvedText(), 7);
+  item(popInsertMore, QStringLiteral("popInsertMoreWebframeYoutube"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Youtube), 10);
+  item(popInsertMore, QStringLiteral("popInsertMoreWebframeVimeo"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Vimeo), 11);
+  item(popInsertMore, QStringLiteral("popInsertMoreWebframeMurvel"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Murvel), 12);
+  item(popInsertMore, QStringLiteral("popInsertMoreWebframeCustom"), TFrmInsertWebframe::ContentTypeName(TVEKWebFrame::TContentType::Custom), 13);
 }
 
-void TfrmMAIN::PopupMenuUnder(QMenu* Menu, QWidget* Sender) {
+void TMainInsert::PopupMenuUnder(QMenu* Menu, QWidget* Sender) {
   if (!Menu || !Sender) return;
   // (0, the control's height) through the form that holds it to the screen.
   QWidget* form = Sender->window();
   const QPoint inForm = Sender->mapTo(form, QPoint(0, Sender->height()));
   FLastMenuPoint = form->mapToGlobal(inForm);
-  if (FOptions.OnPopupMenu) FOptions.OnPopupMenu(Menu, FLastMenuPoint);
-  else Menu->popup(FLastMenuPoint);
+  FHost.PopupMenu(Menu, FLastMenuPoint);
 }
 
-void TfrmMAIN::btnInsertClick(QObject* Sender) {
-  if (FFrmPopup) FFrmPopup->HidePopup();
+void TMainInsert::btnInsertClick(QObject* Sender) {
+  TFrmPopup* gallery = FHost.Gallery();
+  if (gallery) gallery->HidePopup();
   if (QAction* animate = Action(QStringLiteral("actAnimate")); animate && animate->isChecked()) animate->trigger();
   auto* widget = qobject_cast<QWidget*>(Sender);
   const intptr_t tag = Sender ? WidgetTag(Sender) : 0;
   switch (tag) {
     case -1:
-      if (TfrmVIEW* view = CurrentView()) {
+      if (TfrmVIEW* view = FHost.CurrentView()) {
         view->Selector->EndInsert(false);
         view->Selector->ClearSelection(true);
       }
@@ -541,9 +590,9 @@ void TfrmMAIN::btnInsertClick(QObject* Sender) {
       ShowFavoritesPopup(widget);
       break;
     case 1:
-      if (FFrmPopup) {
-        FFrmPopup->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertShapeClick(o); }); };
-        FFrmPopup->ShowPopup(widget, FFrmPopup->PnlShapes, TPlacement::Bottom, true);
+      if (gallery) {
+        gallery->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertShapeClick(o); }); };
+        gallery->ShowPopup(widget, gallery->PnlShapes, TPlacement::Bottom, true);
       }
       break;
     case 4:
@@ -577,9 +626,9 @@ void TfrmMAIN::btnInsertClick(QObject* Sender) {
   }
 }
 
-void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
-  if (!FFrmPopup) return;
-  TFrmPopup* gallery = FFrmPopup;
+void TMainInsert::ShowFavoritesPopup(QWidget* Sender) {
+  TFrmPopup* gallery = FHost.Gallery();
+  if (!gallery) return;
   gallery->LoadFavorites();
   QLabel* notice = gallery->lbNoFavoritesInfo;
   QPushButton* manage = gallery->btnManageFavorites;
@@ -588,14 +637,16 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
     notice->setProperty("zbHelpHooked", true);
     new TEventHook(notice, [this, notice](QEvent* event) {
       if (event->type() == QEvent::MouseButtonRelease && notice->property("zbHelpLink").toBool()) {
-        RunGuarded([&] { actHelpExecute(notice); });
+        RunGuarded([&] { FHost.ShowHelp(notice); });
         return true;
       }
       return false;
     });
   }
-  FFavorites->DisconnectManageButton(manage);
-  if (gallery->lbFavorites->Count() == 0) {
+  const bool listed = gallery->lbFavorites->Count() != 0;
+  // Managing the favourites opens their file as a picture.
+  FHost.FollowManageButton(manage, listed);
+  if (!listed) {
     manage->setEnabled(false);
     gallery->OnInsertObjectClick = nullptr;
     notice->setProperty("zbHelpLink", true);
@@ -603,29 +654,27 @@ void TfrmMAIN::ShowFavoritesPopup(QWidget* Sender) {
   } else {
     notice->setProperty("zbHelpLink", false);
     notice->hide();
-    // Managing the favourites opens their file as a picture.
-    FFavorites->ConnectManageButton(manage);
     manage->setEnabled(true);
     gallery->OnInsertObjectClick = [this](TVEKObject* o) { RunGuarded([&] { DoInsertFavoriteClick(o); }); };
   }
   gallery->ShowPopup(Sender, gallery->PnlFavorites, TPlacement::Bottom, true);
 }
 
-void TfrmMAIN::DoInsertFavoriteClick(TVEKObject* Sender) {
-  if (FFrmPopup) FFrmPopup->HidePopup();
+void TMainInsert::DoInsertFavoriteClick(TVEKObject* Sender) {
+  if (TFrmPopup* gallery = FHost.Gallery()) gallery->HidePopup();
   InsertShape(Sender, true, true, false);
 }
 
-void TfrmMAIN::DoInsertShapeClick(TVEKObject* Sender) {
-  if (FFrmPopup) FFrmPopup->HidePopup();
+void TMainInsert::DoInsertShapeClick(TVEKObject* Sender) {
+  if (TFrmPopup* gallery = FHost.Gallery()) gallery->HidePopup();
   // The user places the shape by dragging.
   InsertShape(Sender, false, false, false);
 }
 
 // --- The format painter ---------------------------------------------------------------------------------------
 
-void TfrmMAIN::btnFormatPainterClick() {
-  TfrmVIEW* view = CurrentView();
+void TMainInsert::btnFormatPainterClick() {
+  TfrmVIEW* view = FHost.CurrentView();
   TVEKSelection* sel = view ? view->Selector : nullptr;
   QAction* action = Action(QStringLiteral("actFormatPainter"));
   if (sel && sel->IsFormatPainting(false)) {
@@ -633,7 +682,7 @@ void TfrmMAIN::btnFormatPainterClick() {
     action->setChecked(false);
     action->setEnabled(sel->Objects().size() == 1 && sel->Objects().first()->CanCopyFrom());
     action->setShortcut(QKeySequence());
-    HighlightFormatPainter(false);
+    FHost.HighlightFormatPainter(false);
     return;
   }
   action->setChecked(true);
@@ -641,14 +690,14 @@ void TfrmMAIN::btnFormatPainterClick() {
   FDblClickTimer->SetTag(FDblClickTimer->Tag() + 1);
   FDblClickTimer->SetEnabled(true);
   action->setShortcut(QKeySequence(Qt::Key_Escape));
-  HighlightFormatPainter(true);
+  FHost.HighlightFormatPainter(true);
 }
 
-void TfrmMAIN::dblClickTimerTimer() {
+void TMainInsert::dblClickTimerTimer() {
   FDblClickTimer->SetEnabled(false);
   const bool multiple = FDblClickTimer->Tag() > 1;
   FDblClickTimer->SetTag(0);
-  TfrmVIEW* view = CurrentView();
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view || view->Selector->Objects().isEmpty()) return;
   view->Selector->StartFormatPaint(view->Selector->Objects().first(), multiple);
 }
@@ -673,11 +722,11 @@ QString FreeImageName(const TVEKCanvas& canvas, const QString& name) {
 
 }  // namespace
 
-TVEKObject* TfrmMAIN::InsertWebFrame(int ContentType, bool Immediate) {
-  TfrmVIEW* view = CurrentView();
+TVEKObject* TMainInsert::InsertWebFrame(int ContentType, bool Immediate) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view) return nullptr;
   const int type = std::clamp(ContentType, 0, 3);
-  TFrmInsertWebframe dialog(this);
+  TFrmInsertWebframe dialog(FWindow);
   dialog.Init(nullptr, TVEKWebFrame::TContentType(type));
   if (ShowModal(&dialog) != mr::Ok) return nullptr;
 
@@ -704,10 +753,10 @@ TVEKObject* TfrmMAIN::InsertWebFrame(int ContentType, bool Immediate) {
   return made;
 }
 
-void TfrmMAIN::EditWebFrame(TVEKWebFrame* WebFrame) {
-  TfrmVIEW* view = CurrentView();
+void TMainInsert::EditWebFrame(TVEKWebFrame* WebFrame) {
+  TfrmVIEW* view = FHost.CurrentView();
   if (!view || !WebFrame) return;
-  TFrmInsertWebframe dialog(this);
+  TFrmInsertWebframe dialog(FWindow);
   const TVEKWebFrame::TContentType type = WebFrame->GetContentType();
   dialog.Init(view, type);
   if (ShowModal(&dialog) == mr::Ok) {
