@@ -2,9 +2,9 @@
 
 // The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels, the
 // command table and the notification-area life. The favourites, the share command, the screen capture,
-// the zoom and the clipboard commands are collaborators of their own (favorites.h, share.h, capture.h,
-// zoom.h, clipboard.h): each owns its state and adds its commands to the table, and the window wires
-// them together with what each needs of it.
+// the zoom, the clipboard commands and the looks and language are collaborators of their own (favorites.h,
+// share.h, capture.h, zoom.h, clipboard.h, looks.h): each owns its state and adds its commands to the table,
+// and the window wires them together with what each needs of it.
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
 // the rest of the editor finds it by.
@@ -35,6 +35,7 @@ class TFMXColorSelection;
 class TMainCapture;
 class TMainClipboard;
 class TMainFavorites;
+class TMainLooks;
 class TMainShare;
 class TMainZoom;
 class TFMXTrayIcon;
@@ -116,6 +117,7 @@ class TfrmMAIN : public QMainWindow {
   TMainCapture& CaptureTool() const { return *FCaptureTool; }
   TMainClipboard& Clipboard() const { return *FClipboard; }
   TMainZoom& ZoomControl() const { return *FZoom; }
+  TMainLooks& Looks() const { return *FLooks; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -139,8 +141,6 @@ class TfrmMAIN : public QMainWindow {
   bool CloseView(TfrmVIEW* view, bool askSave = true);
   void CreateFormatPanels();
   void UpdateCommandStates(TfrmVIEW* view, TCommandScope scope);
-  void ApplyTheme();
-  void UpdateToolbarLayout();
   // Puts the file on top of "Open Recent" without touching the settings' list.
   void AddRecentFile(const QString& fileName);
   void StopAnimating();
@@ -184,9 +184,6 @@ class TfrmMAIN : public QMainWindow {
   void mnuEditArrangeClick(QObject* sender);
   void mnuFileRecentClearClick();
   void mnuFilePreferencesClick();
-  void mnuViewUIAutoClick(QObject* sender);
-  void mnuViewToolbarIconClick();
-  void mnuViewUILangClick(QObject* sender);
   void mnuHelpZorbixWebClick();
   void mnuHelpAboutClick(QObject* sender);
   void mnuFileClick();
@@ -313,22 +310,14 @@ class TfrmMAIN : public QMainWindow {
 
  public:
   // --- appearance and language ---
-  // The tools panel's splitter dragged with the pointer at x (relative to the splitter).
-  void splitToolsMouseMove(int x);
-  // The narrowest the tools panel may be: 205, or wider where its panels' texts need it.
-  int ToolsPanelMinWidth() const;
   // The find window follows the current view, or closes without one.
   void UpdateFindWindow();
   class TFrmFind* FindWindow() const;
 
  private:
   void WireAppearance();
-  void WireMenus();
-  // After the language question: closes the tabs, then hands over to a new editor and ends.
-  void RestartForLanguage();
   QPointer<class TFrmFind> FFrmFind;
-  QWidget* splitToolsBar = nullptr;
-  int FSplitPressX = 0;
+  TMainLooks* FLooks = nullptr;  // a child of the window
 
  public:
   // --- position ---
@@ -424,7 +413,6 @@ class TfrmMAIN : public QMainWindow {
   QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
                     void (TfrmMAIN::*handler)(QObject*));
   void AssignShortcuts();
-  void MarkLanguage();
   void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
   // Opening a file in a new view: CreateViewFromFile chooses the kind and makes the tab, then these load
   // the document and finish its view.

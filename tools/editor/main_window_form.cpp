@@ -2,6 +2,9 @@
 
 #include "tools/editor/main_window.h"
 
+#include "editor/dialogs/format_object.h"
+#include "editor/dialogs/insert_gallery.h"
+#include "editor/editing/document_view.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "platform/stream.h"
@@ -10,6 +13,7 @@
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/favorites.h"
 #include "tools/editor/insert_messages.h"
+#include "tools/editor/looks.h"
 #include "tools/editor/share.h"
 #include "tools/editor/view_messages.h"
 #include "tools/editor/window_commands.h"
@@ -17,7 +21,6 @@
 #include "platform/guarded.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -317,29 +320,7 @@ void TfrmMAIN::BuildMenus() {
   for (const char* name : {"actZoomIn", "actZoomOut", "actZoom100"}) mnuView->addAction(Action(QString::fromLatin1(name)));
   AddMenuProxy(mnuView, Action(QStringLiteral("actZoomFit")), Tr("&Fit in Window"), QStringLiteral("mnuViewZoomFit"));
   mnuView->addSeparator();
-  QMenu* ui = submenu(mnuView, QStringLiteral("mnuViewUI"), Tr("User Interface"));
-  auto* themes = new QActionGroup(ui);
-  int themeTag = 0;
-  for (const auto& [name, caption] : {std::pair{"mnuViewUIAuto", QT_TRANSLATE_NOOP("TfrmMAIN", "&Automatic Colors")},
-                                      std::pair{"mnuViewUILight", QT_TRANSLATE_NOOP("TfrmMAIN", "&Light Colors")},
-                                      std::pair{"mnuViewUIDark", QT_TRANSLATE_NOOP("TfrmMAIN", "&Dark Colors")}}) {
-    QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), themeTag++, &TfrmMAIN::mnuViewUIAutoClick);
-    item->setCheckable(true);
-    themes->addAction(item);
-  }
-  ui->addSeparator();
-  QAction* icons = plain(ui, QStringLiteral("mnuViewToolbarIcon"), Tr("Show &Toolbar Icons and Text"),
-                         &TfrmMAIN::mnuViewToolbarIconClick);
-  icons->setCheckable(true);
-  ui->addSeparator();
-  auto* languages = new QActionGroup(ui);
-  int languageTag = 0;
-  for (const auto& [name, caption] : {std::pair{"mnuViewUILangEN", QT_TRANSLATE_NOOP("TfrmMAIN", "&English")}, std::pair{"mnuViewUILangDE", QT_TRANSLATE_NOOP("TfrmMAIN", "&German")},
-                                      std::pair{"mnuViewUILangFR", QT_TRANSLATE_NOOP("TfrmMAIN", "&French")}}) {
-    QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), languageTag++, &TfrmMAIN::mnuViewUILangClick);
-    item->setCheckable(true);
-    languages->addAction(item);
-  }
+  FLooks->AddMenu(mnuView);
 
   mnuHelp = bar->addMenu(Tr("&Help"));
   mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -538,6 +519,34 @@ void TfrmMAIN::CreateParts() {
   zoom.SetIsUpdatingControls = [this](bool value) { SetIsUpdatingControls(value); };
   FZoom = new TMainZoom(this, std::move(zoom));
   FZoom->RegisterActions();
+
+  TLooksHost looks;
+  looks.IsUpdatingControls = [this] { return IsUpdatingControls(); };
+  looks.LookApplied = [this](bool dark) {
+    for (TfrmVIEW* view : FViewList) view->SetCheckeredBackground(dark ? 2 : 1);
+    // The capture camera is drawn in the look's colours.
+    FCaptureTool->RefreshButtonPicture();
+  };
+  looks.DarknessChanged = [this](bool dark) {
+    for (QObject* child : children())
+      if (auto* gallery = dynamic_cast<TFrmPopup*>(child)) gallery->LoadResources(dark);
+    if (FFormatObjectFrame) FFormatObjectFrame->BuildPaletteList();
+  };
+  looks.ProgramPath = [this] { return FOptions.AppExeName; };
+  looks.CloseDocuments = [this] {
+    StopAnimating();
+    CloseFind();
+    TCloseAction action = TCloseAction::Free;
+    CloseAllViews(action, true);
+    return action != TCloseAction::None && FViewList.empty();
+  };
+  looks.HandOver = [this] {
+    // The new editor must become the first instance.
+    FOneInstance.reset();
+    CloseQuery();
+  };
+  looks.Quit = [this] { actFileExitExecute(); };
+  FLooks = new TMainLooks(this, std::move(looks));
 
   TShareHost share;
   share.CurrentView = [this] { return CurrentView(); };
