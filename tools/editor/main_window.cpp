@@ -19,6 +19,7 @@
 #include "platform/finally.h"
 #include "platform/guarded.h"
 #include "platform/timer.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
@@ -247,7 +248,7 @@ void TfrmMAIN::CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal) {
 }
 
 void TfrmMAIN::FormClose(TCloseAction& action) {
-  StopAnimating();
+  FAnimation->StopAnimating();
   CloseFind();
   action = TCloseAction::Free;
   if (Userdata->CloseMinimizeTray && !FForceExit) {

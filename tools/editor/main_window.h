@@ -2,9 +2,9 @@
 
 // The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels, the
 // command table and the notification-area life. The favourites, the share command, the screen capture,
-// the zoom, the clipboard commands and the looks and language are collaborators of their own (favorites.h,
-// share.h, capture.h, zoom.h, clipboard.h, looks.h): each owns its state and adds its commands to the table,
-// and the window wires them together with what each needs of it.
+// the zoom, the clipboard commands, the looks and language and the animations are collaborators of their
+// own (favorites.h, share.h, capture.h, zoom.h, clipboard.h, looks.h, animation_preview.h): each owns its
+// state and adds its commands to the table, and the window wires them together with what each needs of it.
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
 // the rest of the editor finds it by.
@@ -32,6 +32,7 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
+class TMainAnimation;
 class TMainCapture;
 class TMainClipboard;
 class TMainFavorites;
@@ -118,6 +119,7 @@ class TfrmMAIN : public QMainWindow {
   TMainClipboard& Clipboard() const { return *FClipboard; }
   TMainZoom& ZoomControl() const { return *FZoom; }
   TMainLooks& Looks() const { return *FLooks; }
+  TMainAnimation& Animation() const { return *FAnimation; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -143,7 +145,6 @@ class TfrmMAIN : public QMainWindow {
   void UpdateCommandStates(TfrmVIEW* view, TCommandScope scope);
   // Puts the file on top of "Open Recent" without touching the settings' list.
   void AddRecentFile(const QString& fileName);
-  void StopAnimating();
   void CloseFind();
   // Runs the event loop until the window is off the screen (at most a second) and a fade-out more.
   void WaitUntilOffScreen();
@@ -176,7 +177,6 @@ class TfrmMAIN : public QMainWindow {
   void mnuEditCombineClick(QObject* sender);
   void actImageModExecute(QObject* sender);
   void actAutosizeExecute();
-  void actAnimateExecute();
   void btnFormatPainterClick();
   void actFormatTextExecute(QObject* sender);
   void actHelpExecute(QObject* sender);
@@ -251,12 +251,6 @@ class TfrmMAIN : public QMainWindow {
   void ProcessGlobalKey(TComponent* Sender, Word& Key, QChar& KeyChar, TShiftState Shift);
   void FormKeyDown(Word& Key, QChar& KeyChar, TShiftState Shift);
   void FormKeyUp(Word& Key, QChar& KeyChar, TShiftState Shift);
-  // The curtain over the window while an animation preview plays.
-  void PrepareAnimating();
-  void AnimationCurtainMouse();
-  QWidget* AnimationCurtain() const;
-  // The curtain's progress (0 to 100); -1 without a curtain.
-  int AnimationProgress() const;
   // Puts Source under Target: an item keeps its action (so it follows it), a submenu is copied item by
   // item. The copy of a submenu is returned and kept as the source's tag object.
   QAction* CloneMenuItem(QAction* Source, QMenu* Target);
@@ -276,9 +270,7 @@ class TfrmMAIN : public QMainWindow {
   void HighlightFormatPainterButton(bool value);
   // A submenu's copy in the view's context menu (nullptr when none).
   static QMenu* MenuCopy(QMenu* source);
-  QPointer<QWidget> FAnimationCurtain;
-  QPointer<QWidget> FCurtainFocus;
-  QPointer<TfrmVIEW> FAnimatingView;
+  TMainAnimation* FAnimation = nullptr;  // a child of the window
   // Set when a key reached ProcessGlobalKey: a key the view passed on is not handed to it again.
   bool FKeyReachedGlobal = false;
 
@@ -292,10 +284,7 @@ class TfrmMAIN : public QMainWindow {
   void ApplyCanvasSize(const TRectF& ARect);
   // What the object paints turned by AAngle, grown by what its animations scale and turn it to.
   TRectF GetObjectExtent(const TVEKObject* AObject, Single AAngle, bool IncludeEffects) const;
-  void EndAnimationMode();
-  bool AnimationMode() const { return FAnimationMode; }
-  // The orange glow of the toolbar's Animate and Format buttons.
-  void HighlightAnimation(bool Value);
+  // The orange glow of the toolbar's Format button.
   void HighlightFormatPainter(bool Value);
   // The status line's backdrop and text.
   void lbStatusPaint(QPainter& painter);
@@ -306,7 +295,6 @@ class TfrmMAIN : public QMainWindow {
 
  private:
   void BuildArrangeParts();
-  bool FAnimationMode = false;
 
  public:
   // --- appearance and language ---

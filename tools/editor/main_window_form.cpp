@@ -8,6 +8,7 @@
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "platform/stream.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
@@ -94,7 +95,6 @@ const TCommandRow kCommands[] = {
     {"actImageModClipboard", QT_TRANSLATE_NOOP("TfrmMAIN", "Replace Image from Clipboard"), "", 1, nullptr, &W::actImageModExecute},
     {"actImageModSize", QT_TRANSLATE_NOOP("TfrmMAIN", "Physically Resize Image..."), "", 2, nullptr, &W::actImageModExecute},
     {"actAutosize", QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize"), QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize picture"), 0, &W::actAutosizeExecute, nullptr},
-    {"actAnimate", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Manage Animations"), 0, &W::actAnimateExecute, nullptr},
     {"actFormatPainter", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Format Painter"), 0, &W::btnFormatPainterClick, nullptr},
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
@@ -509,7 +509,7 @@ void TfrmMAIN::CreateParts() {
   };
   clipboard.UpdateFindWindow = [this] { UpdateFindWindow(); };
   clipboard.CommandsFollow = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Moved); };
-  clipboard.StopAnimating = [this] { StopAnimating(); };
+  clipboard.StopAnimating = [this] { FAnimation->StopAnimating(); };
   FClipboard = new TMainClipboard(this, std::move(clipboard));
   FClipboard->RegisterActions();
 
@@ -534,7 +534,7 @@ void TfrmMAIN::CreateParts() {
   };
   looks.ProgramPath = [this] { return FOptions.AppExeName; };
   looks.CloseDocuments = [this] {
-    StopAnimating();
+    FAnimation->StopAnimating();
     CloseFind();
     TCloseAction action = TCloseAction::Free;
     CloseAllViews(action, true);
@@ -547,6 +547,16 @@ void TfrmMAIN::CreateParts() {
   };
   looks.Quit = [this] { actFileExitExecute(); };
   FLooks = new TMainLooks(this, std::move(looks));
+
+  TAnimationHost animation;
+  animation.CurrentView = [this] { return CurrentView(); };
+  animation.ClientArea = [this] { return centralWidget(); };
+  animation.ToolsPanelWidth = [this] { return pnlTools->isVisible() ? pnlTools->width() : 0; };
+  animation.StoppingMenus = [this] { return std::vector<QMenu*>{mnuFile, mnuView, mnuHelp}; };
+  animation.CloseFind = [this] { CloseFind(); };
+  animation.ShowFormatPanel = [this] { ShowFormatPanel(); };
+  FAnimation = new TMainAnimation(this, std::move(animation));
+  FAnimation->RegisterActions();
 
   TShareHost share;
   share.CurrentView = [this] { return CurrentView(); };

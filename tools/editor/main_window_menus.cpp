@@ -11,6 +11,7 @@
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/looks.h"
 #include "tools/editor/zoom.h"
 
@@ -120,11 +121,11 @@ void TfrmMAIN::mnuFilePreferencesClick() {
 
 // --- Opening the menus ------------------------------------------------------------------------------------
 
-void TfrmMAIN::mnuFileClick() { StopAnimating(); }
+void TfrmMAIN::mnuFileClick() { FAnimation->StopAnimating(); }
 
-void TfrmMAIN::mnuViewClick() { StopAnimating(); }
+void TfrmMAIN::mnuViewClick() { FAnimation->StopAnimating(); }
 
 void TfrmMAIN::mnuHelpClick() {
-  StopAnimating();
+  FAnimation->StopAnimating();
   CloseFind();
 }
