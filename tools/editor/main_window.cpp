@@ -23,6 +23,7 @@
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/menu_copy.h"
 #include "tools/editor/looks.h"
 #include "tools/editor/new_document.h"
 

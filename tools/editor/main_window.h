@@ -251,9 +251,6 @@ class TfrmMAIN : public QMainWindow {
   void ProcessGlobalKey(TComponent* Sender, Word& Key, QChar& KeyChar, TShiftState Shift);
   void FormKeyDown(Word& Key, QChar& KeyChar, TShiftState Shift);
   void FormKeyUp(Word& Key, QChar& KeyChar, TShiftState Shift);
-  // Puts Source under Target: an item keeps its action (so it follows it), a submenu is copied item by
-  // item. The copy of a submenu is returned and kept as the source's tag object.
-  QAction* CloneMenuItem(QAction* Source, QMenu* Target);
   void popViewImagePopup();
   void popViewTextPopup();
   QString StatusText() const;
@@ -268,8 +265,6 @@ class TfrmMAIN : public QMainWindow {
   // Undo and Redo, the commands and their buttons, as the current view's undo stack stands.
   void UpdateUndoStates();
   void HighlightFormatPainterButton(bool value);
-  // A submenu's copy in the view's context menu (nullptr when none).
-  static QMenu* MenuCopy(QMenu* source);
   TMainAnimation* FAnimation = nullptr;  // a child of the window
   // Set when a key reached ProcessGlobalKey: a key the view passed on is not handed to it again.
   bool FKeyReachedGlobal = false;
@@ -397,7 +392,6 @@ class TfrmMAIN : public QMainWindow {
   void BuildToolbar();
   void BuildPopups();
   void BuildWorkArea();
-  void CloneMenuInto(QMenu* source, QMenu* target);
   QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
                     void (TfrmMAIN::*handler)(QObject*));
   void AssignShortcuts();

@@ -337,10 +337,6 @@ void TfrmMAIN::BuildMenus() {
   connect(mnuHelp, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuHelpClick(); }); });
 }
 
-void TfrmMAIN::CloneMenuInto(QMenu* source, QMenu* target) {
-  for (QAction* item : source->actions()) CloneMenuItem(item, target);
-}
-
 void TfrmMAIN::BuildPopups() {
   auto popup = [this](const QString& name) {
     auto* menu = new QMenu(this);

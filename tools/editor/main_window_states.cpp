@@ -27,6 +27,7 @@
 #include "platform/virtual_keys.h"
 #include "tools/editor/animation_preview.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/menu_copy.h"
 #include "tools/editor/new_document.h"
 #include "tools/editor/states_messages.h"
 #include "tools/editor/view_messages.h"
@@ -47,8 +48,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTagObject = QStringLiteral("zbTagObject");
 
 // The display form of a position or size: one decimal, "px" after it.
 QString PxText(Single value) { return FloatToPxText(value, 1); }
@@ -444,32 +443,6 @@ void TfrmMAIN::ProcessGlobalKey(TComponent*, Word& Key, QChar& KeyChar, TShiftSt
 }
 
 // --- Context menus -----------------------------------------------------------------------------------------
-
-QAction* TfrmMAIN::CloneMenuItem(QAction* Source, QMenu* Target) {
-  if (Source->isSeparator()) return Target->addSeparator();
-  QMenu* sub = Source->menu();
-  if (!sub) {
-    // The same action: caption, hint, tag, picture, handler and state follow it.
-    Target->addAction(Source);
-    return Source;
-  }
-  QMenu* copy = Target->addMenu(Source->icon(), sub->title());
-  copy->setObjectName(sub->objectName() + QStringLiteral("_popView"));
-  QAction* item = copy->menuAction();
-  item->setObjectName(copy->objectName());
-  item->setToolTip(Source->toolTip());
-  SetWidgetTag(item, WidgetTag(Source));
-  item->setEnabled(Source->isEnabled());
-  item->setVisible(Source->isVisible());
-  Source->setProperty(kTagObject.toLatin1().constData(), QVariant::fromValue<QObject*>(copy));
-  for (QAction* child : sub->actions()) CloneMenuItem(child, copy);
-  return item;
-}
-
-QMenu* TfrmMAIN::MenuCopy(QMenu* source) {
-  const QVariant copy = source->menuAction()->property(kTagObject.toLatin1().constData());
-  return qobject_cast<QMenu*>(copy.value<QObject*>());
-}
 
 void TfrmMAIN::BuildViewPopups() {
   auto command = [this](QMenu* menu, const char* name) { menu->addAction(Action(QString::fromLatin1(name))); };
