@@ -19,16 +19,18 @@
 #include "platform/finally.h"
 #include "platform/guarded.h"
 #include "platform/timer.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
+#include "tools/editor/menu_copy.h"
+#include "tools/editor/looks.h"
 #include "tools/editor/new_document.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSplitter>
@@ -110,14 +112,9 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
 
     Userdata->Load();
 
-    static const char* const kThemeItems[] = {"mnuViewUIAuto", "mnuViewUILight", "mnuViewUIDark"};
-    const int theme = qBound(0, int(Userdata->UserTheme()), 2);
-    findChild<QAction*>(QString::fromLatin1(kThemeItems[theme]))->setChecked(true);
-    ApplyTheme();
-    findChild<QAction*>(QStringLiteral("mnuViewToolbarIcon"))->setChecked(Userdata->ToolbarIconsText);
-    UpdateToolbarLayout();
-
-    MarkLanguage();
+    FLooks->ShowStoredLooks();
+    // The File menu's caption tells which language file was loaded.
+    FLooks->MarkLanguage(mnuFile->title());
 
     Userdata->RestoreWindow(this);
     if (Userdata->ToolsPanelWidth > 0) pnlTools->setFixedWidth(Userdata->ToolsPanelWidth);
@@ -167,29 +164,6 @@ TfrmVIEW* TfrmMAIN::CurrentView() const {
   const int index = tabWorkarea ? tabWorkarea->currentIndex() : -1;
   if (index < 0 || index >= int(FViewList.size())) return nullptr;
   return FViewList[size_t(index)];
-}
-
-void TfrmMAIN::MarkLanguage() {
-  const QString exe = FOptions.AppExeName;
-  const bool german = QFileInfo::exists(exe + QStringLiteral(".DE"));
-  const bool french = QFileInfo::exists(exe + QStringLiteral(".FR"));
-  auto* en = findChild<QAction*>(QStringLiteral("mnuViewUILangEN"));
-  auto* de = findChild<QAction*>(QStringLiteral("mnuViewUILangDE"));
-  auto* fr = findChild<QAction*>(QStringLiteral("mnuViewUILangFR"));
-  de->setEnabled(german);
-  fr->setEnabled(french);
-  fr->setVisible(french);
-  const QString file = mnuFile->title();
-  if (german && file.compare(QStringLiteral("&Datei"), Qt::CaseInsensitive) == 0) {
-    de->setChecked(true);
-    Userdata->UILanguage = QStringLiteral("DE");
-  } else if (french && file.compare(QStringLiteral("&Fichier"), Qt::CaseInsensitive) == 0) {
-    fr->setChecked(true);
-    Userdata->UILanguage = QStringLiteral("FR");
-  } else {
-    en->setChecked(true);
-    Userdata->UILanguage = QStringLiteral("EN");
-  }
 }
 
 // --- Showing and closing ---------------------------------------------------------------------------------
@@ -270,7 +244,7 @@ void TfrmMAIN::CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal) {
 }
 
 void TfrmMAIN::FormClose(TCloseAction& action) {
-  StopAnimating();
+  FAnimation->StopAnimating();
   CloseFind();
   action = TCloseAction::Free;
   if (Userdata->CloseMinimizeTray && !FForceExit) {
@@ -451,7 +425,7 @@ void TfrmMAIN::CreateFormatPanels() {
   if (Userdata && Userdata->AniDetailsHeight > 0) FFormatAniFrame->SetDetailsHeight(Userdata->AniDetailsHeight);
   // Its "Rename": the position command in its name-only mode, for the element the panel selected alone.
   FFormatAniFrame->OnPositionSize = [this](QObject*) { PositionSize(true); };
-  if (pnlTools->minimumWidth() < ToolsPanelMinWidth()) pnlTools->setFixedWidth(ToolsPanelMinWidth());
+  if (pnlTools->minimumWidth() < FLooks->ToolsPanelMinWidth()) pnlTools->setFixedWidth(FLooks->ToolsPanelMinWidth());
 }
 
 void TfrmMAIN::actShapesCombineExecute() {}

@@ -2,9 +2,9 @@
 
 // The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels, the
 // command table and the notification-area life. The favourites, the share command, the screen capture,
-// the zoom and the clipboard commands are collaborators of their own (favorites.h, share.h, capture.h,
-// zoom.h, clipboard.h): each owns its state and adds its commands to the table, and the window wires
-// them together with what each needs of it.
+// the zoom, the clipboard commands, the looks and language and the animations are collaborators of their
+// own (favorites.h, share.h, capture.h, zoom.h, clipboard.h, looks.h, animation_preview.h): each owns its
+// state and adds its commands to the table, and the window wires them together with what each needs of it.
 // The insertion (insert.h) is one too: new objects and pictures, the insert group, the format painter.
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
@@ -33,10 +33,12 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
+class TMainAnimation;
 class TMainCapture;
 class TMainClipboard;
 class TMainFavorites;
 class TMainInsert;
+class TMainLooks;
 class TMainShare;
 class TMainZoom;
 class TFMXTrayIcon;
@@ -118,6 +120,8 @@ class TfrmMAIN : public QMainWindow {
   TMainClipboard& Clipboard() const { return *FClipboard; }
   TMainZoom& ZoomControl() const { return *FZoom; }
   TMainInsert& Insertion() const { return *FInsertion; }
+  TMainLooks& Looks() const { return *FLooks; }
+  TMainAnimation& Animation() const { return *FAnimation; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -141,11 +145,8 @@ class TfrmMAIN : public QMainWindow {
   bool CloseView(TfrmVIEW* view, bool askSave = true);
   void CreateFormatPanels();
   void UpdateCommandStates(TfrmVIEW* view, TCommandScope scope);
-  void ApplyTheme();
-  void UpdateToolbarLayout();
   // Puts the file on top of "Open Recent" without touching the settings' list.
   void AddRecentFile(const QString& fileName);
-  void StopAnimating();
   void CloseFind();
   // Runs the event loop until the window is off the screen (at most a second) and a fade-out more.
   void WaitUntilOffScreen();
@@ -177,16 +178,12 @@ class TfrmMAIN : public QMainWindow {
   void actShapesCombineExecute();
   void mnuEditCombineClick(QObject* sender);
   void actAutosizeExecute();
-  void actAnimateExecute();
   void actFormatTextExecute(QObject* sender);
   void actHelpExecute(QObject* sender);
   // Menu items of the application menus.
   void mnuEditArrangeClick(QObject* sender);
   void mnuFileRecentClearClick();
   void mnuFilePreferencesClick();
-  void mnuViewUIAutoClick(QObject* sender);
-  void mnuViewToolbarIconClick();
-  void mnuViewUILangClick(QObject* sender);
   void mnuHelpZorbixWebClick();
   void mnuHelpAboutClick(QObject* sender);
   void mnuFileClick();
@@ -254,15 +251,6 @@ class TfrmMAIN : public QMainWindow {
   void ProcessGlobalKey(TComponent* Sender, Word& Key, QChar& KeyChar, TShiftState Shift);
   void FormKeyDown(Word& Key, QChar& KeyChar, TShiftState Shift);
   void FormKeyUp(Word& Key, QChar& KeyChar, TShiftState Shift);
-  // The curtain over the window while an animation preview plays.
-  void PrepareAnimating();
-  void AnimationCurtainMouse();
-  QWidget* AnimationCurtain() const;
-  // The curtain's progress (0 to 100); -1 without a curtain.
-  int AnimationProgress() const;
-  // Puts Source under Target: an item keeps its action (so it follows it), a submenu is copied item by
-  // item. The copy of a submenu is returned and kept as the source's tag object.
-  QAction* CloneMenuItem(QAction* Source, QMenu* Target);
   void popViewImagePopup();
   void popViewTextPopup();
   QString StatusText() const;
@@ -277,11 +265,7 @@ class TfrmMAIN : public QMainWindow {
   // Undo and Redo, the commands and their buttons, as the current view's undo stack stands.
   void UpdateUndoStates();
   void HighlightFormatPainterButton(bool value);
-  // A submenu's copy in the view's context menu (nullptr when none).
-  static QMenu* MenuCopy(QMenu* source);
-  QPointer<QWidget> FAnimationCurtain;
-  QPointer<QWidget> FCurtainFocus;
-  QPointer<TfrmVIEW> FAnimatingView;
+  TMainAnimation* FAnimation = nullptr;  // a child of the window
   // Set when a key reached ProcessGlobalKey: a key the view passed on is not handed to it again.
   bool FKeyReachedGlobal = false;
 
@@ -295,10 +279,7 @@ class TfrmMAIN : public QMainWindow {
   void ApplyCanvasSize(const TRectF& ARect);
   // What the object paints turned by AAngle, grown by what its animations scale and turn it to.
   TRectF GetObjectExtent(const TVEKObject* AObject, Single AAngle, bool IncludeEffects) const;
-  void EndAnimationMode();
-  bool AnimationMode() const { return FAnimationMode; }
-  // The orange glow of the toolbar's Animate and Format buttons.
-  void HighlightAnimation(bool Value);
+  // The orange glow of the toolbar's Format button.
   void HighlightFormatPainter(bool Value);
   // The status line's backdrop and text.
   void lbStatusPaint(QPainter& painter);
@@ -309,26 +290,17 @@ class TfrmMAIN : public QMainWindow {
 
  private:
   void BuildArrangeParts();
-  bool FAnimationMode = false;
 
  public:
   // --- appearance and language ---
-  // The tools panel's splitter dragged with the pointer at x (relative to the splitter).
-  void splitToolsMouseMove(int x);
-  // The narrowest the tools panel may be: 205, or wider where its panels' texts need it.
-  int ToolsPanelMinWidth() const;
   // The find window follows the current view, or closes without one.
   void UpdateFindWindow();
   class TFrmFind* FindWindow() const;
 
  private:
   void WireAppearance();
-  void WireMenus();
-  // After the language question: closes the tabs, then hands over to a new editor and ends.
-  void RestartForLanguage();
   QPointer<class TFrmFind> FFrmFind;
-  QWidget* splitToolsBar = nullptr;
-  int FSplitPressX = 0;
+  TMainLooks* FLooks = nullptr;  // a child of the window
 
  public:
   // --- position ---
@@ -352,11 +324,9 @@ class TfrmMAIN : public QMainWindow {
   void BuildToolbar();
   void BuildPopups();
   void BuildWorkArea();
-  void CloneMenuInto(QMenu* source, QMenu* target);
   QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
                     void (TfrmMAIN::*handler)(QObject*));
   void AssignShortcuts();
-  void MarkLanguage();
   void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
   // Opening a file in a new view: CreateViewFromFile chooses the kind and makes the tab, then these load
   // the document and finish its view.

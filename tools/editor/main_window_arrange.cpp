@@ -1,6 +1,6 @@
 // The Edit menu's commands on the current view's selection (delete, select all, group, flip, stacking,
-// combine, fit to frame, centre, align and sequence), the canvas autosize, the animation switch, the
-// toolbar glows, the status line's backdrop, the custom colours and the home page.
+// combine, fit to frame, centre, align and sequence), the canvas autosize, the toolbar glows, the status
+// line's backdrop, the custom colours and the home page.
 
 #include "tools/editor/main_window.h"
 
@@ -108,7 +108,6 @@ void TfrmMAIN::BuildArrangeParts() {
     AddGlow(animate, QStringLiteral("btnAnimateHighlight"));
   if (auto* painter = findChild<QToolButton*>(QStringLiteral("btnFormatPainter")))
     AddGlow(painter, QStringLiteral("btnFormatPainterHighlight"));
-  Action(QStringLiteral("actAnimate"))->setCheckable(true);
   lbStatus->installEventFilter(new TStatusPainter(this, lbStatus));
 }
 
@@ -459,19 +458,7 @@ void TfrmMAIN::ApplyCanvasSize(const TRectF& ARect) {
   step.Close();
 }
 
-// --- Animation switch, text style, glows, status line, colours, home page ------------------------------------
-
-void TfrmMAIN::actAnimateExecute() {
-  // The mode is ours: a triggered checkable action has toggled itself already.
-  FAnimationMode = !FAnimationMode;
-  Action(QStringLiteral("actAnimate"))->setChecked(FAnimationMode);
-  HighlightAnimation(FAnimationMode);
-  ShowFormatPanel();
-}
-
-void TfrmMAIN::EndAnimationMode() {
-  if (FAnimationMode) actAnimateExecute();
-}
+// --- Text style, the painter's glow, status line, colours, home page --------------------------------------
 
 void TfrmMAIN::actFormatTextExecute(QObject* sender) {
   TfrmFormatObject* panel = FFormatObjectFrame;
@@ -485,11 +472,6 @@ void TfrmMAIN::actFormatTextExecute(QObject* sender) {
   }
   // A click toggles the pressed state and runs the button's handler.
   if (button) button->click();
-}
-
-void TfrmMAIN::HighlightAnimation(bool Value) {
-  if (auto* glow = findChild<QGraphicsDropShadowEffect*>(QStringLiteral("btnAnimateHighlight")))
-    glow->setEnabled(Value);
 }
 
 void TfrmMAIN::HighlightFormatPainter(bool Value) {

@@ -2,15 +2,20 @@
 
 #include "tools/editor/main_window.h"
 
+#include "editor/dialogs/format_object.h"
+#include "editor/dialogs/insert_gallery.h"
+#include "editor/editing/document_view.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "platform/stream.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/favorites.h"
 #include "tools/editor/insert.h"
 #include "tools/editor/insert_messages.h"
+#include "tools/editor/looks.h"
 #include "tools/editor/share.h"
 #include "tools/editor/view_messages.h"
 #include "tools/editor/window_commands.h"
@@ -18,7 +23,6 @@
 #include "platform/guarded.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -89,7 +93,6 @@ const TCommandRow kCommands[] = {
     {"actShapesCombineUnion", QT_TRANSLATE_NOOP("TfrmMAIN", "Add Shapes"), "", 1, nullptr, &W::mnuEditCombineClick},
     {"actShapesCombineXOR", QT_TRANSLATE_NOOP("TfrmMAIN", "XOR Combine"), "", 3, nullptr, &W::mnuEditCombineClick},
     {"actAutosize", QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize"), QT_TRANSLATE_NOOP("TfrmMAIN", "Autosize picture"), 0, &W::actAutosizeExecute, nullptr},
-    {"actAnimate", "", QT_TRANSLATE_NOOP("TfrmMAIN", "Manage Animations"), 0, &W::actAnimateExecute, nullptr},
     {"actFormatTextBold", "", "", 1, nullptr, &W::actFormatTextExecute},
     {"actFormatTextItalic", "", "", 2, nullptr, &W::actFormatTextExecute},
     {"actFormatTextUnderline", "", "", 3, nullptr, &W::actFormatTextExecute},
@@ -313,29 +316,7 @@ void TfrmMAIN::BuildMenus() {
   for (const char* name : {"actZoomIn", "actZoomOut", "actZoom100"}) mnuView->addAction(Action(QString::fromLatin1(name)));
   AddMenuProxy(mnuView, Action(QStringLiteral("actZoomFit")), Tr("&Fit in Window"), QStringLiteral("mnuViewZoomFit"));
   mnuView->addSeparator();
-  QMenu* ui = submenu(mnuView, QStringLiteral("mnuViewUI"), Tr("User Interface"));
-  auto* themes = new QActionGroup(ui);
-  int themeTag = 0;
-  for (const auto& [name, caption] : {std::pair{"mnuViewUIAuto", QT_TRANSLATE_NOOP("TfrmMAIN", "&Automatic Colors")},
-                                      std::pair{"mnuViewUILight", QT_TRANSLATE_NOOP("TfrmMAIN", "&Light Colors")},
-                                      std::pair{"mnuViewUIDark", QT_TRANSLATE_NOOP("TfrmMAIN", "&Dark Colors")}}) {
-    QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), themeTag++, &TfrmMAIN::mnuViewUIAutoClick);
-    item->setCheckable(true);
-    themes->addAction(item);
-  }
-  ui->addSeparator();
-  QAction* icons = plain(ui, QStringLiteral("mnuViewToolbarIcon"), Tr("Show &Toolbar Icons and Text"),
-                         &TfrmMAIN::mnuViewToolbarIconClick);
-  icons->setCheckable(true);
-  ui->addSeparator();
-  auto* languages = new QActionGroup(ui);
-  int languageTag = 0;
-  for (const auto& [name, caption] : {std::pair{"mnuViewUILangEN", QT_TRANSLATE_NOOP("TfrmMAIN", "&English")}, std::pair{"mnuViewUILangDE", QT_TRANSLATE_NOOP("TfrmMAIN", "&German")},
-                                      std::pair{"mnuViewUILangFR", QT_TRANSLATE_NOOP("TfrmMAIN", "&French")}}) {
-    QAction* item = MenuItem(ui, QString::fromLatin1(name), Tr(caption), languageTag++, &TfrmMAIN::mnuViewUILangClick);
-    item->setCheckable(true);
-    languages->addAction(item);
-  }
+  FLooks->AddMenu(mnuView);
 
   mnuHelp = bar->addMenu(Tr("&Help"));
   mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
@@ -350,10 +331,6 @@ void TfrmMAIN::BuildMenus() {
   ConnectGuarded(mnuEdit, &QMenu::aboutToShow, this, [this] { FClipboard->CheckFormat(); });
   connect(mnuView, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuViewClick(); }); });
   connect(mnuHelp, &QMenu::aboutToShow, this, [this] { RunGuarded([&] { mnuHelpClick(); }); });
-}
-
-void TfrmMAIN::CloneMenuInto(QMenu* source, QMenu* target) {
-  for (QAction* item : source->actions()) CloneMenuItem(item, target);
 }
 
 void TfrmMAIN::BuildPopups() {
@@ -542,7 +519,7 @@ void TfrmMAIN::CreateParts() {
   };
   clipboard.UpdateFindWindow = [this] { UpdateFindWindow(); };
   clipboard.CommandsFollow = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Moved); };
-  clipboard.StopAnimating = [this] { StopAnimating(); };
+  clipboard.StopAnimating = [this] { FAnimation->StopAnimating(); };
   FClipboard = new TMainClipboard(this, std::move(clipboard));
   FClipboard->RegisterActions();
 
@@ -552,6 +529,44 @@ void TfrmMAIN::CreateParts() {
   zoom.SetIsUpdatingControls = [this](bool value) { SetIsUpdatingControls(value); };
   FZoom = new TMainZoom(this, std::move(zoom));
   FZoom->RegisterActions();
+
+  TLooksHost looks;
+  looks.IsUpdatingControls = [this] { return IsUpdatingControls(); };
+  looks.LookApplied = [this](bool dark) {
+    for (TfrmVIEW* view : FViewList) view->SetCheckeredBackground(dark ? 2 : 1);
+    // The capture camera is drawn in the look's colours.
+    FCaptureTool->RefreshButtonPicture();
+  };
+  looks.DarknessChanged = [this](bool dark) {
+    for (QObject* child : children())
+      if (auto* gallery = dynamic_cast<TFrmPopup*>(child)) gallery->LoadResources(dark);
+    if (FFormatObjectFrame) FFormatObjectFrame->BuildPaletteList();
+  };
+  looks.ProgramPath = [this] { return FOptions.AppExeName; };
+  looks.CloseDocuments = [this] {
+    FAnimation->StopAnimating();
+    CloseFind();
+    TCloseAction action = TCloseAction::Free;
+    CloseAllViews(action, true);
+    return action != TCloseAction::None && FViewList.empty();
+  };
+  looks.HandOver = [this] {
+    // The new editor must become the first instance.
+    FOneInstance.reset();
+    CloseQuery();
+  };
+  looks.Quit = [this] { actFileExitExecute(); };
+  FLooks = new TMainLooks(this, std::move(looks));
+
+  TAnimationHost animation;
+  animation.CurrentView = [this] { return CurrentView(); };
+  animation.ClientArea = [this] { return centralWidget(); };
+  animation.ToolsPanelWidth = [this] { return pnlTools->isVisible() ? pnlTools->width() : 0; };
+  animation.StoppingMenus = [this] { return std::vector<QMenu*>{mnuFile, mnuView, mnuHelp}; };
+  animation.CloseFind = [this] { CloseFind(); };
+  animation.ShowFormatPanel = [this] { ShowFormatPanel(); };
+  FAnimation = new TMainAnimation(this, std::move(animation));
+  FAnimation->RegisterActions();
 
   TShareHost share;
   share.CurrentView = [this] { return CurrentView(); };

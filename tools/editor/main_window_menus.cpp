@@ -1,5 +1,5 @@
-// The window's application-level items: the user-interface language and its restart, the pinch gesture,
-// the tools panel's splitter, the find window's life, help, about, preferences and the menus' opening.
+// The window's application-level items: the wiring of the looks and the pinch gesture, the find window's
+// life, help, about, preferences and the menus' opening.
 
 #include "tools/editor/main_window.h"
 
@@ -8,33 +8,21 @@
 #include "editor/dialogs/preferences.h"
 #include "editor/editing/document_view.h"
 #include "editor/shell/dialog_seams.h"
-#include "editor/shell/launcher.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
-#include "tools/editor/view_messages.h"
+#include "tools/editor/animation_preview.h"
+#include "tools/editor/looks.h"
 #include "tools/editor/zoom.h"
-#include "platform/guarded.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGestureEvent>
-#include <QLayout>
-#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
-#include <QScrollArea>
-#include <QSplitter>
-#include <QStyle>
 #include <QTabWidget>
 
-#include <algorithm>
-
 namespace {
-
-constexpr int kToolsPanelWidth = 205;
-// How far left of the splitter the pointer must go to bring the hidden panel back.
-constexpr int kToolsPanelReturn = 50;
 
 // Pinches anywhere on the window, before the widget under the fingers sees them.
 class TGestureWatch : public QObject {
@@ -53,131 +41,14 @@ class TGestureWatch : public QObject {
   TfrmMAIN* FWindow;
 };
 
-// The drag of the splitter between the work area and the tools panel.
-class TSplitterWatch : public QObject {
- public:
-  TSplitterWatch(QObject* parent, std::function<void(int)> pressed, std::function<void(int)> dragged)
-      : QObject(parent), FPressed(std::move(pressed)), FDragged(std::move(dragged)) {}
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      FPressed(int(mouse->position().x()));
-      return true;
-    }
-    if (event->type() == QEvent::MouseMove) {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (!(mouse->buttons() & Qt::LeftButton)) return false;
-      FDragged(int(mouse->position().x()));
-      return true;
-    }
-    return false;
-  }
-
- private:
-  std::function<void(int)> FPressed;
-  std::function<void(int)> FDragged;
-};
-
 }  // namespace
 
-void TfrmMAIN::WireMenus() {
+void TfrmMAIN::WireAppearance() {
+  FLooks->AttachToolbar(pnlToolbar, tbFile, tbInsert);
   qApp->installEventFilter(new TGestureWatch(this));
   grabGesture(Qt::PinchGesture);
   tabWorkarea->grabGesture(Qt::PinchGesture);
-  // The splitter lies between the work area and the tools panel, in their row.
-  QWidget* client = pnlTools->parentWidget();
-  auto* row = qobject_cast<QBoxLayout*>(client->layout()->itemAt(1)->layout());
-  splitToolsBar = new QWidget(client);
-  splitToolsBar->setObjectName(QStringLiteral("splitToolsBar"));
-  splitToolsBar->setFixedWidth(5);
-  splitToolsBar->setCursor(Qt::SplitHCursor);
-  splitToolsBar->installEventFilter(new TSplitterWatch(
-      splitToolsBar, [this](int x) { FSplitPressX = x; },
-      [this](int x) { RunGuarded([&] { splitToolsMouseMove(x - FSplitPressX); }); }));
-  if (row) row->insertWidget(row->indexOf(pnlTools), splitToolsBar);
-}
-
-// --- Language ---------------------------------------------------------------------------------------------
-
-void TfrmMAIN::mnuViewUILangClick(QObject* sender) {
-  static const char* const kCodes[] = {"EN", "DE", "FR"};
-  const QString previous = Userdata->UILanguage;
-  Userdata->UILanguage = QString::fromLatin1(kCodes[qBound(0, int(WidgetTag(sender)), 2)]);
-  if (IsUpdatingControls() || Userdata->UILanguage == previous) return;
-  // Without the file the next start keeps the old language: asking to restart would mislead.
-  try {
-    if (!Userdata->SaveUILanguage()) {
-      MessageDlg(SLanguageNotStored(), TMsgDlgType::Error, mb::OK);
-      return;
-    }
-  } catch (const Exception& e) {
-    MessageDlg(e.Message(), TMsgDlgType::Error, mb::OK);
-    return;
-  }
-  if (MessageDlg(SRestartForLanguage(), TMsgDlgType::Confirmation, mb::Yes | mb::No) != mr::Yes) return;
-  RestartForLanguage();
-}
-
-void TfrmMAIN::RestartForLanguage() {
-  // The tabs close first, each with its question: a refusal leaves this editor as it was and starts
-  // nothing, so that two editors never run side by side.
-  StopAnimating();
-  CloseFind();
-  TCloseAction action = TCloseAction::Free;
-  CloseAllViews(action, true);
-  if (action == TCloseAction::None || !FViewList.empty()) return;
-  // The new editor must become the first instance.
-  FOneInstance.reset();
-  CloseQuery();
-  Launcher().StartProgram(FOptions.AppExeName, {});
-  actFileExitExecute();
-}
-
-// --- Tools panel splitter -----------------------------------------------------------------------------------
-
-int TfrmMAIN::ToolsPanelMinWidth() const {
-  // The panels stack their controls at the width they are given: the panel must be as wide as the widest
-  // control wants (its texts in the fonts and language in use), with room for a vertical scroll bar.
-  int need = kToolsPanelWidth;
-  if (!splitTools) return need;
-  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  for (int i = 0; i < splitTools->count(); ++i) {
-    QWidget* panel = splitTools->widget(i);
-    if (!panel) continue;
-    need = std::max(need, panel->minimumSizeHint().width());
-    for (QScrollArea* area : panel->findChildren<QScrollArea*>()) {
-      QWidget* content = area->widget();
-      if (!content) continue;
-      int inner = 0;
-      for (QWidget* w : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        inner = std::max(inner, w->minimumSizeHint().width());
-      if (inner <= 0) continue;
-      // The stacks inset their controls by 14 on the left and 6 on the right.
-      const int left = area->mapTo(panel, QPoint(0, 0)).x();
-      need = std::max(need, inner + 20 + bar + 2 * area->frameWidth() + 2 * left);
-    }
-  }
-  return need;
-}
-
-void TfrmMAIN::splitToolsMouseMove(int x) {
-  if (pnlTools->isHidden()) {
-    if (x < -kToolsPanelReturn) {
-      pnlTools->setFixedWidth(ToolsPanelMinWidth());
-      pnlTools->show();
-    }
-    return;
-  }
-  // Dragging left widens the panel, right narrows it; too narrow, it folds away.
-  const int width = pnlTools->width() - x;
-  if (width < ToolsPanelMinWidth()) {
-    pnlTools->hide();
-    return;
-  }
-  pnlTools->setFixedWidth(width);
+  FLooks->AttachToolsPanel(pnlTools, splitTools);
 }
 
 // --- Find window ------------------------------------------------------------------------------------------
@@ -250,11 +121,11 @@ void TfrmMAIN::mnuFilePreferencesClick() {
 
 // --- Opening the menus ------------------------------------------------------------------------------------
 
-void TfrmMAIN::mnuFileClick() { StopAnimating(); }
+void TfrmMAIN::mnuFileClick() { FAnimation->StopAnimating(); }
 
-void TfrmMAIN::mnuViewClick() { StopAnimating(); }
+void TfrmMAIN::mnuViewClick() { FAnimation->StopAnimating(); }
 
 void TfrmMAIN::mnuHelpClick() {
-  StopAnimating();
+  FAnimation->StopAnimating();
   CloseFind();
 }

@@ -1,5 +1,5 @@
 // The main window's command states, the choice of format panel, the status line, the views' numbered
-// actions, the keys the views pass on, the animation preview's curtain and the views' context menus.
+// actions, the keys the views pass on and the views' context menus.
 
 #include "tools/editor/main_window.h"
 
@@ -25,8 +25,10 @@
 #include "platform/finally.h"
 #include "platform/guarded.h"
 #include "platform/virtual_keys.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/insert.h"
+#include "tools/editor/menu_copy.h"
 #include "tools/editor/new_document.h"
 #include "tools/editor/states_messages.h"
 #include "tools/editor/view_messages.h"
@@ -38,7 +40,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
@@ -48,63 +49,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kTagObject = QStringLiteral("zbTagObject");
-
-// The layer over the window's client area while a preview plays: it takes every press and key, and its
-// progress bar runs along its bottom edge.
-class TAnimationCurtain : public QWidget {
- public:
-  TAnimationCurtain(QWidget* parent, std::function<void()> onStop) : QWidget(parent), FOnStop(std::move(onStop)) {
-    setObjectName(QStringLiteral("FAnimationCurtain"));
-    setFocusPolicy(Qt::StrongFocus);
-    Bar = new QProgressBar(this);
-    Bar->setObjectName(QStringLiteral("AnimationProgress"));
-    Bar->setRange(0, 100);
-    Bar->setValue(0);
-    Bar->setTextVisible(false);
-    Bar->setFixedHeight(10);
-    parent->installEventFilter(this);
-  }
-
-  // The bar ends this far from the right edge (the tools panel's width).
-  void Place(int rightMargin) {
-    FRightMargin = rightMargin;
-    setGeometry(parentWidget()->rect());
-    Bar->setGeometry(0, height() - 10, std::max(0, width() - FRightMargin), 10);
-  }
-
-  QProgressBar* Bar;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) Place(FRightMargin);
-    return QWidget::eventFilter(watched, event);
-  }
-  bool event(QEvent* event) override {
-    // Shortcuts wait while the preview plays: the key stops it instead.
-    if (event->type() == QEvent::ShortcutOverride) {
-      event->accept();
-      return true;
-    }
-    return QWidget::event(event);
-  }
-  void mousePressEvent(QMouseEvent* event) override {
-    event->accept();
-    Stop();
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    event->accept();
-    Stop();
-  }
-
- private:
-  void Stop() {
-    if (FOnStop) FOnStop();
-  }
-  std::function<void()> FOnStop;
-  int FRightMargin = 0;
-};
 
 // The display form of a position or size: one decimal, "px" after it.
 QString PxText(Single value) { return FloatToPxText(value, 1); }
@@ -364,8 +308,7 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       RefreshTextFormat(Sender);
       return;
     case TSelectionAction::PreviewFinished:
-      if (FAnimationCurtain) static_cast<TAnimationCurtain*>(FAnimationCurtain.data())->Bar->setValue(100);
-      StopAnimating();
+      FAnimation->PreviewFinished();
       return;
     case TSelectionAction::PictureEditStateChanged:
       RefreshImagePanel(Sender);
@@ -377,19 +320,11 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       popViewText->popup(screenPoint());
       return;
     case TSelectionAction::PreviewScheduled:
-      PrepareAnimating();
+      FAnimation->PrepareAnimating();
       return;
-    case TSelectionAction::PreviewTime: {
-      if (!FAnimationCurtain) return;
-      auto* sel = dynamic_cast<TVEKSelection*>(Sender);
-      if (!sel && view) sel = view->Selector;
-      const double total = sel ? double(sel->TotalAnimationPlayTime()) : 0;
-      // A preview without length is over as soon as it starts.
-      const double percent = total > 0 ? 100.0 / total * (Data.X / 1000.0) : 100.0;
-      static_cast<TAnimationCurtain*>(FAnimationCurtain.data())
-          ->Bar->setValue(int(std::lround(std::clamp(percent, 0.0, 100.0))));
+    case TSelectionAction::PreviewTime:
+      FAnimation->PreviewTime(Sender, Data.X);
       return;
-    }
     case TSelectionAction::NoBitmapToEdit:
       // A picture without data asks for one.
       Insertion().InsertImageFromFile(true, true);
@@ -403,48 +338,6 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       // 20 (the find window follows) is its command's turn; every other code means nothing here.
       return;
   }
-}
-
-// --- The animation preview's curtain ---------------------------------------------------------------------
-
-void TfrmMAIN::PrepareAnimating() {
-  CloseFind();
-  TfrmVIEW* view = CurrentView();
-  if (!view || FAnimatingView == view) return;
-  FAnimatingView = view;
-  FCurtainFocus = QApplication::focusWidget();
-  auto* curtain = new TAnimationCurtain(centralWidget(), [this] { RunGuarded([&] { AnimationCurtainMouse(); }); });
-  curtain->Place(pnlTools->isVisible() ? pnlTools->width() : 0);
-  curtain->show();
-  curtain->raise();
-  curtain->setFocus(Qt::OtherFocusReason);
-  FAnimationCurtain = curtain;
-  // Opening these menus ends the preview, as a key or a press does.
-  for (QMenu* menu : {mnuFile, mnuView, mnuHelp})
-    connect(menu, &QMenu::aboutToShow, curtain, [this] { RunGuarded([&] { StopAnimating(); }); });
-}
-
-void TfrmMAIN::AnimationCurtainMouse() { StopAnimating(); }
-
-void TfrmMAIN::StopAnimating() {
-  TfrmVIEW* view = FAnimatingView;
-  FAnimatingView = nullptr;
-  QPointer<QWidget> curtain = FAnimationCurtain;
-  FAnimationCurtain = nullptr;
-  // Stopping reports the preview's end (action 26) once more; the state is already cleared for it.
-  if (view && view->Selector->IsAnimating()) view->Selector->StopAnimations();
-  if (curtain) {
-    curtain->hide();
-    curtain->deleteLater();
-  }
-  if (FCurtainFocus && curtain) FCurtainFocus->setFocus(Qt::OtherFocusReason);
-  FCurtainFocus = nullptr;
-}
-
-QWidget* TfrmMAIN::AnimationCurtain() const { return FAnimationCurtain; }
-
-int TfrmMAIN::AnimationProgress() const {
-  return FAnimationCurtain ? static_cast<TAnimationCurtain*>(FAnimationCurtain.data())->Bar->value() : -1;
 }
 
 // --- Keys --------------------------------------------------------------------------------------------------
@@ -487,7 +380,7 @@ void TfrmMAIN::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void TfrmMAIN::FormKeyDown(Word& Key, QChar& KeyChar, TShiftState Shift) {
-  StopAnimating();
+  FAnimation->StopAnimating();
   TfrmVIEW* view = CurrentView();
   if (!view) {
     ProcessGlobalKey(nullptr, Key, KeyChar, Shift);
@@ -551,32 +444,6 @@ void TfrmMAIN::ProcessGlobalKey(TComponent*, Word& Key, QChar& KeyChar, TShiftSt
 }
 
 // --- Context menus -----------------------------------------------------------------------------------------
-
-QAction* TfrmMAIN::CloneMenuItem(QAction* Source, QMenu* Target) {
-  if (Source->isSeparator()) return Target->addSeparator();
-  QMenu* sub = Source->menu();
-  if (!sub) {
-    // The same action: caption, hint, tag, picture, handler and state follow it.
-    Target->addAction(Source);
-    return Source;
-  }
-  QMenu* copy = Target->addMenu(Source->icon(), sub->title());
-  copy->setObjectName(sub->objectName() + QStringLiteral("_popView"));
-  QAction* item = copy->menuAction();
-  item->setObjectName(copy->objectName());
-  item->setToolTip(Source->toolTip());
-  SetWidgetTag(item, WidgetTag(Source));
-  item->setEnabled(Source->isEnabled());
-  item->setVisible(Source->isVisible());
-  Source->setProperty(kTagObject.toLatin1().constData(), QVariant::fromValue<QObject*>(copy));
-  for (QAction* child : sub->actions()) CloneMenuItem(child, copy);
-  return item;
-}
-
-QMenu* TfrmMAIN::MenuCopy(QMenu* source) {
-  const QVariant copy = source->menuAction()->property(kTagObject.toLatin1().constData());
-  return qobject_cast<QMenu*>(copy.value<QObject*>());
-}
 
 void TfrmMAIN::BuildViewPopups() {
   auto command = [this](QMenu* menu, const char* name) { menu->addAction(Action(QString::fromLatin1(name))); };

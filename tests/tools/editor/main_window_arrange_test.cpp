@@ -3,6 +3,7 @@
 // half-way; the animation switch, the text-style shortcuts, the glows, the status line, the custom colours
 // and the home page.
 #include "tools/editor/main_window.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/color_selection.h"
@@ -521,7 +522,7 @@ TEST_F(ArrangeTest, TheAnimationSwitchTogglesItsCheckAndGlow) {
   ASSERT_TRUE(animations && picture);
   animate->trigger();
   EXPECT_TRUE(animate->isChecked());
-  EXPECT_TRUE(W->AnimationMode());
+  EXPECT_TRUE(W->Animation().AnimationMode());
   EXPECT_TRUE(glow->isEnabled());
   EXPECT_FALSE(animations->isHidden());
   EXPECT_TRUE(picture->isHidden());
@@ -531,12 +532,12 @@ TEST_F(ArrangeTest, TheAnimationSwitchTogglesItsCheckAndGlow) {
   // Nothing selected: the picture panel comes back.
   EXPECT_TRUE(animations->isHidden());
   EXPECT_FALSE(picture->isHidden());
-  W->actAnimateExecute();
-  W->EndAnimationMode();
+  W->Animation().actAnimateExecute();
+  W->Animation().EndAnimationMode();
   EXPECT_FALSE(animate->isChecked());
-  EXPECT_FALSE(W->AnimationMode());
-  W->EndAnimationMode();
-  EXPECT_FALSE(W->AnimationMode());
+  EXPECT_FALSE(W->Animation().AnimationMode());
+  W->Animation().EndAnimationMode();
+  EXPECT_FALSE(W->Animation().AnimationMode());
 }
 
 TEST_F(ArrangeTest, TheFormatPainterGlowIsOffAtStartAndFollowsItsSwitch) {
@@ -681,7 +682,7 @@ TEST_F(ArrangeX11, TheGlowingButtonsAndTheStatusBackdropInBothThemes) {
   Select({Box("Box", TRectF(12.5f, 10, 112.5f, 60.5f))});
   W->UpdateCommandStates(View, TCommandScope::Changed);
   // After the command states, which switch the painter's glow off while nothing is painted.
-  W->HighlightAnimation(true);
+  W->Animation().HighlightAnimation(true);
   W->HighlightFormatPainter(true);
   for (TSystemThemeKind theme : {TSystemThemeKind::Light, TSystemThemeKind::Dark}) {
     Userdata->SetUserTheme(theme);

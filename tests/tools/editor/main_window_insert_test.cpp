@@ -3,6 +3,7 @@
 // their names and looks, the drop of a gallery item, the toolbar's insert group, the format painter on
 // the ticker's clock, the web frames and the capture button's pictures.
 #include "tools/editor/main_window.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/insert.h"
 #include "tools/editor/window_test_support.h"
@@ -815,20 +816,20 @@ TEST_F(InsertTest, AnUnknownTagOnlyClosesTheGalleryAndLeavesTheAnimationMode) {
   W->Insertion().btnInsertClick(W->findChild<QToolButton*>(QStringLiteral("btnInsertShape")));
   ASSERT_TRUE(W->FrmPopup()->IsPopupOpen());
   W->Action(QStringLiteral("actAnimate"))->trigger();
-  ASSERT_TRUE(W->AnimationMode());
+  ASSERT_TRUE(W->Animation().AnimationMode());
   QAction other;
   SetWidgetTag(&other, 42);
   const auto before = Snapshot(Canvas());
   W->Insertion().btnInsertClick(&other);
   EXPECT_FALSE(W->FrmPopup()->IsPopupOpen());
-  EXPECT_FALSE(W->AnimationMode());
+  EXPECT_FALSE(W->Animation().AnimationMode());
   EXPECT_FALSE(W->Action(QStringLiteral("actAnimate"))->isChecked());
   EXPECT_EQ(Snapshot(Canvas()), before);
   // Insert Shape while animating: the mode goes first, then the gallery opens.
   W->Action(QStringLiteral("actAnimate"))->trigger();
-  ASSERT_TRUE(W->AnimationMode());
+  ASSERT_TRUE(W->Animation().AnimationMode());
   W->findChild<QToolButton*>(QStringLiteral("btnInsertShape"))->click();
-  EXPECT_FALSE(W->AnimationMode());
+  EXPECT_FALSE(W->Animation().AnimationMode());
   EXPECT_TRUE(W->FrmPopup()->IsPopupOpen());
   W->FrmPopup()->HidePopup();
 }

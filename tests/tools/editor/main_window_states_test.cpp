@@ -2,6 +2,7 @@
 // context menus, on documents in real tabs.
 
 #include "tools/editor/main_window.h"
+#include "tools/editor/animation_preview.h"
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/format_image.h"
@@ -409,7 +410,7 @@ TEST_F(StatesTest, ViewActions) {
   // Codes without meaning here change nothing.
   for (Word code : {Word(0), Word(2), Word(4), Word(6), Word(21), Word(22), Word(24), Word(31), Word(99)})
     W().DoViewAction(sel, code, TPoint(5, 5));
-  EXPECT_EQ(W().AnimationCurtain(), nullptr);
+  EXPECT_EQ(W().Animation().AnimationCurtain(), nullptr);
 }
 
 TEST_F(StatesTest, ThePreviewRunsUnderACurtainWithItsProgress) {
@@ -425,7 +426,7 @@ TEST_F(StatesTest, ThePreviewRunsUnderACurtainWithItsProgress) {
   ASSERT_FLOAT_EQ(sel->TotalAnimationPlayTime(), 3);
 
   W().DoViewAction(sel, TSelectionAction::PreviewScheduled, TPoint(0, 0));
-  QWidget* curtain = W().AnimationCurtain();
+  QWidget* curtain = W().Animation().AnimationCurtain();
   ASSERT_NE(curtain, nullptr);
   EXPECT_TRUE(curtain->isVisible());
   EXPECT_EQ(curtain->geometry(), W().centralWidget()->rect());
@@ -436,12 +437,12 @@ TEST_F(StatesTest, ThePreviewRunsUnderACurtainWithItsProgress) {
   EXPECT_LE(bar->geometry().right(), curtain->width() - Child<QWidget>("pnlTools")->width());
   // A second start while one runs adds no second curtain.
   W().DoViewAction(sel, TSelectionAction::PreviewScheduled, TPoint(0, 0));
-  EXPECT_EQ(W().AnimationCurtain(), curtain);
+  EXPECT_EQ(W().Animation().AnimationCurtain(), curtain);
 
   W().DoViewAction(sel, TSelectionAction::PreviewTime, TPoint(1500, 0));
-  EXPECT_EQ(W().AnimationProgress(), 50);
+  EXPECT_EQ(W().Animation().AnimationProgress(), 50);
   W().DoViewAction(sel, TSelectionAction::PreviewTime, TPoint(999999, 0));
-  EXPECT_EQ(W().AnimationProgress(), 100);
+  EXPECT_EQ(W().Animation().AnimationProgress(), 100);
 
   std::vector<int> values;
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { values.push_back(v); });
@@ -449,7 +450,7 @@ TEST_F(StatesTest, ThePreviewRunsUnderACurtainWithItsProgress) {
   W().DoViewAction(sel, TSelectionAction::PreviewFinished, TPoint(0, 0));
   ASSERT_FALSE(values.empty());
   EXPECT_EQ(values.back(), 100);
-  EXPECT_EQ(W().AnimationCurtain(), nullptr);
+  EXPECT_EQ(W().Animation().AnimationCurtain(), nullptr);
   EXPECT_FALSE(sel->IsAnimating());
 
   QApplication::processEvents();
@@ -462,12 +463,12 @@ TEST_F(StatesTest, APressAKeyOrAMenuEndsThePreview) {
   W().DoViewAction(view->Selector, TSelectionAction::PreviewScheduled, TPoint(0, 0));
   ASSERT_FLOAT_EQ(view->Selector->TotalAnimationPlayTime(), 0);
   W().DoViewAction(view->Selector, TSelectionAction::PreviewTime, TPoint(10, 0));
-  EXPECT_EQ(W().AnimationProgress(), 100);
-  W().StopAnimating();
+  EXPECT_EQ(W().Animation().AnimationProgress(), 100);
+  W().Animation().StopAnimating();
   for (int way = 0; way < 3; ++way) {
     SCOPED_TRACE(way);
     W().DoViewAction(view->Selector, TSelectionAction::PreviewScheduled, TPoint(0, 0));
-    QWidget* curtain = W().AnimationCurtain();
+    QWidget* curtain = W().Animation().AnimationCurtain();
     ASSERT_NE(curtain, nullptr);
     int undos = 0;
     auto c = QObject::connect(A("actUndo"), &QAction::triggered, [&] { ++undos; });
@@ -475,7 +476,7 @@ TEST_F(StatesTest, APressAKeyOrAMenuEndsThePreview) {
     if (way == 0) Driver.Click(curtain, QPoint(200, 200));
     if (way == 1) Driver.Key(Qt::Key_Z, Qt::ControlModifier);  // no shortcut runs under the curtain
     if (way == 2) Q_EMIT W().findChild<QMenu*>(QStringLiteral("mnuView"))->aboutToShow();
-    EXPECT_EQ(W().AnimationCurtain(), nullptr);
+    EXPECT_EQ(W().Animation().AnimationCurtain(), nullptr);
     EXPECT_EQ(undos, 0);
     QObject::disconnect(c);
     QApplication::processEvents();
@@ -698,11 +699,11 @@ TEST_F(StatesTest, WhatTheWindowShows) {
   popView->close();
 
   W().DoViewAction(view->Selector, TSelectionAction::PreviewScheduled, TPoint(0, 0));
-  ASSERT_NE(W().AnimationCurtain(), nullptr);
-  auto* bar = W().AnimationCurtain()->findChild<QProgressBar*>();
+  ASSERT_NE(W().Animation().AnimationCurtain(), nullptr);
+  auto* bar = W().Animation().AnimationCurtain()->findChild<QProgressBar*>();
   bar->setValue(60);
   save(Window.get(), "states_curtain");
-  W().StopAnimating();
+  W().Animation().StopAnimating();
 }
 
 }  // namespace

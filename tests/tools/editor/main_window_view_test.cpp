@@ -1,4 +1,5 @@
 #include "tools/editor/main_window.h"
+#include "tools/editor/looks.h"
 #include "tools/editor/zoom.h"
 #include "platform/program_language.h"
 #include "tools/editor/window_test_support.h"
@@ -614,14 +615,14 @@ TEST_F(MainWindowViewTest, Splitter_Should_FoldThePanelBelowItsWidthAndBringItBa
   Make();
   auto* tools = Child<QWidget>("pnlTools");
   tools->setFixedWidth(300);
-  Window->splitToolsMouseMove(50);
+  Window->Looks().splitToolsMouseMove(50);
   EXPECT_TRUE(tools->isVisibleTo(Window.get()));
   EXPECT_EQ(tools->width(), 250);
-  Window->splitToolsMouseMove(60);
+  Window->Looks().splitToolsMouseMove(60);
   EXPECT_FALSE(tools->isVisibleTo(Window.get()));
-  Window->splitToolsMouseMove(-50);
+  Window->Looks().splitToolsMouseMove(-50);
   EXPECT_FALSE(tools->isVisibleTo(Window.get()));
-  Window->splitToolsMouseMove(-51);
+  Window->Looks().splitToolsMouseMove(-51);
   EXPECT_TRUE(tools->isVisibleTo(Window.get()));
   EXPECT_EQ(tools->width(), 205);
 
