@@ -12,6 +12,7 @@
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
+#include "tools/editor/documents.h"
 #include "tools/editor/view_messages.h"
 #include "tools/editor/zoom.h"
 #include "platform/guarded.h"
@@ -86,7 +87,7 @@ class TSplitterWatch : public QObject {
 void TfrmMAIN::WireMenus() {
   qApp->installEventFilter(new TGestureWatch(this));
   grabGesture(Qt::PinchGesture);
-  tabWorkarea->grabGesture(Qt::PinchGesture);
+  Documents().Tabs()->grabGesture(Qt::PinchGesture);
   // The splitter lies between the work area and the tools panel, in their row.
   QWidget* client = pnlTools->parentWidget();
   auto* row = qobject_cast<QBoxLayout*>(client->layout()->itemAt(1)->layout());
@@ -126,9 +127,7 @@ void TfrmMAIN::RestartForLanguage() {
   // nothing, so that two editors never run side by side.
   StopAnimating();
   CloseFind();
-  TCloseAction action = TCloseAction::Free;
-  CloseAllViews(action, true);
-  if (action == TCloseAction::None || !FViewList.empty()) return;
+  if (!Documents().CloseAll() || Documents().ViewCount() > 0) return;
   // The new editor must become the first instance.
   FOneInstance.reset();
   CloseQuery();
@@ -241,7 +240,7 @@ void TfrmMAIN::mnuFilePreferencesClick() {
   preferences.Save();
   // The status line's place depends on whether the canvas pans without scroll bars.
   tabWorkareaResized();
-  for (TfrmVIEW* view : FViewList) {
+  for (TfrmVIEW* view : Documents().Views()) {
     view->SetSlippyCanvas(Userdata->SlippyCanvas());
     view->CNV->SetSnapOptions(Userdata->SnapOptions());
     view->CNV->SetSnapGridSize(Userdata->SnapGridSize());

@@ -14,6 +14,7 @@
 #include "platform/guarded.h"
 #include "platform/numeric.h"
 #include "tools/editor/capture.h"
+#include "tools/editor/documents.h"
 #include "tools/editor/states_messages.h"
 #include "tools/editor/view_messages.h"
 
@@ -67,7 +68,7 @@ void TfrmMAIN::ApplyTheme() {
     EnsureStyles();
     const bool dark = Userdata->CurrentThemeDarkmode();
     ApplyStyleResource(dark ? QStringLiteral("WINDARK") : QStringLiteral("WINLIGHT"));
-    for (TfrmVIEW* view : FViewList) view->SetCheckeredBackground(dark ? 2 : 1);
+    for (TfrmVIEW* view : Documents().Views()) view->SetCheckeredBackground(dark ? 2 : 1);
     // The capture camera is drawn in the look's colours.
     FCaptureTool->RefreshButtonPicture();
   } catch (...) {
