@@ -2,10 +2,9 @@
 
 // The editor's main window: toolbar, menus, document tabs, the tools panel with the format panels, the
 // command table and the notification-area life. The favourites, the share command, the screen capture,
-// the zoom, the clipboard commands and the document tabs with their files are collaborators of their own
-// (favorites.h, share.h, capture.h, zoom.h, clipboard.h, documents.h): each owns its state and adds its
-// commands to the table, and the window wires
-// them together with what each needs of it.
+// the zoom and the clipboard commands are collaborators of their own (favorites.h, share.h, capture.h,
+// zoom.h, clipboard.h): each owns its state and adds its commands to the table, and the window wires
+// them together with what each needs of it. So are the document tabs with their files (documents.h).
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
 // the rest of the editor finds it by.
