@@ -9,6 +9,7 @@
 #include "editor/dialogs/kit_dialog.h"
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/format_frame.h"
+#include "editor/editing/document_view.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -22,6 +23,7 @@
 #include "tools/editor/animation_preview.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
+#include "tools/editor/documents.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/menu_copy.h"
 #include "tools/editor/looks.h"
@@ -61,7 +63,6 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
   }
   // The form.
   BuildForm();
-  WireTabs();
   WireAppearance();
   FTerminating = false;
   FFirstShowing = true;
@@ -86,7 +87,6 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
       move(placed.topLeft());
     }
   }
-  FViewList.clear();
   FUpdatingControlsCounter = 0;
   Userdata = std::make_unique<TUserdata>(FOptions.AppExeName);
   SetDefaultDocumentCSS(EditorDocumentCSS());
@@ -119,8 +119,7 @@ TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(
     Userdata->RestoreWindow(this);
     if (Userdata->ToolsPanelWidth > 0) pnlTools->setFixedWidth(Userdata->ToolsPanelWidth);
 
-    mnuFileRecent->setEnabled(false);
-    for (Integer i = Userdata->MRU.Count() - 1; i >= 0; --i) AddRecentFile(Userdata->MRU[i]);
+    FDocuments->LoadRecentFiles();
 
     FColorSelection = new TFMXColorSelection(this);
     LoadCustomColors(*FColorSelection, *Userdata);
@@ -152,7 +151,9 @@ TfrmMAIN::~TfrmMAIN() {
   if (FTerminating) return;
   FClipboard->UnregisterFormats();
   if (FCaptureTool->CurrentHotkey() != 0) FCaptureTool->RegisterHotkey(0);
-  FreeViews();
+  // A running capture is dropped (without waiting), then the views go.
+  FCaptureTool->Discard();
+  FDocuments->FreeViews();
 }
 
 void TfrmMAIN::SetIsUpdatingControls(bool value) {
@@ -160,11 +161,9 @@ void TfrmMAIN::SetIsUpdatingControls(bool value) {
   else if (FUpdatingControlsCounter > 0) --FUpdatingControlsCounter;
 }
 
-TfrmVIEW* TfrmMAIN::CurrentView() const {
-  const int index = tabWorkarea ? tabWorkarea->currentIndex() : -1;
-  if (index < 0 || index >= int(FViewList.size())) return nullptr;
-  return FViewList[size_t(index)];
-}
+TfrmVIEW* TfrmMAIN::CurrentView() const { return FDocuments ? FDocuments->CurrentView() : nullptr; }
+TfrmVIEW* TfrmMAIN::ViewAt(int index) const { return FDocuments ? FDocuments->ViewAt(index) : nullptr; }
+int TfrmMAIN::ViewCount() const { return FDocuments ? FDocuments->ViewCount() : 0; }
 
 // --- Showing and closing ---------------------------------------------------------------------------------
 
@@ -183,7 +182,7 @@ void TfrmMAIN::FormShow() {
   QCoreApplication::processEvents();
   help->setVisible(true);
   QCoreApplication::processEvents();
-  for (const QString& param : FOptions.Params) OpenParam(param);
+  for (const QString& param : FOptions.Params) FDocuments->OpenParam(param);
 }
 
 bool TfrmMAIN::CloseQuery() {
@@ -230,34 +229,17 @@ void TfrmMAIN::closeEvent(QCloseEvent* event) {
   }
 }
 
-void TfrmMAIN::CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal) {
-  FAllViewsClosing = true;
-  FAllViewsSaveChoice = -1;
-  for (int i = int(FViewList.size()) - 1; i >= 0; --i) {
-    if (i >= int(FViewList.size())) continue;
-    if (!CloseView(FViewList[size_t(i)])) {
-      if (keepWindowOnRefusal) action = TCloseAction::None;
-      break;
-    }
-  }
-  FAllViewsClosing = false;
-}
-
 void TfrmMAIN::FormClose(TCloseAction& action) {
   FAnimation->StopAnimating();
   CloseFind();
   action = TCloseAction::Free;
   if (Userdata->CloseMinimizeTray && !FForceExit) {
     action = TCloseAction::None;
-    if (Userdata->MinimizeAskSave) {
-      TCloseAction refused = TCloseAction::Free;
-      CloseAllViews(refused, true);
-      if (refused == TCloseAction::None) return;
-    }
+    if (Userdata->MinimizeAskSave && !FDocuments->CloseAll()) return;
     MinimizeToTray();
     return;
   }
-  CloseAllViews(action, true);
+  if (!FDocuments->CloseAll()) action = TCloseAction::None;
   if (action == TCloseAction::Free) HelpCommand(QStringLiteral("CLOSE"));
 }
 
@@ -325,7 +307,7 @@ void TfrmMAIN::startMinimizedTimerTimer() {
 
 void TfrmMAIN::InstanceStarted(TOneInstance*, const QStringList& params) {
   if (FLastWindowState == Qt::WindowMinimized) RestoreFromTray();
-  for (const QString& param : params) OpenParam(param);
+  for (const QString& param : params) FDocuments->OpenParam(param);
 }
 
 void TfrmMAIN::LeaveScreenForCapture() {
@@ -389,6 +371,16 @@ bool TfrmMAIN::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// A sideways wheel turn scrolls the current view as the wheel does with Shift. delta is positive for a tilt
+// to the right, which shows more of the right; with Ctrl the turn is left to the control under the pointer.
+bool TfrmMAIN::HorizontalWheel(int delta, Qt::KeyboardModifiers modifiers) {
+  TfrmVIEW* view = CurrentView();
+  if (!view || delta == 0 || (modifiers & Qt::ControlModifier)) return false;
+  bool handled = false;
+  view->CanvasMouseWheel(view->CNV, TShiftState(TShiftState::ssShift), -delta, handled);
+  return handled;
 }
 
 // --- Members the tabs, command states, menus and capture parts fill ---------------------------------------

@@ -6,6 +6,7 @@
 // own (favorites.h, share.h, capture.h, zoom.h, clipboard.h, looks.h, animation_preview.h): each owns its
 // state and adds its commands to the table, and the window wires them together with what each needs of it.
 // The insertion (insert.h) is one too: new objects and pictures, the insert group, the format painter.
+// So are the document tabs with their files (documents.h).
 //
 // The window is built in code; every control, menu item, popup, timer and action carries the object name
 // the rest of the editor finds it by.
@@ -30,12 +31,12 @@ class QLabel;
 class QMenu;
 class QPainter;
 class QSplitter;
-class QTabWidget;
 class QToolButton;
 class TFMXColorSelection;
 class TMainAnimation;
 class TMainCapture;
 class TMainClipboard;
+class TMainDocuments;
 class TMainFavorites;
 class TMainInsert;
 class TMainLooks;
@@ -108,8 +109,6 @@ class TfrmMAIN : public QMainWindow {
   TFMXColorSelection* ColorSelection() const { return FColorSelection; }
   TFrmPopup* FrmPopup() const { return FFrmPopup; }
   TOneInstance* OneInstance() const { return FOneInstance.get(); }
-  // The parameters handed to OpenParam, in order (the tabs open them).
-  const QStringList& OpenedParams() const { return FOpenedParams; }
 
   // The action of the command table with that object name; nullptr when none.
   QAction* Action(const QString& name) const;
@@ -122,6 +121,7 @@ class TfrmMAIN : public QMainWindow {
   TMainInsert& Insertion() const { return *FInsertion; }
   TMainLooks& Looks() const { return *FLooks; }
   TMainAnimation& Animation() const { return *FAnimation; }
+  TMainDocuments& Documents() const { return *FDocuments; }
   // The start-up options and the seams, changeable while the window runs.
   TMainWindowOptions& Options() { return FOptions; }
 
@@ -139,14 +139,9 @@ class TfrmMAIN : public QMainWindow {
   WId ParentWindow() const { return FParentWindow; }
   WId GetHandle() const { return winId(); }
 
-  // --- Filled by the tabs, command states, menus and format parts ------------------------------------
-  void OpenParam(const QString& param);
-  // Closes one tab with its save question; false when the user refused.
-  bool CloseView(TfrmVIEW* view, bool askSave = true);
+  // --- Filled by the command states, menus and format parts ------------------------------------------
   void CreateFormatPanels();
   void UpdateCommandStates(TfrmVIEW* view, TCommandScope scope);
-  // Puts the file on top of "Open Recent" without touching the settings' list.
-  void AddRecentFile(const QString& fileName);
   void CloseFind();
   // Runs the event loop until the window is off the screen (at most a second) and a fade-out more.
   void WaitUntilOffScreen();
@@ -157,13 +152,6 @@ class TfrmMAIN : public QMainWindow {
   bool HorizontalWheel(int delta, Qt::KeyboardModifiers modifiers);
 
   // The command table's handlers.
-  void actNewExecute();
-  void actOpenExecute();
-  void actSaveExecute();
-  void actSaveAsExecute();
-  void actSaveAllExecute();
-  void actCloseExecute();
-  void actCloseNoSaveExecute();
   void actUndoRedoExecute(QObject* sender);
   void actSelectDeleteExecute();
   void actSelectAllExecute();
@@ -182,7 +170,6 @@ class TfrmMAIN : public QMainWindow {
   void actHelpExecute(QObject* sender);
   // Menu items of the application menus.
   void mnuEditArrangeClick(QObject* sender);
-  void mnuFileRecentClearClick();
   void mnuFilePreferencesClick();
   void mnuHelpZorbixWebClick();
   void mnuHelpAboutClick(QObject* sender);
@@ -191,50 +178,15 @@ class TfrmMAIN : public QMainWindow {
   void mnuHelpClick();
 
   // --- tabs ---
-  // The view of tab index; nullptr when out of range.
+  // The document tabs are Documents(); these forward to it for their many callers.
   TfrmVIEW* ViewAt(int index) const;
-  // The tab index that shows the view; -1 when none.
-  int TabOfView(const TfrmVIEW* view) const;
-  int ViewCount() const { return int(FViewList.size()); }
-  // A new view, not yet in a tab, its events connected to the window.
-  // ABackground is the canvas colour as ARGB.
-  TfrmVIEW* CreateView(const QString& AFilename, int AWidth, int AHeight, uint32_t ABackground);
-  // Opens a file in a new tab, or makes a new picture when AFilename is empty or AStream is given (the
-  // picture from the stream, named after APlaceholderName, sized for ADPI). True when the load succeeded.
-  bool CreateViewFromFile(const QString& AFilename, class TStream* AStream = nullptr, const QString& APlaceholderName = {},
-                          bool AddToMRU = true, int ADPI = 96);
-  void OpenFile(QObject* sender, const QString& AFilename);
-  // The converted project's path in the private temporary folder; empty when there is none.
-  QString ConvertLegacyImage(const QString& AFilename);
-  // False when cancelled or failed; the view then keeps its name and changes.
-  bool SaveView(TfrmVIEW* AView, bool ASaveAs, const QString& AFilename = {});
-  // True when the tab may close.
-  bool AskSaveView(TfrmVIEW* AView);
-  bool CloseView(int index);
-  void CloseViewNoSave(int index);
-  void AddRecentFile(const QString& AFileName, bool AddToList);
-  void OpenRecentClick(QObject* sender);
-  void popCloseViewPopup(int tabIndex);
-  void mnuCloseViewClick(QObject* sender);
-  void tabWorkareaChange();
+  int ViewCount() const;
+  // The status line takes its place over the work area's lower edge again.
   void tabWorkareaResized();
-  // Copy when at least one of the dragged files is accepted; the drop opens those, in order.
-  bool tabWorkareaDragOver(const QStringList& files) const;
-  void tabWorkareaDragDrop(const QStringList& files);
-  void UpdateCaption();
-  // The open dialog's filter index, remembered for the run.
-  int OpenFilterIndex() const { return FOpenFilterIndex; }
 
  private:
-  void WireTabs();
+  // The window's side of a new view's events: selection, keys, drawing, zoom, undo and object drops.
   void ConnectViewEvents(TfrmVIEW* view);
-  void DisconnectViewEvents(TfrmVIEW* view);
-  void ViewActivated(TfrmVIEW* view);
-  void FreeViews();
-  void SetTabCaption(int index, const QString& fileName);
-  bool ViewHasName(const TfrmVIEW* view, const QString& name) const;
-  int FOpenFilterIndex = 1;
-  QString FQuickCloseCaption;
 
  public:
   // --- states ---
@@ -261,7 +213,6 @@ class TfrmMAIN : public QMainWindow {
   // The image and text editors' context menus.
   void BuildViewPopups();
   void UpdateStatusLine(TfrmVIEW* view);
-  void UpdateTabCaption(TfrmVIEW* view);
   // Undo and Redo, the commands and their buttons, as the current view's undo stack stands.
   void UpdateUndoStates();
   void HighlightFormatPainterButton(bool value);
@@ -327,12 +278,6 @@ class TfrmMAIN : public QMainWindow {
   QAction* MenuItem(QMenu* menu, const QString& name, const QString& caption, intptr_t tag,
                     void (TfrmMAIN::*handler)(QObject*));
   void AssignShortcuts();
-  void CloseAllViews(TCloseAction& action, bool keepWindowOnRefusal);
-  // Opening a file in a new view: CreateViewFromFile chooses the kind and makes the tab, then these load
-  // the document and finish its view.
-  struct TOpenedDocument;
-  void LoadOpenedDocument(TOpenedDocument& doc, class TStream* AStream, const QString& APlaceholderName, int ADPI);
-  void FinishOpenedView(TOpenedDocument& doc);
 
   TMainWindowOptions FOptions;
   std::unique_ptr<TOneInstance> FOneInstance;
@@ -347,13 +292,8 @@ class TfrmMAIN : public QMainWindow {
   bool FTrayHidden = false;
   bool FRestoringFromTray = false;
   Qt::WindowState FLastWindowState = Qt::WindowNoState;
-  std::vector<TfrmVIEW*> FViewList;
-  bool FCurrentViewClosing = false;
-  bool FAllViewsClosing = false;
-  int FAllViewsSaveChoice = -1;
   int FUpdatingControlsCounter = 0;
   WId FParentWindow = 0;
-  QStringList FOpenedParams;
 
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;
@@ -364,6 +304,7 @@ class TfrmMAIN : public QMainWindow {
   TMainClipboard* FClipboard = nullptr;  // a child of the window
   TMainZoom* FZoom = nullptr;  // a child of the window
   TMainInsert* FInsertion = nullptr;  // a child of the window
+  TMainDocuments* FDocuments = nullptr;  // a child of the window
   TfrmFormatFrame* FFormatFrame = nullptr;
   TfrmFormatObject* FFormatObjectFrame = nullptr;
   TFrmFormatImage* FFormatImageFrame = nullptr;
@@ -373,7 +314,6 @@ class TfrmMAIN : public QMainWindow {
   QWidget* pnlToolbar = nullptr;
   QWidget* tbFile = nullptr;
   QWidget* tbInsert = nullptr;
-  QTabWidget* tabWorkarea = nullptr;
   QWidget* pnlTools = nullptr;
   QSplitter* splitTools = nullptr;
   QLabel* lbStatus = nullptr;
@@ -381,11 +321,8 @@ class TfrmMAIN : public QMainWindow {
   QMenu* mnuEdit = nullptr;
   QMenu* mnuView = nullptr;
   QMenu* mnuHelp = nullptr;
-  QMenu* mnuFileRecent = nullptr;
-  QAction* mnuFileRecentSeparator = nullptr;
   QMenu* popView = nullptr;
   QMenu* popViewImage = nullptr;
   QMenu* popViewText = nullptr;
   QMenu* popTray = nullptr;
-  QMenu* popCloseView = nullptr;
 };

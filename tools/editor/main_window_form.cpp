@@ -5,12 +5,15 @@
 #include "editor/dialogs/format_object.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/editing/document_view.h"
+#include "editor/editing/selection.h"
+#include "editor/editing/undo_stack.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "platform/stream.h"
 #include "tools/editor/animation_preview.h"
 #include "tools/editor/capture.h"
 #include "tools/editor/clipboard.h"
+#include "tools/editor/documents.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/favorites.h"
 #include "tools/editor/insert.h"
@@ -55,13 +58,6 @@ using W = TfrmMAIN;
 // Captions are the menu texts ("&" marks the access key); rows without a caption are shortcut-only or
 // toolbar-only commands.
 const TCommandRow kCommands[] = {
-    {"actNew", QT_TRANSLATE_NOOP("TfrmMAIN", "&New"), "", 0, &W::actNewExecute, nullptr},
-    {"actOpen", QT_TRANSLATE_NOOP("TfrmMAIN", "&Open..."), "", 0, &W::actOpenExecute, nullptr},
-    {"actSave", QT_TRANSLATE_NOOP("TfrmMAIN", "&Save"), "", 0, &W::actSaveExecute, nullptr},
-    {"actSaveAs", QT_TRANSLATE_NOOP("TfrmMAIN", "Save &As..."), "", 0, &W::actSaveAsExecute, nullptr},
-    {"actSaveAll", QT_TRANSLATE_NOOP("TfrmMAIN", "Save A&ll"), "", 0, &W::actSaveAllExecute, nullptr},
-    {"actClose", QT_TRANSLATE_NOOP("TfrmMAIN", "Close"), "", 0, &W::actCloseExecute, nullptr},
-    {"actCloseNoSave", "actCloseNoSave", "", 0, &W::actCloseNoSaveExecute, nullptr},
     {"actFileExit", QT_TRANSLATE_NOOP("TfrmMAIN", "Quit Zorbix"), "", 0, &W::actFileExitExecute, nullptr},
     {"actUndo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Undo"), "", -1, nullptr, &W::actUndoRedoExecute},
     {"actRedo", QT_TRANSLATE_NOOP("TfrmMAIN", "&Redo"), "", 1, nullptr, &W::actUndoRedoExecute},
@@ -244,9 +240,7 @@ void TfrmMAIN::BuildMenus() {
   mnuFile->addAction(Action(QStringLiteral("actNew")));
   FCaptureTool->AddMenuItem(mnuFile, QStringLiteral("mnuFileCapture"), Tr("New Screen &Capture..."));
   mnuFile->addAction(Action(QStringLiteral("actOpen")));
-  mnuFileRecent = submenu(mnuFile, QStringLiteral("mnuFileRecent"), Tr("Open &Recent"));
-  mnuFileRecentSeparator = mnuFileRecent->addSeparator();
-  plain(mnuFileRecent, QStringLiteral("mnuFileRecentClear"), Tr("Clear Menu"), &TfrmMAIN::mnuFileRecentClearClick);
+  FDocuments->AddRecentMenu(mnuFile);
   AddMenuProxy(mnuFile, Action(QStringLiteral("actClose")), Tr("C&lose"), QStringLiteral("mnuFileClose"));
   mnuFile->addAction(Action(QStringLiteral("actSave")));
   mnuFile->addAction(Action(QStringLiteral("actSaveAs")));
@@ -343,7 +337,6 @@ void TfrmMAIN::BuildPopups() {
   ConnectGuarded(popView, &QMenu::aboutToShow, this, [this] { FClipboard->CheckFormat(); });
   popViewImage = popup(QStringLiteral("popViewImage"));
   popViewText = popup(QStringLiteral("popViewText"));
-  popCloseView = popup(QStringLiteral("popCloseView"));
   FInsertion->CreatePopups();
 
   FZoom->FillMenu(popup(QStringLiteral("popZoom")));
@@ -424,12 +417,10 @@ void TfrmMAIN::BuildWorkArea() {
   row->setSpacing(0);
   column->addLayout(row, 1);
 
-  tabWorkarea = new QTabWidget(central);
-  tabWorkarea->setObjectName(QStringLiteral("tabWorkarea"));
-  tabWorkarea->setDocumentMode(true);
-  row->addWidget(tabWorkarea, 1);
+  QTabWidget* tabs = FDocuments->BuildTabs(central);
+  row->addWidget(tabs, 1);
   // The status line lies over the work area's lower edge.
-  lbStatus = new QLabel(tabWorkarea);
+  lbStatus = new QLabel(tabs);
   lbStatus->setObjectName(QStringLiteral("lbStatus"));
   lbStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -445,6 +436,18 @@ void TfrmMAIN::BuildWorkArea() {
   tools->addLayout(FZoom->BuildControls(pnlTools));
   row->addWidget(pnlTools);
   setCentralWidget(central);
+}
+
+void TfrmMAIN::tabWorkareaResized() {
+  if (IsUpdatingControls() || !lbStatus) return;
+  // The tab widget sizes its pages itself; the status line lies at the bottom-left of the work area, above
+  // the views' horizontal scroll bar unless the canvas pans without scroll bars.
+  const QTabWidget* tabs = FDocuments->Tabs();
+  const QMargins margins = lbStatus->contentsMargins();
+  int y = tabs->height() - lbStatus->height() - margins.bottom();
+  if (!Userdata->SlippyCanvas()) y -= 18;
+  lbStatus->setGeometry(margins.left(), y, tabs->width(), lbStatus->height());
+  lbStatus->raise();
 }
 
 void TfrmMAIN::BuildForm() {
@@ -465,20 +468,42 @@ void TfrmMAIN::BuildForm() {
 }
 
 void TfrmMAIN::CreateParts() {
+  TDocumentsHost documents;
+  documents.ConnectView = [this](TfrmVIEW* view) { ConnectViewEvents(view); };
+  documents.CurrentChanged = [this](TfrmVIEW* view) {
+    UpdateCommandStates(view, TCommandScope::Changed);
+    FZoom->UpdateDisplay(view);
+    UpdateFindWindow();
+  };
+  documents.CommandsFollow = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Changed); };
+  documents.SetIsUpdatingControls = [this](bool value) { SetIsUpdatingControls(value); };
+  documents.WorkAreaResized = [this] { tabWorkareaResized(); };
+  documents.OfferClipboardPicture = [this] { return FClipboard->OfferOnNew(); };
+  documents.BringToFront = [this] {
+    if (InTray()) {
+      RestoreFromTray();
+    } else {
+      activateWindow();
+      raise();
+    }
+  };
+  documents.CanWriteFile = [this](const QString& fileName) -> std::optional<bool> {
+    if (FOptions.CanWriteFile) return FOptions.CanWriteFile(fileName);
+    return std::nullopt;
+  };
+  documents.ConverterPath = [this] {
+    return FOptions.ConverterPath.isEmpty() ? QFileInfo(FOptions.AppExeName).absolutePath() + QStringLiteral("/pvq2zorb")
+                                            : FOptions.ConverterPath;
+  };
+  FDocuments = new TMainDocuments(this, std::move(documents));
+  FDocuments->RegisterActions();
+
   TFavoritesHost favorites;
   favorites.CurrentView = [this] { return CurrentView(); };
   favorites.Gallery = [this] { return FFrmPopup; };
-  favorites.SelectTabOf = [this](const QString& fileName) {
-    for (size_t i = 0; i < FViewList.size(); ++i) {
-      if (ViewHasName(FViewList[i], fileName)) {
-        tabWorkarea->setCurrentIndex(int(i));
-        return true;
-      }
-    }
-    return false;
-  };
+  favorites.SelectTabOf = [this](const QString& fileName) { return FDocuments->SelectTabOf(fileName); };
   favorites.OpenFile = [this](const QString& fileName) {
-    CreateViewFromFile(fileName, nullptr, SBaseNameImage(), false, 96);
+    FDocuments->CreateViewFromFile(fileName, nullptr, SBaseNameImage(), false, 96);
   };
   favorites.OnCopy = [this](TMemoryStream& copy) {
     if (FOptions.OnFavoritesCopy) FOptions.OnFavoritesCopy(copy);
@@ -513,9 +538,9 @@ void TfrmMAIN::CreateParts() {
   clipboard.InsertText = [this](const QString& text, bool isHTML, bool immediate, bool startEditing) {
     Insertion().InsertText(text, isHTML, immediate, startEditing);
   };
-  clipboard.OpenFile = [this](const QString& fileName) { OpenFile(nullptr, fileName); };
+  clipboard.OpenFile = [this](const QString& fileName) { FDocuments->OpenFile(nullptr, fileName); };
   clipboard.OpenPicture = [this](const QString& fileName, TStream* stream, bool addToRecent) {
-    return CreateViewFromFile(fileName, stream, QStringLiteral("Image1"), addToRecent, 96);
+    return FDocuments->CreateViewFromFile(fileName, stream, QStringLiteral("Image1"), addToRecent, 96);
   };
   clipboard.UpdateFindWindow = [this] { UpdateFindWindow(); };
   clipboard.CommandsFollow = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Moved); };
@@ -533,7 +558,7 @@ void TfrmMAIN::CreateParts() {
   TLooksHost looks;
   looks.IsUpdatingControls = [this] { return IsUpdatingControls(); };
   looks.LookApplied = [this](bool dark) {
-    for (TfrmVIEW* view : FViewList) view->SetCheckeredBackground(dark ? 2 : 1);
+    for (TfrmVIEW* view : Documents().Views()) view->SetCheckeredBackground(dark ? 2 : 1);
     // The capture camera is drawn in the look's colours.
     FCaptureTool->RefreshButtonPicture();
   };
@@ -546,9 +571,7 @@ void TfrmMAIN::CreateParts() {
   looks.CloseDocuments = [this] {
     FAnimation->StopAnimating();
     CloseFind();
-    TCloseAction action = TCloseAction::Free;
-    CloseAllViews(action, true);
-    return action != TCloseAction::None && FViewList.empty();
+    return Documents().CloseAll() && Documents().ViewCount() == 0;
   };
   looks.HandOver = [this] {
     // The new editor must become the first instance.
@@ -578,7 +601,7 @@ void TfrmMAIN::CreateParts() {
   capture.LeaveScreen = [this] { LeaveScreenForCapture(); };
   capture.ComeBack = [this] { RestoreFromTray(); };
   capture.OpenPicture = [this](TMemoryStream& png) {
-    CreateViewFromFile(QString(), &png, QStringLiteral("Image1"), false, 96);
+    FDocuments->CreateViewFromFile(QString(), &png, QStringLiteral("Image1"), false, 96);
   };
   capture.PictureChanged = [this](TfrmVIEW* view) { UpdateCommandStates(view, TCommandScope::Changed); };
   capture.ToolPath = [this] {
@@ -587,6 +610,33 @@ void TfrmMAIN::CreateParts() {
   };
   capture.GrabHotkey = FOptions.RegisterHotkey;
   FCaptureTool = new TMainCapture(this, std::move(capture));
+}
+
+void TfrmMAIN::ConnectViewEvents(TfrmVIEW* view) {
+  // The zoom display joins here with its handler.
+  view->OnDrawingChanged = [this](TComponent* sender) { RunGuarded([&] { ViewDrawingChanged(sender); }); };
+  view->OnSelectionAction = [this](TComponent* sender, Word action, const TPoint& data) {
+    RunGuarded([&] { DoViewAction(sender, action, data); });
+  };
+  view->OnGlobalKeyDown = [this](TComponent* sender, Word& key, QChar& keyChar, TShiftState shift) {
+    RunGuarded([&] { ProcessGlobalKey(sender, key, keyChar, shift); });
+  };
+  view->OnSelectionChanged = [this, view](TComponent*, Word scope) {
+    RunGuarded([&] { UpdateCommandStates(view, TCommandScope(qBound(0, int(scope), 2))); });
+  };
+  view->OnCanvasZoomChanged = [this](TComponent* sender) { RunGuarded([&] { FZoom->UpdateDisplay(sender); }); };
+  // Not every change of the stack passes a selection change that reaches the commands (one written inside
+  // an update bracket does not).
+  if (TVEKUndoStack* undo = view->Selector->UndoStack())
+    undo->OnChange = [this, view](TVEKUndoStack*) {
+      if (view == CurrentView()) RunGuarded([&] { UpdateUndoStates(); });
+    };
+  view->OnDragOverObject = [this](TComponent* s, const TDragObject& d, const TPointF& p, TDragOperation& op) {
+    RunGuarded([&] { Insertion().GalleryDragOver(s, d, p, op); });
+  };
+  view->OnDragDropObject = [this](TComponent* s, const TDragObject& d, const TPointF& p) {
+    RunGuarded([&] { Insertion().GalleryDragDrop(s, d, p); });
+  };
 }
 
 void TfrmMAIN::AssignShortcuts() {

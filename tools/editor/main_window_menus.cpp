@@ -12,6 +12,7 @@
 #include "editor/shell/userdata.h"
 #include "engine/model/canvas.h"
 #include "tools/editor/animation_preview.h"
+#include "tools/editor/documents.h"
 #include "tools/editor/looks.h"
 #include "tools/editor/zoom.h"
 
@@ -47,7 +48,7 @@ void TfrmMAIN::WireAppearance() {
   FLooks->AttachToolbar(pnlToolbar, tbFile, tbInsert);
   qApp->installEventFilter(new TGestureWatch(this));
   grabGesture(Qt::PinchGesture);
-  tabWorkarea->grabGesture(Qt::PinchGesture);
+  Documents().Tabs()->grabGesture(Qt::PinchGesture);
   FLooks->AttachToolsPanel(pnlTools, splitTools);
 }
 
@@ -112,7 +113,7 @@ void TfrmMAIN::mnuFilePreferencesClick() {
   preferences.Save();
   // The status line's place depends on whether the canvas pans without scroll bars.
   tabWorkareaResized();
-  for (TfrmVIEW* view : FViewList) {
+  for (TfrmVIEW* view : Documents().Views()) {
     view->SetSlippyCanvas(Userdata->SlippyCanvas());
     view->CNV->SetSnapOptions(Userdata->SnapOptions());
     view->CNV->SetSnapGridSize(Userdata->SnapGridSize());

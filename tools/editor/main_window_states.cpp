@@ -26,6 +26,7 @@
 #include "platform/guarded.h"
 #include "platform/virtual_keys.h"
 #include "tools/editor/animation_preview.h"
+#include "tools/editor/documents.h"
 #include "tools/editor/editor_messages.h"
 #include "tools/editor/insert.h"
 #include "tools/editor/menu_copy.h"
@@ -147,7 +148,7 @@ void TfrmMAIN::UpdateCommandStates(TfrmVIEW*, TCommandScope scope) {
   }
 
   UpdateStatusLine(view);
-  UpdateTabCaption(view);
+  Documents().UpdateTabCaption(view);
   // A pass after a command stands for the view's selection.
   if (scope == TCommandScope::Changed || scope == TCommandScope::TextChanged) RefreshTextFormat(sel);
   if (scope == TCommandScope::Changed) ShowFormatPanel();
@@ -199,22 +200,10 @@ void TfrmMAIN::UpdateUndoStates() {
       b->setEnabled(Action(QString::fromLatin1(action))->isEnabled());
 }
 
-void TfrmMAIN::UpdateTabCaption(TfrmVIEW* view) {
-  if (!view) return;
-  const int index = tabWorkarea->currentIndex();
-  if (index < 0) return;
-  const QString caption = tabWorkarea->tabText(index);
-  const bool marked = caption.endsWith(QLatin1Char('*'));
-  if (view->AnyChanges() == marked) return;
-  const QString changed = view->AnyChanges() ? caption + QLatin1Char('*') : caption.left(caption.size() - 1);
-  tabWorkarea->setTabText(index, changed);
-  UpdateCaption();
-}
-
 // --- Format panels ---------------------------------------------------------------------------------------
 
 void TfrmMAIN::ShowFormatPanel() {
-  if (FCurrentViewClosing || !FFormatFrame) return;
+  if (Documents().CurrentViewClosing() || !FFormatFrame) return;
   TfrmVIEW* view = CurrentView();
   QWidget* panels[] = {FFormatFrame, FFormatObjectFrame, FFormatImageFrame, FFormatAniFrame};
   if (!view) {
@@ -299,7 +288,7 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
     case TSelectionAction::InsertEnded:
       // Placed or abandoned, the find window and the changed mark follow what is in the drawing now.
       UpdateFindWindow();
-      UpdateTabCaption(view);
+      Documents().UpdateTabCaption(view);
       return;
     case TSelectionAction::BackgroundChanged:
       if (view) view->UpdateBackground();

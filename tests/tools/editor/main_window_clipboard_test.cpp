@@ -123,7 +123,7 @@ class ClipboardTest : public ::testing::Test {
     for (int i = 0; i < W->ViewCount(); ++i) W->ViewAt(i)->SetAnyChanges(true);
     const bool ask = Userdata->CheckClipboardOnNew;
     Userdata->CheckClipboardOnNew = false;
-    W->actNewExecute();
+    W->Documents().New();
     Userdata->CheckClipboardOnNew = ask;
     TfrmVIEW* view = W->CurrentView();
     if (!view) return nullptr;
@@ -160,7 +160,7 @@ class ClipboardTest : public ::testing::Test {
     W->resize(1000, 700);
     W->show();
     auto* tabs = W->findChild<QTabWidget*>(QStringLiteral("tabWorkarea"));
-    tabs->setCurrentIndex(W->TabOfView(view));
+    tabs->setCurrentIndex(W->Documents().TabOfView(view));
     QApplication::setActiveWindow(W.get());
     view->setFocus();
     view->CNV->SetCanFocus(true);
@@ -549,7 +549,7 @@ TEST_F(ClipboardTest, NewWithAPictureOnTheClipboard_Should_AskAndOpenIt_AndAnUnt
   View->SetAnyChanges(true);
   ASSERT_TRUE(Userdata->CheckClipboardOnNew);
   dialogs.AnswerModal(mr::Ok);
-  W->actNewExecute();
+  W->Documents().New();
   ASSERT_EQ(dialogs.Modals.size(), 1u);
   EXPECT_EQ(dialogs.Modals[0].ObjectName, QStringLiteral("FrmUseClipboardImage"));
   EXPECT_EQ(dialogs.Modals[0].Title, QStringLiteral("Open Clipboard Image?"));
@@ -562,12 +562,12 @@ TEST_F(ClipboardTest, NewWithAPictureOnTheClipboard_Should_AskAndOpenIt_AndAnUnt
     return int(mr::Cancel);
   });
   const int tabs = W->ViewCount();
-  W->actNewExecute();
+  W->Documents().New();
   EXPECT_EQ(W->ViewCount(), tabs + 1);
   EXPECT_FALSE(W->CurrentView()->AnyChanges());  // the blank drawing
   EXPECT_FALSE(Userdata->CheckClipboardOnNew);
   W->CurrentView()->SetAnyChanges(true);
-  W->actNewExecute();
+  W->Documents().New();
   EXPECT_EQ(dialogs.Modals.size(), 2u);
 }
 

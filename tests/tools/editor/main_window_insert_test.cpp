@@ -261,7 +261,7 @@ TEST_F(InsertTest, AnAbandonedPlacementLeavesNothingBehind) {
   // A save while an object waits does not write it.
   W->Insertion().DoInsertShapeClick(GalleryObject("basicShape03"));
   View->SetFilename(zbtest::TempDir() + QStringLiteral("/abandoned.zorbx"));
-  ASSERT_TRUE(W->SaveView(View, false));
+  ASSERT_TRUE(W->Documents().SaveView(View, false));
   EXPECT_FALSE(S().IsInserting());
   EXPECT_EQ(FrameChildren(), 0);
   // Changes made before the pick stay marked.

@@ -58,7 +58,7 @@ class MainWindowLooksTest : public TMainWindowTestBase {
     w.show();
     QCoreApplication::processEvents();
     w.findChild<QAction*>(QString::fromLatin1(dark ? "mnuViewUIDark" : "mnuViewUILight"))->trigger();
-    w.actNewExecute();
+    w.Documents().New();
     QCoreApplication::processEvents();
     return w.CurrentView();
   }

@@ -269,7 +269,7 @@ TEST_F(ShareTest, ATemporaryShareShowsTheNotice_OrOpensTheFileInstead) {
   const auto& browser = Launches->Launches[1];
   EXPECT_TRUE(browser.Target.contains(QStringLiteral(".svg")) || browser.Arguments.join(QLatin1Char(' ')).contains(QStringLiteral(".svg")));
   const QStringList files = {View->TemporaryFiles()[0], View->TemporaryFiles()[1], View->TemporaryFiles()[2]};
-  W->CloseViewNoSave(W->TabOfView(View));
+  W->Documents().CloseViewNoSave(W->Documents().TabOfView(View));
   for (const QString& f : files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
 }
 

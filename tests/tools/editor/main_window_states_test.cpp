@@ -96,7 +96,7 @@ class StatesTest : public TMainWindowTestBase {
 
   // A new picture in a tab of its own, current.
   TfrmVIEW* NewView() {
-    W().actNewExecute();
+    W().Documents().New();
     QApplication::processEvents();
     TfrmVIEW* view = W().CurrentView();
     EXPECT_NE(view, nullptr);
@@ -373,7 +373,7 @@ TEST_F(StatesTest, NoPanelSwitchWhileATabCloses) {
     during = inits();
     objectShownDuring = !object->isHidden();
   });
-  ASSERT_TRUE(W().CloseView(second, false));
+  ASSERT_TRUE(W().Documents().CloseView(second, false));
   QObject::disconnect(c);
 
   EXPECT_EQ(during, before);

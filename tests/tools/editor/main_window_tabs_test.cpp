@@ -142,6 +142,20 @@ class MainWindowTabsTest : public TMainWindowTestBase {
     for (const auto& m : Responder.Messages) texts << m.Text;
     return texts;
   }
+  // A new picture with changes, named after target, whose file holds old; the messages so far are
+  // forgotten. nullptr, with a failure recorded, when the file could not be written.
+  TfrmVIEW* ChangedPictureOver(const QString& target, const QByteArray& old) {
+    if (!WriteBytes(target, old)) {
+      ADD_FAILURE() << "cannot write " << target.toStdString();
+      return nullptr;
+    }
+    Window->Documents().New();
+    TfrmVIEW* view = Window->CurrentView();
+    view->SetFilename(target);
+    view->SetAnyChanges(true);
+    Responder.Messages.clear();
+    return view;
+  }
   QStringList RecentMenu() const {
     QStringList names;
     for (QAction* a : Window->findChild<QMenu*>(QStringLiteral("mnuFileRecent"))->actions())
@@ -156,7 +170,7 @@ class MainWindowTabsTest : public TMainWindowTestBase {
 
 TEST_F(MainWindowTabsTest, NewPicture_Should_OpenOneTabWithFrameAndMainPicture) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   ASSERT_EQ(w.ViewCount(), 1);
   TfrmVIEW* view = w.ViewAt(0);
   ASSERT_NE(view, nullptr);
@@ -165,7 +179,7 @@ TEST_F(MainWindowTabsTest, NewPicture_Should_OpenOneTabWithFrameAndMainPicture) 
   EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("Untitled.svg"));
   EXPECT_EQ(view->Filename(), QStringLiteral("Untitled.svg"));
   EXPECT_EQ(w.CurrentView(), view);
-  EXPECT_EQ(w.TabOfView(view), 0);
+  EXPECT_EQ(w.Documents().TabOfView(view), 0);
   EXPECT_FALSE(view->AnyChanges());
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Untitled.svg - Zorbix"));
 
@@ -195,7 +209,7 @@ TEST_F(MainWindowTabsTest, NewPicture_Should_OpenOneTabWithFrameAndMainPicture) 
 TEST_F(MainWindowTabsTest, NewPictureFromStream_Should_TakeThePictureSizeForItsDpi) {
   TfrmMAIN& w = Make();
   TMemoryStream png(PngBytes(200, 100));
-  ASSERT_TRUE(w.CreateViewFromFile(QString(), &png, QStringLiteral("Image1.png"), false, 192));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(QString(), &png, QStringLiteral("Image1.png"), false, 192));
   TVEKCanvas* canvas = w.ViewAt(0)->CNV;
   auto* image = dynamic_cast<TVEKImage*>(canvas->FindComponent(QStringLiteral("Image1")));
   ASSERT_NE(image, nullptr);
@@ -211,7 +225,7 @@ TEST_F(MainWindowTabsTest, NewPictureFromStream_Should_TakeThePictureSizeForItsD
 TEST_F(MainWindowTabsTest, NewPictureFromUndecodableStream_Should_FillItsFrame) {
   TfrmMAIN& w = Make();
   TMemoryStream junk(QByteArray("no picture at all"));
-  ASSERT_TRUE(w.CreateViewFromFile(QString(), &junk, QStringLiteral("Image1"), false, 96));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(QString(), &junk, QStringLiteral("Image1"), false, 96));
   TVEKCanvas* canvas = w.ViewAt(0)->CNV;
   EXPECT_FLOAT_EQ(canvas->Width(), 800);
   EXPECT_FLOAT_EQ(canvas->Frames().first()->Width(), 800);
@@ -222,9 +236,9 @@ TEST_F(MainWindowTabsTest, NewPictureFromUndecodableStream_Should_FillItsFrame) 
 
 TEST_F(MainWindowTabsTest, UntouchedNewPicture_Should_GiveWayToTheNextOne) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   QPointer<TfrmVIEW> first = w.ViewAt(0);
-  w.actNewExecute();
+  w.Documents().New();
   ASSERT_EQ(w.ViewCount(), 1);
   EXPECT_NE(w.ViewAt(0), first.data());
   TComponent::FlushReleased();
@@ -232,7 +246,7 @@ TEST_F(MainWindowTabsTest, UntouchedNewPicture_Should_GiveWayToTheNextOne) {
 
   // A changed one stays.
   w.ViewAt(0)->SetAnyChanges(true);
-  w.actNewExecute();
+  w.Documents().New();
   EXPECT_EQ(w.ViewCount(), 2);
   EXPECT_EQ(Tabs()->count(), 2);
   EXPECT_EQ(Tabs()->currentIndex(), 1);
@@ -240,29 +254,29 @@ TEST_F(MainWindowTabsTest, UntouchedNewPicture_Should_GiveWayToTheNextOne) {
 
 TEST_F(MainWindowTabsTest, CloseView_Should_RemoveTheTabFreeTheViewAndItsTemporaryFiles) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   w.ViewAt(0)->SetAnyChanges(true);
-  w.actNewExecute();
+  w.Documents().New();
   QPointer<TfrmVIEW> second = w.ViewAt(1);
   const QString scratch = zbtest::TempDir() + QStringLiteral("/scratch.zorbx");
   ASSERT_TRUE(WriteBytes(scratch, "x"));
   second->TemporaryFiles().Add(scratch);
 
-  ASSERT_TRUE(w.CloseView(1));
+  ASSERT_TRUE(w.Documents().CloseView(1));
   EXPECT_EQ(w.ViewCount(), 1);
   EXPECT_EQ(Tabs()->count(), 1);
   EXPECT_FALSE(QFileInfo::exists(scratch));
   TComponent::FlushReleased();
   EXPECT_TRUE(second.isNull());
   EXPECT_EQ(w.CurrentView(), w.ViewAt(0));
-  EXPECT_FALSE(w.CloseView(5));
+  EXPECT_FALSE(w.Documents().CloseView(5));
 }
 
 TEST_F(MainWindowTabsTest, OpenedFile_Should_ReplaceAnUntouchedNewPictureAndBeARecentFile) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   const QString png = WritePng(QStringLiteral("shot.png"), 64, 48);
-  ASSERT_TRUE(w.CreateViewFromFile(png));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(png));
   ASSERT_EQ(w.ViewCount(), 1);
   TfrmVIEW* view = w.ViewAt(0);
   EXPECT_EQ(view->Filename(), png);
@@ -291,14 +305,14 @@ TEST_F(MainWindowTabsTest, ARelativeNameOnTheCommandLine_Should_KeepItsFolderAnd
   ASSERT_TRUE(QDir::setCurrent(started));
   // The first showing opens the parameters.
   w.show();
-  EXPECT_EQ(w.OpenedParams(), QStringList{png});
+  EXPECT_EQ(w.Documents().OpenedParams(), QStringList{png});
   ASSERT_EQ(w.ViewCount(), 1);
   TfrmVIEW* view = w.CurrentView();
   EXPECT_EQ(view->Filename(), png);
   view->SetAnyChanges(true);
   QStringList shown;
   AnswerSaveAs(QString(), &shown);
-  EXPECT_TRUE(w.SaveView(view, false));
+  EXPECT_TRUE(w.Documents().SaveView(view, false));
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(QImage(png).size(), QSize(40, 30));
   EXPECT_FALSE(view->AnyChanges());
@@ -307,10 +321,10 @@ TEST_F(MainWindowTabsTest, ARelativeNameOnTheCommandLine_Should_KeepItsFolderAnd
 // A save into a folder that is not there says so.
 TEST_F(MainWindowTabsTest, ASaveIntoAMissingFolder_Should_NameTheFolder) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   const QString folder = Path(QStringLiteral("Pictures"));
   AnswerSaveAs(folder + QStringLiteral("/shot.png"));
-  EXPECT_FALSE(w.SaveView(w.CurrentView(), true));
+  EXPECT_FALSE(w.Documents().SaveView(w.CurrentView(), true));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not save \"") + folder + QStringLiteral("/shot.png\".\r\n\r\n"
                                         "The folder \"") + folder + QStringLiteral("\" does not exist.")});
 }
@@ -319,21 +333,21 @@ TEST_F(MainWindowTabsTest, OpenParam_Should_SelectAnOpenFileWhileTheOpenDialogOp
   TfrmMAIN& w = Make();
   const QString a = WritePng(QStringLiteral("a.png"));
   const QString b = WritePng(QStringLiteral("b.png"));
-  w.OpenParam(a);
-  w.OpenParam(b);
+  w.Documents().OpenParam(a);
+  w.Documents().OpenParam(b);
   ASSERT_EQ(w.ViewCount(), 2);
   EXPECT_EQ(Tabs()->currentIndex(), 1);
-  w.OpenParam(a.toUpper() == a ? a : Dir.path() + QStringLiteral("/a.png"));
+  w.Documents().OpenParam(a.toUpper() == a ? a : Dir.path() + QStringLiteral("/a.png"));
   EXPECT_EQ(w.ViewCount(), 2);
   EXPECT_EQ(Tabs()->currentIndex(), 0);
   // Skipped: the start switch, unknown kinds and missing files.
-  w.OpenParam(QStringLiteral("/MINIMIZED"));
-  w.OpenParam(Path(QStringLiteral("missing.png")));
-  w.OpenParam(Path(QStringLiteral("a.txt")));
+  w.Documents().OpenParam(QStringLiteral("/MINIMIZED"));
+  w.Documents().OpenParam(Path(QStringLiteral("missing.png")));
+  w.Documents().OpenParam(Path(QStringLiteral("a.txt")));
   EXPECT_EQ(w.ViewCount(), 2);
 
   Responder.AnswerOpen({true, a, 3});
-  w.actOpenExecute();
+  w.Documents().Open();
   EXPECT_EQ(w.ViewCount(), 3);
   EXPECT_EQ(w.ViewAt(2)->Filename(), a);
   ASSERT_EQ(Responder.OpenRequests.size(), 1u);
@@ -345,7 +359,7 @@ TEST_F(MainWindowTabsTest, OpenParam_Should_SelectAnOpenFileWhileTheOpenDialogOp
   EXPECT_TRUE(FilterMatches(Responder.OpenRequests[0].Filter, 6, QStringLiteral("a.murvel")));
   // The chosen filter is remembered for the next open.
   Responder.AnswerOpen({false, {}, 1});
-  w.actOpenExecute();
+  w.Documents().Open();
   EXPECT_EQ(Responder.OpenRequests[1].FilterIndex, 3);
   EXPECT_EQ(w.ViewCount(), 3);
 }
@@ -353,7 +367,7 @@ TEST_F(MainWindowTabsTest, OpenParam_Should_SelectAnOpenFileWhileTheOpenDialogOp
 TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCannotBeWritten) {
   TfrmMAIN& w = Make();
   const QString project = WriteProject(QStringLiteral("p.zorbx"), 2, true);
-  ASSERT_TRUE(w.CreateViewFromFile(project));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(project));
   TfrmVIEW* view = w.ViewAt(0);
   EXPECT_EQ(view->CNV->Frames().size(), 2);
   EXPECT_EQ(view->CNV->Frames().first()->Position(), TPointF(0, 0));
@@ -367,7 +381,7 @@ TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCann
     asked << f;
     return false;
   };
-  ASSERT_TRUE(w.CreateViewFromFile(project));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(project));
   TfrmVIEW* readOnly = w.ViewAt(1);
   EXPECT_EQ(asked, QStringList{project});
   EXPECT_TRUE(readOnly->FileReadonly());
@@ -377,7 +391,7 @@ TEST_F(MainWindowTabsTest, Project_Should_OpenWithItsFramesAndReadOnlyWhenItCann
   QStringList shown;
   AnswerSaveAs(project, &shown);
   AnswerSaveAs(Path(QStringLiteral("copy.zorbx")), &shown);
-  EXPECT_TRUE(w.SaveView(readOnly, false));
+  EXPECT_TRUE(w.Documents().SaveView(readOnly, false));
   EXPECT_EQ(shown, (QStringList{project, project}));
   EXPECT_EQ(ReadBytes(project), before);
   EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("copy.zorbx"))));
@@ -392,7 +406,7 @@ TEST_F(MainWindowTabsTest, ProjectStyleSheet_Should_BeKept) {
   TVEKWriter writer(&canvas);
   ASSERT_TRUE(writer.SaveToFile(Path(QStringLiteral("css.zorbx"))));
   TfrmMAIN& w = Make();
-  ASSERT_TRUE(w.CreateViewFromFile(Path(QStringLiteral("css.zorbx"))));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(Path(QStringLiteral("css.zorbx"))));
   EXPECT_TRUE(w.ViewAt(0)->CNV->CSS()->Text().contains(QStringLiteral("p { color:red }")));
   EXPECT_FALSE(w.ViewAt(0)->CNV->CSS()->Text().contains(QStringLiteral("a { color:#0070C0 }")));
 }
@@ -400,14 +414,14 @@ TEST_F(MainWindowTabsTest, ProjectStyleSheet_Should_BeKept) {
 TEST_F(MainWindowTabsTest, SiblingProject_Should_KeepItsNameUnlessFeaturesWereDropped) {
   TfrmMAIN& w = Make();
   const QString plain = WriteProject(QStringLiteral("one.murvel"));
-  ASSERT_TRUE(w.CreateViewFromFile(plain));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(plain));
   EXPECT_EQ(w.ViewAt(0)->Filename(), plain);
   EXPECT_FALSE(w.ViewAt(0)->AnyChanges());
   EXPECT_TRUE(Responder.Messages.empty());
 
   Responder.AnswerMessage(mr::Ok);
   const QString rich = WriteProject(QStringLiteral("two.murvel"), 2, true);
-  ASSERT_TRUE(w.CreateViewFromFile(rich));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(rich));
   TfrmVIEW* view = w.ViewAt(1);
   EXPECT_EQ(view->Filename(), Path(QStringLiteral("two.zorbx")));
   // The changed mark follows AnyChanges.
@@ -433,7 +447,7 @@ TEST_F(MainWindowTabsTest, ForeignSvg_Should_ShowItsNoteAndStayUnchanged) {
                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\">"
                          "<rect width=\"120\" height=\"80\" fill=\"green\"/></svg>"));
   Responder.AnswerMessage(mr::Ok);
-  ASSERT_TRUE(w.CreateViewFromFile(Path(QStringLiteral("f.svg"))));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(Path(QStringLiteral("f.svg"))));
   EXPECT_FALSE(w.ViewAt(0)->AnyChanges());
   EXPECT_EQ(w.ViewAt(0)->Filename(), Path(QStringLiteral("f.svg")));
   ASSERT_EQ(Responder.Messages.size(), 1u);
@@ -446,7 +460,7 @@ TEST_F(MainWindowTabsTest, ForeignSvg_Should_ShowItsNoteAndStayUnchanged) {
 // it), warns, keeps an untouched new picture and the file as they were, and goes into no recent list.
 TEST_F(MainWindowTabsTest, DamagedFile_Should_WarnAndLeaveNoTab) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   ASSERT_EQ(w.ViewCount(), 1);
   TfrmVIEW* untouched = w.ViewAt(0);
   struct TCase {
@@ -463,7 +477,7 @@ TEST_F(MainWindowTabsTest, DamagedFile_Should_WarnAndLeaveNoTab) {
     const QString file = Path(QString::fromLatin1(c.Name));
     ASSERT_TRUE(WriteBytes(file, c.Bytes));
     Responder.Messages.clear();
-    EXPECT_FALSE(w.CreateViewFromFile(file));
+    EXPECT_FALSE(w.Documents().CreateViewFromFile(file));
     ASSERT_EQ(Responder.Messages.size(), 1u);
     const QString expected = QStringLiteral("Could not open image file ") + file + QString::fromUtf8(c.Reason);
     if (*c.Reason) EXPECT_TRUE(Responder.Messages[0].Text.startsWith(expected)) << Responder.Messages[0].Text.toStdString();
@@ -475,29 +489,29 @@ TEST_F(MainWindowTabsTest, DamagedFile_Should_WarnAndLeaveNoTab) {
     EXPECT_TRUE(Userdata->MRU.Count() == 0);
   }
   // A file that is not there at all; without an untouched picture no tab at all stays.
-  w.CloseViewNoSave(0);
+  w.Documents().CloseViewNoSave(0);
   Responder.Messages.clear();
-  EXPECT_FALSE(w.CreateViewFromFile(Path(QStringLiteral("gone.zorbx"))));
+  EXPECT_FALSE(w.Documents().CreateViewFromFile(Path(QStringLiteral("gone.zorbx"))));
   ASSERT_EQ(MessageTexts().size(), 1);
   EXPECT_TRUE(MessageTexts()[0].startsWith(QStringLiteral("Could not open image file ") + Path(QStringLiteral("gone.zorbx")) +
                                            QStringLiteral("\r\n\r\n")))
       << MessageTexts()[0].toStdString();
   EXPECT_EQ(w.ViewCount(), 0);
   // A file that opens still takes the untouched picture's place.
-  w.actNewExecute();
-  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("good.png"))));
+  w.Documents().New();
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QStringLiteral("good.png"))));
   ASSERT_EQ(w.ViewCount(), 1);
   EXPECT_EQ(w.CurrentView()->Filename(), Path(QStringLiteral("good.png")));
 }
 
 TEST_F(MainWindowTabsTest, SaveOfANewPicture_Should_AskForAPlaceAndWriteTheKindOfItsName) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   TfrmVIEW* view = w.ViewAt(0);
   view->SetAnyChanges(true);
   QStringList shown;
   AnswerSaveAs(QString(), &shown);
-  w.actSaveExecute();
+  w.Documents().Save();
   ASSERT_EQ(shown.size(), 1);
   EXPECT_TRUE(shown[0].endsWith(QStringLiteral("/Untitled.svg")));
   EXPECT_TRUE(view->AnyChanges());
@@ -511,7 +525,7 @@ TEST_F(MainWindowTabsTest, SaveOfANewPicture_Should_AskForAPlaceAndWriteTheKindO
     const QString target = Path(QString::fromLatin1(c.Name));
     AnswerSaveAs(target);
     view->SetAnyChanges(true);
-    ASSERT_TRUE(w.SaveView(view, true)) << c.Name;
+    ASSERT_TRUE(w.Documents().SaveView(view, true)) << c.Name;
     const QByteArray bytes = ReadBytes(target);
     EXPECT_TRUE(bytes.startsWith(c.Magic)) << c.Name;
     EXPECT_EQ(view->Filename(), target);
@@ -534,14 +548,14 @@ TEST_F(MainWindowTabsTest, SaveOfANewPicture_Should_AskForAPlaceAndWriteTheKindO
   // The last target is the view's own: Ctrl+S writes it without a question.
   const int modals = int(Responder.Modals.size());
   view->SetAnyChanges(true);
-  w.actSaveExecute();
+  w.Documents().Save();
   EXPECT_EQ(int(Responder.Modals.size()), modals);
   EXPECT_FALSE(view->AnyChanges());
 }
 
 TEST_F(MainWindowTabsTest, SaveOverAnotherFile_Should_AskAndShowTheDialogAgainOnNo) {
   TfrmMAIN& w = Make();
-  w.actNewExecute();
+  w.Documents().New();
   TfrmVIEW* view = w.ViewAt(0);
   const QString other = WritePng(QStringLiteral("other.png"));
   const QByteArray before = ReadBytes(other);
@@ -550,7 +564,7 @@ TEST_F(MainWindowTabsTest, SaveOverAnotherFile_Should_AskAndShowTheDialogAgainOn
   Responder.AnswerMessage(mr::No);
   AnswerSaveAs(other, &shown);
   Responder.AnswerMessage(mr::Yes);
-  ASSERT_TRUE(w.SaveView(view, false));
+  ASSERT_TRUE(w.Documents().SaveView(view, false));
   EXPECT_EQ(shown.size(), 2);
   EXPECT_EQ(MessageTexts(), (QStringList{QStringLiteral("File \"%1\" already exists. Do you want to overwrite it?").arg(other),
                                          QStringLiteral("File \"%1\" already exists. Do you want to overwrite it?").arg(other)}));
@@ -558,7 +572,7 @@ TEST_F(MainWindowTabsTest, SaveOverAnotherFile_Should_AskAndShowTheDialogAgainOn
   // A name without folder asks too.
   view->SetFilename(QStringLiteral("loose.png"));
   AnswerSaveAs(QString(), &shown);
-  EXPECT_FALSE(w.SaveView(view, false));
+  EXPECT_FALSE(w.Documents().SaveView(view, false));
   EXPECT_EQ(shown.size(), 3);
 }
 
@@ -570,15 +584,11 @@ TEST_F(MainWindowTabsTest, FailedSave_Should_KeepTheOldFileTheNameAndTheChanges)
   for (const char* name : {"keep.zorbx", "keep.png", "keep.svg"}) {
     const QString target = Path(QString::fromLatin1(name));
     QByteArray old(100, 'o');
-    ASSERT_TRUE(WriteBytes(target, old));
-    w.actNewExecute();
-    TfrmVIEW* view = w.CurrentView();
-    view->SetFilename(target);
-    view->SetAnyChanges(true);
-    Responder.Messages.clear();
+    TfrmVIEW* view = ChangedPictureOver(target, old);
+    ASSERT_NE(view, nullptr);
     {
       zbtest::TFileSizeLimit limit(64);
-      EXPECT_FALSE(w.SaveView(view, false)) << name;
+      EXPECT_FALSE(w.Documents().SaveView(view, false)) << name;
     }
     EXPECT_EQ(ReadBytes(target), old) << name;
     const QString headline = QStringLiteral("Could not save \"%1\".").arg(target);
@@ -593,7 +603,7 @@ TEST_F(MainWindowTabsTest, FailedSave_Should_KeepTheOldFileTheNameAndTheChanges)
     }
     EXPECT_EQ(view->Filename(), target);
     EXPECT_TRUE(view->AnyChanges());
-    w.CloseViewNoSave(w.TabOfView(view));
+    w.Documents().CloseViewNoSave(w.Documents().TabOfView(view));
   }
 }
 
@@ -610,14 +620,10 @@ TEST_F(MainWindowTabsTest, FailedProjectSave_Should_SayWhy) {
   for (const TCase& c : {TCase{"a full disk at once", {0, -1}, "No space left on device"},
                          TCase{"a full disk after a few bytes", {40, -1}, "No space left on device"},
                          TCase{"a refused rename", {-1, 0}, "Input/output error"}}) {
-    ASSERT_TRUE(WriteBytes(target, old));
-    w.actNewExecute();
-    TfrmVIEW* view = w.CurrentView();
-    view->SetFilename(target);
-    view->SetAnyChanges(true);
-    Responder.Messages.clear();
+    TfrmVIEW* view = ChangedPictureOver(target, old);
+    ASSERT_NE(view, nullptr);
     SetSaveFaultPlan(c.Plan);
-    const bool saved = w.SaveView(view, false);
+    const bool saved = w.Documents().SaveView(view, false);
     SetSaveFaultPlan({});
     EXPECT_FALSE(saved) << c.Fault;
     EXPECT_EQ(ReadBytes(target), old) << c.Fault;
@@ -625,7 +631,7 @@ TEST_F(MainWindowTabsTest, FailedProjectSave_Should_SayWhy) {
                                               .arg(target, QString::fromLatin1(c.Reason))})
         << c.Fault;
     EXPECT_TRUE(view->AnyChanges()) << c.Fault;
-    w.CloseViewNoSave(w.TabOfView(view));
+    w.Documents().CloseViewNoSave(w.Documents().TabOfView(view));
   }
 }
 
@@ -633,7 +639,7 @@ TEST_F(MainWindowTabsTest, RecentFiles_Should_KeepTwentyAndSayWhenOneIsMissing) 
   TfrmMAIN& w = Make();
   QStringList names;
   for (int i = 1; i <= 21; ++i) names << Path(QStringLiteral("f%1.png").arg(i));
-  for (const QString& n : names) w.AddRecentFile(n, true);
+  for (const QString& n : names) w.Documents().AddRecentFile(n, true);
   EXPECT_EQ(Userdata->MRU.Count(), 20);
   EXPECT_EQ(Userdata->MRU[0], names[20]);
   EXPECT_EQ(Userdata->MRU[19], names[1]);
@@ -642,7 +648,7 @@ TEST_F(MainWindowTabsTest, RecentFiles_Should_KeepTwentyAndSayWhenOneIsMissing) 
   EXPECT_EQ(menu.first(), names[20]);
   EXPECT_FALSE(menu.contains(names[0]));
   // Adding a known name again moves it to the top, whatever its case.
-  w.AddRecentFile(names[5].toUpper(), true);
+  w.Documents().AddRecentFile(names[5].toUpper(), true);
   EXPECT_EQ(Userdata->MRU.Count(), 20);
   EXPECT_EQ(RecentMenu().size(), 20);
   EXPECT_EQ(RecentMenu().first(), names[5].toUpper());
@@ -664,7 +670,7 @@ TEST_F(MainWindowTabsTest, RecentFiles_Should_KeepTwentyAndSayWhenOneIsMissing) 
     if (a->toolTip() == names[20]) a->trigger();
   EXPECT_EQ(w.ViewCount(), 1);
 
-  w.mnuFileRecentClearClick();
+  w.Documents().ClearRecentFiles();
   EXPECT_TRUE(RecentMenu().isEmpty());
   EXPECT_EQ(Userdata->MRU.Count(), 0);
   EXPECT_FALSE(Window->findChild<QMenu*>(QStringLiteral("mnuFileRecent"))->isEnabled());
@@ -682,7 +688,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_OpenThroughTheConverterAndLoseItsP
                                         .toLocal8Bit()));
   QFile::setPermissions(converter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   w.Options().ConverterPath = converter;
-  ASSERT_TRUE(w.CreateViewFromFile(legacy));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(legacy));
   TfrmVIEW* view = w.ViewAt(0);
   EXPECT_EQ(view->Filename(), QStringLiteral("old picture.zorbx"));
   EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("old picture.zorbx"));
@@ -698,9 +704,9 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_OpenThroughTheConverterAndLoseItsP
   // Its first save asks for a place.
   QStringList shown;
   AnswerSaveAs(QString(), &shown);
-  EXPECT_FALSE(w.SaveView(view, false));
+  EXPECT_FALSE(w.Documents().SaveView(view, false));
   EXPECT_EQ(shown.size(), 1);
-  ASSERT_TRUE(w.CloseView(0));
+  ASSERT_TRUE(w.Documents().CloseView(0));
   EXPECT_FALSE(QFileInfo::exists(output));
 }
 
@@ -709,7 +715,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
   const QString legacy = Path(QStringLiteral("x.pvq"));
   ASSERT_TRUE(WriteBytes(legacy, "legacy"));
   w.Options().ConverterPath = Path(QStringLiteral("nowhere/pvq2zorb"));
-  EXPECT_FALSE(w.CreateViewFromFile(legacy));
+  EXPECT_FALSE(w.Documents().CreateViewFromFile(legacy));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1\" not found.").arg(w.Options().ConverterPath)});
   EXPECT_EQ(Responder.Messages[0].Type, TMsgDlgType::Error);
   EXPECT_EQ(w.ViewCount(), 0);
@@ -717,7 +723,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
   // Beside the editor by default.
   w.Options().ConverterPath.clear();
   Responder.Messages.clear();
-  EXPECT_FALSE(w.CreateViewFromFile(legacy));
+  EXPECT_FALSE(w.Documents().CreateViewFromFile(legacy));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Porvant converter \"%1/pvq2zorb\" not found.")
                                             .arg(QFileInfo(Home.ProgramPath()).absolutePath())});
 
@@ -726,7 +732,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
   QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   w.Options().ConverterPath = failing;
   Responder.Messages.clear();
-  EXPECT_FALSE(w.CreateViewFromFile(legacy));
+  EXPECT_FALSE(w.Documents().CreateViewFromFile(legacy));
   EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("Could not open image file ") + legacy});
   EXPECT_EQ(w.ViewCount(), 0);
 }
@@ -734,7 +740,7 @@ TEST_F(MainWindowTabsTest, LegacyImage_Should_SayWhenTheConverterIsMissingOrFail
 TEST_F(MainWindowTabsTest, Quit_Should_AskAboutTheLastChangedTabFirstAndCancelKeepsAll) {
   TfrmMAIN& w = Make();
   for (const char* name : {"a.png", "b.png", "c.png"}) {
-    ASSERT_TRUE(w.CreateViewFromFile(WritePng(QString::fromLatin1(name))));
+    ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QString::fromLatin1(name))));
     w.CurrentView()->SetAnyChanges(true);
   }
   QStringList titles;
@@ -749,7 +755,7 @@ TEST_F(MainWindowTabsTest, Quit_Should_AskAboutTheLastChangedTabFirstAndCancelKe
 TEST_F(MainWindowTabsTest, ApplyToAllTabs_Should_CloseTheRestUnasked) {
   TfrmMAIN& w = Make();
   for (const char* name : {"a.png", "b.png", "c.png"}) {
-    ASSERT_TRUE(w.CreateViewFromFile(WritePng(QString::fromLatin1(name))));
+    ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QString::fromLatin1(name))));
     w.CurrentView()->SetAnyChanges(true);
   }
   const QByteArray a = ReadBytes(Path(QStringLiteral("a.png")));
@@ -762,7 +768,7 @@ TEST_F(MainWindowTabsTest, ApplyToAllTabs_Should_CloseTheRestUnasked) {
 
 TEST_F(MainWindowTabsTest, ConfirmClose_Should_SaveOrKeepTheTab) {
   TfrmMAIN& w = Make();
-  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("a.png"), 30, 20)));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QStringLiteral("a.png"), 30, 20)));
   TfrmVIEW* view = w.CurrentView();
   view->SetAnyChanges(true);
   // Alone, "Apply to all tabs" is off even while all close.
@@ -771,10 +777,10 @@ TEST_F(MainWindowTabsTest, ConfirmClose_Should_SaveOrKeepTheTab) {
     EXPECT_FALSE(dialog->cbAllViewsSaveChoice->isEnabled());
     return int(mr::Cancel);
   });
-  w.actCloseExecute();
+  w.Documents().Close();
   EXPECT_EQ(w.ViewCount(), 1);
   AnswerClose(mr::Yes);
-  w.actCloseExecute();
+  w.Documents().Close();
   EXPECT_EQ(w.ViewCount(), 0);
   EXPECT_EQ(QImage(Path(QStringLiteral("a.png"))).size(), QSize(30, 20));
   EXPECT_EQ(Responder.Unanswered, 0);
@@ -782,16 +788,16 @@ TEST_F(MainWindowTabsTest, ConfirmClose_Should_SaveOrKeepTheTab) {
 
 TEST_F(MainWindowTabsTest, TabMenu_Should_NameTheTabAndCloseIt) {
   TfrmMAIN& w = Make();
-  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("a.png"))));
-  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("b.png"))));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QStringLiteral("a.png"))));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QStringLiteral("b.png"))));
   w.ViewAt(0)->SetAnyChanges(true);
-  w.popCloseViewPopup(0);
+  w.Documents().popCloseViewPopup(0);
   auto* menu = Window->findChild<QMenu*>(QStringLiteral("popCloseView"));
   QAction* close = menu->findChild<QAction*>(QStringLiteral("mnuCloseView"));
   QAction* quick = menu->findChild<QAction*>(QStringLiteral("mnuCloseViewNoSave"));
   EXPECT_EQ(close->text(), QStringLiteral("Close \"%1\"\tCtrl+W").arg(Path(QStringLiteral("a.png"))));
   EXPECT_EQ(quick->text(), QStringLiteral("Quick close tab without saving\tCtrl+Shift+W"));
-  w.popCloseViewPopup(0);
+  w.Documents().popCloseViewPopup(0);
   EXPECT_EQ(quick->text(), QStringLiteral("Quick close tab without saving\tCtrl+Shift+W"));
   quick->trigger();
   EXPECT_TRUE(Responder.Modals.empty());
@@ -825,7 +831,7 @@ TEST_F(MainWindowTabsTest, DroppedFiles_Should_OpenTheAcceptedOnesInOrder) {
 TEST_F(MainWindowTabsTest, SidewaysWheel_Should_ScrollTheCurrentViewUnlessCtrlIsHeld) {
   TfrmMAIN& w = Make();
   w.resize(900, 700);
-  w.actNewExecute();
+  w.Documents().New();
   TfrmVIEW* view = w.CurrentView();
   view->SetZoom(4, 0);
   const float start = view->GetCenter().X;
@@ -844,7 +850,7 @@ TEST_F(MainWindowTabsTest, SidewaysWheel_Should_ScrollTheCurrentViewUnlessCtrlIs
   tilt(120, Qt::NoModifier);
   EXPECT_LT(view->GetCenter().X, right);
   // Without a view the turn is not taken.
-  w.CloseViewNoSave(0);
+  w.Documents().CloseViewNoSave(0);
   EXPECT_FALSE(w.HorizontalWheel(120, Qt::NoModifier));
 }
 
@@ -890,7 +896,7 @@ class MainWindowCaptureTest : public MainWindowTabsTest {
 TEST_F(MainWindowCaptureTest, NothingCaptured_Should_LeaveTheDocumentsAndTakeTheToolsShortcut) {
   TEnvGuard tool("ZB_FAKE_TOOL", "wait");
   TfrmMAIN& w = MakeCapturing();
-  w.actNewExecute();
+  w.Documents().New();
   w.CaptureTool().Start();
   ASSERT_NE(w.CaptureTool().Running(), nullptr);
   EXPECT_TRUE(w.InTray());
@@ -942,7 +948,7 @@ TEST_F(MainWindowCaptureTest, NewCapture_Should_OpenATabWithThePictureAndTheCurs
 TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_TakeTheSelectedPictureInOneUndoStep) {
   TEnvGuard tool("ZB_FAKE_TOOL", "frames=1");
   TfrmMAIN& w = MakeCapturing();
-  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("shot.png"), 640, 480)));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QStringLiteral("shot.png"), 640, 480)));
   TfrmVIEW* view = w.CurrentView();
   auto* image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
   ASSERT_NE(image, nullptr);
@@ -979,7 +985,7 @@ TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_KeepTheEffectsOnlyForTheOldPix
     SCOPED_TRACE(c.W);
     TEnvGuard tool("ZB_FAKE_TOOL", "frames=1");
     TfrmMAIN& w = MakeCapturing();
-    ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("effects.png"), c.W, c.H)));
+    ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QStringLiteral("effects.png"), c.W, c.H)));
     TfrmVIEW* view = w.CurrentView();
     auto* image = dynamic_cast<TVEKImage*>(view->CNV->FindComponent(QStringLiteral("MAINIMAGE")));
     ASSERT_NE(image, nullptr);
@@ -1125,10 +1131,10 @@ TEST_F(MainWindowTabsX11, ThreeTabsAndTheCloseQuestion) {
   w.resize(1100, 720);
   w.show();
   ASSERT_TRUE(WaitExposed(w, 0));
-  ASSERT_TRUE(w.CreateViewFromFile(Path(QStringLiteral("sample.zorbx"))));
-  ASSERT_TRUE(w.CreateViewFromFile(WritePng(QStringLiteral("shot.png"), 320, 200)));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(Path(QStringLiteral("sample.zorbx"))));
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(WritePng(QStringLiteral("shot.png"), 320, 200)));
   w.CurrentView()->SetAnyChanges(true);
-  w.actNewExecute();
+  w.Documents().New();
   ASSERT_EQ(w.ViewCount(), 3);
   Tabs()->setCurrentIndex(0);
   WaitExposed(w, 300);

@@ -319,11 +319,11 @@ TEST_F(MainWindowTest, FirstShowingOpensEachParameterOnce) {
   w.show();
   QApplication::processEvents();
   EXPECT_FALSE(w.FirstShowing());
-  EXPECT_EQ(w.OpenedParams(), (QStringList{"/tmp/one.zorbx", "/tmp/two.svg"}));
+  EXPECT_EQ(w.Documents().OpenedParams(), (QStringList{"/tmp/one.zorbx", "/tmp/two.svg"}));
   EXPECT_NE(w.findChild<QWidget*>(QStringLiteral("frmFormatObject")), nullptr);
   w.hide();
   w.show();
-  EXPECT_EQ(w.OpenedParams().size(), 2);
+  EXPECT_EQ(w.Documents().OpenedParams().size(), 2);
 }
 
 TEST_F(MainWindowTest, LanguageMarksFollowTheLanguageFilesBesideTheProgram) {
@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, StartedMinimizedGoesToTheNotificationAreaAfterItsTimer) {
   EXPECT_EQ(Tray->text, QStringLiteral("Right-click the Zorbix icon to bring it back to the screen."));
   EXPECT_EQ(Tray->balloon, TBalloonIconType::Info);
   EXPECT_EQ(Userdata->MinimizeWarningCount, 3);
-  EXPECT_TRUE(w.OpenedParams().isEmpty());
+  EXPECT_TRUE(w.Documents().OpenedParams().isEmpty());
 
   // A click on the icon brings the window back; closing it again hides it without a second balloon.
   w.TrayIcon()->OnClick();
@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, ASecondStartWhileInTheNotificationAreaRestoresAndOpensIts
   w.InstanceStarted(w.OneInstance(), {QStringLiteral("/tmp/a.zorbx"), QStringLiteral("/tmp/b.png")});
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(Tray->shown);
-  EXPECT_EQ(w.OpenedParams(), (QStringList{"/tmp/a.zorbx", "/tmp/b.png"}));
+  EXPECT_EQ(w.Documents().OpenedParams(), (QStringList{"/tmp/a.zorbx", "/tmp/b.png"}));
 }
 
 TEST_F(MainWindowTest, TheCaptureHotkeyIsRegisteredOnlyWhenStoredAndReleasedAtTheEnd) {

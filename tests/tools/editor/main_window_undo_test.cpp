@@ -187,7 +187,7 @@ TEST_F(UndoRedoTest, AnOpenEditorTakesUndoAndRedoAndTheStackStays) {
 }
 
 TEST_F(UndoRedoTest, WithoutATabTheCommandsStayOff) {
-  W->CloseViewNoSave(0);
+  W->Documents().CloseViewNoSave(0);
   ASSERT_EQ(W->CurrentView(), nullptr);
   W->Action(QStringLiteral("actUndo"))->trigger();
   W->actUndoRedoExecute(W->findChild<QToolButton*>(QStringLiteral("btnRedo")));
@@ -198,14 +198,14 @@ TEST_F(UndoRedoTest, WithoutATabTheCommandsStayOff) {
 
 TEST_F(UndoRedoTest, TheWindowCaptionCarriesTheTabsChangedMark) {
   View->SetFilename(Home.Root() + QStringLiteral("/a&b.zorbx"));
-  ASSERT_TRUE(W->SaveView(View, false));
+  ASSERT_TRUE(W->Documents().SaveView(View, false));
   EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
   MoveBox(60, 70);
   View->SetAnyChanges(true);
   EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
   W->Action(QStringLiteral("actUndo"))->trigger();
   EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
-  ASSERT_TRUE(W->SaveView(View, false));
+  ASSERT_TRUE(W->Documents().SaveView(View, false));
   EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
 }
 

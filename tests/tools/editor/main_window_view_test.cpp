@@ -68,7 +68,7 @@ class MainWindowViewTest : public TMainWindowTestBase {
     w.resize(1100, 720);
     w.show();
     QCoreApplication::processEvents();
-    w.actNewExecute();
+    w.Documents().New();
     QCoreApplication::processEvents();
     TfrmVIEW* view = w.CurrentView();
     if (view) view->SetZoom(1, 0);
@@ -323,7 +323,7 @@ TEST_F(MainWindowViewTest, LightToDark_Should_ReloadTheGalleryForTheNewLookAndTu
   ASSERT_NE(first, nullptr);
   // A changed picture stays when the next one opens.
   first->SetAnyChanges(true);
-  Window->actNewExecute();
+  Window->Documents().New();
   TfrmVIEW* second = Window->CurrentView();
   ASSERT_NE(second, first);
   EXPECT_FALSE(PaletteDark());
@@ -654,19 +654,19 @@ TEST_F(MainWindowViewTest, FindWindow_Should_FollowTheTabsAndCloseWithTheLastAnd
   Window->actFindExecute();
   EXPECT_EQ(Window->FindWindow(), find);
 
-  Window->actNewExecute();
+  Window->Documents().New();
   TfrmVIEW* second = Window->CurrentView();
   EXPECT_EQ(find->View(), second);
   Child<QTabWidget>("tabWorkarea")->setCurrentIndex(0);
   EXPECT_EQ(find->View(), first);
 
-  Window->CloseView(second, false);
+  Window->Documents().CloseView(second, false);
   EXPECT_EQ(Window->FindWindow(), find);
-  Window->CloseView(first, false);
+  Window->Documents().CloseView(first, false);
   EXPECT_EQ(Window->FindWindow(), nullptr);
 
   // Opening the Help menu closes it too; its placement is kept.
-  Window->actNewExecute();
+  Window->Documents().New();
   Window->actFindExecute();
   ASSERT_NE(Window->FindWindow(), nullptr);
   // On a screen, so that its placement is worth keeping.

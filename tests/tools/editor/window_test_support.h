@@ -13,6 +13,7 @@
 #include "engine/model/canvas.h"
 #include "engine/model/object.h"
 #include "platform/error_sink.h"
+#include "tools/editor/documents.h"
 #include "tools/editor/main_window.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ class TMainWindowTestBase : public ::testing::Test {
   // A new picture in the window, current and shown on its first frame; Empty also removes its placeholder
   // picture. nullptr, with a failure recorded, when there is no such view.
   TfrmVIEW* NewPicture(bool Empty) {
-    Window->actNewExecute();
+    Window->Documents().New();
     TfrmVIEW* view = Window->CurrentView();
     if (!view || view->CNV->Frames().isEmpty()) {
       ADD_FAILURE() << "the new picture has no view with a frame";
