@@ -1194,15 +1194,28 @@ class TWindowManager {
     if (program.isEmpty()) return;
     FProcess.start(program, {QStringLiteral("--sm-disable")});
     if (!FProcess.waitForStarted(5000)) return;
-    // Ready once it frames a window of its own: a window mapped while it starts up may stay unshown. On a
-    // loaded machine that takes more than 5 s; the wait ends as soon as the frame is there.
+    // Ready once it frames a window of its own. A window mapped while it starts up may stay unframed for
+    // good, so the probe is mapped again every few seconds; on a loaded machine the start can take half a
+    // minute or more, and the wait ends as soon as the frame is there.
     QWidget probe;
     probe.setGeometry(10, 10, 120, 80);
     probe.show();
-    QElapsedTimer timer;
+    QElapsedTimer timer, sinceMapped;
     timer.start();
-    while (timer.elapsed() < 30000 && probe.frameGeometry() == probe.geometry())
+    sinceMapped.start();
+    while (timer.elapsed() < 120000 && Running()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      if (probe.geometry().top() - probe.frameGeometry().top() > 10) {
+        FReady = true;
+        return;
+      }
+      if (sinceMapped.elapsed() > 5000) {
+        probe.hide();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        probe.show();
+        sinceMapped.restart();
+      }
+    }
   }
   ~TWindowManager() {
     if (FProcess.state() == QProcess::NotRunning) return;
@@ -1211,9 +1224,12 @@ class TWindowManager {
     FProcess.waitForFinished(3000);
   }
   bool Running() const { return FProcess.state() == QProcess::Running; }
+  // Whether it framed the probe, title bar included.
+  bool Ready() const { return FReady; }
 
  private:
   QProcess FProcess;
+  bool FReady = false;
 };
 
 // The editor on the screen over a red window: with and without a notification area it is out of the picture
@@ -1225,6 +1241,7 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
                                                                     : qEnvironmentVariable("ZB_SCREENSHOTS");
   QDir().mkpath(out);
   TWindowManager manager;
+  if (manager.Running()) ASSERT_TRUE(manager.Ready()) << "the window manager framed no window within two minutes";
   const QRgb red = 0xFFC81E28u;
   QWidget colour;
   colour.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
