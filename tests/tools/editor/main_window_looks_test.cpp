@@ -238,7 +238,9 @@ TEST_F(MainWindowLooksTest, TheCropHintAndTheAnimationSettings_ShowWhole) {
     const QRect at(w->mapTo(settings, QPoint(0, 0)), w->size());
     EXPECT_TRUE(QRect(QPoint(0, 0), settings->size()).contains(at)) << name;
     EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
-    if (!tops.empty()) EXPECT_GE(at.top(), tops.back()) << name;
+    if (!tops.empty()) {
+      EXPECT_GE(at.top(), tops.back()) << name;
+    }
     tops.push_back(at.bottom());
   }
   // The block shows whole in the details area.

@@ -1241,7 +1241,9 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
                                                                     : qEnvironmentVariable("ZB_SCREENSHOTS");
   QDir().mkpath(out);
   TWindowManager manager;
-  if (manager.Running()) ASSERT_TRUE(manager.Ready()) << "the window manager framed no window within two minutes";
+  if (manager.Running()) {
+    ASSERT_TRUE(manager.Ready()) << "the window manager framed no window within two minutes";
+  }
   const QRgb red = 0xFFC81E28u;
   QWidget colour;
   colour.setWindowFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
