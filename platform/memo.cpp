@@ -351,11 +351,7 @@ void TMemo::KeyDown(Word& key, QChar& keyChar, TShiftState shift) {
       taken = false;
     }
   }
-  if (!self) return;
-  if (taken) {
-    key = 0;
-    keyChar = QChar();
-  }
+  if (self) UseUpKey(taken, key, keyChar);
 }
 
 void TMemo::DoEnter() {
@@ -365,9 +361,7 @@ void TMemo::DoEnter() {
 
 void TMemo::DoExit() {
   TControl::DoExit();
-  FBlink.Stop();
-  FDragging = false;
-  Repaint();
+  LeaveTextFocus(*this, FBlink, FDragging);
 }
 
 // --- Painting ------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/geometry.h"
 #include "platform/timer.h"
 
+#include <QChar>
 #include <QColor>
 #include <QPainter>
 
@@ -28,6 +29,18 @@ void TCaretBlink::Restart(bool blink) {
 void TCaretBlink::Stop() { FTimer->SetEnabled(false); }
 
 bool TCaretBlink::Due(const TPaintContext& context, bool shown) const { return !context.PaintTo && shown && FOn; }
+
+void LeaveTextFocus(TControl& control, TCaretBlink& blink, bool& dragging) {
+  blink.Stop();
+  dragging = false;
+  control.Repaint();
+}
+
+void UseUpKey(bool taken, Word& key, QChar& keyChar) {
+  if (!taken) return;
+  key = 0;
+  keyChar = QChar();
+}
 
 void PaintCaretBar(QPainter& p, const TRectF& rect, TAlphaColor color) {
   if (rect.Height() <= 0) return;

@@ -5,6 +5,7 @@
 
 #include "platform/types.h"
 
+class QChar;
 class QPainter;
 class TControl;
 class TTimer;
@@ -31,6 +32,13 @@ class TCaretBlink {
   bool FOn = true;
   TTimer* FTimer = nullptr;
 };
+
+// A text control losing the focus: the caret goes out at once, a drag in progress ends, and the control
+// repaints without them.
+void LeaveTextFocus(TControl& control, TCaretBlink& blink, bool& dragging);
+
+// The end of a text control's key handler: a key it took is used up, so nothing after it sees the key.
+void UseUpKey(bool taken, Word& key, QChar& keyChar);
 
 // The caret as a bar of Rect in Color, opaque; a rectangle without height draws nothing.
 void PaintCaretBar(QPainter& p, const TRectF& rect, TAlphaColor color);

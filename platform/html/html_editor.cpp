@@ -901,11 +901,7 @@ void THtmlEditor::KeyDown(Word& key, QChar& keyChar, TShiftState shift) {
       }
     }
   }
-  if (!self) return;
-  if (taken) {
-    key = 0;
-    keyChar = QChar();
-  }
+  if (self) UseUpKey(taken, key, keyChar);
 }
 
 void THtmlEditor::CharTyped(QChar) {}
@@ -918,9 +914,7 @@ void THtmlEditor::DoEnter() {
 
 void THtmlEditor::DoExit() {
   TControl::DoExit();
-  FBlink.Stop();
-  FDragging = false;
-  Repaint();
+  LeaveTextFocus(*this, FBlink, FDragging);
 }
 
 // --- Painting ------------------------------------------------------------------------------------------------
