@@ -192,8 +192,12 @@ TControl* TControl::Controls(int index) const {
 
 std::vector<TEffect*> TControl::Effects() const {
   std::vector<TEffect*> list;
+  // Asked for every control painted and for every update box: a container of thousands of objects and
+  // no effect answers from its list of controls, without a cast per child.
+  if (Controls().size() == size_t(ChildrenCount())) return list;
   for (TFmxObject* c : ChildrenList())
-    if (auto* e = dynamic_cast<TEffect*>(c)) list.push_back(e);
+    if (!c->AsControl())
+      if (auto* e = dynamic_cast<TEffect*>(c)) list.push_back(e);
   return list;
 }
 
