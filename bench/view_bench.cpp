@@ -2,7 +2,7 @@
 // frame, beside painting the same canvas into a picture of that size without the view. Both report
 // frames per second (the counter "fps"), and the run ends with the ratio of the two. Besides: a frame in
 // which one object moves (what a drag repaints), a frame in which the whole view is out of date, and a
-// frame of a pan over a view that shows a fifth of the canvas.
+// frame of a pan over a view that shows a fifth of the canvas, also with a shadow under every filled shape.
 //
 //   build/bench/view_bench
 
@@ -24,14 +24,15 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
 constexpr int kFrames = 5;
 constexpr int kWidth = 1920, kHeight = 1080;
 
-// Five frames side by side, each with lines and filled shapes.
-void BuildCanvas(TVEKCanvas* canvas, int objects) {
+// Five frames side by side, each with lines and filled shapes (shadowed when asked).
+void BuildCanvas(TVEKCanvas* canvas, int objects, bool shadows) {
   canvas->SetSize(kFrames * 900, 600);
   for (int f = 0; f < kFrames; ++f) {
     auto* frame = new TVEKFrame(canvas);
@@ -56,6 +57,7 @@ void BuildCanvas(TVEKCanvas* canvas, int objects) {
       shape->SetShape(new TRectangle());
       shape->SetFillType(TVEKCustomShape::TFillType::Color);
       shape->SetFillColor(0xFF336699 + TAlphaColor(i));
+      if (shadows) shape->SetShadow(true);
     }
   }
 }
@@ -63,8 +65,8 @@ void BuildCanvas(TVEKCanvas* canvas, int objects) {
 struct TWork {
   std::unique_ptr<TfrmVIEW> View{TfrmVIEW::CreateSize(nullptr, 800, 600, 96, QString())};
   TBitmap Picture{kWidth, kHeight};
-  explicit TWork(int objects) {
-    BuildCanvas(View->CNV, objects);
+  explicit TWork(int objects, bool shadows = false) {
+    BuildCanvas(View->CNV, objects, shadows);
     View->resize(kWidth, kHeight);
     View->SetBounds(0, 0, kWidth, kHeight);
     View->SetCheckeredBackground(1);
@@ -74,19 +76,19 @@ struct TWork {
   }
 };
 
-// One view a size, made the first time that size runs.
-TWork& Work(int objects = 1000) {
-  static std::map<int, TWork*> made;
-  TWork*& work = made[objects];
-  if (!work) work = new TWork(objects);
+// One view a size (and shadowing), made the first time that size runs.
+TWork& Work(int objects = 1000, bool shadows = false) {
+  static std::map<std::pair<int, bool>, TWork*> made;
+  TWork*& work = made[{objects, shadows}];
+  if (!work) work = new TWork(objects, shadows);
   return *work;
 }
 
 // One full repaint through the host widget's own paint event (the offscreen platform shows no window, so
 // the widget renders into a picture of the screen's format).
-void RepaintView(int objects = 1000) {
+void RepaintView(int objects = 1000, bool shadows = false) {
   static QImage screen(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  Work(objects).View->render(&screen);
+  Work(objects, shadows).View->render(&screen);
 }
 
 // The canvas painted as the view shows it, into a picture, without the host widget.
@@ -156,6 +158,23 @@ void BM_ViewScroll(benchmark::State& state) {
   RepaintView(objects);
 }
 
+// The pan above over shapes that each cast a shadow.
+void BM_ViewScrollShadowed(benchmark::State& state) {
+  const int objects = int(state.range(0));
+  TfrmVIEW& view = *Work(objects, true).View;
+  view.SetCanvas(2, 0, TPointF(400, 300), 0);
+  RepaintView(objects, true);
+  int step = 0;
+  for (auto _ : state) {
+    const TPointF c = view.GetCenter();
+    view.SetCenter(TPointF(c.X + ((step++ % 2) ? -20.0f : 20.0f), c.Y), 0);
+    RepaintView(objects, true);
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  view.IntoView(nullptr, true, true, true, false);
+  RepaintView(objects, true);
+}
+
 void BM_PictureWithoutView(benchmark::State& state) {
   for (auto _ : state) PaintPicture();
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -165,6 +184,7 @@ BENCHMARK(BM_ViewRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_ViewRepaintOneMoved)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewRepaintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewScrollShadowed)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureWithoutView)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ViewRepaintVsPicture)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();
 

@@ -289,6 +289,8 @@ void TBitmap::SaveToFile(const QString& path, const TBitmapCodecSaveParams* para
 
 void TBitmap::Assign(const TBitmap& source) {
   if (&source == this) return;
+  // Nothing to give and nothing held: brushes without a picture are copied with every saved canvas state.
+  if (source.FImage.isNull() && FImage.isNull()) return;
   SetImage(source.FImage);
 }
 

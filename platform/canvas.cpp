@@ -55,7 +55,17 @@ QFont TFont::ToQt() const {
 
 // ---- TCanvas ---------------------------------------------------------------------------------------
 
-struct TCanvas::TSavedState {
+namespace {
+
+// A saved state given back, kept for the next save: every control saves and restores the canvas around
+// its paint, and making a state (two brushes, each with its own bitmap) costs more than filling one.
+struct TSpareState {
+  virtual ~TSpareState() = default;
+};
+
+}  // namespace
+
+struct TCanvas::TSavedState : TSpareState {
   TMatrix Matrix;
   TBrush Fill;
   TStrokeBrush Stroke;
@@ -63,6 +73,10 @@ struct TCanvas::TSavedState {
 };
 
 namespace {
+
+// Per thread, since canvases paint on worker threads too; a few dozen cover the deepest control tree.
+constexpr size_t kSpareStates = 64;
+thread_local std::vector<std::unique_ptr<TSpareState>> gSpareStates;
 
 // Fonts are sized for 96 DPI; a device with another logical resolution gets the size it needs.
 QFont DeviceFont(const TFont& font, const QPaintDevice* device) {
@@ -363,7 +377,13 @@ void TCanvas::IntersectClipPainterPath(const QPainterPath& path) {
 }
 
 int TCanvas::SaveState() {
-  auto s = std::make_unique<TSavedState>();
+  std::unique_ptr<TSavedState> s;
+  if (!gSpareStates.empty()) {
+    s.reset(static_cast<TSavedState*>(gSpareStates.back().release()));
+    gSpareStates.pop_back();
+  } else {
+    s = std::make_unique<TSavedState>();
+  }
   s->Matrix = FMatrix;
   s->Fill.Assign(FFill);
   s->Stroke.Assign(FStroke);
@@ -383,6 +403,7 @@ void TCanvas::RestoreState() {
   FFont.Assign(s->Font);
   FMatrix = s->Matrix;
   ApplyMatrix();
+  if (gSpareStates.size() < kSpareStates) gSpareStates.push_back(std::move(s));
 }
 
 void TCanvas::RestoreState(int token) {

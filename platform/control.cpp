@@ -6,12 +6,17 @@
 #include "platform/exception.h"
 #include "platform/messages.h"
 #include "platform/numeric.h"
+#include "platform/shadow_effect.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,6 +49,107 @@ class TPaintScope {
 constexpr float kMaxEffectSide = 16384;
 constexpr float kMaxEffectPixels = 64.0f * 1024 * 1024;
 
+// What a shadow's finished picture was made from. It depends on nothing else: the control and its
+// descendants (their content stamp, which every change of what they paint renews), the render scale (the
+// zoom), the opacity and strength they paint at, and the shadow's own settings, whose setters repaint.
+struct TEffectImageKey {
+  const TEffect* Effect = nullptr;
+  uint64_t Stamp = 0;
+  float Scale = 0, Opacity = 0;
+  bool FullStrength = false;
+  TRectF Area;
+  float Sigma = 0, ShadowOpacity = 0;
+  TAlphaColor Colour = 0;
+  bool operator==(const TEffectImageKey& o) const {
+    return Effect == o.Effect && Stamp == o.Stamp && Scale == o.Scale && Opacity == o.Opacity &&
+           FullStrength == o.FullStrength && Area == o.Area && Sigma == o.Sigma && ShadowOpacity == o.ShadowOpacity &&
+           Colour == o.Colour;
+  }
+};
+
+// The shadows the live view drew, kept so that a repaint that changed nothing of a control (a scroll,
+// another object moving, the view's own marks) draws its shadow again instead of rendering and blurring
+// it anew. Bounded by bytes, the least recently drawn going first; a control's pictures go with it.
+class TEffectImages {
+ public:
+  const TBitmap* Find(const TControl* control, const TEffectImageKey& key) {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto at = FImages.find(control);
+    if (at == FImages.end()) return nullptr;
+    for (TEntry& e : at->second)
+      if (e.Key == key) {
+        e.Used = ++FTick;
+        return e.Image.get();
+      }
+    return nullptr;
+  }
+
+  // Takes the picture for the control and effect, replacing the one made before.
+  const TBitmap* Keep(const TControl* control, const TEffectImageKey& key, std::unique_ptr<TBitmap> image) {
+    const size_t bytes = Bytes(*image);
+    if (bytes > kMaxBytes / 4) return nullptr;
+    std::lock_guard<std::mutex> lock(FLock);
+    std::vector<TEntry>& list = FImages[control];
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->Key.Effect == key.Effect) {
+        FBytes -= Bytes(*it->Image);
+        list.erase(it);
+        break;
+      }
+    list.push_back(TEntry{key, std::move(image), ++FTick});
+    FBytes += bytes;
+    const TBitmap* kept = list.back().Image.get();
+    while (FBytes > kMaxBytes) EvictOldest();
+    return kept;
+  }
+
+  void Forget(const TControl* control) {
+    std::lock_guard<std::mutex> lock(FLock);
+    auto at = FImages.find(control);
+    if (at == FImages.end()) return;
+    for (const TEntry& e : at->second) FBytes -= Bytes(*e.Image);
+    FImages.erase(at);
+  }
+
+ private:
+  static constexpr size_t kMaxBytes = size_t(64) * 1024 * 1024;
+  struct TEntry {
+    TEffectImageKey Key;
+    std::unique_ptr<TBitmap> Image;
+    uint64_t Used = 0;
+  };
+  static size_t Bytes(const TBitmap& b) { return size_t(b.Width()) * size_t(b.Height()) * 4; }
+  void EvictOldest() {
+    auto oldestList = FImages.end();
+    size_t oldestIndex = 0;
+    uint64_t oldest = UINT64_MAX;
+    for (auto it = FImages.begin(); it != FImages.end(); ++it)
+      for (size_t i = 0; i < it->second.size(); ++i)
+        if (it->second[i].Used < oldest) {
+          oldest = it->second[i].Used;
+          oldestList = it;
+          oldestIndex = i;
+        }
+    if (oldestList == FImages.end()) {
+      FBytes = 0;
+      return;
+    }
+    FBytes -= Bytes(*oldestList->second[oldestIndex].Image);
+    oldestList->second.erase(oldestList->second.begin() + std::ptrdiff_t(oldestIndex));
+    if (oldestList->second.empty()) FImages.erase(oldestList);
+  }
+
+  std::mutex FLock;
+  std::unordered_map<const TControl*, std::vector<TEntry>> FImages;
+  size_t FBytes = 0;
+  uint64_t FTick = 0;
+};
+
+TEffectImages& EffectImages() {
+  static TEffectImages* images = new TEffectImages();  // outlives every control, also static ones
+  return *images;
+}
+
 }  // namespace
 
 TPaintContext TPaintContext::ForChild(const TControl& child) const {
@@ -57,6 +163,7 @@ TPaintContext TPaintContext::ForChild(const TControl& child) const {
 TControl::TControl(TComponent* owner) : TFmxObject(owner) {}
 
 TControl::~TControl() {
+  EffectImages().Forget(this);
   Destroying();
   // Leave the parent while still a control, so that it can repaint where this one was.
   if (Parent()) SetParent(nullptr);
@@ -85,8 +192,12 @@ TControl* TControl::Controls(int index) const {
 
 std::vector<TEffect*> TControl::Effects() const {
   std::vector<TEffect*> list;
+  // Asked for every control painted and for every update box: a container of thousands of objects and
+  // no effect answers from its list of controls, without a cast per child.
+  if (Controls().size() == size_t(ChildrenCount())) return list;
   for (TFmxObject* c : ChildrenList())
-    if (auto* e = dynamic_cast<TEffect*>(c)) list.push_back(e);
+    if (!c->AsControl())
+      if (auto* e = dynamic_cast<TEffect*>(c)) list.push_back(e);
   return list;
 }
 
@@ -706,11 +817,33 @@ void TControl::PaintEffect(const TPaintContext& context, TEffect* effect, float 
   s = std::min(s, std::sqrt(kMaxEffectPixels / (area.Width() * area.Height())));
   const int w = std::max(1, int(std::ceil(area.Width() * s)));
   const int h = std::max(1, int(std::ceil(area.Height() * s)));
-  TBitmap bitmap(w, h);
-  TCanvas& bc = bitmap.Canvas();
+  // Only the live view's shadows are kept: renders into other canvases (pictures, previews, exports) may
+  // paint the tree otherwise, and filters may change without a repaint.
+  const auto* shadow = dynamic_cast<const TShadowEffect*>(effect);
+  IScene* scene = shadow && !context.PaintTo && !context.Preview && !context.LeftOut ? Scene() : nullptr;
+  const bool keep = scene && scene->GetSceneCanvas() == context.Canvas;
+  TEffectImageKey key;
+  if (keep) {
+    key.Effect = effect;
+    key.Stamp = FContentStamp;
+    key.Scale = s;
+    key.Opacity = context.Opacity;
+    key.FullStrength = context.FullStrength;
+    key.Area = area;
+    key.Sigma = shadow->BlurSigma();
+    key.ShadowOpacity = shadow->Opacity();
+    key.Colour = shadow->ShadowColor();
+    if (const TBitmap* kept = EffectImages().Find(this, key)) {
+      context.Canvas->SetMatrix(context.Matrix);
+      context.Canvas->DrawBitmap(*kept, kept->BoundsF(), out, 1);
+      return;
+    }
+  }
+  auto bitmap = std::make_unique<TBitmap>(w, h);
+  TCanvas& bc = bitmap->Canvas();
   {
-    TSceneScope scene(bc);
-    if (scene) {
+    TSceneScope inScene(bc);
+    if (inScene) {
       TPaintContext inBitmap = context;
       inBitmap.Canvas = &bc;
       inBitmap.Matrix = TMatrix::CreateTranslation(-area.Left, -area.Top) * TMatrix::CreateScaling(s, s);
@@ -718,9 +851,11 @@ void TControl::PaintEffect(const TPaintContext& context, TEffect* effect, float 
       PaintSelf(inBitmap);
     }
   }
-  effect->ProcessEffect(&bc, bitmap, s);
+  effect->ProcessEffect(&bc, *bitmap, s);
   context.Canvas->SetMatrix(context.Matrix);
-  context.Canvas->DrawBitmap(bitmap, bitmap.BoundsF(), out, 1);
+  context.Canvas->DrawBitmap(*bitmap, bitmap->BoundsF(), out, 1);
+  // Painting the control may have changed it (a handler that repaints): the picture is then not kept.
+  if (keep && key.Stamp == FContentStamp) EffectImages().Keep(this, key, std::move(bitmap));
 }
 
 // --- Hit testing -------------------------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "platform/numeric.h"
 #include "platform/shapes.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,64 @@ namespace {
 constexpr Single kHoleOffsetDivisor = 0.13333f;
 
 bool StrokeVisible(const TVEKOutlineBrush* s) { return s && s->Kind() != TBrushKind::None; }
+
+// How far the rectangle that stands in for the outer one reaches beyond the object, in local units. Its
+// edges and outline must stay clear of every pixel the clip to the object lets through: half the outline,
+// the pixel the clip rounds out to and the pixel antialiasing softens, whatever the zoom. The rasterizer
+// pays for the whole rectangle, so it is kept that close; never farther out than the size-based margin
+// it replaces, which held at the zooms the editor shows.
+Single NearMargin(const TCanvas& canvas, Single w, Single h, Single thickness) {
+  const Single wide = std::max(w, h) + 2 * thickness + 2;
+  const QPainter* painter = canvas.Painter();
+  if (!painter) return wide;
+  // The smallest stretch of the local-to-device mapping in any direction, from below: |det| over the
+  // largest stretch, which the root of the sum of squares bounds from above.
+  const QTransform t = painter->combinedTransform();
+  const double det = std::fabs(t.m11() * t.m22() - t.m12() * t.m21());
+  const double frobenius = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
+  if (!(det > 1e-12) || !(frobenius > 0) || !std::isfinite(det)) return wide;
+  const double perPixel = frobenius / det;  // local units per device pixel, at most
+  const double tight = 2.0 * double(thickness) + 4.0 * perPixel;
+  return std::isfinite(tight) ? std::min(wide, Single(tight)) : wide;
+}
+
+// Whether the hole, of the given geometry and bounding box, holds all of the rectangle. Only the convex
+// geometries answer (rectangle, rounded rectangle, ellipse): the four corners inside then mean all of it.
+// The corners must lie a little inside, so that the curves' flattening cannot leave one out.
+bool HoleCovers(const TShape* geometry, const TRectF& hole, const TRectF& area) {
+  const TPointF corners[4] = {area.TopLeft(), TPointF(area.Right, area.Top), area.BottomRight(),
+                              TPointF(area.Left, area.Bottom)};
+  const double a = hole.Width() / 2.0, b = hole.Height() / 2.0;
+  if (!(a > 0) || !(b > 0)) return false;
+  const double cx = hole.Left + a, cy = hole.Top + b;
+  // The share of a half axis kept clear at the edge.
+  constexpr double kSlack = 1e-3;
+  if (dynamic_cast<const TEllipse*>(geometry)) {
+    for (const TPointF& p : corners) {
+      const double dx = (p.X - cx) / a, dy = (p.Y - cy) / b;
+      if (!(dx * dx + dy * dy <= (1 - kSlack) * (1 - kSlack))) return false;
+    }
+    return true;
+  }
+  const auto* rect = dynamic_cast<const TRectangle*>(geometry);
+  if (!rect) return false;
+  // The corner arcs as the path makes them: radii within half the sides.
+  const double rx = std::min(std::fabs(double(rect->XRadius())), a), ry = std::min(std::fabs(double(rect->YRadius())), b);
+  const double ax = a * (1 - kSlack), by = b * (1 - kSlack);
+  for (const TPointF& p : corners) {
+    const double dx = std::fabs(p.X - cx), dy = std::fabs(p.Y - cy);
+    if (!(dx <= ax && dy <= by)) return false;
+    if (rx > 0 && ry > 0) {
+      // Inside the arc about the corner's centre, when the point lies beyond it on both axes.
+      const double ox = dx - (a - rx), oy = dy - (b - ry);
+      if (ox > 0 && oy > 0) {
+        const double ex = ox / (rx * (1 - kSlack)), ey = oy / (ry * (1 - kSlack));
+        if (!(ex * ex + ey * ey <= 1)) return false;
+      }
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -151,7 +211,7 @@ void TVEKSpotlight::PaintObject(const TPaintContext& Context) {
   const TPointF shift(fSpotlightCenter.X - w / kHoleOffsetDivisor, fSpotlightCenter.Y - h / kHoleOffsetDivisor);
   outer.Offset(shift);
   TRectF near = local;
-  const Single margin = std::max(w, h) + 2 * thickness + 2;
+  const Single margin = NearMargin(*Context.Canvas, w, h, thickness);
   near.Inflate(margin, margin);
   near = TRectF(std::max(near.Left, outer.Left), std::max(near.Top, outer.Top), std::min(near.Right, outer.Right),
                 std::min(near.Bottom, outer.Bottom));
@@ -162,6 +222,25 @@ void TVEKSpotlight::PaintObject(const TPaintContext& Context) {
     return;
   }
   path->Translate(shift.X, shift.Y);
+  // A hole over all of the stand-in rectangle leaves nothing to fill inside the object, and its outline
+  // lies outside: rasterizing the two would paint nothing.
+  const TRectF hole = path->GetBounds();
+  if (!local.IsEmpty() && HoleCovers(Shape(), hole, near)) return;
+  // A square-cornered hole reaching far out costs the rasterizer all of its area: cut to a little beyond
+  // the stand-in rectangle it paints the same, its cut edges and their outline falling outside the object.
+  // Not under a dashed outline, whose dashes start where the figure starts.
+  if (const auto* square = dynamic_cast<const TRectangle*>(Shape());
+      square && !local.IsEmpty() && (square->XRadius() == 0 || square->YRadius() == 0) &&
+      (!StrokeVisible(stroke) || stroke->Dash() == TStrokeDash::Solid)) {
+    TRectF reach = near;
+    reach.Inflate(1, 1);
+    const TRectF cut(std::max(hole.Left, reach.Left), std::max(hole.Top, reach.Top), std::min(hole.Right, reach.Right),
+                     std::min(hole.Bottom, reach.Bottom));
+    if (cut.Left != hole.Left || cut.Top != hole.Top || cut.Right != hole.Right || cut.Bottom != hole.Bottom) {
+      path = std::make_unique<TPathData>();
+      if (cut.Right > cut.Left && cut.Bottom > cut.Top) path->AddRectangle(cut);
+    }
+  }
   path->AddRectangle(near);
   DrawFillPath(Context, Fill(), *path);
   DrawStrokePath(Context, stroke, *path);

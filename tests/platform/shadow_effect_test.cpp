@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
+#include <functional>
 
 using zbtest::PixelNear;
 
@@ -131,4 +134,123 @@ TEST(TFilterEffect, AsAControlEffectReplacesThePainting) {
   st.Paint();
   EXPECT_TRUE(PixelNear(st.out, 50, 40, 0xFF00FFFF));  // red inverted
   EXPECT_TRUE(PixelNear(st.out, 5, 5, TAlphaColors::White, 0));
+}
+
+namespace {
+
+// A shadow that counts the pictures it makes.
+class TCountingShadow : public TShadowEffect {
+ public:
+  void ProcessEffect(TCanvas* canvas, TBitmap& bitmap, float data) override {
+    ++Made;
+    TShadowEffect::ProcessEffect(canvas, bitmap, data);
+  }
+  int Made = 0;
+};
+
+// A box whose colour can change, repainting as every control does.
+class TRecolourableBox : public TBox {
+ public:
+  using TBox::TBox;
+  void SetColour(TAlphaColor c) {
+    FColour = c;
+    Repaint();
+  }
+  void Paint(const TPaintContext& context) override {
+    TCanvas* c = context.Canvas;
+    c->Fill().SetKind(TBrushKind::Solid);
+    c->Fill().SetColor(FColour);
+    c->FillRect(LocalRect(), context.Opacity);
+  }
+
+ private:
+  TAlphaColor FColour = TAlphaColors::Red;
+};
+
+// The live view: a host whose canvas the tree paints on, with a shadowed box, a plain one beside it and a
+// child inside the shadowed one.
+struct TLiveStage : IScene {
+  TControl root;
+  TRecolourableBox* box = new TRecolourableBox(TAlphaColors::Red);
+  TBox* inner = new TBox(TAlphaColors::Yellow);
+  TBox* other = new TBox(TAlphaColors::Lime);
+  TCountingShadow* shadow = new TCountingShadow();
+  TCanvas* painting = nullptr;
+  TLiveStage() {
+    root.SetScene(this);
+    root.SetBounds(0, 0, 160, 120);
+    box->SetBounds(30, 30, 50, 30);
+    box->SetParent(&root);
+    inner->SetBounds(5, 5, 10, 10);
+    inner->SetParent(box);
+    other->SetBounds(100, 70, 30, 30);
+    other->SetParent(&root);
+    shadow->SetDirection(45);
+    shadow->SetDistance(8);
+    shadow->SetSoftness(0.2f);
+    shadow->SetOpacity(0.8f);
+    shadow->SetParent(box);
+  }
+  ~TLiveStage() override {
+    root.DeleteChildren();
+    root.SetScene(nullptr);
+  }
+  TCanvas* GetSceneCanvas() override { return painting; }
+  void AddUpdateRect(const TRectF&) override {}
+  QImage Paint() {
+    TBitmap out(160, 120);
+    out.Clear(TAlphaColors::White);
+    TSceneScope scene(out.Canvas());
+    EXPECT_TRUE(scene);
+    painting = &out.Canvas();
+    root.PaintInternal();
+    painting = nullptr;
+    return out.Image().copy();
+  }
+};
+
+}  // namespace
+
+// The live view keeps a shadow's picture while nothing it shows changed, and paints exactly what a fresh
+// tree paints, after each kind of change: of the control, of a child, of the shadow, of the zoom, of the
+// opacity, and of something else entirely (which keeps the picture).
+TEST(TShadowEffect, LiveView_Should_ReuseTheShadowUntilItsControlChanges) {
+  struct Case {
+    const char* change;
+    std::function<void(TLiveStage&)> apply;
+    bool madeAgain;
+  };
+  const Case cases[] = {
+      {"nothing", [](TLiveStage&) {}, false},
+      {"another control moves", [](TLiveStage& s) { s.other->SetPosition(TPointF(90, 80)); }, false},
+      {"the control moves", [](TLiveStage& s) { s.box->SetPosition(TPointF(20, 40)); }, true},
+      {"its colour", [](TLiveStage& s) { s.box->SetColour(TAlphaColors::Blue); }, true},
+      {"its size", [](TLiveStage& s) { s.box->SetSize(60, 20); }, true},
+      {"a child", [](TLiveStage& s) { s.inner->SetPosition(TPointF(30, 10)); }, true},
+      {"the shadow", [](TLiveStage& s) { s.shadow->SetDistance(3); }, true},
+      {"the shadow colour", [](TLiveStage& s) { s.shadow->SetShadowColor(TAlphaColors::Red); }, true},
+      {"the zoom", [](TLiveStage& s) { s.root.SetScale(TPointF(1.5f, 1.5f)); }, true},
+      {"the opacity", [](TLiveStage& s) { s.root.SetOpacity(0.5f); }, true},
+  };
+  for (const Case& c : cases) {
+    TLiveStage kept;
+    const QImage before = kept.Paint();
+    EXPECT_TRUE(before == kept.Paint()) << c.change;
+    ASSERT_EQ(kept.shadow->Made, 1) << c.change;
+    c.apply(kept);
+    const QImage after = kept.Paint();
+    EXPECT_EQ(kept.shadow->Made, c.madeAgain ? 2 : 1) << c.change;
+    TLiveStage fresh;
+    c.apply(fresh);
+    EXPECT_TRUE(after == fresh.Paint()) << c.change;
+  }
+}
+
+// Pictures and previews render afresh every time: only the live view keeps shadows.
+TEST(TShadowEffect, PaintTo_Should_RenderTheShadowEveryTime) {
+  TLiveStage stage;
+  TBitmap out(160, 120);
+  stage.root.PaintTo(&out.Canvas(), TRectF(0, 0, 160, 120));
+  stage.root.PaintTo(&out.Canvas(), TRectF(0, 0, 160, 120));
+  EXPECT_EQ(stage.shadow->Made, 2);
 }

@@ -273,3 +273,50 @@ TEST_F(TSpotFixture, Paint_Should_MatchTheWholePathClippedToTheRectangle) {
     delete s;
   }
 }
+
+// The same at every zoom and with holes that reach far beyond the object, pixel for pixel: the spotlight
+// paints only the part of its path that lands in the object, and the rest must not change a pixel.
+TEST_F(TSpotFixture, Paint_Should_MatchTheWholePathExactlyAtEveryZoom) {
+  struct Case {
+    TShape* geometry;
+    float w, h, cx, cy, size, stroke, zoom;
+  };
+  const Case cases[] = {
+      {new TRectangle(), 90, 60, 100, 100, 100, 1, 1},    // a square hole over most of the object
+      {new TRectangle(), 90, 60, 100, 100, 100, 1, 2.5f},
+      {new TRectangle(), 90, 60, 45, 30, 400, 3, 0.3f},   // a hole over all of it, far beyond
+      {new TRectangle(), 90, 60, 45, -190, 200, 2, 1},    // a hole that ends just inside the top edge
+      {new TEllipse(), 90, 60, 45, 30, 300, 4, 1},        // an elliptic hole over all of it
+      {new TEllipse(), 90, 60, 45, 30, 56, 4, 3},         // its rim crossing the corners
+      {Rounded(8), 90, 60, 40, 40, 70, 2, 0.5f},
+  };
+  for (const Case& c : cases) {
+    TVEKSpotlight* s = NewSpot(c.geometry, c.w, c.h);
+    s->SetFillType(TFillType::Color);
+    s->SetFillColor(0xC0102030);
+    s->Stroke()->SetKind(TBrushKind::Solid);
+    s->Stroke()->SetColor(0xFFFF0000);
+    s->Stroke()->SetThickness(c.stroke);
+    s->SetSpotlightCenter(TPointF(c.cx, c.cy));
+    s->SetSpotlightSize(TPointF(c.size, c.size));
+    TBitmap painted(300, 250), whole(300, 250);
+    for (TBitmap* b : {&painted, &whole}) {
+      b->Clear(TAlphaColors::White);
+      ASSERT_TRUE(b->Canvas().BeginScene());
+      TPaintContext context = s->LiveContext(&b->Canvas());
+      context.Matrix = context.Matrix * TMatrix::CreateScaling(c.zoom, c.zoom) * TMatrix::CreateTranslation(7.3f, 5.6f);
+      b->Canvas().SetMatrix(context.Matrix);
+      if (b == &painted) {
+        s->PaintObject(context);
+      } else {
+        b->Canvas().IntersectClipRect(s->LocalRect());
+        TVEKObject::DrawFillPath(context, s->Fill(), s->Current());
+        TVEKObject::DrawStrokePath(context, s->Stroke(), s->Current());
+      }
+      b->Canvas().EndScene();
+    }
+    EXPECT_TRUE(painted.Image() == whole.Image()) << c.w << "x" << c.h << " hole " << c.size << " at " << c.cx << ","
+                                                  << c.cy << " zoom " << c.zoom;
+    delete s;
+  }
+}
