@@ -56,6 +56,7 @@
 #include <QWindow>
 #include <QImage>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -63,6 +64,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <memory>
 
 #include <sys/stat.h>
@@ -1185,6 +1189,28 @@ TEST_F(MainWindowCaptureX11, EnterInTheRealTool_Should_OpenTheScreenAsItWas) {
   EXPECT_TRUE(w.screen()->grabWindow(w.winId()).save(out + QStringLiteral("/captured_screen.png")));
 }
 
+// The frame the window manager put around the window (its _NET_FRAME_EXTENTS: left, right, top, bottom),
+// asked of the X server each time: Qt keeps the frame it worked out at the window's last configure event,
+// and a window manager may add the title bar after that. Empty while the window has no frame.
+QMargins FrameExtents(QWidget& w) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return {};
+  xcb_connection_t* c = x11->connection();
+  const char name[] = "_NET_FRAME_EXTENTS";
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr), &std::free);
+  if (!atom || atom->atom == XCB_ATOM_NONE) return {};
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(w.winId()), atom->atom, XCB_ATOM_CARDINAL, 0, 4),
+                             nullptr),
+      &std::free);
+  if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 16) return {};
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  // In device pixels; the window's geometry is in Qt's.
+  const qreal dpr = w.devicePixelRatioF();
+  return QMargins(qRound(v[0] / dpr), qRound(v[2] / dpr), qRound(v[1] / dpr), qRound(v[3] / dpr));
+}
+
 // A window manager of the session's own for one test, where one is installed: it frames the windows with
 // title bars and minimises them as a desktop does. Stopped at the end.
 class TWindowManager {
@@ -1205,7 +1231,7 @@ class TWindowManager {
     sinceMapped.start();
     while (timer.elapsed() < 120000 && Running()) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-      if (probe.geometry().top() - probe.frameGeometry().top() > 10) {
+      if (FrameExtents(probe).top() > 10) {
         FReady = true;
         return;
       }
@@ -1264,12 +1290,13 @@ TEST_F(MainWindowCaptureX11, TheEditor_Should_BeOutOfThePictureAndComeBackAfter)
     w.show();
     ASSERT_TRUE(WaitExposed(w, 300));
     // Under a window manager the frame, title bar included, is part of what must go.
+    QMargins extents;
     if (manager.Running()) {
       // The frame's sides can be known before its title bar: wait for the title bar itself.
-      ASSERT_TRUE(WaitUntil([&] { return w.geometry().top() - w.frameGeometry().top() > 10; }))
-          << "frame " << w.frameGeometry().top() << ", window " << w.geometry().top();
+      ASSERT_TRUE(WaitUntil([&] { return (extents = FrameExtents(w)).top() > 10; }))
+          << "frame top " << extents.top() << ", Qt's frame " << w.frameGeometry().top() << ", window " << w.geometry().top();
     }
-    const QRect frame = w.frameGeometry();
+    const QRect frame = w.geometry().marginsAdded(extents);
     // Before the capture the screen shows the editor there: the probe would see it.
     const QImage before = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     EXPECT_NE(before.pixel(frame.center()), red);
