@@ -203,7 +203,12 @@ void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
   QString css = TextBaseCSS();
   if (canvas) css += canvas->CSS()->Text();
   if (AScheme) css += AScheme->AddOnCSS();
+  // A read sets the same sheet again after the constructor did: splitting it into lines and joining them
+  // for the document once more would change nothing.
+  if (fPanelStylesSet && css == fPanelCSS) return;
   fHtPanel->Styles().SetText(css);
+  fPanelCSS = std::move(css);
+  fPanelStylesSet = true;
 }
 
 // ---- HTML ----
@@ -498,7 +503,11 @@ void TVEKTextShape::Changed(TComponent* Sender) {
 
 bool TVEKTextShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                                  Single& ALastHeight) {
-  ANewWidth = std::max(ANewWidth, GetMinWidth());
+  // Whether there is text decides between two minimums; a width at or above both needs no answer, which
+  // would cost a parse of the HTML that a shape read from a file need not have before it is shown.
+  const Single withText = 2 * GetBorderWidth() + 10;
+  if (!(ANewWidth >= withText && ANewWidth >= TVEKCustomShape::GetMinWidth()))
+    ANewWidth = std::max(ANewWidth, GetMinWidth());
   if (GetBase() && !IsLoading()) {
     LayoutPanel(ANewWidth, ANewHeight);
     const Single requested = ANewHeight;
