@@ -206,7 +206,14 @@ void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
   // A read sets the same sheet again after the constructor did: splitting it into lines and joining them
   // for the document once more would change nothing.
   if (fPanelStylesSet && css == fPanelCSS) return;
-  fHtPanel->Styles().SetText(css);
+  // Every text of a drawing takes the same sheet: the lines of the last one split serve the next.
+  static thread_local QString lastCSS;
+  static thread_local TStringList lastLines;
+  if (lastLines.Count() == 0 || css != lastCSS) {
+    lastLines.SetText(css);
+    lastCSS = css;
+  }
+  fHtPanel->Styles().Assign(lastLines);
   fPanelCSS = std::move(css);
   fPanelStylesSet = true;
 }
