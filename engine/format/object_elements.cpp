@@ -100,11 +100,19 @@ void ReadStroke(const TObjectReadContext& ctx, const pugi::xml_node& e, TVEKObje
   s->SetThickness(XmlAttrSingle(e, "stroke-width", obj.StrokeWidthDefault() ? set.Thickness : 0));
 }
 
+// Whether the UTF-8 name starts with "data-", letter case ignored.
+bool IsDataName(const char* name) {
+  static const char kPrefix[] = "data-";
+  for (int i = 0; i < 5; ++i)
+    if ((name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i]) != kPrefix[i]) return false;
+  return true;
+}
+
 void ReadDataAttributes(const pugi::xml_node& e, TVEKObject& obj) {
   for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-    const QString name = QString::fromUtf8(a.name());
-    if (name.startsWith(QLatin1String("data-"), Qt::CaseInsensitive))
-      obj.DataAttributes()->SetValues(name.mid(5), QString::fromUtf8(a.value()));
+    // Tested on the bytes: the few data attributes are worth a string, the dozens of others are not.
+    const char* name = a.name();
+    if (IsDataName(name)) obj.DataAttributes()->SetValues(QString::fromUtf8(name + 5), QString::fromUtf8(a.value()));
   }
 }
 

@@ -235,6 +235,12 @@ QString TVEKTextShape::GetBodyHTML() const {
 }
 
 QString TVEKTextShape::DefaultHTML(const QString& DefaultText) const {
+  // Every new shape asks for the empty one: made once for each kind.
+  if (DefaultText.isEmpty()) {
+    static const QString autoSized = QStringLiteral("<body>") + DefaultParagraph(true, QString()) + QStringLiteral("</body>");
+    static const QString centred = QStringLiteral("<body>") + DefaultParagraph(false, QString()) + QStringLiteral("</body>");
+    return fAutoSize ? autoSized : centred;
+  }
   return QStringLiteral("<body>") + DefaultParagraph(fAutoSize, DefaultText) + QStringLiteral("</body>");
 }
 
