@@ -198,11 +198,37 @@ TVEKTextShape::TVEKTextShape(TComponent* AOwner, QStringView AClassName) : TVEKC
 
 TVEKTextShape::~TVEKTextShape() = default;
 
+namespace {
+
+// The base text, the canvas CSS and the scheme's rules in one text, joined again only when a part changed:
+// the texts of a drawing all ask for the same one.
+QString PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* AScheme) {
+  static thread_local bool valid = false;
+  static thread_local QString base, addOn, joined;
+  static thread_local bool withCanvas = false;
+  static thread_local TStringList canvasLines;
+  const QString b = TextBaseCSS();
+  const QString a = AScheme ? AScheme->AddOnCSS() : QString();
+  const TStringList* lines = ACanvas ? ACanvas->CSS() : nullptr;
+  const bool same = valid && b == base && a == addOn && (lines != nullptr) == withCanvas &&
+                    (!lines || (lines->LineBreak() == canvasLines.LineBreak() && lines->Equals(canvasLines)));
+  if (!same) {
+    joined = b;
+    if (lines) joined += lines->Text();
+    joined += a;
+    base = b;
+    addOn = a;
+    withCanvas = lines != nullptr;
+    if (lines) canvasLines.Assign(*lines);
+    valid = true;
+  }
+  return joined;
+}
+
+}  // namespace
+
 void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
-  TVEKCanvas* canvas = GetBase();
-  QString css = TextBaseCSS();
-  if (canvas) css += canvas->CSS()->Text();
-  if (AScheme) css += AScheme->AddOnCSS();
+  QString css = PanelCSS(GetBase(), AScheme);
   // A read sets the same sheet again after the constructor did: splitting it into lines and joining them
   // for the document once more would change nothing.
   if (fPanelStylesSet && css == fPanelCSS) return;
