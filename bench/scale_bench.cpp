@@ -160,9 +160,11 @@ struct TProject {
       TMemoryStream entry;
       zip.ExtractToStream(i, entry);
       if (name == QLatin1String("image.xml")) Document = entry.Bytes();
-      else if (name.startsWith(QLatin1String("shot"))) Pictures.append(entry.Bytes());
+      else if (name.startsWith(QLatin1String("images/"))) Pictures.append(entry.Bytes());
     }
     zip.Close();
+    // The reference decodes every picture the load decodes: the project has at least one.
+    if (Pictures.isEmpty()) std::fprintf(stderr, "scale_bench: no picture found in the project of %d\n", N);
     TVEKExporter exporter(Canvas.get());
     exporter.ExportImagesBase64 = true;
     if (!exporter.SaveToSVG(Svg(), 0)) std::fprintf(stderr, "scale_bench: the SVG of %d was not written\n", N);

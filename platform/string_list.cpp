@@ -279,6 +279,22 @@ QString TStringList::Names(Integer index) const {
 // case of each code point).
 QString TStringList::NameKey(QStringView name) const {
   if (FCaseSensitive) return name.toString();
+  // Names are mostly ASCII, whose folding is A-Z to a-z alone: no detour through UCS-4.
+  bool ascii = true;
+  for (const QChar c : name)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) {
+    QString key(name.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (const QChar c : name) {
+      const char16_t u = c.unicode();
+      *out++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u);
+    }
+    return key;
+  }
   QString key;
   key.reserve(name.size());
   for (const char32_t c : name.toUcs4()) {

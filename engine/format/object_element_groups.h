@@ -63,6 +63,7 @@ class TObjectWriteContext {
 
 struct TObjectElementGroup {
   const char* Name;
+  // Decided by the object's class alone: a reader asks once per class.
   bool (*AppliesTo)(const TVEKObject& Obj);
   // Reads the group's attributes and children of Element into Obj. May raise: the element code reports
   // the error and goes on with the next element.

@@ -100,11 +100,19 @@ void ReadStroke(const TObjectReadContext& ctx, const pugi::xml_node& e, TVEKObje
   s->SetThickness(XmlAttrSingle(e, "stroke-width", obj.StrokeWidthDefault() ? set.Thickness : 0));
 }
 
+// Whether the UTF-8 name starts with "data-", letter case ignored.
+bool IsDataName(const char* name) {
+  static const char kPrefix[] = "data-";
+  for (int i = 0; i < 5; ++i)
+    if ((name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i]) != kPrefix[i]) return false;
+  return true;
+}
+
 void ReadDataAttributes(const pugi::xml_node& e, TVEKObject& obj) {
   for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
-    const QString name = QString::fromUtf8(a.name());
-    if (name.startsWith(QLatin1String("data-"), Qt::CaseInsensitive))
-      obj.DataAttributes()->SetValues(name.mid(5), QString::fromUtf8(a.value()));
+    // Tested on the bytes: the few data attributes are worth a string, the dozens of others are not.
+    const char* name = a.name();
+    if (IsDataName(name)) obj.DataAttributes()->SetValues(QString::fromUtf8(name + 5), QString::fromUtf8(a.value()));
   }
 }
 
@@ -306,7 +314,17 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
   const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? tag : id);
   FObjectNameConversionList.SetValues(id.isEmpty() ? newName : id, newName);
 
-  TVEKObject* obj = TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEK") + tag, FCanvas);
+  TVEKObject* obj = nullptr;
+  {
+    // The object gets its name below: a first one found for it now would only be replaced.
+    struct TDeferNames {
+      TVEKCanvas& Canvas;
+      bool Was;
+      ~TDeferNames() { Canvas.SetNamesNewObjects(Was); }
+    } defer{*FCanvas, FCanvas->NamesNewObjects()};
+    FCanvas->SetNamesNewObjects(false);
+    obj = TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEK") + tag, FCanvas);
+  }
   if (!obj) return;
   if (dynamic_cast<TVEKFrame*>(obj)) {
     const bool drop = (!FReadProps.Contains(TReadProp::AllFrames) && FFramesRead > 0) ||
@@ -322,7 +340,9 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
   try {
     obj->SetName(newName);
   } catch (const EComponentError&) {
-    // An id that is no identifier: the object keeps its first name, the conversion list the line made.
+    // An id that is no identifier: the object takes the name a new object gets, the conversion list
+    // keeps the line made.
+    obj->NameAfterClass();
   }
 
   TObjectReadContext ctx(*this, Archive);
@@ -339,8 +359,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
     if (FReadProps.Contains(TReadProp::Animations)) obj->AddAnimationItem(ReadAnimation(child).release());
     else FReadDrops.Include(TReadProp::Animations);
   }
-  for (const TObjectElementGroup* group : ObjectElementGroups())
-    if (group->AppliesTo(*obj)) group->Read(ctx, Element, *obj);
+  for (const TObjectElementGroup* group : GroupsFor(*obj)) group->Read(ctx, Element, *obj);
 
   const Single scale = XmlAttrSingle(Element, "scale", 1);
   obj->SetScale(TPointF(scale, scale));
@@ -357,6 +376,17 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
 
   obj->Changed(obj);
   obj->Repaint();
+}
+
+const std::vector<const TObjectElementGroup*>& TObjectElementReader::GroupsFor(const TVEKObject& Obj) {
+  const std::type_info& type = typeid(Obj);
+  for (const auto& [cls, groups] : FGroupsByClass)
+    if (*cls == type) return groups;
+  std::vector<const TObjectElementGroup*> groups;
+  for (const TObjectElementGroup* group : ObjectElementGroups())
+    if (group->AppliesTo(Obj)) groups.push_back(group);
+  FGroupsByClass.emplace_back(&type, std::move(groups));
+  return FGroupsByClass.back().second;
 }
 
 // ---- writer

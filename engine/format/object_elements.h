@@ -18,9 +18,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace pugi {
 class xml_node;
@@ -32,6 +36,7 @@ class TVEKBase;
 class TVEKCanvas;
 class TVEKObject;
 class TWXZipFile;
+struct TObjectElementGroup;
 
 // What a load reads (and, as drops, what it left out). Bit values 1, 2, 4, 8, 16, 32.
 enum class TReadProp : uint8_t { AllFrames, Animations, Background, AllObjectsPlainText, ForeignSVG, NoFrames };
@@ -149,6 +154,8 @@ class TObjectElementReader {
  private:
   friend class TObjectReadContext;
   void ReadObjectElement(TWXZipFile* Archive, const pugi::xml_node& Element, TVEKBase* Parent, bool& Result);
+  // The element groups that apply to objects of Obj's class, in their order.
+  const std::vector<const TObjectElementGroup*>& GroupsFor(const TVEKObject& Obj);
 
   TVEKCanvas* FCanvas;
   TComponent* FProgressSender;
@@ -158,6 +165,8 @@ class TObjectElementReader {
   Integer FFramesRead = 0;
   TStringList FObjectNameConversionList;
   TArchiveEntries* FEntries = nullptr;
+  // A deque: the groups of one class stay where they are while those of another are added.
+  std::deque<std::pair<const std::type_info*, std::vector<const TObjectElementGroup*>>> FGroupsByClass;
 };
 
 // The name under which a picture's bytes are stored in the archive, given the name the object keeps them

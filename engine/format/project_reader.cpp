@@ -249,7 +249,11 @@ TVEKObject* TVEKReader::CreateObjectForElement(const QString& ElementName) const
 // The element reader's findings join the reader's, whatever the read's outcome.
 void TVEKReader::TakeFindings(const TObjectElementReader& Elements) {
   const TStringList& names = Elements.ObjectNameConversionList();
-  for (Integer i = 0; i < names.Count(); ++i) FObjectNameConversionList.SetValues(names.Names(i), names.ValueFromIndex(i));
+  // The element reader's names are unique already, as SetValues keeps them: into an empty list its lines
+  // go as they are, without a lookup for each.
+  if (FObjectNameConversionList.Count() == 0) FObjectNameConversionList.AddStrings(names);
+  else
+    for (Integer i = 0; i < names.Count(); ++i) FObjectNameConversionList.SetValues(names.Names(i), names.ValueFromIndex(i));
   FReadDrops = TReadProps::FromBits(FReadDrops.Bits() | Elements.ReadDrops().Bits());
   FFramesRead += Elements.FramesRead();
 }

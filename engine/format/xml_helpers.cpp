@@ -5,6 +5,7 @@
 #include "platform/numeric.h"
 #include "platform/resource_strings.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -119,6 +120,18 @@ TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element) : FElement
   FEntries.reserve(32);
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
     FEntries.push_back({NameHashNoCase(a.name()), a});
+  if (2 * FEntries.size() <= FSlots.size()) {
+    size_t size = 16;
+    while (size < 2 * FEntries.size()) size *= 2;
+    std::fill_n(FSlots.begin(), size, std::uint16_t(0));
+    FMask = size - 1;
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+      size_t s = FEntries[i].Hash & FMask;
+      // The first of equal names stays first on the probe path, as the first attribute is the one found.
+      while (FSlots[s] != 0) s = (s + 1) & FMask;
+      FSlots[s] = std::uint16_t(i + 1);
+    }
+  }
   gAttributeScope = this;
 }
 
@@ -132,6 +145,13 @@ const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element)
 
 pugi::xml_attribute TXmlAttributeScope::Find(const char* name) const {
   const std::uint32_t h = NameHashNoCase(name);
+  if (FMask != 0) {
+    for (size_t s = h & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
+      const TEntry& e = FEntries[FSlots[s] - 1];
+      if (e.Hash == h && SameNameNoCase(e.Attribute.name(), name)) return e.Attribute;
+    }
+    return pugi::xml_attribute();
+  }
   for (const TEntry& e : FEntries)
     if (e.Hash == h && SameNameNoCase(e.Attribute.name(), name)) return e.Attribute;
   return pugi::xml_attribute();

@@ -14,6 +14,8 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +69,11 @@ class TXmlAttributeScope {
   };
   pugi::xml_node FElement;
   std::vector<TEntry> FEntries;
+  // Open addressing over FEntries: index + 1 of an entry, 0 for a free slot; FMask + 1 of them in use, a
+  // power of two at least twice the entries, so that a name that is not there (most are asked for their
+  // default) ends its probe at once. FMask 0: too many attributes for the table, searched one by one.
+  std::array<std::uint16_t, 128> FSlots;
+  std::size_t FMask = 0;
   TXmlAttributeScope* FOuter;
 };
 // The value as it stands.

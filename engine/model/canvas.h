@@ -66,6 +66,10 @@ class TVEKCanvas : public TVEKBase {
   // AName when no component of the canvas has it; otherwise AName without its trailing digits (the first
   // character always stays) followed by the first free number counting up from their value (1 without).
   QString FindUniqueName(const QString& AName) const;
+  // While false, objects made for this canvas stay unnamed until their maker names them: a reader that
+  // gives every object the name it read need not find a first one for each. True by default.
+  bool NamesNewObjects() const { return FNamesNewObjects; }
+  void SetNamesNewObjects(bool Value) { FNamesNewObjects = Value; }
 
   // Frames in slide order; the list does not own them.
   const QList<TVEKObject*>& Frames() const { return FFrames; }
@@ -253,4 +257,5 @@ class TVEKCanvas : public TVEKBase {
   Integer FSnapOptions = 0;
   Integer FSnapGridSize = 0;
   TVEKFrameAlign FFrameAlign = TVEKFrameAlign::fmNone;
+  bool FNamesNewObjects = true;
 };

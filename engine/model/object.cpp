@@ -27,7 +27,7 @@ bool IsText(const TVEKObject* o) { return dynamic_cast<const TVEKText*>(o) != nu
 TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AOwner) {
   TVEKCanvas* canvas = dynamic_cast<TVEKCanvas*>(AOwner);
   if (auto* parent = dynamic_cast<TFmxObject*>(AOwner)) SetParent(parent);
-  if (canvas) SetName(canvas->FindUniqueName(AClassName.mid(4).toString() + QLatin1Char('1')));
+  if (canvas && canvas->NamesNewObjects()) SetName(canvas->FindUniqueName(AClassName.mid(4).toString() + QLatin1Char('1')));
   SetClipChildren(false);
   SetDisabledOpacity(0.2f);
   FSelected = false;
@@ -56,6 +56,10 @@ TVEKObject::~TVEKObject() {
 }
 
 TVEKCanvas* TVEKObject::GetBase() const { return dynamic_cast<TVEKCanvas*>(Owner()); }
+
+void TVEKObject::NameAfterClass() {
+  if (TVEKCanvas* canvas = GetBase()) SetName(canvas->FindUniqueName(ClassName().mid(4) + QLatin1Char('1')));
+}
 
 // ---- Virtual interface ----
 

@@ -105,6 +105,8 @@ class TVEKObject : public TVEKBase {
   // The canvas that owns the object, or nullptr.
   TVEKCanvas* GetBase() const;
   TVEKCanvas* Base() const { return GetBase(); }
+  // The first name free in the canvas after the class ("Line1", "Line2", ...), as a new object gets it.
+  void NameAfterClass();
 
   // ---- Virtual interface, in slot order (SetSelectedParent comes first, from TVEKBase). ----
   // A frame never becomes a selected parent; the object repaints either way.
@@ -336,7 +338,8 @@ class TVEKObject : public TVEKBase {
   TRectF OutlinePaintRect(TPathData Outline, Single ARotationAngle, bool IncludeEffects) const;
 
   // AClassName is the concrete class's name; the first name is proposed from it ("TVEKLine" gives "Line1")
-  // while the object is created, so every constructor hands it up.
+  // while the object is created, so every constructor hands it up (unless the canvas defers naming, see
+  // TVEKCanvas::NamesNewObjects; NameAfterClass then gives the same name later).
   TVEKObject(TComponent* AOwner, QStringView AClassName);
 
   // The animation stack belongs to the animation code; the base only frees what is left in it.

@@ -198,12 +198,50 @@ TVEKTextShape::TVEKTextShape(TComponent* AOwner, QStringView AClassName) : TVEKC
 
 TVEKTextShape::~TVEKTextShape() = default;
 
+namespace {
+
+// The base text, the canvas CSS and the scheme's rules in one text, joined again only when a part changed:
+// the texts of a drawing all ask for the same one.
+QString PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* AScheme) {
+  static thread_local bool valid = false;
+  static thread_local QString base, addOn, joined;
+  static thread_local bool withCanvas = false;
+  static thread_local TStringList canvasLines;
+  const QString b = TextBaseCSS();
+  const QString a = AScheme ? AScheme->AddOnCSS() : QString();
+  const TStringList* lines = ACanvas ? ACanvas->CSS() : nullptr;
+  const bool same = valid && b == base && a == addOn && (lines != nullptr) == withCanvas &&
+                    (!lines || (lines->LineBreak() == canvasLines.LineBreak() && lines->Equals(canvasLines)));
+  if (!same) {
+    joined = b;
+    if (lines) joined += lines->Text();
+    joined += a;
+    base = b;
+    addOn = a;
+    withCanvas = lines != nullptr;
+    if (lines) canvasLines.Assign(*lines);
+    valid = true;
+  }
+  return joined;
+}
+
+}  // namespace
+
 void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
-  TVEKCanvas* canvas = GetBase();
-  QString css = TextBaseCSS();
-  if (canvas) css += canvas->CSS()->Text();
-  if (AScheme) css += AScheme->AddOnCSS();
-  fHtPanel->Styles().SetText(css);
+  QString css = PanelCSS(GetBase(), AScheme);
+  // A read sets the same sheet again after the constructor did: splitting it into lines and joining them
+  // for the document once more would change nothing.
+  if (fPanelStylesSet && css == fPanelCSS) return;
+  // Every text of a drawing takes the same sheet: the lines of the last one split serve the next.
+  static thread_local QString lastCSS;
+  static thread_local TStringList lastLines;
+  if (lastLines.Count() == 0 || css != lastCSS) {
+    lastLines.SetText(css);
+    lastCSS = css;
+  }
+  fHtPanel->Styles().Assign(lastLines);
+  fPanelCSS = std::move(css);
+  fPanelStylesSet = true;
 }
 
 // ---- HTML ----
@@ -223,6 +261,12 @@ QString TVEKTextShape::GetBodyHTML() const {
 }
 
 QString TVEKTextShape::DefaultHTML(const QString& DefaultText) const {
+  // Every new shape asks for the empty one: made once for each kind.
+  if (DefaultText.isEmpty()) {
+    static const QString autoSized = QStringLiteral("<body>") + DefaultParagraph(true, QString()) + QStringLiteral("</body>");
+    static const QString centred = QStringLiteral("<body>") + DefaultParagraph(false, QString()) + QStringLiteral("</body>");
+    return fAutoSize ? autoSized : centred;
+  }
   return QStringLiteral("<body>") + DefaultParagraph(fAutoSize, DefaultText) + QStringLiteral("</body>");
 }
 
@@ -498,7 +542,11 @@ void TVEKTextShape::Changed(TComponent* Sender) {
 
 bool TVEKTextShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                                  Single& ALastHeight) {
-  ANewWidth = std::max(ANewWidth, GetMinWidth());
+  // Whether there is text decides between two minimums; a width at or above both needs no answer, which
+  // would cost a parse of the HTML that a shape read from a file need not have before it is shown.
+  const Single withText = 2 * GetBorderWidth() + 10;
+  if (!(ANewWidth >= withText && ANewWidth >= TVEKCustomShape::GetMinWidth()))
+    ANewWidth = std::max(ANewWidth, GetMinWidth());
   if (GetBase() && !IsLoading()) {
     LayoutPanel(ANewWidth, ANewHeight);
     const Single requested = ANewHeight;

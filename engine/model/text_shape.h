@@ -139,8 +139,8 @@ class TVEKTextShape : public TVEKCustomShape {
   // ---- Object overrides. ----
   // The path shape's hit, or a point on the panel.
   bool PointInObjectLocal(Single X, Single Y) const override;
-  // 2 x border + 10 while there is text, else the path shape's.
-  Single GetMinWidth() const override;
+  // 2 x border + 10 while there is text, else the path shape's. Final: ApplyNewSize knows both values.
+  Single GetMinWidth() const final;
   // With AutoSize in a canvas the laid-out text and the border; otherwise 2 x border + 5.
   Single GetMinHeight() const override;
   void StrokeChanged(TComponent* Sender) override;
@@ -183,6 +183,9 @@ class TVEKTextShape : public TVEKCustomShape {
   bool fIsHTML = true;
   mutable QString fPlainText;
   mutable bool fPlainTextValid = true;
+  // The sheet last given to the own panel.
+  QString fPanelCSS;
+  bool fPanelStylesSet = false;
 };
 
 // A rectangle, ellipse or free path with text inside; its side margins are half the scheme's body size.

@@ -824,6 +824,20 @@ TEST_F(TReadFixture, AnIdThatIsNoIdentifierLeavesTheFirstName) {
   EXPECT_TRUE(errors.Messages().isEmpty());
 }
 
+TEST_F(TReadFixture, AnIdThatIsNoIdentifierTakesTheClassNameFreeAtItsTurn) {
+  ASSERT_TRUE(Read(Doc(R"(<marker id="Marker1"/><marker id="my marker"/><marker id="Marker3"/><marker id="x y"/>)")));
+  const QList<TVEKObject*> all = TopLevel(*canvas);
+  ASSERT_EQ(all.size(), 4);
+  EXPECT_EQ(all[0]->Name(), QStringLiteral("Marker1"));
+  EXPECT_EQ(all[1]->Name(), QStringLiteral("Marker2"));
+  EXPECT_EQ(all[2]->Name(), QStringLiteral("Marker3"));
+  EXPECT_EQ(all[3]->Name(), QStringLiteral("Marker4"));
+  // Objects made after the read are named as they are made.
+  auto* later = new TVEKMarker(canvas.get());
+  EXPECT_EQ(later->Name(), QStringLiteral("Marker5"));
+  EXPECT_TRUE(canvas->NamesNewObjects());
+}
+
 TEST_F(TReadFixture, SizesAreRepairedWithoutDividingByZero) {
   struct Case {
     const char* attributes;

@@ -78,6 +78,36 @@ TEST(XmlHelpers, AttributeScopesFindWhatTheWalkFinds) {
   EXPECT_EQ(TXmlAttributeScope::For(outer), nullptr);
 }
 
+TEST(XmlHelpers, AttributeScopesOfManyAttributesFindWhatTheWalkFinds) {
+  // Elements of a few, of dozens and of more attributes than the scope's table holds; names repeated in
+  // another case, and names asked for that are not there.
+  for (const int count : {3, 40, 63, 64, 65, 200}) {
+    std::string xml = "<e";
+    for (int i = 0; i < count; ++i) {
+      xml += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+      if (i % 7 == 0) xml += " A" + std::to_string(i) + "=\"upper" + std::to_string(i) + "\"";
+    }
+    xml += "/>";
+    pugi::xml_document doc;
+    const pugi::xml_node e = Parse(doc, xml.c_str());
+    std::vector<std::string> names;
+    for (int i = 0; i < count + 20; ++i) {
+      names.push_back("a" + std::to_string(i));
+      names.push_back("A" + std::to_string(i));
+      names.push_back("b" + std::to_string(i));
+    }
+    const auto answers = [&] {
+      std::vector<pugi::xml_attribute> found;
+      for (const std::string& n : names) found.push_back(XmlAttribute(e, n.c_str()));
+      return found;
+    };
+    const std::vector<pugi::xml_attribute> walked = answers();
+    EXPECT_EQ(QString::fromUtf8(XmlAttribute(e, "A0").value()), QStringLiteral("0")) << count;
+    const TXmlAttributeScope scope(e);
+    EXPECT_EQ(answers(), walked) << count;
+  }
+}
+
 TEST(XmlHelpers, FindElementSearchesBelowDepthFirstInDocumentOrder) {
   pugi::xml_document doc;
   const pugi::xml_node root = Parse(doc, R"(<Item id="root">

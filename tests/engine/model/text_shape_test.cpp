@@ -397,6 +397,52 @@ TEST_F(TTextShapeFixture, MinWidth_Should_LeaveRoomForTextOnly) {
   EXPECT_FLOAT_EQ(s->Width(), 18);
 }
 
+TEST_F(TTextShapeFixture, NewWidth_Should_StopAtTheMinimumOfTextOrShapeAroundBothBounds) {
+  // Without text the path shape's minimum (1 + 2 x border), with text 2 x border + 10: widths on either
+  // side of each bound, with and without a border.
+  struct Case {
+    float border;
+    bool text;
+    float requested, expected;
+  };
+  const Case cases[] = {
+      {0, false, 0.5f, 1}, {0, false, 5, 5},   {0, false, 11, 11},  {0, true, 0.5f, 10}, {0, true, 9.5f, 10},
+      {0, true, 10, 10},   {0, true, 12, 12},  {4, false, 3, 9},    {4, false, 9, 9},    {4, false, 12, 12},
+      {4, true, 3, 18},    {4, true, 17.5f, 18}, {4, true, 18, 18}, {4, true, 40, 40},
+  };
+  for (const Case& c : cases) {
+    TVEKShape* s = Make(0, 0, 300, 200);
+    if (c.border > 0) {
+      s->Stroke()->SetKind(TBrushKind::Solid);
+      s->Stroke()->SetThickness(c.border);
+    }
+    s->SetHTML(c.text ? QStringLiteral("<body><p>x</p></body>") : QStringLiteral("<body><p>&nbsp;</p></body>"));
+    s->SetWidth(c.requested);
+    EXPECT_FLOAT_EQ(s->Width(), c.expected) << c.border << " " << c.text << " " << c.requested;
+  }
+}
+
+TEST_F(TTextShapeFixture, StyleChanged_Should_TakeUpEveryChangeOfTheCanvasSheet) {
+  TVEKShape* a = Make(10, 10, 200, 100);
+  TVEKShape* b = Make(10, 10, 200, 100);
+  TStringList lines;
+  const auto expected = [&]() -> const TStringList& {
+    lines.SetText(TextBaseCSS() + canvas->CSS()->Text() + canvas->ColorScheme()->AddOnCSS());
+    return lines;
+  };
+  const QString original = canvas->CSS()->Text();
+  for (const QString& css : {QStringLiteral("p { color: red }"), QStringLiteral("p { color: blue }\r\nb { x: y }"), original}) {
+    canvas->CSS()->SetText(css);
+    a->StyleChanged(canvas->ColorScheme());
+    EXPECT_TRUE(a->HtPanel()->Styles().Equals(expected())) << css.toStdString();
+    // The second shape restyled with the same sheet, and one made now, have the same lines.
+    b->StyleChanged(canvas->ColorScheme());
+    EXPECT_TRUE(b->HtPanel()->Styles().Equals(expected())) << css.toStdString();
+    EXPECT_TRUE(Make(0, 0, 50, 50)->HtPanel()->Styles().Equals(expected())) << css.toStdString();
+    EXPECT_EQ(a->HtPanel()->Doc().StyleSheet(), a->HtPanel()->Styles().ToStringList().join(kCRLF));
+  }
+}
+
 TEST_F(TTextShapeFixture, ShapeMargins_Should_BeHalfTheSchemeBodySize) {
   struct Case {
     Integer body;
