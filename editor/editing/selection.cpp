@@ -246,26 +246,48 @@ std::vector<size_t> TreeOrder(const QList<TVEKObject*>& AList, ParentOf parentOf
     if (at >= 0) info.Next = size_t(at) + 1;
     return at;
   };
+  // Appends the indexes from X (whose parent is Parent) up to the canvas, bottom up.
+  const auto climb = [&](const TFmxObject* x, const TFmxObject* parent, std::vector<int>& out) {
+    for (;; parent = x->Parent()) {
+      if (!parent) {
+        out.push_back(-1);
+        return;
+      }
+      TParentInfo& info = infoOf(parent);
+      out.push_back(indexOf(x, parent, info));
+      if (info.IsCanvas) return;
+      x = parent;
+    }
+  };
   // The index paths share one buffer: one allocation for the whole list instead of one per object.
+  // Siblings share the path of their parent, which is found once for a run of them.
   std::vector<int> paths;
   std::vector<std::pair<size_t, size_t>> spans;  // start and length in paths, in list order
   spans.reserve(size_t(AList.size()));
   paths.reserve(size_t(AList.size()) * 2);
+  std::vector<int> parentPath;  // top down
+  const TFmxObject* pathOf = nullptr;
   for (qsizetype n = 0; n < AList.size(); ++n) {
     const size_t start = paths.size();
-    // A drawing object is never the canvas itself; only its ancestors need the check.
     const TFmxObject* o = AList[n];
-    for (const TFmxObject* parent = parentOf(size_t(n));; parent = o->Parent()) {
-      if (!parent) {
-        paths.push_back(-1);
-        break;
-      }
+    const TFmxObject* parent = parentOf(size_t(n));
+    if (!parent) {
+      paths.push_back(-1);
+    } else {
       TParentInfo& info = infoOf(parent);
-      paths.push_back(indexOf(o, parent, info));
-      if (info.IsCanvas) break;
-      o = parent;
+      const int at = indexOf(o, parent, info);
+      // A drawing object is never the canvas itself; only its ancestors need the check.
+      if (!info.IsCanvas) {
+        if (parent != pathOf) {
+          parentPath.clear();
+          climb(parent, parent->Parent(), parentPath);
+          std::reverse(parentPath.begin(), parentPath.end());
+          pathOf = parent;
+        }
+        paths.insert(paths.end(), parentPath.begin(), parentPath.end());
+      }
+      paths.push_back(at);
     }
-    std::reverse(paths.begin() + std::ptrdiff_t(start), paths.end());
     spans.emplace_back(start, paths.size() - start);
   }
   const auto before = [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
@@ -328,9 +350,11 @@ Single TVEKSelection::AbsoluteRotationAngle() const {
 Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjectOnly*/) {
   fMovingSelection = false;
   if (IsUpdating() && AObject) {
-    if (!IsListed(AObject)) {
+    MakeMembers();
+    const auto before = fMembers.size();
+    fMembers.insert(AObject);
+    if (fMembers.size() != before) {
       fMembershipPending = true;
-      fMembers.insert(AObject);
       fObjectList.append(AObject);
       AObject->SetSelected(true);
       return Integer(fObjectList.size()) - 1;
@@ -359,11 +383,14 @@ Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjec
   return result;
 }
 
+void TVEKSelection::MakeMembers() const {
+  if (fMembersValid) return;
+  fMembers = QSet<const TVEKObject*>(fObjectList.cbegin(), fObjectList.cend());
+  fMembersValid = true;
+}
+
 bool TVEKSelection::IsListed(const TVEKObject* AObject) const {
-  if (!fMembersValid) {
-    fMembers = QSet<const TVEKObject*>(fObjectList.cbegin(), fObjectList.cend());
-    fMembersValid = true;
-  }
+  MakeMembers();
   return fMembers.contains(AObject);
 }
 

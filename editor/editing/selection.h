@@ -299,6 +299,7 @@ class TVEKSelection : public TLayout {
   mutable QSet<const TVEKObject*> fMembers;
   mutable bool fMembersValid = false;
   bool IsListed(const TVEKObject* AObject) const;
+  void MakeMembers() const;
   void ListChanged() { fMembersValid = false; }
   void Settle() const {
     if (fMembershipPending) const_cast<TVEKSelection*>(this)->SettleMembership(0);
