@@ -324,13 +324,19 @@ void BM_PageExport(benchmark::State& state) {
 // The animated GIF of all frames at full size, as the console compiler writes it.
 constexpr int kGifFrames = 4;
 
+bool SaveGif(TProject& p) {
+  TVEKExporter exporter(p.Canvas.get());
+  return exporter.SaveToGIF(p.Gif(), 0, kGifFrames - 1, false, 100);
+}
+
 void BM_GifExport(benchmark::State& state) {
+  // The first GIF of a process costs about a second more than the next, whatever its size (the time of
+  // a filtered run's first size was 1.5 s at 1,000 objects against 0.9 s at 8,000): that is paid once on
+  // the smallest project, untimed, so that one iteration of each size measures that size.
+  static const bool warmed = SaveGif(Project(kSizes[0], kGifFrames));
   TProject& p = Project(int(state.range(0)), kGifFrames);
-  bool ok = true;
-  TimeAlone(state, [] {}, [&] {
-    TVEKExporter exporter(p.Canvas.get());
-    ok = exporter.SaveToGIF(p.Gif(), 0, kGifFrames - 1, false, 100) && ok;
-  });
+  bool ok = warmed;
+  TimeAlone(state, [] {}, [&] { ok = SaveGif(p) && ok; });
   if (!ok) state.SkipWithError("a step failed");
 }
 
