@@ -1,6 +1,7 @@
 // How the time of the large operations grows with the number of objects: loading a project, building
 // it through the model, saving it, rendering a frame to PNG, the standalone SVG, the HTML page, selecting
-// every object and undoing a move of all of them, each at 125 to 8,000 objects in one frame. Beside the
+// every object and undoing a move of all of them, each at 125 to 8,000 objects in one frame, and the
+// animated GIF of the same number of objects spread over four frames of the same size. Beside the
 // load runs bare pugixml parsing the same document plus decoding its pictures; beside the render,
 // rsvg-convert rendering our own SVG export of that frame. The run ends with the ratios and, for every
 // operation, the growth exponent (the slope of log time over log objects) from 1,000 to 8,000 objects.
@@ -47,6 +48,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -71,16 +74,24 @@ QByteArray Picture(unsigned seed) {
   return s.Bytes();
 }
 
-// N objects in one frame: rectangles, arrows, text boxes, groups of shapes, and one picture fill in 125.
-std::unique_ptr<TVEKCanvas> BuildProject(int N) {
+// N objects in Frames frames side by side (the objects split evenly, in order): rectangles, arrows, text
+// boxes, groups of shapes, and one picture fill in 125.
+std::unique_ptr<TVEKCanvas> BuildProject(int N, int Frames = 1) {
   auto canvas = std::make_unique<TVEKCanvas>(nullptr);
   canvas->SetSize(kFrameWidth, kFrameHeight);
-  auto* frame = new TVEKFrame(canvas.get());
-  frame->SetBounds(0, 0, kFrameWidth, kFrameHeight);
-  frame->SetIsFrame(true);
+  std::vector<TVEKFrame*> frames;
+  for (int f = 0; f < Frames; ++f) {
+    auto* frame = new TVEKFrame(canvas.get());
+    frame->SetBounds(float(f) * (kFrameWidth + 100), 0, kFrameWidth, kFrameHeight);
+    frame->SetIsFrame(true);
+    frames.push_back(frame);
+  }
   TVEKGroup* group = nullptr;
   int pictures = 0;
   for (int i = 1; i < N; ++i) {
+    TVEKFrame* frame = frames[size_t(std::min(Frames - 1, int(Int64(i) * Frames / N)))];
+    // A group's members stay in its frame.
+    if (group && group->Parent() != frame) group = nullptr;
     const float x = float((i * 37) % 1800), y = float((i * 53) % 1000);
     switch (i % 8) {
       case 0: {
@@ -132,7 +143,7 @@ bool Load(TVEKCanvas& canvas, const QString& file) {
   return ok;
 }
 
-// One size's project, its file, its document and pictures, and its SVG, made once.
+// One size's project, its file, its document and pictures, and its SVG of the first frame, made once.
 struct TProject {
   QTemporaryDir Dir;
   std::unique_ptr<TVEKCanvas> Canvas;
@@ -143,10 +154,11 @@ struct TProject {
   QString Svg() const { return Dir.filePath(QStringLiteral("frame.svg")); }
   QString Png() const { return Dir.filePath(QStringLiteral("frame.png")); }
   QString Page() const { return Dir.filePath(QStringLiteral("page/page.html")); }
+  QString Gif() const { return Dir.filePath(QStringLiteral("frames.gif")); }
 
-  explicit TProject(int N) {
+  TProject(int N, int Frames) {
     {
-      std::unique_ptr<TVEKCanvas> made = BuildProject(N);
+      std::unique_ptr<TVEKCanvas> made = BuildProject(N, Frames);
       TVEKWriter writer(made.get());
       if (!writer.SaveToFile(File())) std::fprintf(stderr, "scale_bench: the project of %d was not saved\n", N);
     }
@@ -171,10 +183,10 @@ struct TProject {
   }
 };
 
-TProject& Project(int N) {
-  static std::map<int, std::unique_ptr<TProject>> made;
-  std::unique_ptr<TProject>& p = made[N];
-  if (!p) p = std::make_unique<TProject>(N);
+TProject& Project(int N, int Frames = 1) {
+  static std::map<std::pair<int, int>, std::unique_ptr<TProject>> made;
+  std::unique_ptr<TProject>& p = made[{N, Frames}];
+  if (!p) p = std::make_unique<TProject>(N, Frames);
   return *p;
 }
 
@@ -311,6 +323,25 @@ void BM_PageExport(benchmark::State& state) {
   if (!ok) state.SkipWithError("a step failed");
 }
 
+// The animated GIF of all frames at full size, as the console compiler writes it.
+constexpr int kGifFrames = 4;
+
+bool SaveGif(TProject& p) {
+  TVEKExporter exporter(p.Canvas.get());
+  return exporter.SaveToGIF(p.Gif(), 0, kGifFrames - 1, false, 100);
+}
+
+void BM_GifExport(benchmark::State& state) {
+  // The first GIF of a process costs about a second more than the next, whatever its size (the time of
+  // a filtered run's first size was 1.5 s at 1,000 objects against 0.9 s at 8,000): that is paid once on
+  // the smallest project, untimed, so that one iteration of each size measures that size.
+  static const bool warmed = SaveGif(Project(kSizes[0], kGifFrames));
+  TProject& p = Project(int(state.range(0)), kGifFrames);
+  bool ok = warmed;
+  TimeAlone(state, [] {}, [&] { ok = SaveGif(p) && ok; });
+  if (!ok) state.SkipWithError("a step failed");
+}
+
 // Every object of the frame selected as the editor's Select All does it, then the selection emptied.
 void SelectAll(TVEKSelection& s, const QList<TVEKObject*>& objects) {
   s.BeginUpdate();
@@ -363,6 +394,7 @@ BENCHMARK(BM_Save)->Apply(Sizes);
 BENCHMARK(BM_RenderPng)->Apply(Sizes);
 BENCHMARK(BM_SvgExport)->Apply(Sizes);
 BENCHMARK(BM_PageExport)->Apply(Sizes);
+BENCHMARK(BM_GifExport)->Apply(Sizes);
 BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_UndoMoveAll)->Apply(Sizes);
 

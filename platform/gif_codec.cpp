@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include <dlfcn.h>
@@ -71,11 +72,12 @@ void QuantizeOnTheCallingThread() {
 bool Quantize(const QImage& argb, IndexedFrame& f) {
   QuantizeOnTheCallingThread();
   const int w = argb.width(), h = argb.height();
-  // RGBA bytes with alpha forced to 0 or 255, as GIF can only show these two.
-  std::vector<unsigned char> rgba(size_t(w) * h * 4);
+  // RGBA bytes with alpha forced to 0 or 255, as GIF can only show these two; every byte is written
+  // below, so the buffer is not cleared first.
+  const std::unique_ptr<unsigned char[]> rgba(new unsigned char[size_t(w) * h * 4]);
   for (int y = 0; y < h; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-    unsigned char* out = rgba.data() + size_t(y) * w * 4;
+    unsigned char* out = rgba.get() + size_t(y) * w * 4;
     for (int x = 0; x < w; ++x) {
       const QRgb px = line[x];
       const bool opaque = qAlpha(px) >= 128;
@@ -90,7 +92,7 @@ bool Quantize(const QImage& argb, IndexedFrame& f) {
   liq_set_max_colors(attr, 256);
   // The faster settings lose little on drawn pictures and keep an animation of many frames quick.
   liq_set_speed(attr, 8);
-  liq_image* img = liq_image_create_rgba(attr, rgba.data(), w, h, 0);
+  liq_image* img = liq_image_create_rgba(attr, rgba.get(), w, h, 0);
   liq_result* res = nullptr;
   bool ok = img && liq_image_quantize(img, attr, &res) == LIQ_OK;
   if (ok) {

@@ -30,15 +30,29 @@ std::vector<int> IndexPath(const TVEKObject* AObject) {
   return path;
 }
 
-// The box about Centre of size W x H turned by Angle degrees, as its bounding box.
-TRectF TurnedBox(const TPointF& Centre, Single W, Single H, Single Angle) {
-  const double a = double(Angle) * M_PI / 180.0;
-  const double c = std::abs(std::cos(a));
-  const double s = std::abs(std::sin(a));
-  const auto hw = Single((W * c + H * s) / 2);
-  const auto hh = Single((W * s + H * c) / 2);
-  return TRectF(Centre.X - hw, Centre.Y - hh, Centre.X + hw, Centre.Y + hh);
-}
+// The bounding boxes of boxes turned about their centres. Most members share an angle (mostly 0), so the
+// cosine and sine of the last angle are kept.
+class TTurnedBoxes {
+ public:
+  // The box about Centre of size W x H turned by Angle degrees, as its bounding box.
+  TRectF Of(const TPointF& Centre, Single W, Single H, Single Angle) {
+    if (!FKnown || Angle != FAngle) {
+      const double a = double(Angle) * M_PI / 180.0;
+      FCos = std::abs(std::cos(a));
+      FSin = std::abs(std::sin(a));
+      FAngle = Angle;
+      FKnown = true;
+    }
+    const auto hw = Single((W * FCos + H * FSin) / 2);
+    const auto hh = Single((W * FSin + H * FCos) / 2);
+    return TRectF(Centre.X - hw, Centre.Y - hh, Centre.X + hw, Centre.Y + hh);
+  }
+
+ private:
+  bool FKnown = false;
+  Single FAngle = 0;
+  double FCos = 1, FSin = 0;
+};
 
 // What a large selection asks of each member's class, worked out once per class: the members of one
 // share a handful of classes, and a dynamic_cast through the deep hierarchy costs more than the rest of
@@ -51,12 +65,13 @@ struct TClassFacts {
 
 class TClassFactsCache {
  public:
-  const TClassFacts& Of(const TVEKObject* AObject) {
-    const std::type_info* type = &typeid(*AObject);
+  const TClassFacts& Of(const TVEKObject* AObject) { return Of(&typeid(*AObject), AObject); }
+  // The facts of class Type, of which AObject is an instance.
+  const TClassFacts& Of(const std::type_info* Type, const TVEKObject* AObject) {
     for (int i = 0; i < FCount; ++i)
-      if (FFacts[i].Type == type) return FFacts[i];
+      if (FFacts[i].Type == Type) return FFacts[i];
     TClassFacts& f = FCount < kSize ? FFacts[FCount++] : FFacts[kSize - 1];
-    f.Type = type;
+    f.Type = Type;
     f.Group = dynamic_cast<const TVEKGroup*>(AObject) != nullptr;
     f.Graphic = dynamic_cast<const TVEKGraphicObject*>(AObject) != nullptr;
     f.Shape = dynamic_cast<const TVEKShape*>(AObject) != nullptr;
@@ -70,6 +85,50 @@ class TClassFactsCache {
   int FCount = 0;
 };
 
+// Whether a member's direct parent, not the canvas, is listed, answered once per parent: the members of a
+// large selection share a few parents.
+template <typename Listed>
+class TParentListedCache {
+ public:
+  explicit TParentListedCache(Listed AListed) : FListed(AListed) {}
+  bool Of(const TFmxObject* AParent) {
+    if (!FKnown || AParent != FParent) {
+      FKnown = true;
+      FParent = AParent;
+      const auto* parent = dynamic_cast<const TVEKObject*>(AParent);
+      FAnswer = parent && FListed(parent);
+    }
+    return FAnswer;
+  }
+
+ private:
+  Listed FListed;
+  const TFmxObject* FParent = nullptr;
+  bool FKnown = false, FAnswer = false;
+};
+
+}  // namespace
+
+// One member as the selection read it; the fields of a drawing object that the selection asks for lie
+// on five cache lines of more than twenty, and a loop that only copies them out lets the processor fetch
+// several members' lines at once.
+struct TSelectionMember {
+  TVEKObject* Object = nullptr;
+  TFmxObject* Parent = nullptr;
+  // kReadFacts.
+  const std::type_info* Type = nullptr;
+  bool Clipped = false, Locked = false, IsFrame = false;
+  // kReadPlacement.
+  bool CanResize = false;
+  // Magnetic, read only where the frame can use it: on a member that is not turned.
+  bool Magnetic = false;
+  const TComponent* Owner = nullptr;
+  TPointF Position, Scale, RotationCenter;
+  Single Width = 0, Height = 0, Angle = 0;
+};
+
+namespace {
+
 // Where the members of one parent sit on the canvas. Siblings share their ancestors, so the ancestors'
 // matrices, scales and angles are gathered once per parent; each member's own values are then combined
 // with them in the order the object's own totals combine them, so the results are the same to the bit.
@@ -77,8 +136,8 @@ class TPlacementCache {
  public:
   explicit TPlacementCache(bool AWithAngles) : FWithAngles(AWithAngles) {}
 
-  void Enter(const TVEKObject* AObject) {
-    const TFmxObject* parent = AObject->Parent();
+  void Enter(const TSelectionMember& AMember) {
+    TFmxObject* parent = AMember.Parent;
     if (parent != FParent || !FEntered) {
       FEntered = true;
       FParent = parent;
@@ -86,7 +145,7 @@ class TPlacementCache {
       FMatrices.clear();
       FScales.clear();
       FAngles.clear();
-      for (const TControl* p = AObject->ParentControl(); p; p = p->ParentControl()) {
+      for (const TControl* p = parent ? parent->AsControl() : nullptr; p; p = p->ParentControl()) {
         FMatrices.push_back(p->LocalMatrix());
         FScales.push_back(p->Scale().X);
       }
@@ -94,9 +153,9 @@ class TPlacementCache {
         for (auto* p = dynamic_cast<const TVEKObject*>(parent); p; p = dynamic_cast<const TVEKObject*>(p->Parent()))
           FAngles.push_back(p->RotationAngle());
     }
-    if (AObject->Owner() != FOwner || !FOwnerKnown) {
+    if (AMember.Owner != FOwner || !FOwnerKnown) {
       FOwnerKnown = true;
-      FOwner = AObject->Owner();
+      FOwner = AMember.Owner;
       FCanvas = dynamic_cast<const TVEKCanvas*>(FOwner);
       if (FCanvas) {
         FCanvasInverse = FCanvas->InvertAbsoluteMatrix();
@@ -107,25 +166,25 @@ class TPlacementCache {
 
   bool ParentIsObject() const { return FParentIsObject; }
 
-  // TotalCenterpoint of the object last entered.
-  TPointF Centre(const TVEKObject* AObject) const {
-    if (!FCanvas) return AObject->TotalCenterpoint();
-    TMatrix m = AObject->LocalMatrix();
+  // TotalCenterpoint of the member last entered.
+  TPointF Centre(const TSelectionMember& M) const {
+    if (!FCanvas) return M.Object->TotalCenterpoint();
+    TMatrix m = TControl::LocalMatrixFor(M.Position, M.Scale, M.Angle, M.RotationCenter, M.Width, M.Height);
     for (const TMatrix& a : FMatrices) m = m * a;
-    return FCanvasInverse.Map(m.Map(AObject->LocalRect().CenterPoint()));
+    return FCanvasInverse.Map(m.Map(TRectF(0, 0, M.Width, M.Height).CenterPoint()));
   }
 
-  // TotalScale of the object last entered.
-  Single Scale(const TVEKObject* AObject) const {
-    if (!FCanvas) return AObject->TotalScale();
-    Single s = AObject->Scale().X;
+  // TotalScale of the member last entered.
+  Single Scale(const TSelectionMember& M) const {
+    if (!FCanvas) return M.Object->TotalScale();
+    Single s = M.Scale.X;
     for (const Single a : FScales) s *= a;
     return s / FCanvasScale;
   }
 
-  // The object's turn plus its ancestors', added in the same order as TotalRotationAngle adds them.
-  Single Angle(const TVEKObject* AObject) const {
-    Single angle = AObject->RotationAngle();
+  // The member's turn plus its ancestors', added in the same order as TotalRotationAngle adds them.
+  Single Angle(const TSelectionMember& M) const {
+    Single angle = M.Angle;
     for (const Single a : FAngles) angle += a;
     return angle;
   }
@@ -142,6 +201,115 @@ class TPlacementCache {
   std::vector<Single> FScales;
   std::vector<Single> FAngles;
 };
+
+// The order that sorts AList into tree order, as the old place of each object in its new place; empty
+// when the list is in order already. ParentOf(i) is the parent of the i-th object. The index paths of
+// all objects are found once, Index() (a search of the parent's child list) paid once per parent.
+template <typename ParentOf>
+std::vector<size_t> TreeOrder(const QList<TVEKObject*>& AList, ParentOf parentOf) {
+  if (AList.size() < 2) return {};
+  struct TParentInfo {
+    QHash<const TFmxObject*, int> Indexes;  // filled when a sibling is not found near the last one
+    size_t Next = 0;
+    bool IsCanvas = false;
+  };
+  QHash<const TFmxObject*, TParentInfo> parents;
+  const TFmxObject* lastParent = nullptr;
+  TParentInfo* lastInfo = nullptr;
+  const auto infoOf = [&](const TFmxObject* parent) -> TParentInfo& {
+    if (parent != lastParent) {
+      auto it = parents.find(parent);
+      if (it == parents.end()) {
+        it = parents.insert(parent, TParentInfo());
+        it->IsCanvas = dynamic_cast<const TVEKCanvas*>(parent) != nullptr;
+      }
+      lastParent = parent;
+      lastInfo = &*it;
+    }
+    return *lastInfo;
+  };
+  // Siblings listed one after the other are found by looking a few places on from the last one first:
+  // a select-all steps over the few children that are no drawing objects.
+  constexpr size_t kLookAhead = 8;
+  const auto indexOf = [&](const TFmxObject* o, const TFmxObject* parent, TParentInfo& info) {
+    const auto& siblings = parent->ChildrenList();
+    for (size_t i = info.Next, end = std::min(siblings.size(), info.Next + kLookAhead); i < end; ++i)
+      if (siblings[i] == o) {
+        info.Next = i + 1;
+        return int(i);
+      }
+    if (info.Indexes.isEmpty()) {
+      info.Indexes.reserve(qsizetype(siblings.size()));
+      for (size_t i = 0; i < siblings.size(); ++i) info.Indexes.insert(siblings[i], int(i));
+    }
+    const int at = info.Indexes.value(o, -1);
+    if (at >= 0) info.Next = size_t(at) + 1;
+    return at;
+  };
+  // Appends the indexes from X (whose parent is Parent) up to the canvas, bottom up.
+  const auto climb = [&](const TFmxObject* x, const TFmxObject* parent, std::vector<int>& out) {
+    for (;; parent = x->Parent()) {
+      if (!parent) {
+        out.push_back(-1);
+        return;
+      }
+      TParentInfo& info = infoOf(parent);
+      out.push_back(indexOf(x, parent, info));
+      if (info.IsCanvas) return;
+      x = parent;
+    }
+  };
+  // The index paths share one buffer: one allocation for the whole list instead of one per object.
+  // Siblings share the path of their parent, which is found once for a run of them.
+  std::vector<int> paths;
+  std::vector<std::pair<size_t, size_t>> spans;  // start and length in paths, in list order
+  spans.reserve(size_t(AList.size()));
+  paths.reserve(size_t(AList.size()) * 2);
+  std::vector<int> parentPath;  // top down
+  const TFmxObject* pathOf = nullptr;
+  for (qsizetype n = 0; n < AList.size(); ++n) {
+    const size_t start = paths.size();
+    const TFmxObject* o = AList[n];
+    const TFmxObject* parent = parentOf(size_t(n));
+    if (!parent) {
+      paths.push_back(-1);
+    } else {
+      TParentInfo& info = infoOf(parent);
+      const int at = indexOf(o, parent, info);
+      // A drawing object is never the canvas itself; only its ancestors need the check.
+      if (!info.IsCanvas) {
+        if (parent != pathOf) {
+          parentPath.clear();
+          climb(parent, parent->Parent(), parentPath);
+          std::reverse(parentPath.begin(), parentPath.end());
+          pathOf = parent;
+        }
+        paths.insert(paths.end(), parentPath.begin(), parentPath.end());
+      }
+      paths.push_back(at);
+    }
+    spans.emplace_back(start, paths.size() - start);
+  }
+  const auto before = [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
+    const auto* pa = paths.data() + a.first;
+    const auto* pb = paths.data() + b.first;
+    return std::lexicographical_compare(pa, pa + a.second, pb, pb + b.second);
+  };
+  // A list built in child order (select all, a load) is already sorted: check that before sorting.
+  bool sorted = true;
+  for (size_t i = 1; i < spans.size() && sorted; ++i) sorted = !before(spans[i], spans[i - 1]);
+  if (sorted) return {};
+  std::vector<size_t> order(spans.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return before(spans[a], spans[b]); });
+  return order;
+}
+
+template <typename T>
+void Permute(T& AList, const std::vector<size_t>& AOrder) {
+  const T old = AList;
+  for (size_t i = 0; i < AOrder.size(); ++i) AList[i] = old[AOrder[i]];
+}
 
 }  // namespace
 
@@ -179,43 +347,20 @@ Single TVEKSelection::AbsoluteRotationAngle() const {
 
 // ---- Membership and derived state ----
 
-namespace {
-
-// IsChildOfSelected for the members of a list of two or more, answered once per parent: the members
-// of a large selection share a few parents.
-class TParentListedCache {
- public:
-  explicit TParentListedCache(const TVEKSelection& ASelection) : FSelection(ASelection) {}
-  bool Of(const TVEKObject* AObject) {
-    const TFmxObject* parent = AObject->Parent();
-    if (!FKnown || parent != FParent) {
-      FKnown = true;
-      FParent = parent;
-      FListed = FSelection.IsChildOfSelected(AObject);
-    }
-    return FListed;
-  }
-
- private:
-  const TVEKSelection& FSelection;
-  const TFmxObject* FParent = nullptr;
-  bool FKnown = false, FListed = false;
-};
-
-}  // namespace
-
 Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjectOnly*/) {
   fMovingSelection = false;
   if (IsUpdating() && AObject) {
-    if (!IsListed(AObject)) {
+    MakeMembers();
+    const auto before = fMembers.size();
+    fMembers.insert(AObject);
+    if (fMembers.size() != before) {
       fMembershipPending = true;
-      fMembers.insert(AObject);
       fObjectList.append(AObject);
       AObject->SetSelected(true);
       return Integer(fObjectList.size()) - 1;
     }
     // A removal needs the list in order to answer as it would have.
-    SettleMembership();
+    SettleMembership(0);
   }
   Integer result;
   const auto at = IsListed(AObject) ? fObjectList.indexOf(AObject) : -1;
@@ -232,28 +377,65 @@ Integer TVEKSelection::AddOrRemoveObject(TVEKObject* AObject, bool /*SingleObjec
   } else {
     return Integer(at);
   }
-  SortInTreeOrder(fObjectList);
-  for (TVEKObject* o : fObjectList) o->SetSelected(true);
-  UpdateSelectionType();
-  UpdateSelectedObjects();
+  ReadMembers(kReadFacts);
+  SettleFromMembers();
   if (!IsUpdating()) DisplaySelection(TVEKSelectionChangedScope::selChanged, true);
   return result;
 }
 
+void TVEKSelection::MakeMembers() const {
+  if (fMembersValid) return;
+  fMembers = QSet<const TVEKObject*>(fObjectList.cbegin(), fObjectList.cend());
+  fMembersValid = true;
+}
+
 bool TVEKSelection::IsListed(const TVEKObject* AObject) const {
-  if (!fMembersValid) {
-    fMembers = QSet<const TVEKObject*>(fObjectList.cbegin(), fObjectList.cend());
-    fMembersValid = true;
-  }
+  MakeMembers();
   return fMembers.contains(AObject);
 }
 
-void TVEKSelection::SettleMembership() {
+void TVEKSelection::ReadMembers(uint8_t What) {
+  fMembersRead.resize(size_t(fObjectList.size()));
+  for (qsizetype i = 0; i < fObjectList.size(); ++i) {
+    TVEKObject* o = fObjectList[i];
+    TSelectionMember& m = fMembersRead[size_t(i)];
+    m.Object = o;
+    m.Parent = o->Parent();
+    if (What & kReadFacts) {
+      m.Type = &typeid(*o);
+      m.Clipped = o->IsContainer() && o->ClipChildren();
+      m.Locked = o->Locked();
+      m.IsFrame = o->IsFrame();
+    }
+    if (What & kReadPlacement) {
+      m.Owner = o->Owner();
+      m.CanResize = o->CanResize();
+      m.Position = o->Position();
+      m.Scale = o->Scale();
+      m.RotationCenter = o->RotationCenter();
+      m.Width = o->Width();
+      m.Height = o->Height();
+      m.Angle = o->RotationAngle();
+      m.Magnetic = m.Angle == 0 && o->Magnetic();
+    }
+  }
+}
+
+void TVEKSelection::SettleMembership(uint8_t Extra) {
   fMembershipPending = false;
-  SortInTreeOrder(fObjectList);
+  ReadMembers(kReadFacts | Extra);
+  SettleFromMembers();
+}
+
+void TVEKSelection::SettleFromMembers() {
+  const std::vector<size_t> order = TreeOrder(fObjectList, [this](size_t i) { return fMembersRead[i].Parent; });
+  if (!order.empty()) {
+    Permute(fObjectList, order);
+    Permute(fMembersRead, order);
+  }
   for (TVEKObject* o : fObjectList) o->SetSelected(true);
-  UpdateSelectionType();
-  UpdateSelectedObjects();
+  SelectionTypeFromMembers();
+  SelectedObjectsFromMembers();
 }
 
 bool TVEKSelection::IsChildOfSelected(const TVEKObject* AObject) const {
@@ -276,6 +458,11 @@ void TVEKSelection::GetSelectedObjectsNoChildren(QList<TVEKObject*>& AList) cons
 
 void TVEKSelection::UpdateSelectionType() {
   Settle();
+  ReadMembers(0);
+  SelectionTypeFromMembers();
+}
+
+void TVEKSelection::SelectionTypeFromMembers() {
   if (fObjectList.isEmpty()) {
     fSelectionType = TSelectionType::None;
   } else if (fObjectList.size() == 1) {
@@ -283,9 +470,9 @@ void TVEKSelection::UpdateSelectionType() {
         dynamic_cast<TVEKLine*>(fObjectList.first()) ? TSelectionType::SingleArrow : TSelectionType::SingleRect;
   } else {
     fSelectionType = TSelectionType::MultipleSameAnchestor;
-    TParentListedCache parentListed(*this);
-    for (qsizetype i = 1; i < fObjectList.size(); ++i)
-      if (!parentListed.Of(fObjectList[i])) {
+    TParentListedCache parentListed([this](const TVEKObject* o) { return IsListed(o); });
+    for (size_t i = 1; i < fMembersRead.size(); ++i)
+      if (!parentListed.Of(fMembersRead[i].Parent)) {
         fSelectionType = TSelectionType::Multiple;
         break;
       }
@@ -294,6 +481,11 @@ void TVEKSelection::UpdateSelectionType() {
 
 bool TVEKSelection::UpdateSelectedObjects() {
   Settle();
+  ReadMembers(kReadFacts);
+  return SelectedObjectsFromMembers();
+}
+
+bool TVEKSelection::SelectedObjectsFromMembers() {
   const bool wasLocked = fSelectionLocked;
   fSelectionClipped = false;
   fSelectionLocked = false;
@@ -303,39 +495,43 @@ bool TVEKSelection::UpdateSelectedObjects() {
   fSelectionAllGraphicObjects = true;
   fSelectedObjectList.clear();
   fSelectedObjectList.reserve(fObjectList.size());
+  if (fMembersRead.empty()) return wasLocked != fSelectionLocked;
 
   TClassFactsCache classes;
   // Shape classes count as one kind; any other class is its own.
-  const auto sameKind = [&](const TVEKObject* o, const TVEKObject* reference) {
-    const TClassFacts& a = classes.Of(o);
-    const TClassFacts& b = classes.Of(reference);
-    return (a.Shape && b.Shape) || a.Name == b.Name;
+  const auto sameKind = [](const TClassFacts& a, const TClassFacts& b) { return (a.Shape && b.Shape) || a.Name == b.Name; };
+  // The facts of the first object listed, and of the first one in SelectedObjects, that the others are
+  // compared with (copies: the cache may give a slot a new class).
+  const TClassFacts firstListed = classes.Of(fMembersRead.front().Type, fMembersRead.front().Object);
+  TClassFacts firstSelected;
+  const auto addOne = [&](TVEKObject* o, const TClassFacts& facts, const TClassFacts& reference) {
+    if (fSelectedObjectList.isEmpty()) firstSelected = facts;
+    fSelectedObjectList.append(o);
+    if (fSelectionAllSameClass && !sameKind(facts, reference)) fSelectionAllSameClass = false;
   };
   const std::function<void(TVEKObject*)> addMembers = [&](TVEKObject* group) {
     for (TVEKObject* child : ChildObjects(*group)) {
-      if (classes.Of(child).Group) {
+      const TClassFacts& facts = classes.Of(child);
+      if (facts.Group) {
         addMembers(child);
         continue;
       }
-      fSelectedObjectList.append(child);
-      if (fSelectionAllSameClass && !sameKind(child, fSelectedObjectList.first())) fSelectionAllSameClass = false;
+      addOne(child, facts, fSelectedObjectList.isEmpty() ? facts : firstSelected);
     }
   };
-  TParentListedCache parentListed(*this);
-  for (qsizetype i = 0; i < fObjectList.size(); ++i) {
-    TVEKObject* o = fObjectList[i];
-    if (o->IsContainer() && o->ClipChildren()) fSelectionClipped = true;
-    if (o->Locked()) fSelectionLocked = true;
-    if (o->IsFrame()) fSelectionIncludesFrame = true;
-    if (i > 0 && !parentListed.Of(o)) fSelectionStrictlyNested = false;
-    const TClassFacts& facts = classes.Of(o);
+  TParentListedCache parentListed([this](const TVEKObject* o) { return IsListed(o); });
+  for (size_t i = 0; i < fMembersRead.size(); ++i) {
+    const TSelectionMember& m = fMembersRead[i];
+    if (m.Clipped) fSelectionClipped = true;
+    if (m.Locked) fSelectionLocked = true;
+    if (m.IsFrame) fSelectionIncludesFrame = true;
+    if (i > 0 && !parentListed.Of(m.Parent)) fSelectionStrictlyNested = false;
+    const TClassFacts& facts = classes.Of(m.Type, m.Object);
     if (!facts.Graphic) fSelectionAllGraphicObjects = false;
-    if (facts.Group) {
-      addMembers(o);
-    } else {
-      fSelectedObjectList.append(o);
-      if (fSelectionAllSameClass && !sameKind(o, fObjectList.first())) fSelectionAllSameClass = false;
-    }
+    if (facts.Group)
+      addMembers(m.Object);
+    else
+      addOne(m.Object, facts, firstListed);
   }
   return wasLocked != fSelectionLocked;
 }
@@ -345,76 +541,8 @@ bool TVEKSelection::CompareObjectOrder(const TVEKObject* A, const TVEKObject* B)
 }
 
 void TVEKSelection::SortInTreeOrder(QList<TVEKObject*>& AList) {
-  if (AList.size() < 2) return;
-  // Index() searches the parent's child list; with many siblings that is paid once per parent here.
-  // Siblings listed one after the other are found by trying the place after the last one first.
-  struct TParentInfo {
-    QHash<const TFmxObject*, int> Indexes;  // filled on the first miss of the guess
-    size_t Next = 0;
-    bool IsCanvas = false;
-  };
-  QHash<const TFmxObject*, TParentInfo> parents;
-  const TFmxObject* lastParent = nullptr;
-  TParentInfo* lastInfo = nullptr;
-  const auto infoOf = [&](const TFmxObject* parent) -> TParentInfo& {
-    if (parent != lastParent) {
-      auto it = parents.find(parent);
-      if (it == parents.end()) {
-        it = parents.insert(parent, TParentInfo());
-        it->IsCanvas = dynamic_cast<const TVEKCanvas*>(parent) != nullptr;
-      }
-      lastParent = parent;
-      lastInfo = &*it;
-    }
-    return *lastInfo;
-  };
-  const auto indexOf = [&](const TFmxObject* o, TParentInfo& info) {
-    const auto& siblings = o->Parent()->ChildrenList();
-    if (info.Next < siblings.size() && siblings[info.Next] == o) return int(info.Next++);
-    if (info.Indexes.isEmpty()) {
-      info.Indexes.reserve(qsizetype(siblings.size()));
-      for (size_t i = 0; i < siblings.size(); ++i) info.Indexes.insert(siblings[i], int(i));
-    }
-    const int at = info.Indexes.value(o, -1);
-    if (at >= 0) info.Next = size_t(at) + 1;
-    return at;
-  };
-  // The index paths share one buffer: one allocation for the whole list instead of one per object.
-  std::vector<int> paths;
-  std::vector<std::pair<size_t, size_t>> spans;  // start and length in paths, in list order
-  spans.reserve(size_t(AList.size()));
-  paths.reserve(size_t(AList.size()) * 2);
-  for (TVEKObject* obj : AList) {
-    const size_t start = paths.size();
-    // A drawing object is never the canvas itself; only its ancestors need the check.
-    for (const TFmxObject* o = obj; o;) {
-      const TFmxObject* parent = o->Parent();
-      if (!parent) {
-        paths.push_back(-1);
-        break;
-      }
-      TParentInfo& info = infoOf(parent);
-      paths.push_back(indexOf(o, info));
-      if (info.IsCanvas) break;
-      o = parent;
-    }
-    std::reverse(paths.begin() + std::ptrdiff_t(start), paths.end());
-    spans.emplace_back(start, paths.size() - start);
-  }
-  const auto before = [&](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
-    const auto* pa = paths.data() + a.first;
-    const auto* pb = paths.data() + b.first;
-    return std::lexicographical_compare(pa, pa + a.second, pb, pb + b.second);
-  };
-  // A list built in child order (select all, a load) is already sorted: check that before sorting.
-  bool sorted = true;
-  for (size_t i = 1; i < spans.size() && sorted; ++i) sorted = !before(spans[i], spans[i - 1]);
-  if (sorted) return;
-  std::vector<size_t> order(spans.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return before(spans[a], spans[b]); });
-  const QList<TVEKObject*> old = AList;
-  for (size_t i = 0; i < order.size(); ++i) AList[qsizetype(i)] = old[qsizetype(order[i])];
+  const std::vector<size_t> order = TreeOrder(AList, [&AList](size_t i) { return AList[qsizetype(i)]->Parent(); });
+  if (!order.empty()) Permute(AList, order);
 }
 
 TVEKObject* TVEKSelection::ObjectAt(Integer Index) const {
@@ -425,7 +553,15 @@ TVEKObject* TVEKSelection::ObjectAt(Integer Index) const {
 // ---- Display ----
 
 void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool SelectionChanged) {
-  Settle();
+  // Settling reads every member anyway: the frame's values are read in the same visit.
+  if (fMembershipPending)
+    SettleMembership(kReadPlacement);
+  else
+    ReadMembers(kReadPlacement);
+  PlaceFrame(Scope, SelectionChanged);
+}
+
+void TVEKSelection::PlaceFrame(TVEKSelectionChangedScope Scope, bool SelectionChanged) {
   fMagnetic = false;
   bool allResizable = !fObjectList.isEmpty();
   const bool multiple =
@@ -433,19 +569,20 @@ void TVEKSelection::DisplaySelection(TVEKSelectionChangedScope Scope, bool Selec
   TRectF box;
   bool first = true;
   TPlacementCache placement(multiple);
-  for (TVEKObject* o : fObjectList) {
-    placement.Enter(o);
-    if (!o->CanResize()) allResizable = false;
-    const TPointF centre = placement.Centre(o);
-    const Single scale = placement.Scale(o);
-    const Single w = o->Width() * scale;
-    const Single h = o->Height() * scale;
+  TTurnedBoxes turned;
+  for (const TSelectionMember& m : fMembersRead) {
+    placement.Enter(m);
+    if (!m.CanResize) allResizable = false;
+    const TPointF centre = placement.Centre(m);
+    const Single scale = placement.Scale(m);
+    const Single w = m.Width * scale;
+    const Single h = m.Height * scale;
     TRectF own;
     if (multiple)
-      own = TurnedBox(centre, w, h, placement.Angle(o));
+      own = turned.Of(centre, w, h, placement.Angle(m));
     else
       own = TRectF(centre.X - w / 2, centre.Y - h / 2, centre.X + w / 2, centre.Y + h / 2);
-    if (placement.ParentIsObject() && o->RotationAngle() == 0 && o->Magnetic()) fMagnetic = true;
+    if (m.Magnetic && placement.ParentIsObject()) fMagnetic = true;
     if (first) {
       box = own;
       first = false;
@@ -626,8 +763,6 @@ void TVEKSelection::ReplaceObjects(const QList<TVEKObject*>& AList) {
       fObjectList.append(o);
       fMembers.insert(o);
     }
-  SortInTreeOrder(fObjectList);
-  for (TVEKObject* o : fObjectList) o->SetSelected(true);
-  UpdateSelectionType();
-  UpdateSelectedObjects();
+  ReadMembers(kReadFacts);
+  SettleFromMembers();
 }

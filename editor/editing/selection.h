@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TButtonImage;
 class TLine;
@@ -29,6 +30,7 @@ class TVEKCustomInplaceEditor;
 class TVEKCanvas;
 class TVEKObject;
 class TVEKUndoStack;
+struct TSelectionMember;
 struct TVEKTextFormat;
 enum class TUndoStepType : uint8_t;
 
@@ -297,11 +299,26 @@ class TVEKSelection : public TLayout {
   mutable QSet<const TVEKObject*> fMembers;
   mutable bool fMembersValid = false;
   bool IsListed(const TVEKObject* AObject) const;
+  void MakeMembers() const;
   void ListChanged() { fMembersValid = false; }
   void Settle() const {
-    if (fMembershipPending) const_cast<TVEKSelection*>(this)->SettleMembership();
+    if (fMembershipPending) const_cast<TVEKSelection*>(this)->SettleMembership(0);
   }
-  void SettleMembership();
+  // What the derived state and the frame need of each member, read in one short visit of every object
+  // (selection.cpp), in list order; kept between calls so that its memory stays warm. kReadFacts adds
+  // what the derived state asks, kReadPlacement what the frame asks; the parent is always read.
+  enum : uint8_t { kReadFacts = 1, kReadPlacement = 2 };
+  std::vector<TSelectionMember> fMembersRead;
+  void ReadMembers(uint8_t What);
+  // Sorts the list (and what was read with it) into tree order and works the derived state out from
+  // what was read, which must hold the facts.
+  void SettleFromMembers();
+  void SelectionTypeFromMembers();
+  bool SelectedObjectsFromMembers();
+  // The pending membership settled, reading also Extra of every member.
+  void SettleMembership(uint8_t Extra);
+  // DisplaySelection once the placement of every member has been read.
+  void PlaceFrame(TVEKSelectionChangedScope Scope, bool SelectionChanged);
   // The container SelectParent marked last.
   TGuardedPtr<TVEKBase> fMarkedParent;
   QList<TControl*> fHandles;

@@ -40,8 +40,8 @@ int DelayHundredths(double seconds) {
 Int64 Pixels(double side) { return std::isfinite(side) ? Round(std::clamp(side, -1e15, 1e15)) : 0; }
 
 
-// What has to be written of a frame, given the picture the viewer shows before it (prev, the size of the
-// screen): the rectangle of the changed pixels, with the pixels that stay as they were made transparent so
+// What has to be written of a frame, given the picture the viewer shows before it (prev, the screen, at
+// least the frame's size; its top-left part is compared): the rectangle of the changed pixels, with the pixels that stay as they were made transparent so
 // that the picture before shows through. With whole set, the frame's full area is written (a frame that is
 // cleared after it is shown must cover everything it leaves behind).
 struct TFrameDelta {
@@ -175,8 +175,8 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
         for (size_t m = n + 1; m < entries.size(); ++m)
           if (entries[m].W < e.W || entries[m].H < e.H) clear = true;
         const QImage cur = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
-        const QImage before = shown.copy(0, 0, int(e.W), int(e.H));
-        const TFrameDelta d = Delta(cur, before, clear);
+        // The screen is at least as large as the frame: its top-left part is what the frame covers.
+        const TFrameDelta d = Delta(cur, shown, clear);
         const double multiplier = frame ? double(frame->FrameShowMultiplier()) : 1.0;
         const auto disposal = clear ? TGifWriter::TDisposal::Background : TGifWriter::TDisposal::Unspecified;
         if (!gif.AddFrame(d.Image, d.Rect.left(), d.Rect.top(), DelayHundredths(multiplier * stayTime), disposal)) {

@@ -68,6 +68,33 @@ TEST(TreeOrder, ListsPartlyInOrder_EndAsTheIndexPathsSay) {
   }
 }
 
+TEST(TreeOrder, SiblingsFarApart_AndRunsOfNestedParents_EndAsTheIndexPathsSay) {
+  // Siblings listed with gaps wider than the few places looked at after the last one, steps back, and
+  // runs that change between groups at different depths, whose parents' paths are shared by a run.
+  TEditing e;
+  auto* outer = e.Make<TVEKGroup>("Outer");
+  auto* inner = e.Make<TVEKGroup>("Inner", outer);
+  auto* other = e.Make<TVEKGroup>("Other");
+  List deep, flat, top;
+  for (int i = 0; i < 40; ++i) deep.append(e.Make<TVEKShape>(QStringLiteral("D%1").arg(i), inner));
+  for (int i = 0; i < 40; ++i) flat.append(e.Make<TVEKShape>(QStringLiteral("F%1").arg(i), other));
+  for (int i = 0; i < 5; ++i) top.append(e.Make<TVEKShape>(QStringLiteral("T%1").arg(i)));
+  const List cases[] = {
+      {deep[0], deep[10], deep[20], deep[30], deep[39]},                    // far apart, in order
+      {deep[30], deep[0], deep[20], deep[10]},                              // far apart, out of order
+      {deep[1], deep[2], flat[3], flat[4], deep[3], flat[30], deep[35]},   // runs in two parents in turn
+      {top[4], deep[5], inner, flat[0], outer, top[0], other, deep[4]},    // every depth mixed
+      {flat[39], flat[38], flat[20], flat[19], flat[0]},                    // backwards with gaps
+  };
+  for (const List& list : cases) {
+    List expected = list;
+    std::stable_sort(expected.begin(), expected.end(), TVEKSelection::CompareObjectOrder);
+    List sorted = list;
+    TVEKSelection::SortInTreeOrder(sorted);
+    EXPECT_EQ(sorted, expected);
+  }
+}
+
 TEST(TreeOrder, SeventyThousandSiblings_SortByTheirIndexAsANumber) {
   // Past 65,535 a four-digit hexadecimal key would sort index 65,536 ("10000") before 65,535 ("FFFF").
   // The siblings share a plain parent without owner, so that making them costs no naming and no layout.
