@@ -64,7 +64,8 @@ class TXmlAttributeScope {
 
  private:
   struct TEntry {
-    std::uint32_t Hash;  // of the name in lower case
+    std::uint32_t Hash;  // of the name, letter case ignored
+    std::uint32_t Length;  // of the name in bytes
     pugi::xml_attribute Attribute;
   };
   pugi::xml_node FElement;
