@@ -250,6 +250,14 @@ std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const
   return out;
 }
 
+std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, std::initializer_list<const char*> names) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+    if (std::any_of(names.begin(), names.end(), [&](const char* name) { return SameNameNoCase(n.name(), name); }))
+      out.push_back(n);
+  return out;
+}
+
 std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element) {
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())

@@ -285,4 +285,9 @@ TEST(XmlHelpers, FindElementsListsEveryMatchInDocumentOrder) {
   for (const pugi::xml_node& s : XmlFindElements(root, "s")) ids << XmlAttrText(s, "id");
   EXPECT_EQ(ids, QStringList({"1", "2", "3"}));
   EXPECT_TRUE(XmlFindElements(XmlFindElement(root, "x"), "x").empty());
+  // Of several names, in one list in document order.
+  const pugi::xml_node mixed = Parse(doc, R"(<r><t id="1"><s id="2"/></t><x><S id="3"><T id="4"/></S></x><u id="5"/></r>)");
+  ids.clear();
+  for (const pugi::xml_node& e : XmlFindElements(mixed, {"s", "t"})) ids << XmlAttrText(e, "id");
+  EXPECT_EQ(ids, QStringList({"1", "2", "3", "4"}));
 }
