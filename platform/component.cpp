@@ -22,7 +22,50 @@ bool& FlushScheduled() {
 
 QString NameKey(const QString& name) { return name.toLower(); }
 
+bool IsAscii(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+// FNV-1a over the code units, A to Z taken as a to z.
+size_t HashLowered(const QString& s, size_t seed) {
+  uint64_t h = 0xcbf29ce484222325ull ^ uint64_t(seed);
+  for (QChar c : s) {
+    h ^= AsciiLower(c.unicode());
+    h *= 0x100000001b3ull;
+  }
+  return size_t(h);
+}
+
 }  // namespace
+
+bool TComponent::TNameKey::Same(const QString& a, const QString& b) {
+  if (a.size() == b.size()) {
+    bool ascii = true;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+      const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+      if (x >= 0x80 || y >= 0x80) {
+        ascii = false;
+        break;
+      }
+      if (AsciiLower(x) != AsciiLower(y)) return false;
+    }
+    if (ascii) return true;
+  } else if (IsAscii(a) && IsAscii(b)) {
+    return false;
+  }
+  // Lower-casing may change the length of other names, or turn a letter into an ASCII one.
+  return NameKey(a) == NameKey(b);
+}
+
+size_t TComponent::TNameKey::Hash(const QString& name, size_t seed) {
+  if (IsAscii(name)) return HashLowered(name, seed);
+  // The lower-cased form, hashed as the ASCII path would: it may be ASCII itself.
+  return HashLowered(NameKey(name), seed);
+}
 
 TComponent::TComponent(TComponent* owner) {
   if (owner) owner->InsertComponent(this);
@@ -74,7 +117,7 @@ void TComponent::SetComponentIndex(int index) {
 void TComponent::Insert(TComponent* c) {
   FComponents.push_back(c);
   c->FOwner = this;
-  if (!c->FName.isEmpty()) FNameIndex.insert(NameKey(c->FName), c);
+  if (!c->FName.isEmpty()) FNameIndex.insert(TNameKey{c->FName}, c);
 }
 
 void TComponent::Remove(TComponent* c) {
@@ -91,11 +134,10 @@ void TComponent::Remove(TComponent* c) {
     }
   }
   if (!c->FName.isEmpty()) {
-    const QString key = NameKey(c->FName);
-    auto f = FNameIndex.find(key);
+    auto f = FNameIndex.find(TNameKey{c->FName});
     if (f != FNameIndex.end() && f.value() == c) {
       FNameIndex.erase(f);
-      NameFreed(key);
+      NameFreed(c->FName);
     }
   }
   c->FOwner = nullptr;
@@ -131,7 +173,7 @@ void TComponent::DestroyComponents() {
 
 TComponent* TComponent::FindComponent(const QString& name) const {
   if (name.isEmpty()) return nullptr;
-  return FNameIndex.value(NameKey(name), nullptr);
+  return FNameIndex.value(TNameKey{name}, nullptr);
 }
 
 int64_t TComponent::FirstFreeNumber(const QString& stem, int64_t from) const {
@@ -139,14 +181,15 @@ int64_t TComponent::FirstFreeNumber(const QString& stem, int64_t from) const {
   auto hint = FNumberHints.find(key);
   const bool goOn = hint != FNumberHints.end() && hint->From <= from && from <= hint->Next;
   int64_t n = goOn ? hint->Next : from;
-  while (FNameIndex.contains(key + QString::number(n))) ++n;
+  while (FNameIndex.contains(TNameKey{key + QString::number(n)})) ++n;
   if (goOn) hint->Next = n;
   else FNumberHints.insert(key, TNumberHint{from, n});
   return n;
 }
 
-void TComponent::NameFreed(const QString& key) {
+void TComponent::NameFreed(const QString& name) {
   if (FNumberHints.isEmpty()) return;
+  const QString key = NameKey(name);
   // Every split of the name into a stem and a trailing run of digits may be one a hint counts.
   for (qsizetype k = key.size() - 1; k >= 0 && key.at(k) >= QLatin1Char('0') && key.at(k) <= QLatin1Char('9'); --k) {
     auto hint = FNumberHints.find(key.left(k));
@@ -185,14 +228,13 @@ void TComponent::SetName(const QString& name) {
 void TComponent::ChangeName(const QString& name) {
   if (FOwner) {
     if (!FName.isEmpty()) {
-      const QString key = NameKey(FName);
-      auto f = FOwner->FNameIndex.find(key);
+      auto f = FOwner->FNameIndex.find(TNameKey{FName});
       if (f != FOwner->FNameIndex.end() && f.value() == this) {
         FOwner->FNameIndex.erase(f);
-        FOwner->NameFreed(key);
+        FOwner->NameFreed(FName);
       }
     }
-    if (!name.isEmpty()) FOwner->FNameIndex.insert(NameKey(name), this);
+    if (!name.isEmpty()) FOwner->FNameIndex.insert(TNameKey{name}, this);
   }
   FName = name;
 }

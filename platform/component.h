@@ -103,12 +103,22 @@ class TComponent {
  private:
   void Insert(TComponent* c);
   void Remove(TComponent* c);
-  // A lower-cased name left the index: hints that counted it as taken stop before it.
-  void NameFreed(const QString& key);
+  // A name left the index: hints that counted it as taken stop before it.
+  void NameFreed(const QString& name);
+
+  // A name as the index keys it: two keys are equal when their lower-cased forms are, and hash alike.
+  // ASCII names, nearly all of them, are compared and hashed in place, without a lower-cased copy.
+  struct TNameKey {
+    QString Name;
+    static bool Same(const QString& a, const QString& b);
+    static size_t Hash(const QString& name, size_t seed);
+    friend bool operator==(const TNameKey& a, const TNameKey& b) { return Same(a.Name, b.Name); }
+    friend size_t qHash(const TNameKey& k, size_t seed) { return Hash(k.Name, seed); }
+  };
 
   TComponent* FOwner = nullptr;
   std::vector<TComponent*> FComponents;
-  QHash<QString, TComponent*> FNameIndex;  // lower-cased names of the owned components
+  QHash<TNameKey, TComponent*> FNameIndex;  // names of the owned components
   // By lower-cased stem: stem + n names an owned component for every From <= n < Next.
   struct TNumberHint {
     int64_t From, Next;

@@ -42,9 +42,7 @@ constexpr TCursor kHandCursor = -21;
 
 QString Text(const pugi::xml_node& e, const char* name) { return XmlAttrText(e, name); }
 
-bool IsWord(const QString& value, const char* word) {
-  return value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
+bool IsWord(const QString& value, const char* word) { return SameWordNoCase(value, word); }
 
 Single ReadSize(const pugi::xml_node& e, const char* name) {
   const Single v = XmlAttrSingle(e, name, kDefaultSize);

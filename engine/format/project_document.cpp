@@ -411,13 +411,16 @@ void ReadDocumentSettings(const pugi::xml_node& Root, TVEKCanvas& Canvas, Intege
   CorrectConfig(config);
   config.PlayerVariables.Clear();
   if (const pugi::xml_node vars = XmlFindElement(Root, "playervariables")) ReadPlayerVariables(vars, config.PlayerVariables);
-  for (const pugi::xml_node& style : XmlFindElements(Root, "style")) {
+  // Both are looked for through the whole document, objects and all: one walk finds them.
+  const std::vector<pugi::xml_node> found = XmlFindElements(Root, {"style", "script"});
+  for (const pugi::xml_node& style : found) {
+    if (!XmlNameIs(style, "style")) continue;
     const QString id = Text(style, "id");
     if (id.compare(QLatin1String("colors"), Qt::CaseInsensitive) == 0) ReadColorScheme(style, *Canvas.ColorScheme(), Version);
     else if (id.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0) Canvas.CSS()->SetText(XmlText(style));
   }
-  for (const pugi::xml_node& script : XmlFindElements(Root, "script"))
-    if (Text(script, "id").compare(QLatin1String("afterinit"), Qt::CaseInsensitive) == 0)
+  for (const pugi::xml_node& script : found)
+    if (XmlNameIs(script, "script") && Text(script, "id").compare(QLatin1String("afterinit"), Qt::CaseInsensitive) == 0)
       Canvas.CustomScripts()->SetText(XmlText(script));
 }
 

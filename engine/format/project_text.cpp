@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -119,12 +120,29 @@ QString FormatName(TFormatNameGroup group, Integer ordinal) {
   return QLatin1String(FormatNameTable[size_t(r.First + ordinal)]);
 }
 
+bool SameWordNoCase(const QString& text, const char* word) {
+  // Read for many attributes of every object: an ASCII text of another length is no match, and one of
+  // the same length is compared in place. Other texts fold as QString compares them.
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  const qsizetype n = qsizetype(std::strlen(word));
+  bool ascii = true;
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (!ascii) return QString::compare(text, QLatin1String(word, n), Qt::CaseInsensitive) == 0;
+  if (text.size() != n) return false;
+  for (qsizetype i = 0; i < n; ++i)
+    if (lower(text.at(i).unicode()) != lower(char16_t(uchar(word[i])))) return false;
+  return true;
+}
+
 Integer NameToIndex(const QString& name, TFormatNameGroup group, Integer highest) {
   TFormatNameRange r = FormatNameRange(group);
   Integer last = std::min<Integer>(highest, r.Count - 1);
   for (Integer i = 0; i <= last; ++i)
-    if (QString::compare(name, QLatin1String(FormatNameTable[size_t(r.First + i)]), Qt::CaseInsensitive) == 0)
-      return i;
+    if (SameWordNoCase(name, FormatNameTable[size_t(r.First + i)])) return i;
   return 0;
 }
 

@@ -15,11 +15,41 @@ namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-// FNV-1a over the name in lower case: equal for names that differ only in letter case.
-std::uint32_t NameHashNoCase(const char* s) {
-  std::uint32_t h = 2166136261u;
-  for (; *s; ++s) h = (h ^ std::uint8_t(LowerAscii(*s))) * 16777619u;
-  return h;
+// A hash of the name eight bytes at a time, each byte with its 0x20 bit set, so that names that differ
+// only in letter case hash alike; and its length.
+struct TNameHash {
+  std::uint32_t Hash;
+  std::uint32_t Length;
+};
+
+TNameHash NameHashNoCase(const char* s) {
+  constexpr std::uint64_t kCase = 0x2020202020202020ull, kMul = 0xff51afd7ed558ccdull;
+  const std::size_t n = std::strlen(s);
+  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, 8);
+    h = (h ^ (w | kCase)) * kMul;
+  }
+  if (i < n) {
+    std::uint64_t w = 0;
+    for (std::size_t k = 0; i + k < n; ++k) w |= std::uint64_t(std::uint8_t(s[i + k])) << (8 * k);
+    h = (h ^ (w | kCase)) * kMul;
+  }
+  // The table takes the low bits: the high ones are folded in.
+  h ^= h >> 33;
+  h *= kMul;
+  h ^= h >> 33;
+  return {std::uint32_t(h), std::uint32_t(n)};
+}
+
+// Two names of n bytes each, letter case ignored; most are the very same bytes.
+bool SameNameNoCase(const char* a, const char* b, std::size_t n) {
+  if (std::memcmp(a, b, n) == 0) return true;
+  for (std::size_t i = 0; i < n; ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
 }
 
 thread_local TXmlAttributeScope* gAttributeScope = nullptr;
@@ -118,8 +148,10 @@ pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name) {
 
 TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element) : FElement(element), FOuter(gAttributeScope) {
   FEntries.reserve(32);
-  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-    FEntries.push_back({NameHashNoCase(a.name()), a});
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+    const TNameHash h = NameHashNoCase(a.name());
+    FEntries.push_back({h.Hash, h.Length, a});
+  }
   if (2 * FEntries.size() <= FSlots.size()) {
     size_t size = 16;
     while (size < 2 * FEntries.size()) size *= 2;
@@ -144,16 +176,19 @@ const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element)
 }
 
 pugi::xml_attribute TXmlAttributeScope::Find(const char* name) const {
-  const std::uint32_t h = NameHashNoCase(name);
+  const TNameHash h = NameHashNoCase(name);
+  const auto same = [&](const TEntry& e) {
+    return e.Hash == h.Hash && e.Length == h.Length && SameNameNoCase(e.Attribute.name(), name, h.Length);
+  };
   if (FMask != 0) {
-    for (size_t s = h & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
+    for (size_t s = h.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
       const TEntry& e = FEntries[FSlots[s] - 1];
-      if (e.Hash == h && SameNameNoCase(e.Attribute.name(), name)) return e.Attribute;
+      if (same(e)) return e.Attribute;
     }
     return pugi::xml_attribute();
   }
   for (const TEntry& e : FEntries)
-    if (e.Hash == h && SameNameNoCase(e.Attribute.name(), name)) return e.Attribute;
+    if (same(e)) return e.Attribute;
   return pugi::xml_attribute();
 }
 
@@ -212,6 +247,14 @@ std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
     if (SameNameNoCase(n.name(), name)) out.push_back(n);
+  return out;
+}
+
+std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, std::initializer_list<const char*> names) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+    if (std::any_of(names.begin(), names.end(), [&](const char* name) { return SameNameNoCase(n.name(), name); }))
+      out.push_back(n);
   return out;
 }
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 // Bounds of a document read from outside; a document beyond them is refused rather than walked.
@@ -64,7 +65,8 @@ class TXmlAttributeScope {
 
  private:
   struct TEntry {
-    std::uint32_t Hash;  // of the name in lower case
+    std::uint32_t Hash;  // of the name, letter case ignored
+    std::uint32_t Length;  // of the name in bytes
     pugi::xml_attribute Attribute;
   };
   pugi::xml_node FElement;
@@ -96,6 +98,8 @@ bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def);
 pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name);
 // Every element of that name below `element`, in document order.
 std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const char* name);
+// The same for elements of any of the names, in one walk.
+std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, std::initializer_list<const char*> names);
 // The child elements in document order (text, CDATA and other nodes left out).
 std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element);
 

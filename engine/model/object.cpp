@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <typeinfo>
 
 namespace {
 
@@ -55,7 +56,13 @@ TVEKObject::~TVEKObject() {
   if (FStroke) FStroke->OnChanged = nullptr;
 }
 
-TVEKCanvas* TVEKObject::GetBase() const { return dynamic_cast<TVEKCanvas*>(Owner()); }
+TVEKCanvas* TVEKObject::GetBase() const {
+  // Asked all the time, and the owner is the canvas itself nearly always: its exact type answers first.
+  TComponent* owner = Owner();
+  if (!owner) return nullptr;
+  if (typeid(*owner) == typeid(TVEKCanvas)) return static_cast<TVEKCanvas*>(owner);
+  return dynamic_cast<TVEKCanvas*>(owner);
+}
 
 void TVEKObject::NameAfterClass() {
   if (TVEKCanvas* canvas = GetBase()) SetName(canvas->FindUniqueName(ClassName().mid(4) + QLatin1Char('1')));
@@ -350,8 +357,12 @@ void TVEKObject::SetFrameTitle(const QString& Value) {
 // ---- Shadow ----
 
 TVEKShadowEffect* TVEKObject::GetShadowEffect() {
-  for (int i = 0; i < ChildrenCount(); ++i)
-    if (auto* e = dynamic_cast<TVEKShadowEffect*>(Children(i))) return e;
+  // Effects are no controls: the child objects, most children, are passed over without a cast.
+  for (int i = 0; i < ChildrenCount(); ++i) {
+    TFmxObject* c = Children(i);
+    if (c->AsControl()) continue;
+    if (auto* e = dynamic_cast<TVEKShadowEffect*>(c)) return e;
+  }
   return nullptr;
 }
 
@@ -467,8 +478,11 @@ TRectF TVEKObject::BoundsRectScaled(bool IncludeEffects) const {
 }
 
 void TVEKObject::UpdateEffects() {
-  for (int i = 0; i < ChildrenCount(); ++i)
-    if (auto* e = dynamic_cast<TEffect*>(Children(i))) e->UpdateParentEffects();
+  for (int i = 0; i < ChildrenCount(); ++i) {
+    TFmxObject* c = Children(i);
+    if (c->AsControl()) continue;
+    if (auto* e = dynamic_cast<TEffect*>(c)) e->UpdateParentEffects();
+  }
 }
 
 // ---- Structure ----

@@ -16,6 +16,9 @@
 #include "engine/model/table.h"
 #include "engine/model/text_shape.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 template <typename T>
@@ -50,10 +53,25 @@ const TFactoryEntry kFactory[] = {
     {"TVEKWebFrame", Create<TVEKWebFrame>},
 };
 
+// An ASCII class name against a row's, letter case ignored.
+bool SameAsciiName(const QString& name, const char* row) {
+  const qsizetype n = qsizetype(std::strlen(row));
+  if (name.size() != n) return false;
+  const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  for (qsizetype i = 0; i < n; ++i)
+    if (lower(name.at(i).unicode()) != lower(char16_t(row[i]))) return false;
+  return true;
+}
+
 }  // namespace
 
 TVEKObject* TVEKObject::CreateObjectFromClassname(const QString& Classname, TVEKCanvas* AParentCanvas) {
+  // A read asks for every object's class: ASCII names, all of them in practice, skip the rows of other
+  // lengths at once. Other names fold as the platform compares them.
+  const bool ascii = std::all_of(Classname.cbegin(), Classname.cend(), [](QChar c) { return c.unicode() < 0x80; });
   for (const TFactoryEntry& e : kFactory)
-    if (QString::compare(Classname, QLatin1String(e.Name), Qt::CaseInsensitive) == 0) return e.Make(AParentCanvas);
+    if (ascii ? SameAsciiName(Classname, e.Name)
+              : QString::compare(Classname, QLatin1String(e.Name), Qt::CaseInsensitive) == 0)
+      return e.Make(AParentCanvas);
   return nullptr;
 }

@@ -30,6 +30,10 @@ void THtPanel::HTMLChanged() {
 }
 
 void THtPanel::EnsureParsed() const {
+  if (FStylesPending) {
+    FStylesPending = false;
+    FDoc.SetStyleSheet(Joined(FStyles));
+  }
   if (!FParsePending) return;
   FParsePending = false;
   if (FHTML.Count() == 0) FDoc.Clear();
@@ -37,7 +41,7 @@ void THtPanel::EnsureParsed() const {
 }
 
 void THtPanel::StylesChanged() {
-  FDoc.SetStyleSheet(Joined(FStyles));
+  FStylesPending = true;
   if (OnChange) OnChange(this);
 }
 

@@ -30,7 +30,8 @@ class THtPanel {
   // is next asked for, so that a text set several times (or never shown) costs one parse or none.
   TStringList& HTML() { return FHTML; }
   const TStringList& HTML() const { return FHTML; }
-  // The style sheet applied over the built-in defaults.
+  // The style sheet applied over the built-in defaults; like the text, it is taken up when the document
+  // is next asked for (a shape's sheet is set on every read, most never shown).
   TStringList& Styles() { return FStyles; }
   const TStringList& Styles() const { return FStyles; }
   THtDocument& Doc() {
@@ -95,6 +96,7 @@ class THtPanel {
   TStringList FStyles;
   mutable THtDocument FDoc;
   mutable bool FParsePending = false;
+  mutable bool FStylesPending = false;
   TPointF FPosition;
   Single FWidth = 0;
   Single FHeight = 0;

@@ -80,6 +80,46 @@ TEST(Component, NamesAreUniqueWithoutRegardToCase) {
   EXPECT_EQ(lone.Name(), "Shape1");
 }
 
+// Names match when their lower-cased forms do, whether they are ASCII or not, and whichever of the two
+// is stored.
+TEST(Component, NamesMatchByTheirLowerCasedForms) {
+  const struct {
+    const char16_t* stored;
+    const char16_t* asked;
+    bool same;
+  } cases[] = {
+      {u"Shape1", u"sHAPE1", true},
+      {u"Shape1", u"Shape10", false},
+      {u"Shape1", u"Shape", false},
+      {u"\u00C4pfel", u"\u00E4PFEL", true},
+      {u"\u00C4pfel", u"Apfel", false},
+      {u"\u212Aey", u"KEY", true},  // the Kelvin sign lower-cases to an ASCII k
+      {u"key", u"\u212Aey", true},
+      {u"Stra\u00DFe", u"STRASSE", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.stored).toStdString() + " / " + QString::fromUtf16(c.asked).toStdString());
+    TComponent owner;
+    auto* a = new TComponent(&owner);
+    auto* b = new TComponent(&owner);
+    a->SetName(QString::fromUtf16(c.stored));
+    EXPECT_EQ(owner.FindComponent(QString::fromUtf16(c.asked)), c.same ? a : nullptr);
+    if (c.same) {
+      EXPECT_THROW(b->SetName(QString::fromUtf16(c.asked)), EComponentError);
+    } else {
+      b->SetName(QString::fromUtf16(c.asked));
+      EXPECT_EQ(owner.FindComponent(QString::fromUtf16(c.asked)), b);
+    }
+    EXPECT_EQ(owner.FindComponent(QString::fromUtf16(c.stored)), a);
+    // Renamed or gone, the old name is free again.
+    a->SetName("Other");
+    EXPECT_EQ(owner.FindComponent(QString::fromUtf16(c.stored)), nullptr);
+    a->SetName(QString::fromUtf16(c.stored));
+    delete a;
+    EXPECT_EQ(owner.FindComponent(QString::fromUtf16(c.stored)), nullptr);
+  }
+}
+
 TEST(Component, InvalidNamesRaise) {
   struct Case { const char* name; bool valid; };
   const Case cases[] = {{"Line1", true}, {"_x", true}, {"a_b_9", true}, {"1Line", false}, {"Line 1", false},

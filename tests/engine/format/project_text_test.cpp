@@ -160,6 +160,9 @@ TEST(FormatNameTable, NameToIndexIgnoresCaseAndReadsUnknownAsFirst) {
       {"color", TFormatNameGroup::LineCap, 99, 0},        // the search stays inside its group
       {"linear", TFormatNameGroup::AnimationKind, 1000, 0},
       {"unknown", TFormatNameGroup::TextKind, 6, 0},
+      {"Das", TFormatNameGroup::StrokeDash, 5, 0},  // a name's start or a longer word is no match
+      {"dashes", TFormatNameGroup::StrokeDash, 5, 0},
+      {"D\xC1sh", TFormatNameGroup::StrokeDash, 5, 0},  // a letter beyond ASCII
   };
   for (const auto& c : cases)
     EXPECT_EQ(NameToIndex(QLatin1String(c.name), c.group, c.highest), c.expected) << c.name;

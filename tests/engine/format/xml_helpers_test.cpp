@@ -51,10 +51,15 @@ TEST(XmlHelpers, AttributesAreFoundWithoutRegardToCaseAndFallBackToTheDefault) {
 TEST(XmlHelpers, AttributeScopesFindWhatTheWalkFinds) {
   // Names differing in case only: the first in the element wins, with a scope as without one.
   pugi::xml_document doc;
-  const pugi::xml_node outer = Parse(doc, R"(<o Name="1" NAME="2" b="3" nameX="4" x=""><i b="5" B="6"/><j b="7"/></o>)");
+  // Also names longer than eight bytes that differ in case or in a letter after the eighth, and names of
+  // letters beyond ASCII (whose case is not ignored) whose bytes differ in the bit that case changes.
+  const pugi::xml_node outer = Parse(doc, "<o Name=\"1\" NAME=\"2\" b=\"3\" nameX=\"4\" x=\"\" stroke-colour=\"8\" "
+                                          "STROKE-COLOUR=\"9\" stroke-coloux=\"10\" \xC3\xA9=\"11\">"
+                                          "<i b=\"5\" B=\"6\"/><j b=\"7\"/></o>");
   const pugi::xml_node inner = outer.child("i");
   const pugi::xml_node other = outer.child("j");
-  const char* names[] = {"name", "NAME", "b", "namex", "x", "nam", "missing", ""};
+  const char* names[] = {"name", "NAME", "b", "namex", "x", "nam", "missing", "", "Stroke-Colour", "stroke-coloux",
+                         "stroke-colou", "stroke-colourx", "\xC3\xA9", "\xC3\x89"};
   const auto answers = [&](const pugi::xml_node& e) {
     std::vector<pugi::xml_attribute> found;
     for (const char* n : names) found.push_back(XmlAttribute(e, n));
@@ -63,6 +68,11 @@ TEST(XmlHelpers, AttributeScopesFindWhatTheWalkFinds) {
   const auto outerBefore = answers(outer), innerBefore = answers(inner), otherBefore = answers(other);
   EXPECT_EQ(QString::fromUtf8(outerBefore[0].value()), QStringLiteral("1"));
   EXPECT_EQ(QString::fromUtf8(innerBefore[2].value()), QStringLiteral("5"));
+  EXPECT_EQ(QString::fromUtf8(outerBefore[8].value()), QStringLiteral("8"));
+  EXPECT_EQ(QString::fromUtf8(outerBefore[9].value()), QStringLiteral("10"));
+  EXPECT_FALSE(outerBefore[10]);
+  EXPECT_EQ(QString::fromUtf8(outerBefore[12].value()), QStringLiteral("11"));
+  EXPECT_FALSE(outerBefore[13]);
   {
     const TXmlAttributeScope outerScope(outer);
     EXPECT_EQ(answers(outer), outerBefore);
@@ -275,4 +285,9 @@ TEST(XmlHelpers, FindElementsListsEveryMatchInDocumentOrder) {
   for (const pugi::xml_node& s : XmlFindElements(root, "s")) ids << XmlAttrText(s, "id");
   EXPECT_EQ(ids, QStringList({"1", "2", "3"}));
   EXPECT_TRUE(XmlFindElements(XmlFindElement(root, "x"), "x").empty());
+  // Of several names, in one list in document order.
+  const pugi::xml_node mixed = Parse(doc, R"(<r><t id="1"><s id="2"/></t><x><S id="3"><T id="4"/></S></x><u id="5"/></r>)");
+  ids.clear();
+  for (const pugi::xml_node& e : XmlFindElements(mixed, {"s", "t"})) ids << XmlAttrText(e, "id");
+  EXPECT_EQ(ids, QStringList({"1", "2", "3", "4"}));
 }

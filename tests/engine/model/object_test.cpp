@@ -49,6 +49,11 @@ TEST(ObjectFactory, Should_CreateEveryStorableClassIgnoringCase) {
       EXPECT_TRUE(dynamic_cast<TVEKGraphicObject*>(o)) << n;
     }
   }
+  // A name beyond ASCII folds letter by letter: the Kelvin sign folds to k.
+  TVEKObject* o = TVEKObject::CreateObjectFromClassname(QString::fromUtf16(u"TVE\u212ALine"), canvas.get());
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->ClassName(), QStringLiteral("TVEKLine"));
+  EXPECT_EQ(TVEKObject::CreateObjectFromClassname(QString::fromUtf16(u"TVEKL\u00EFne"), canvas.get()), nullptr);
 }
 
 TEST(ObjectFactory, Should_RefuseAbstractAndUnknownNames) {
