@@ -399,7 +399,9 @@ TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCardsForTheLook) {
           EXPECT_GT(qGray(card.pixel(p)), 200);
       }
       // The first preset's shadow falls down and to the right of the square (12..52).
-      if (preset == 0) EXPECT_GE(zbtest::MaxContrast(card, QColor(card.pixel(1, 1)), QRect(53, 20, 3, 30)), 1.6);
+      if (preset == 0) {
+        EXPECT_GE(zbtest::MaxContrast(card, QColor(card.pixel(1, 1)), QRect(53, 20, 3, 30)), 1.6);
+      }
     }
   }
 }

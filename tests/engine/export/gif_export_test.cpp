@@ -231,7 +231,9 @@ TEST_F(GifExport, EachFrame_Should_BeItsOwnAreaAtItsOwnSize) {
     // Beyond a smaller frame the screen stays empty, not the frame shown before.
     for (int y = 0; y < shown.height(); ++y)
       for (int x = 0; x < shown.width(); ++x)
-        if (x >= sizes[i].width() || y >= sizes[i].height()) ASSERT_EQ(qAlpha(shown.pixel(x, y)), 0) << i;
+        if (x >= sizes[i].width() || y >= sizes[i].height()) {
+          ASSERT_EQ(qAlpha(shown.pixel(x, y)), 0) << i;
+        }
   }
   EXPECT_EQ(qRed(gif.Images[0].Shown.pixel(100, 75)), 255);  // the red box at (100,100) - (50,50) of the frame
 }

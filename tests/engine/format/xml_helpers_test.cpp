@@ -254,7 +254,9 @@ TEST(XmlHelpers, OnlyCharactersXmlAllowsAreWritten) {
   XmlSetText(root, QStringLiteral("x\u001By\u000Bz\r\n"));
   const QByteArray text = XmlSave(doc);
   for (int c = 1; c < 32; ++c)
-    if (c != '\t' && c != '\n' && c != '\r') EXPECT_FALSE(text.contains(QByteArray("&#") + QByteArray::number(c) + ';')) << c;
+    if (c != '\t' && c != '\n' && c != '\r') {
+      EXPECT_FALSE(text.contains(QByteArray("&#") + QByteArray::number(c) + ';')) << c;
+    }
   // A strict XML reader takes the whole file.
   QXmlStreamReader strict(text);
   while (!strict.atEnd()) strict.readNext();
