@@ -350,6 +350,9 @@ void TVEKObject::SetFrameTitle(const QString& Value) {
 // ---- Shadow ----
 
 TVEKShadowEffect* TVEKObject::GetShadowEffect() {
+  // Asked for every bounding box (each scroll asks the frames for theirs): a frame of thousands of
+  // objects and no effect answers from its list of controls, without a cast per child.
+  if (Controls().size() == size_t(ChildrenCount())) return nullptr;
   for (int i = 0; i < ChildrenCount(); ++i)
     if (auto* e = dynamic_cast<TVEKShadowEffect*>(Children(i))) return e;
   return nullptr;
