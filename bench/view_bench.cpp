@@ -140,6 +140,14 @@ void BM_ViewRepaintAll(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// One frame of a pan: the view moves by 20 canvas units, left and right in turn, and repaints. Kept out of
+// line so that a profiler can count one frame's instructions (callgrind --toggle-collect='*ScrollFrame*').
+[[gnu::noinline]] void ScrollFrame(TfrmVIEW& view, int objects, bool shadows, int step) {
+  const TPointF c = view.GetCenter();
+  view.SetCenter(TPointF(c.X + ((step % 2) ? -20.0f : 20.0f), c.Y), 0);
+  RepaintView(objects, shadows);
+}
+
 // The view at 200 % over the first frame, panned by 20 canvas units a frame: four frames of five lie out
 // of sight, and should cost next to nothing.
 void BM_ViewScroll(benchmark::State& state) {
@@ -148,11 +156,7 @@ void BM_ViewScroll(benchmark::State& state) {
   view.SetCanvas(2, 0, TPointF(400, 300), 0);
   RepaintView(objects);
   int step = 0;
-  for (auto _ : state) {
-    const TPointF c = view.GetCenter();
-    view.SetCenter(TPointF(c.X + ((step++ % 2) ? -20.0f : 20.0f), c.Y), 0);
-    RepaintView(objects);
-  }
+  for (auto _ : state) ScrollFrame(view, objects, false, step++);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   view.IntoView(nullptr, true, true, true, false);
   RepaintView(objects);
@@ -165,11 +169,7 @@ void BM_ViewScrollShadowed(benchmark::State& state) {
   view.SetCanvas(2, 0, TPointF(400, 300), 0);
   RepaintView(objects, true);
   int step = 0;
-  for (auto _ : state) {
-    const TPointF c = view.GetCenter();
-    view.SetCenter(TPointF(c.X + ((step++ % 2) ? -20.0f : 20.0f), c.Y), 0);
-    RepaintView(objects, true);
-  }
+  for (auto _ : state) ScrollFrame(view, objects, true, step++);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   view.IntoView(nullptr, true, true, true, false);
   RepaintView(objects, true);

@@ -273,7 +273,36 @@ void TCanvas::FillRect(const TRectF& rect, float xRadius, float yRadius, TCorner
 
 void TCanvas::DrawRect(const TRectF& rect, float xRadius, float yRadius, TCorners corners, float opacity,
                        TCornerType cornerType) {
+  const bool square = !(std::fabs(xRadius) > 0) || !(std::fabs(yRadius) > 0) || corners.IsEmpty();
+  if (square && OutlineOutsideClip(rect, opacity)) return;
   StrokeShape(RectPath(rect, xRadius, yRadius, corners, cornerType), opacity, FStroke);
+}
+
+// Qt dashes a whole outline before it clips: a frame's outline, of thousands of dashes when zoomed in,
+// costs a repaint inside the frame (a drag, a changed object) more than the objects it repaints. Where
+// the clip reaches no part of the outline, nothing of it would show.
+bool TCanvas::OutlineOutsideClip(const TRectF& rect, float opacity) {
+  if (!FPainter || !FPainter->hasClipping() || FStroke.Kind() != TBrushKind::Solid || FStroke.IsNoneStroke() ||
+      opacity <= 0)
+    return false;
+  const QTransform t = FPainter->worldTransform();
+  if (t.type() > QTransform::TxScale || !(t.m11() > 0) || !(t.m22() > 0)) return false;
+  const TRectF r = rect.Normalized();
+  const double L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+  if (!(R > L) || !(B > T)) return false;
+  const QPen pen = FStroke.ToQtPen(r);
+  const double w = pen.widthF();
+  if (pen.style() != Qt::CustomDashLine || pen.capStyle() != Qt::FlatCap || !(w > 0)) return false;
+  // The clip in the rectangle's coordinates, grown by the stroke's width (more than a mitred corner
+  // reaches) and two device pixels of antialiasing.
+  const double margin = w + 2 / std::min(t.m11(), t.m22());
+  const QRectF c = FPainter->clipBoundingRect().adjusted(-margin, -margin, margin, margin);
+  const bool top = T >= c.top() && T <= c.bottom() && R >= c.left() && L <= c.right();
+  const bool bottom = B >= c.top() && B <= c.bottom() && R >= c.left() && L <= c.right();
+  const bool left = L >= c.left() && L <= c.right() && B >= c.top() && T <= c.bottom();
+  const bool right = R >= c.left() && R <= c.right() && B >= c.top() && T <= c.bottom();
+  // Some of the outline shows: it is dashed whole, as Qt dashes it.
+  return !(top || bottom || left || right);
 }
 
 void TCanvas::FillEllipse(const TRectF& rect, float opacity) {

@@ -144,6 +144,8 @@ class TCanvas {
   void ApplyMatrix();
   void FillShape(const QPainterPath& path, float opacity, const TBrush& brush);
   void StrokeShape(const QPainterPath& path, float opacity, const TStrokeBrush& stroke);
+  // A dashed outline of a plain rectangle of which the clip shows nothing: nothing need be stroked.
+  bool OutlineOutsideClip(const TRectF& rect, float opacity);
   static QPainterPath RectPath(const TRectF& rect, float xRadius, float yRadius, TCorners corners,
                                TCornerType cornerType);
   void ReopenAfterImageChange();

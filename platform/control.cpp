@@ -217,6 +217,7 @@ TControl* TControl::Root() {
 
 void TControl::SetPosition(const TPointF& p) {
   if (p == FPosition) return;
+  if (FKeptLayer && LayerMoveTaken(p)) return;
   Repaint();
   FPosition = p;
   MatrixChanged();
@@ -254,6 +255,24 @@ void TControl::SetRotationCenter(const TPointF& c) {
   Repaint();
   FRotationCenter = c;
   MatrixChanged();
+}
+
+bool TControl::LayerMoveTaken(const TPointF& p) {
+  if (IsUpdating()) return false;
+  for (const TControl* c = this; c; c = c->ParentControl())
+    if (!c->FVisible) return false;
+  IScene* scene = Scene();
+  if (!scene || scene->IsUpdatingDisabled()) return false;
+  const TMatrix before = AbsoluteMatrix();
+  const TPointF old = FPosition;
+  FPosition = p;
+  if (!scene->LayerMoved(this, before, AbsoluteMatrix())) {
+    FPosition = old;
+    return false;
+  }
+  ContentChanged();
+  DoMatrixChanged();
+  return true;
 }
 
 void TControl::MatrixChanged() {
@@ -731,6 +750,10 @@ void TControl::PaintTo(TCanvas* canvas, const TRectF& rect, const TPaintContext&
 
 void TControl::PaintTree(const TPaintContext& context) {
   if (!FVisible || FDisablePaint || context.Leaves(this)) return;
+  if (context.KeptLayer == this && context.PaintKeptLayer) {
+    (*context.PaintKeptLayer)(*this, context);
+    return;
+  }
   TPaintScope scope(FPaintContext, context);
   std::vector<TEffect*> effects;
   for (TEffect* e : Effects())

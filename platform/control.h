@@ -46,6 +46,13 @@ class IScene {
     if (FDisableUpdating > 0) --FDisableUpdating;
   }
   bool IsUpdatingDisabled() const { return FDisableUpdating > 0; }
+  // A control marked as a kept layer (TControl::SetKeptLayer) moved from one absolute matrix to another;
+  // true when the host took the move by shifting the picture it keeps of the control, so that the
+  // control repaints nothing for it.
+  virtual bool LayerMoved(const TControl* control, const TMatrix& before, const TMatrix& after) {
+    (void)control, (void)before, (void)after;
+    return false;
+  }
   // The dispatcher that routes the host's input to the tree (nullptr: the host takes no input).
   virtual TInputDispatcher* Dispatcher() { return nullptr; }
   // Device pixels per unit of the root's coordinates.
@@ -74,6 +81,9 @@ struct TPaintContext {
   bool FullStrength = false;
   // Controls this paint leaves out, with their children (nullptr: none).
   const std::unordered_set<const TControl*>* LeftOut = nullptr;
+  // A control the host keeps a picture of: PaintTree hands it to PaintKeptLayer instead of painting it.
+  const TControl* KeptLayer = nullptr;
+  const std::function<void(TControl& layer, const TPaintContext& context)>* PaintKeptLayer = nullptr;
 
   // The context of a child control: its local matrix before this matrix, its opacity times this one.
   TPaintContext ForChild(const TControl& child) const;
@@ -249,6 +259,10 @@ class TControl : public TFmxObject {
   // A control with painting disabled is skipped, with its children.
   bool DisablePaint() const { return FDisablePaint; }
   void SetDisablePaint(bool v) { FDisablePaint = v; }
+  // The host keeps a picture of this control and its children (a layer): a change of position is
+  // offered to the host (IScene::LayerMoved) before the control repaints for it.
+  bool KeptLayer() const { return FKeptLayer; }
+  void SetKeptLayer(bool v) { FKeptLayer = v; }
   // The matrix of the paint in progress (the absolute matrix outside painting).
   TMatrix PaintMatrix() const;
   bool IsPainting() const { return FPaintContext != nullptr; }
@@ -384,6 +398,8 @@ class TControl : public TFmxObject {
   void PaintWithEffects(const TPaintContext& context, const std::vector<TEffect*>& effects);
   void PaintEffect(const TPaintContext& context, TEffect* effect, float scale);
   void MatrixChanged();
+  // Moves a kept layer to p when its host shifts its picture for the move; false (nothing changed) when not.
+  bool LayerMoveTaken(const TPointF& p);
   void OpacityChanged();
   void EnabledChanged();
   void ParentRealign();
@@ -417,6 +433,7 @@ class TControl : public TFmxObject {
   TCanvas* FTempCanvas = nullptr;
   bool FInPaintTo = false;
   bool FDisablePaint = false;
+  bool FKeptLayer = false;
   // The context of the paint in progress (nullptr outside painting), for Canvas(), PaintMatrix() and
   // InPaintTo() asked from inside it.
   const TPaintContext* FPaintContext = nullptr;

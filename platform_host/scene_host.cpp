@@ -15,6 +15,10 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 // Dispatches nest when a handler spins an event loop (a message box); the deferred-free queue is
@@ -65,10 +69,20 @@ void TSceneHost::SetRoot(TControl* root) {
   if (old == root) return;
   if (old && old->Scene() == this) old->SetScene(nullptr);
   FInput.SetRoot(root);
+  SetLayer(nullptr);
   if (root) {
     root->SetScene(this);
     root->SetSize(float(width()), float(height()));
   }
+  InvalidatePainted();
+}
+
+void TSceneHost::SetLayer(TControl* layer) {
+  if (layer == FLayer) return;
+  if (FLayer) FLayer->SetKeptLayer(false);
+  FLayer = layer;
+  if (FLayer) FLayer->SetKeptLayer(true);
+  FLayerPainted = QImage();
   InvalidatePainted();
 }
 
@@ -88,8 +102,64 @@ void TSceneHost::AddUpdateRect(const TRectF& absoluteRect) {
   if (IsUpdatingDisabled()) return;
   // Anti-aliased edges reach half a pixel beyond the rectangle.
   const QRect r = absoluteRect.ToQt().toAlignedRect().adjusted(-1, -1, 1, 1);
-  if (FPaintedAll) FStale += r;
+  if (FPaintedAll) {
+    FStale += r;
+    if (FLayer) FLayerStale += r;
+  }
   update(r);
+}
+
+namespace {
+
+// Moves the pixels of a picture by whole pixels; what comes in from outside keeps its old content.
+void ShiftPixels(QImage& image, int dx, int dy) {
+  const int w = image.width(), h = image.height();
+  if (std::abs(dx) >= w || std::abs(dy) >= h) return;
+  const int bpp = 4;
+  const int width = (w - std::abs(dx)) * bpp;
+  const int from = std::max(0, -dx) * bpp, to = std::max(0, dx) * bpp;
+  auto move = [&](int y) {
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    std::memmove(bits + stride * y + to, bits + stride * (y - dy) + from, size_t(width));
+  };
+  // Rows are copied in the direction that reads each source row before it is overwritten.
+  if (dy > 0)
+    for (int y = h - 1; y >= dy; --y) move(y);
+  else
+    for (int y = 0; y < h + dy; ++y) move(y);
+}
+
+// Whole pixels within the little a float sum of offsets misses by.
+bool WholePixels(double v, int& out) {
+  const double r = std::nearbyint(v);
+  if (!(std::fabs(v - r) < 1e-3) || std::fabs(r) > 1e6) return false;
+  out = int(r);
+  return true;
+}
+
+}  // namespace
+
+bool TSceneHost::LayerMoved(const TControl* control, const TMatrix& before, const TMatrix& after) {
+  if (control != FLayer || !FPaintedAll || FLayerPainted.isNull()) return false;
+  // Only a move: a zoom or a turn changes every pixel.
+  if (before.m11 != after.m11 || before.m12 != after.m12 || before.m21 != after.m21 || before.m22 != after.m22)
+    return false;
+  const qreal ratio = FLayerPainted.devicePixelRatio();
+  int dx = 0, dy = 0, px = 0, py = 0;
+  if (!WholePixels(double(after.m31) - double(before.m31), dx) || !WholePixels(double(after.m32) - double(before.m32), dy) ||
+      !WholePixels(dx * ratio, px) || !WholePixels(dy * ratio, py))
+    return false;
+  if (dx == 0 && dy == 0) return true;
+  ShiftPixels(FLayerPainted, px, py);
+  const QRect all = rect();
+  FLayerStale.translate(dx, dy);
+  FLayerStale += QRegion(all) - QRegion(all.translated(dx, dy));
+  FLayerStale &= all;
+  // Around the layer, what lies under and over it is drawn again with the shifted picture.
+  FStale = QRegion(all);
+  update();
+  return true;
 }
 
 float TSceneHost::SceneScale() const { return float(devicePixelRatioF()); }
@@ -126,12 +196,21 @@ void TSceneHost::paintEvent(QPaintEvent* event) {
     FPainted.setDevicePixelRatio(ratio);
     FPaintedAll = false;
   }
-  if (!FPaintedAll) FStale = QRegion(rect());
+  if (FLayer && (FLayerPainted.size() != pixels || FLayerPainted.devicePixelRatio() != ratio)) {
+    FLayerPainted = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    FLayerPainted.setDevicePixelRatio(ratio);
+    FPaintedAll = false;
+  }
+  if (!FPaintedAll) {
+    FStale = QRegion(rect());
+    FLayerStale = FLayer ? FStale : QRegion();
+  }
   if (!FStale.isEmpty()) {
     // Cleared first, so that what a handler reports while the tree paints is painted next time.
     const QRegion stale = FStale & rect();
     FStale = QRegion();
     FPaintedAll = true;
+    PaintLayer();
     QPainter painter(&FPainted);
     painter.setClipRegion(stale);
     for (const QRect& r : stale) painter.fillRect(r, QColor::fromRgba(FFill));
@@ -140,8 +219,30 @@ void TSceneHost::paintEvent(QPaintEvent* event) {
       TSceneScope scene(canvas);
       if (scene) {
         FCanvas = &canvas;
+        // The layer is drawn from its picture, one device pixel onto one.
+        const std::function<void(TControl&, const TPaintContext&)> drawLayer =
+            [&](TControl& layer, const TPaintContext& context) {
+              if (context.Canvas != &canvas) {
+                TPaintContext own = context;
+                own.KeptLayer = nullptr;
+                layer.PaintTree(own);
+                return;
+              }
+              painter.save();
+              painter.resetTransform();
+              painter.setOpacity(1);
+              painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+              for (const QRect& r : stale)
+                painter.drawImage(r, FLayerPainted, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+              painter.restore();
+            };
         try {
-          root->PaintInternal();
+          TPaintContext context = root->LiveContext(&canvas);
+          if (FLayer) {
+            context.KeptLayer = FLayer;
+            context.PaintKeptLayer = &drawLayer;
+          }
+          root->PaintTree(context);
         } catch (...) {
           ReportCurrentException();
         }
@@ -152,6 +253,38 @@ void TSceneHost::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   for (const QRect& r : event->region()) painter.drawImage(r, FPainted, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+}
+
+void TSceneHost::PaintLayer() {
+  if (!FLayer || FLayerStale.isEmpty()) return;
+  const QRegion stale = FLayerStale & rect();
+  FLayerStale = QRegion();
+  // A scroll along both axes uncovers two strips; painted one at a time, each leaves out what lies outside
+  // it (culling sees only the clip's bounding box). Many pieces are painted at once.
+  std::vector<QRegion> parts;
+  if (stale.rectCount() <= 4)
+    for (const QRect& r : stale) parts.emplace_back(r);
+  else
+    parts.push_back(stale);
+  QPainter painter(&FLayerPainted);
+  TCanvas canvas(&painter);
+  TSceneScope scene(canvas);
+  if (!scene) return;
+  FCanvas = &canvas;
+  for (const QRegion& part : parts) {
+    // The pass before left its last matrix on the painter; the clip is in the host's coordinates.
+    canvas.SetMatrix(TMatrix::Identity());
+    painter.setClipRegion(part);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : part) painter.fillRect(r, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    try {
+      FLayer->PaintTree(FLayer->LiveContext(&canvas));
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
+  FCanvas = nullptr;
 }
 
 void TSceneHost::resizeEvent(QResizeEvent* event) {

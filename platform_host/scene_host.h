@@ -10,6 +10,11 @@
 // through AddUpdateRect since the last one (everything after a new root, fill or size) and shows the
 // rest from the picture, so that showing an unchanged tree again costs a copy.
 //
+// One control of the tree may be a kept layer (SetLayer): it and its children are painted into a picture
+// of their own, which the tree's paint draws in the control's place. When the layer only moves by whole
+// pixels (a scroll), that picture is shifted and only the strip the move uncovers is painted; what lies
+// under and over the layer is painted again around it, which costs far less than the layer's content.
+//
 // The root is not owned; it takes the host's size. The cursor shown is the dispatcher's cursor in effect
 // through the cursor service; the tool tip the hovered control's hint.
 
@@ -33,6 +38,10 @@ class TSceneHost : public QWidget, public IScene {
   // Makes the control the root (nullptr: none); it is sized to the host and gets this host as scene.
   void SetRoot(TControl* root);
   TInputDispatcher& Input() { return FInput; }
+  // Makes a control of the root's tree the kept layer (nullptr: none); a new root clears it. The control
+  // must stay in the tree while it is the layer.
+  TControl* Layer() const { return FLayer; }
+  void SetLayer(TControl* layer);
 
   // The colour under the tree; opaque white until set.
   TAlphaColor Fill() const { return FFill; }
@@ -49,6 +58,7 @@ class TSceneHost : public QWidget, public IScene {
   TInputDispatcher* Dispatcher() override { return &FInput; }
   float SceneScale() const override;
   TSizeF ScreenSize() const override;
+  bool LayerMoved(const TControl* control, const TMatrix& before, const TMatrix& after) override;
 
  protected:
   bool event(QEvent* event) override;
@@ -87,4 +97,11 @@ class TSceneHost : public QWidget, public IScene {
   bool FPaintedAll = false;
   // Everything is painted afresh at the next paint.
   void InvalidatePainted();
+  // The kept layer, its picture (the widget's size, transparent where the layer paints nothing) and what
+  // of that is out of date (all of it when FPaintedAll is false; always within FStale).
+  TControl* FLayer = nullptr;
+  QImage FLayerPainted;
+  QRegion FLayerStale;
+  // Brings the stale part of the layer's picture up to date.
+  void PaintLayer();
 };

@@ -170,6 +170,8 @@ void TfrmVIEW::CreateControls(Integer AScreenDPI) {
   CNV->OnCanvasMessage = [this](TComponent*, const QString& text) {
     if (OnCanvasMessage) OnCanvasMessage(this, text);
   };
+  // A scroll moves the canvas alone: the host shifts its kept picture of it instead of painting it again.
+  SetLayer(CNV);
 
   CreateAnimations();
 

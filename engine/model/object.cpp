@@ -357,7 +357,10 @@ void TVEKObject::SetFrameTitle(const QString& Value) {
 // ---- Shadow ----
 
 TVEKShadowEffect* TVEKObject::GetShadowEffect() {
-  // Effects are no controls: the child objects, most children, are passed over without a cast.
+  // Asked for every bounding box (each scroll asks the frames for theirs): a frame of thousands of
+  // objects and no effect answers from its list of controls; otherwise the child objects are passed
+  // over without a cast (effects are no controls).
+  if (Controls().size() == size_t(ChildrenCount())) return nullptr;
   for (int i = 0; i < ChildrenCount(); ++i) {
     TFmxObject* c = Children(i);
     if (c->AsControl()) continue;

@@ -7,6 +7,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 
 using zbtest::PixelNear;
 
@@ -330,4 +333,74 @@ TEST(TGradient, InterpolatesBetweenPoints) {
   EXPECT_EQ(g.InterpolateColor(0.25f), 0xFF800000u);
   EXPECT_EQ(g.InterpolateColor(-1), 0xFF000000u);
   EXPECT_EQ(g.InterpolateColor(2), 0xFFFFFFFFu);
+}
+
+namespace {
+
+// A dashed rectangle's outline stroked under a clip, through DrawRect or as a path of its own (which Qt
+// dashes whole), at a zoom and with the dash starting where the outline's phase puts it.
+QImage DashedOutline(const QRectF& clip, bool asRectangle, float zoom, TStrokeDash dash, float thickness) {
+  TBitmap bmp(240, 180);
+  bmp.Clear(0xFFFFFFFF);
+  TCanvas& c = bmp.Canvas();
+  {
+    TSceneScope scene(c);
+    c.Painter()->setClipRect(clip);
+    c.SetMatrix(TMatrix::CreateScaling(zoom, zoom) * TMatrix::CreateTranslation(3.25f, -2.5f));
+    c.Stroke().SetKind(TBrushKind::Solid);
+    c.Stroke().SetColor(0xFF2060C0);
+    c.Stroke().SetDash(dash);
+    c.Stroke().SetThickness(thickness);
+    const TRectF r(10.5f, 8, 10.5f + 190 / zoom, 8 + 150 / zoom);
+    if (asRectangle) {
+      c.DrawRect(r, 0.8f);
+    } else {
+      TPathData path;
+      path.AddRectangle(r, 0, 0, TCorners::None(), TCornerType::Round);
+      c.DrawPath(path, 0.8f);
+    }
+  }
+  return bmp.Image().copy();
+}
+
+// How many pixels differ, and by how much at most in one channel.
+QString Differences(const QImage& a, const QImage& b) {
+  int count = 0, most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (p == q) continue;
+      ++count;
+      most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                       std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+    }
+  return QStringLiteral("%1 pixels differ, by up to %2").arg(count).arg(most);
+}
+
+}  // namespace
+
+TEST(TCanvas, ADashedRectangleUnderAClipLooksAsIfDashedWhole) {
+  struct Case {
+    const char* name;
+    QRectF clip;
+    float zoom;
+    TStrokeDash dash;
+  };
+  const Case cases[] = {
+      {"a strip across top and bottom", QRectF(60, 0, 30, 180), 1, TStrokeDash::DashDot},
+      {"a strip across the sides", QRectF(0, 70, 240, 12), 2, TStrokeDash::Dash},
+      {"the top-left corner where the outline starts", QRectF(0, 0, 40, 30), 1, TStrokeDash::DashDot},
+      {"the bottom-right corner", QRectF(170, 130, 70, 50), 0.5f, TStrokeDash::DashDotDot},
+      {"a strip along the left edge", QRectF(0, 0, 20, 180), 1.5f, TStrokeDash::Dot},
+      {"inside, touching no edge", QRectF(60, 50, 40, 40), 1, TStrokeDash::DashDot},
+      {"inside, zoomed", QRectF(80, 60, 30, 30), 2, TStrokeDash::DashDot},
+      {"inside, just reaching the stroke's inner edge", QRectF(26, 20, 10, 10), 2, TStrokeDash::Dash},
+      {"around everything", QRectF(-10, -10, 260, 200), 1, TStrokeDash::DashDot},
+      {"a sliver at the right edge", QRectF(190, 0, 6, 180), 3, TStrokeDash::Dash},
+  };
+  for (const Case& c : cases) {
+    const QImage shown = DashedOutline(c.clip, true, c.zoom, c.dash, 2);
+    const QImage whole = DashedOutline(c.clip, false, c.zoom, c.dash, 2);
+    EXPECT_TRUE(shown == whole) << c.name << ": " << Differences(shown, whole).toStdString();
+  }
 }

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <functional>
 
 using zbtest::THostDriver;
 using S = TShiftState;
@@ -361,4 +362,110 @@ TEST(SceneHost, RepaintRequestsRepaintTheirArea) {
   EXPECT_TRUE(spy.Painted.contains(QRect(10, 10, 20, 20)));
   EXPECT_FALSE(spy.Painted.contains(QPoint(150, 80)));
   driver.Host().removeEventFilter(&spy);
+}
+
+namespace {
+
+// A tree with a kept layer between what lies under and over it: stripes under, a bar over, and in the
+// layer shapes that are half transparent, turned, stroked and placed off whole pixels, spread over three
+// times the host's size so that every scroll brings new ones in.
+struct TLayerScene {
+  THostDriver Driver{240, 160};
+  TLayout* Layer = nullptr;
+  TRectangle* Counted = nullptr;
+  int CountedPaints = 0;
+
+  TLayerScene() {
+    TLayout& root = Driver.Root();
+    Driver.Host().SetFill(0xFF202020);
+    const TAlphaColor stripes[] = {0xFFFFFFFF, 0xFFE0E8F0, 0xFFC0C0C0, 0xFF808890};
+    for (int i = 0; i < 4; ++i) {
+      auto* s = new TRectangle(&root);
+      s->SetParent(&root);
+      s->SetBounds(float(i * 60), 0, 60, 160);
+      s->Fill().SetColor(stripes[i]);
+      s->Stroke().SetKind(TBrushKind::None);
+    }
+    Layer = Child(&root, 0, 0, 240, 160);
+    for (int i = 0; i < 60; ++i) {
+      const float x = float((i * 83) % 720) - 240.3f, y = float((i * 47) % 480) - 160.7f;
+      TShape* shape = i % 3 == 0 ? static_cast<TShape*>(new TEllipse(Layer)) : new TRectangle(Layer);
+      shape->SetParent(Layer);
+      shape->SetBounds(x, y, 30.5f + float(i % 7) * 3, 20.25f + float(i % 5) * 4);
+      shape->Fill().SetColor(0x80000000u | (0x00FFFFFFu & (0x3355AAu * TAlphaColor(i + 1))));
+      shape->Stroke().SetColor(0xFF000000u | TAlphaColor(i * 0x020406));
+      shape->Stroke().SetThickness(1.5f);
+      if (i % 4 == 1) shape->SetRotationAngle(float(i * 7));
+    }
+    Counted = new TRectangle(Layer);
+    Counted->SetParent(Layer);
+    Counted->SetBounds(100, 60, 40, 30);
+    Counted->Fill().SetColor(0xC0FFAA00);
+    Counted->OnPainting = [this](TControl*, TCanvas*, const TRectF&) { ++CountedPaints; };
+    auto* bar = new TRectangle(&root);
+    bar->SetParent(&root);
+    bar->SetBounds(222, 0, 18, 160);
+    bar->Fill().SetColor(0xA0303030);
+    Driver.Host().SetLayer(Layer);
+  }
+
+  // What the host shows after everything is painted afresh.
+  QImage FreshPaint() {
+    Driver.Root().Repaint();
+    return Driver.Render();
+  }
+};
+
+}  // namespace
+
+TEST(SceneHostLayer, AScrolledLayerLooksAsIfPaintedAfresh) {
+  TLayerScene scene;
+  (void)scene.Driver.Render();
+  const TPointF offsets[] = {{7, 0},  {0, -5},   {-13, 9},    {3, 3},     {239, 0}, {0, -159},
+                             {500, 0}, {0, -400}, {-1000, 700}, {24, -17}, {-1, -1}, {60, 41}};
+  for (const TPointF& d : offsets) {
+    scene.Layer->SetPosition(scene.Layer->Position() + d);
+    const QImage shifted = scene.Driver.Render();
+    const QImage fresh = scene.FreshPaint();
+    EXPECT_TRUE(shifted == fresh) << d.X << "," << d.Y;
+  }
+}
+
+TEST(SceneHostLayer, AWholePixelScrollPaintsOnlyWhatItUncovers) {
+  TLayerScene scene;
+  (void)scene.Driver.Render();
+  const int before = scene.CountedPaints;
+  ASSERT_GT(before, 0);
+  // The counted shape stays in sight, away from the uncovered strip.
+  scene.Layer->SetPosition(TPointF(7, -4));
+  (void)scene.Driver.Render();
+  EXPECT_EQ(scene.CountedPaints, before);
+}
+
+TEST(SceneHostLayer, AMoveByAPartOfAPixelOrAZoomPaintsTheLayerAgain) {
+  struct Case { const char* name; std::function<void(TControl*)> change; };
+  const Case cases[] = {
+      {"half a pixel", [](TControl* c) { c->SetPosition(c->Position() + TPointF(0.5f, 0)); }},
+      {"a zoom", [](TControl* c) { c->SetScale(TPointF(1.25f, 1.25f)); }},
+      {"a turn", [](TControl* c) { c->SetRotationAngle(3); }},
+  };
+  for (const Case& c : cases) {
+    TLayerScene scene;
+    (void)scene.Driver.Render();
+    const int before = scene.CountedPaints;
+    c.change(scene.Layer);
+    const QImage changed = scene.Driver.Render();
+    EXPECT_GT(scene.CountedPaints, before) << c.name;
+    EXPECT_TRUE(changed == scene.FreshPaint()) << c.name;
+  }
+}
+
+TEST(SceneHostLayer, AChangeInsideTheLayerAfterAScrollIsShown) {
+  TLayerScene scene;
+  (void)scene.Driver.Render();
+  scene.Layer->SetPosition(TPointF(-9, 6));
+  scene.Counted->Fill().SetColor(0xFF0000FF);
+  const QImage shown = scene.Driver.Render();
+  EXPECT_EQ(shown.pixel(100 - 9 + 20, 60 + 6 + 15), qRgb(0, 0, 255));
+  EXPECT_TRUE(shown == scene.FreshPaint());
 }

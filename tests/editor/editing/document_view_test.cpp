@@ -475,3 +475,39 @@ TEST(DocumentViewWheel, WithBars_ANotchStepsATenthAndStopsAtTheEnds) {
   EXPECT_GE(f.View->VScroll->Value(), 0);
   EXPECT_LT(f.View->VScroll->Value(), f.View->VScroll->Max() / 10);
 }
+
+namespace {
+
+QImage RenderView(TfrmVIEW& view) {
+  QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  view.render(&image);
+  return image;
+}
+
+}  // namespace
+
+TEST(DocumentViewScroll, AScrollByWholePixels_ShowsWhatAFreshPaintShows) {
+  TViewFixture f(618, 418, false);
+  f.View->SetCheckeredBackground(1);
+  f.View->UpdateBackground();
+  TVEKFrame* frame = f.Frame("Frame", TRectF(40, 30, 500, 400));
+  TVEKShape* selected = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    const TRectF r(float((i * 71) % 900) + 0.3f, float((i * 43) % 700), 60.5f, 35);
+    TVEKShape* box = f.Box(QStringLiteral("Box%1").arg(i), r, i % 2 ? frame : nullptr);
+    box->SetRotationAngle(float(i % 5) * 9);
+    if (i == 4) selected = box;
+  }
+  f.View->Selector->AddOrRemoveObject(selected, false);
+  f.View->SetCanvas(2, 0, TPointF(300, 250), 0);
+  (void)RenderView(*f.View);
+  // Canvas units at zoom 2: half a unit is one pixel.
+  const TPointF steps[] = {{10, 0}, {0, -7.5f}, {-20, 15}, {400, 0}, {-3.5f, -3.5f}, {0, 320}};
+  for (const TPointF& d : steps) {
+    f.View->SetCenter(f.View->GetCenter() + d, 0);
+    const QImage scrolled = RenderView(*f.View);
+    f.View->Root()->Repaint();
+    EXPECT_TRUE(scrolled == RenderView(*f.View)) << d.X << "," << d.Y;
+  }
+}
