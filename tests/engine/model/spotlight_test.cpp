@@ -36,6 +36,42 @@ struct TSpotFixture : ::testing::Test {
     return r;
   }
 
+  // A half-covering spotlight of that geometry and size with its hole at (cx, cy); a red outline of
+  // stroke thickness, none for 0.
+  TVEKSpotlight* NewFilledSpot(TShape* geometry, float w, float h, float cx, float cy, float size, float stroke) {
+    TVEKSpotlight* s = NewSpot(geometry, w, h);
+    s->SetFillType(TFillType::Color);
+    s->SetFillColor(0xC0102030);
+    s->Stroke()->SetKind(stroke > 0 ? TBrushKind::Solid : TBrushKind::None);
+    s->Stroke()->SetColor(0xFFFF0000);
+    s->Stroke()->SetThickness(stroke);
+    s->SetSpotlightCenter(TPointF(cx, cy));
+    s->SetSpotlightSize(TPointF(size, size));
+    return s;
+  }
+
+  // The spotlight as it paints itself, and its whole fill and outline path clipped to the object, on
+  // white; view, when given, is applied after the object's own matrix (a zoom, an offset off the grid).
+  static void PaintBothWays(TVEKSpotlight* s, const TMatrix* view, TBitmap& painted, TBitmap& whole) {
+    for (TBitmap* b : {&painted, &whole}) {
+      b->Clear(TAlphaColors::White);
+      ASSERT_TRUE(b->Canvas().BeginScene());
+      TPaintContext context = s->LiveContext(&b->Canvas());
+      if (view) {
+        context.Matrix = context.Matrix * *view;
+        b->Canvas().SetMatrix(context.Matrix);
+      }
+      if (b == &painted) {
+        s->PaintObject(context);
+      } else {
+        b->Canvas().IntersectClipRect(s->LocalRect());
+        TVEKObject::DrawFillPath(context, s->Fill(), s->Current());
+        TVEKObject::DrawStrokePath(context, s->Stroke(), s->Current());
+      }
+      b->Canvas().EndScene();
+    }
+  }
+
   bool Hits(TVEKSpotlight* s, float x, float y) {
     s->SetTempCanvas(&hitSurface.Canvas());
     const bool r = s->PointInObjectLocal(x, y);
@@ -243,28 +279,9 @@ TEST_F(TSpotFixture, Paint_Should_MatchTheWholePathClippedToTheRectangle) {
       {Rounded(8), 90, 60, 45, 30, 120, 14},          // the hole larger than the object, a thick outline
   };
   for (const Case& c : cases) {
-    TVEKSpotlight* s = NewSpot(c.geometry, c.w, c.h);
-    s->SetFillType(TFillType::Color);
-    s->SetFillColor(0xC0102030);
-    s->Stroke()->SetKind(c.stroke > 0 ? TBrushKind::Solid : TBrushKind::None);
-    s->Stroke()->SetColor(0xFFFF0000);
-    s->Stroke()->SetThickness(c.stroke);
-    s->SetSpotlightCenter(TPointF(c.cx, c.cy));
-    s->SetSpotlightSize(TPointF(c.size, c.size));
+    TVEKSpotlight* s = NewFilledSpot(c.geometry, c.w, c.h, c.cx, c.cy, c.size, c.stroke);
     TBitmap painted(300, 250), whole(300, 250);
-    for (TBitmap* b : {&painted, &whole}) {
-      b->Clear(TAlphaColors::White);
-      ASSERT_TRUE(b->Canvas().BeginScene());
-      const TPaintContext context = s->LiveContext(&b->Canvas());
-      if (b == &painted) {
-        s->PaintObject(context);
-      } else {
-        b->Canvas().IntersectClipRect(s->LocalRect());
-        TVEKObject::DrawFillPath(context, s->Fill(), s->Current());
-        TVEKObject::DrawStrokePath(context, s->Stroke(), s->Current());
-      }
-      b->Canvas().EndScene();
-    }
+    PaintBothWays(s, nullptr, painted, whole);
     int differing = 0;
     for (int y = 0; y < 250; ++y)
       for (int x = 0; x < 300; ++x)
@@ -291,30 +308,10 @@ TEST_F(TSpotFixture, Paint_Should_MatchTheWholePathExactlyAtEveryZoom) {
       {Rounded(8), 90, 60, 40, 40, 70, 2, 0.5f},
   };
   for (const Case& c : cases) {
-    TVEKSpotlight* s = NewSpot(c.geometry, c.w, c.h);
-    s->SetFillType(TFillType::Color);
-    s->SetFillColor(0xC0102030);
-    s->Stroke()->SetKind(TBrushKind::Solid);
-    s->Stroke()->SetColor(0xFFFF0000);
-    s->Stroke()->SetThickness(c.stroke);
-    s->SetSpotlightCenter(TPointF(c.cx, c.cy));
-    s->SetSpotlightSize(TPointF(c.size, c.size));
+    TVEKSpotlight* s = NewFilledSpot(c.geometry, c.w, c.h, c.cx, c.cy, c.size, c.stroke);
     TBitmap painted(300, 250), whole(300, 250);
-    for (TBitmap* b : {&painted, &whole}) {
-      b->Clear(TAlphaColors::White);
-      ASSERT_TRUE(b->Canvas().BeginScene());
-      TPaintContext context = s->LiveContext(&b->Canvas());
-      context.Matrix = context.Matrix * TMatrix::CreateScaling(c.zoom, c.zoom) * TMatrix::CreateTranslation(7.3f, 5.6f);
-      b->Canvas().SetMatrix(context.Matrix);
-      if (b == &painted) {
-        s->PaintObject(context);
-      } else {
-        b->Canvas().IntersectClipRect(s->LocalRect());
-        TVEKObject::DrawFillPath(context, s->Fill(), s->Current());
-        TVEKObject::DrawStrokePath(context, s->Stroke(), s->Current());
-      }
-      b->Canvas().EndScene();
-    }
+    const TMatrix view = TMatrix::CreateScaling(c.zoom, c.zoom) * TMatrix::CreateTranslation(7.3f, 5.6f);
+    PaintBothWays(s, &view, painted, whole);
     EXPECT_TRUE(painted.Image() == whole.Image()) << c.w << "x" << c.h << " hole " << c.size << " at " << c.cx << ","
                                                   << c.cy << " zoom " << c.zoom;
     delete s;
