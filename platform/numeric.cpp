@@ -4,6 +4,7 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -109,8 +110,37 @@ namespace {
 
 // Plain numbers (digits, point, minus, exponent and nothing else) parse without copies. Anything else,
 // or what this does not take, goes the general way, which decides alone what is accepted.
+// Decimals without exponent whose digits fit 53 bits and whose fraction has at most 22 digits: the digits
+// and the power of ten are both exact doubles, so one division rounds as a full conversion does. Most
+// stored numbers are of this form ("37.0000").
+bool TryShortDecimal(const char* b, const char* e, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = b != e && *b == '-';
+  const char* p = negative ? b + 1 : b;
+  std::uint64_t digits = 0;
+  int count = 0, fraction = -1;
+  for (; p != e; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      if (++count > 16) return false;
+      digits = digits * 10 + std::uint64_t(c - '0');
+      if (fraction >= 0) ++fraction;
+    } else if (c == '.' && fraction < 0) {
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || digits > (std::uint64_t(1) << 53) || fraction > 22) return false;
+  const double v = fraction > 0 ? double(digits) / kPowers[fraction] : double(digits);
+  value = negative ? -v : v;
+  return true;
+}
+
 bool TryPlainFloat(const char* b, const char* e, double& value) {
   if (b == e || e - b > 64) return false;
+  if (TryShortDecimal(b, e, value)) return true;
   for (const char* p = b; p != e; ++p) {
     const char c = *p;
     if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E')) return false;

@@ -33,7 +33,7 @@ void WriteCallout(const TObjectWriteContext&, pugi::xml_node Element, const TVEK
 void ReadCallout(TObjectReadContext&, const pugi::xml_node& Element, TVEKObject& Obj) {
   auto& callout = static_cast<TVEKCalloutShape&>(Obj);
   if (auto* step = dynamic_cast<TVEKStepCallout*>(&callout))
-    step->SetStepType(NameToEnum<TStepType>(XmlAttrText(Element, "steptype"), TFormatNameGroup::StepType));
+    step->SetStepType(NameToEnum<TStepType>(XmlAttrValue(Element, "steptype"), TFormatNameGroup::StepType));
   if (XmlHasAttribute(Element, "pointer-x")) {
     callout.SetPointerPoint(
         0, TPointF(XmlAttrSingle(Element, "pointer-x", 0), XmlAttrSingle(Element, "pointer-y", 0)));

@@ -31,8 +31,8 @@ void WriteLine(const TObjectWriteContext&, pugi::xml_node Element, const TVEKObj
 bool ReadEnd(const pugi::xml_node& e, const char* name, TLineCap& cap, TLineCapSize& size) {
   const pugi::xml_node end = XmlFindElement(e, name);
   if (!end) return false;
-  cap = NameToEnum<TLineCap>(XmlAttrText(end, "linecap"), TFormatNameGroup::LineCap);
-  size = NameToEnum<TLineCapSize>(XmlAttrText(end, "capsize"), TFormatNameGroup::LineCapSize);
+  cap = NameToEnum<TLineCap>(XmlAttrValue(end, "linecap"), TFormatNameGroup::LineCap);
+  size = NameToEnum<TLineCapSize>(XmlAttrValue(end, "capsize"), TFormatNameGroup::LineCapSize);
   return true;
 }
 
@@ -40,7 +40,7 @@ bool ReadEnd(const pugi::xml_node& e, const char* name, TLineCap& cap, TLineCapS
 void ReadLine(TObjectReadContext&, const pugi::xml_node& Element, TVEKObject& Obj) {
   auto& line = static_cast<TVEKLine&>(Obj);
   line.SetMiddleOffset(XmlAttrSingle(Element, "lineoffset", 0));
-  line.SetLineStyle(NameToEnum<TLineStyle>(XmlAttrText(Element, "linestyle"), TFormatNameGroup::LineStyle));
+  line.SetLineStyle(NameToEnum<TLineStyle>(XmlAttrValue(Element, "linestyle"), TFormatNameGroup::LineStyle));
   TLineCap cap;
   TLineCapSize size;
   if (ReadEnd(Element, "startpoint", cap, size)) {

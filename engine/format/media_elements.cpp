@@ -110,14 +110,14 @@ std::unique_ptr<TMemoryStream> SourceBytes(TObjectReadContext& ctx, const pugi::
 
 std::unique_ptr<TVEKImageEffect> ReadImageEffect(const pugi::xml_node& e) {
   auto effect = std::make_unique<TVEKImageEffect>();
-  effect->EffectKind = NameToEnum<TEffectKind>(XmlAttrText(e, "kind"), TFormatNameGroup::EffectKind);
+  effect->EffectKind = NameToEnum<TEffectKind>(XmlAttrValue(e, "kind"), TFormatNameGroup::EffectKind);
   effect->EffectBounds = ParseRectTextInt(XmlAttrText(e, "rect"));
-  effect->ShapeType = NameToEnum<TEffectShape>(XmlAttrText(e, "shape"), TFormatNameGroup::EffectShape);
+  effect->ShapeType = NameToEnum<TEffectShape>(XmlAttrValue(e, "shape"), TFormatNameGroup::EffectShape);
   effect->Value1 = XmlAttrInt(e, "value1", 0);
   effect->Value2 = XmlAttrInt(e, "value2", 0);
   effect->Value3 = XmlAttrInt(e, "value3", 0);
   effect->OutlineWidth = XmlAttrInt(e, "outline-width", 0);
-  effect->OutlineColor = HexToAlphaColor(XmlAttrText(e, "outline-color"));
+  effect->OutlineColor = HexToAlphaColor(XmlAttrValue(e, "outline-color"));
   return effect;
 }
 

@@ -42,8 +42,6 @@ constexpr TCursor kHandCursor = -21;
 
 QString Text(const pugi::xml_node& e, const char* name) { return XmlAttrText(e, name); }
 
-bool IsWord(const QString& value, const char* word) { return SameWordNoCase(value, word); }
-
 Single ReadSize(const pugi::xml_node& e, const char* name) {
   const Single v = XmlAttrSingle(e, name, kDefaultSize);
   return std::fabs(v) > kMaxStoredSize ? kOversizeReplacement : v;
@@ -66,10 +64,10 @@ void ReadLink(const pugi::xml_node& e, TVEKObject& obj) {
   obj.SetHref(Text(e, "href"));
   obj.SetHrefTarget(Text(e, "target"));
   obj.SetHrefTitle(Text(e, "title"));
-  const QString cursor = Text(e, "cursor");
+  const char* cursor = XmlAttrValue(e, "cursor");
   const TCursorKeyword* found = nullptr;
   for (const TCursorKeyword& k : kCursorKeywords)
-    if (IsWord(cursor, k.Keyword)) found = &k;
+    if (SameWordNoCase(cursor, k.Keyword)) found = &k;
   if (found) obj.SetHrefCursor(found->Cursor);
   else if (!obj.Href().isEmpty()) obj.SetHrefCursor(kHandCursor);
   obj.SetHrefResumeAutoplay(XmlAttrBool(e, "resume-autoplay", false));
@@ -78,12 +76,12 @@ void ReadLink(const pugi::xml_node& e, TVEKObject& obj) {
 void ReadStroke(const TObjectReadContext& ctx, const pugi::xml_node& e, TVEKObject& obj) {
   const TVEKCanvasStyleset& set = ctx.Styleset(obj);
   TVEKOutlineBrush* s = obj.Stroke();
-  const QString kind = Text(e, "stroke");
-  obj.SetStrokeDefault(IsWord(kind, "default"));
+  const char* kind = XmlAttrValue(e, "stroke");
+  obj.SetStrokeDefault(SameWordNoCase(kind, "default"));
   if (obj.StrokeDefault()) {
     s->SetKind(set.Kind);
     s->SetDash(set.Dash);
-  } else if (kind.isEmpty() || IsWord(kind, "none")) {
+  } else if (!kind || !*kind || SameWordNoCase(kind, "none")) {
     s->SetKind(TBrushKind::None);
   } else {
     s->SetKind(TBrushKind::Solid);
@@ -91,10 +89,10 @@ void ReadStroke(const TObjectReadContext& ctx, const pugi::xml_node& e, TVEKObje
     s->SetDash(dash);
     s->SetCap(dash == TStrokeDash::Dot ? TStrokeCap::Round : TStrokeCap::Flat);
   }
-  const QString color = Text(e, "stroke-color");
-  obj.SetStrokeColorDefault(IsWord(color, "default"));
+  const char* color = XmlAttrValue(e, "stroke-color");
+  obj.SetStrokeColorDefault(SameWordNoCase(color, "default"));
   s->SetColor(obj.StrokeColorDefault() ? set.Color : HexToAlphaColor(color));
-  obj.SetStrokeWidthDefault(IsWord(Text(e, "stroke-width"), "default"));
+  obj.SetStrokeWidthDefault(SameWordNoCase(XmlAttrValue(e, "stroke-width"), "default"));
   s->SetThickness(XmlAttrSingle(e, "stroke-width", obj.StrokeWidthDefault() ? set.Thickness : 0));
 }
 
@@ -126,12 +124,12 @@ void ReadFlags(const pugi::xml_node& e, TVEKObject& obj) {
 std::unique_ptr<TVEKAnimationItem> ReadAnimation(const pugi::xml_node& a) {
   auto item = std::make_unique<TVEKAnimationItem>();
   item->Index = std::max<Integer>(0, XmlAttrInt(a, "index", 0));
-  item->Scope = NameToEnum<TAnimationScope>(Text(a, "scope"), TFormatNameGroup::AnimationScope);
-  item->Kind = NameToEnum<TAnimationKind>(Text(a, "kind"), TFormatNameGroup::AnimationKind);
+  item->Scope = NameToEnum<TAnimationScope>(XmlAttrValue(a, "scope"), TFormatNameGroup::AnimationScope);
+  item->Kind = NameToEnum<TAnimationKind>(XmlAttrValue(a, "kind"), TFormatNameGroup::AnimationKind);
   item->RepeatAni = XmlAttrBool(a, "repeat", false);
   item->ReverseAni = XmlAttrBool(a, "reverse", false);
   item->Trigger = Text(a, "trigger");
-  item->Interpolation = NameToEnum<TInterpolationType>(Text(a, "interpolation"), TFormatNameGroup::Interpolation);
+  item->Interpolation = NameToEnum<TInterpolationType>(XmlAttrValue(a, "interpolation"), TFormatNameGroup::Interpolation);
   item->ExtraFrame = XmlAttrBool(a, "extraframe", false);
   item->StartWithPrev = XmlAttrBool(a, "startwithprev", false);
   item->Value1 = XmlAttrSingle(a, "value1", XmlAttrSingle(a, "value", 0));
@@ -145,11 +143,12 @@ std::unique_ptr<TVEKAnimationItem> ReadAnimation(const pugi::xml_node& a) {
 }
 
 void ReadShadow(const pugi::xml_node& e, TVEKObject& obj) {
-  if (Text(e, "shadow-direction").isEmpty()) return;
+  const char* direction = XmlAttrValue(e, "shadow-direction");
+  if (!direction || !*direction) return;
   obj.SetShadow(true);
   TVEKShadowEffect* s = obj.ShadowEffect();
   if (!s) return;
-  s->SetShadowColor(HexToAlphaColor(Text(e, "shadow-color")));
+  s->SetShadowColor(HexToAlphaColor(XmlAttrValue(e, "shadow-color")));
   s->SetDistance(XmlAttrSingle(e, "shadow-distance", 0));
   s->SetSoftness(XmlAttrSingle(e, "shadow-softness", 0));
   s->SetDirection(XmlAttrSingle(e, "shadow-direction", 0));
@@ -162,9 +161,9 @@ void ReadFrameAttributes(const pugi::xml_node& e, Integer version, TVEKObject& o
   const Single animation = XmlAttrSingle(e, "frame-animation-multiplier", 1);
   obj.SetFrameAnimationMultiplier(animation);
   obj.SetFrameShowMultiplier(XmlAttrSingle(e, "frame-show-multiplier", 1));
-  obj.SetFramePosition(NameToEnum<TFramePosition>(Text(e, "frame-position"), TFormatNameGroup::FramePosition));
-  const QString transition = Text(e, "frame-transition");
-  if (!transition.isEmpty())
+  obj.SetFramePosition(NameToEnum<TFramePosition>(XmlAttrValue(e, "frame-position"), TFormatNameGroup::FramePosition));
+  const char* transition = XmlAttrValue(e, "frame-transition");
+  if (transition && *transition)
     obj.SetFrameTransition(NameToEnum<TTransitionType>(transition, TFormatNameGroup::TransitionType));
   else
     obj.SetFrameTransition(SameValue(animation, 0) ? TTransitionType::ttNone : TTransitionType::ttPanRotate);

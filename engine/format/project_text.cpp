@@ -69,6 +69,17 @@ QString FloatToPxText(Single value, Integer digits) { return FloatToText(value, 
 
 QString BoolToText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+bool ParseBoolText(const char* utf8, bool def) {
+  // No character beyond ASCII lowers to one of the letters that decide.
+  if (!utf8 || *utf8 == 0 || uchar(*utf8) >= 0x80) return def;
+  const char c = *utf8;
+  switch (c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c) {
+    case '1': case 't': case 'y': return true;
+    case '0': case 'f': case 'n': return false;
+    default: return def;
+  }
+}
+
 bool ParseBoolText(const QString& text, bool def) {
   if (text.isEmpty()) return def;
   switch (text[0].toLower().unicode()) {
@@ -136,6 +147,29 @@ bool SameWordNoCase(const QString& text, const char* word) {
   for (qsizetype i = 0; i < n; ++i)
     if (lower(text.at(i).unicode()) != lower(char16_t(uchar(word[i])))) return false;
   return true;
+}
+
+bool SameWordNoCase(const char* utf8, const char* word) {
+  if (!utf8) return *word == 0;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+  const char* t = utf8;
+  const char* w = word;
+  for (; *t && *w; ++t, ++w) {
+    // Beyond ASCII a character may still fold to a letter of the word: the text's way decides.
+    if (uchar(*t) >= 0x80) return SameWordNoCase(QString::fromUtf8(utf8), word);
+    if (lower(*t) != lower(*w)) return false;
+  }
+  if (*w) return false;
+  for (const char* rest = t; *rest; ++rest)
+    if (uchar(*rest) >= 0x80) return SameWordNoCase(QString::fromUtf8(utf8), word);
+  return *t == 0;
+}
+
+Integer NameToIndex(const char* utf8, TFormatNameGroup group) {
+  const TFormatNameRange r = FormatNameRange(group);
+  for (Integer i = 0; i < r.Count; ++i)
+    if (SameWordNoCase(utf8, FormatNameTable[size_t(r.First + i)])) return i;
+  return 0;
 }
 
 Integer NameToIndex(const QString& name, TFormatNameGroup group, Integer highest) {

@@ -36,6 +36,8 @@ QString FloatToPxText(Single value, Integer digits);
 QString BoolToText(bool value);
 // The first character decides, in either case: 1, t, y are true; 0, f, n false; anything else is def.
 bool ParseBoolText(const QString& text, bool def);
+// The same for UTF-8 text as an attribute stores it; nullptr reads as empty.
+bool ParseBoolText(const char* utf8, bool def);
 // A float attribute: "," read as ".", exponents accepted; empty or unparsable text gives def.
 double ParseFloatText(const QString& text, double def);
 
@@ -146,9 +148,16 @@ QString FormatName(TFormatNameGroup group, E value) {
 bool SameWordNoCase(const QString& text, const char* word);
 Integer NameToIndex(const QString& name, TFormatNameGroup group, Integer highest);
 Integer NameToIndex(const QString& name, TFormatNameGroup group);
+// The same for UTF-8 text as an attribute stores it, without a string made for it; nullptr reads as empty.
+bool SameWordNoCase(const char* utf8, const char* word);
+Integer NameToIndex(const char* utf8, TFormatNameGroup group);
 template <typename E>
 E NameToEnum(const QString& name, TFormatNameGroup group) {
   return E(NameToIndex(name, group));
+}
+template <typename E>
+E NameToEnum(const char* utf8, TFormatNameGroup group) {
+  return E(NameToIndex(utf8, group));
 }
 
 // ---- lists, points and rectangles

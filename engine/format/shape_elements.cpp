@@ -139,20 +139,20 @@ void ReadFill(TObjectReadContext& ctx, const pugi::xml_node& e, TVEKCustomShape&
     shape.SetFillType(TFillType::None);
     return;
   }
-  const QString type = XmlAttrText(e, "fill-type");
-  shape.SetFillDefault(type.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0);
+  const char* type = XmlAttrValue(e, "fill-type");
+  shape.SetFillDefault(SameWordNoCase(type, "default"));
   if (shape.FillDefault()) {
     shape.SetFillType(TFillType::Color);
     shape.SetFillColor(ctx.Styleset(shape).FillColor);
     return;
   }
   shape.SetFillType(NameToEnum<TFillType>(type, TFormatNameGroup::FillType));
-  const QString fill = XmlAttrText(e, "fill");
-  if (!fill.isEmpty()) {
+  const char* fill = XmlAttrValue(e, "fill");
+  if (fill && *fill) {
     shape.SetFillColor(HexToAlphaColor(fill));
     if (shape.FillType() == TFillType::None) shape.SetFillType(TFillType::Color);
   }
-  shape.SetFillColor2(HexToAlphaColor(XmlAttrText(e, "fill-color2")));
+  shape.SetFillColor2(HexToAlphaColor(XmlAttrValue(e, "fill-color2")));
   shape.SetFillGradientDirection(XmlAttrInt(e, "fill-gradient-direction", 0));
   shape.SetFillEffectSize(XmlAttrSingle(e, "fill-effect-size", 0));
   const QString src = XmlAttrText(e, "fill-src");

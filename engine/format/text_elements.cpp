@@ -42,10 +42,10 @@ void WriteText(const TObjectWriteContext&, pugi::xml_node Element, const TVEKObj
 
 void ReadText(TObjectReadContext& ctx, const pugi::xml_node& Element, TVEKObject& Obj) {
   auto& shape = static_cast<TVEKTextShape&>(Obj);
-  shape.SetTextKind(NameToEnum<TTextKind>(XmlAttrText(Element, "textkind"), TFormatNameGroup::TextKind));
+  shape.SetTextKind(NameToEnum<TTextKind>(XmlAttrValue(Element, "textkind"), TFormatNameGroup::TextKind));
   // Without an alignment the shape keeps the one it was made with.
-  const QString valign = XmlAttrText(Element, "valign");
-  if (!valign.isEmpty()) shape.SetVAlign(NameToEnum<TVerticalAlign>(valign, TFormatNameGroup::VerticalAlign));
+  const char* valign = XmlAttrValue(Element, "valign");
+  if (valign && *valign) shape.SetVAlign(NameToEnum<TVerticalAlign>(valign, TFormatNameGroup::VerticalAlign));
   shape.SetAutoSize(XmlAttrBool(Element, "autosize", false));
   // Documents of earlier versions kept the HTML in the object's own element.
   const pugi::xml_node text = XmlFindElement(Element, "text");

@@ -207,6 +207,11 @@ QString XmlAttrText(const pugi::xml_node& element, const char* name, const QStri
   return a ? Utf8(a.value()) : def;
 }
 
+const char* XmlAttrValue(const pugi::xml_node& element, const char* name) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  return a ? a.value() : nullptr;
+}
+
 double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def) {
   const pugi::xml_attribute a = XmlAttribute(element, name);
   double v = def;
@@ -234,7 +239,7 @@ Int64 XmlAttrInt64(const pugi::xml_node& element, const char* name, Int64 def) {
 
 bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def) {
   const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? ParseBoolText(Utf8(a.value()), def) : def;
+  return a ? ParseBoolText(a.value(), def) : def;
 }
 
 pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {

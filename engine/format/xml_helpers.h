@@ -80,6 +80,9 @@ class TXmlAttributeScope {
 };
 // The value as it stands.
 QString XmlAttrText(const pugi::xml_node& element, const char* name, const QString& def = QString());
+// The value's UTF-8 bytes as they stand in the document (valid while it is); nullptr when missing. For the
+// keywords, colours and flags that are compared or read in place rather than kept.
+const char* XmlAttrValue(const pugi::xml_node& element, const char* name);
 // A number with "." or "," as the decimal mark; def when missing, empty or no number.
 double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def);
 // XmlAttrFloat for a 32-bit float: a number beyond its range gives def as well.

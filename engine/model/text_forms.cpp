@@ -105,6 +105,23 @@ QString AlphaColorToCss(TAlphaColor color) {
   return AlphaOf(color) == 255 ? rgb : rgb + HexByte(AlphaOf(color));
 }
 
+TAlphaColor HexToAlphaColor(const char* utf8) {
+  if (!utf8) return 0;
+  // The stored forms, "#" and six or eight hex digits alone, are read in place; anything else the text's way.
+  if (utf8[0] == '#') {
+    uint32_t v = 0;
+    int n = 0;
+    for (const char* p = utf8 + 1; *p; ++p, ++n) {
+      const int d = HexDigit(QChar(uchar(*p)));
+      if (d < 0 || n == 8) return HexToAlphaColor(QString::fromUtf8(utf8));
+      v = (v << 4) | uint32_t(d);
+    }
+    if (n == 6) return 0xFF000000u | v;
+    if (n == 8) return v;
+  }
+  return HexToAlphaColor(QString::fromUtf8(utf8));
+}
+
 TAlphaColor HexToAlphaColor(const QString& text) {
   QString t = TrimBlanks(text);
   if (t.startsWith(QLatin1Char('#'))) {

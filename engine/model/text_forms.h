@@ -25,6 +25,8 @@ QString AlphaColorToCss(TAlphaColor color);
 // whose bits are the colour. Blanks around the text are ignored. Anything else gives 0: other digit
 // counts ("#FFFF", "#FFFFFFFFF"), signs or non-hex characters after "#", names such as "red".
 TAlphaColor HexToAlphaColor(const QString& text);
+// The same for UTF-8 text as an attribute stores it; nullptr reads as empty.
+TAlphaColor HexToAlphaColor(const char* utf8);
 // A Windows colour (red in the low byte, the top byte ignored) with alpha 255 or the given alpha.
 TAlphaColor WinColorToAlphaColor(uint32_t winColor);
 TAlphaColor WinColorToAlphaColor(uint32_t winColor, Byte alpha);

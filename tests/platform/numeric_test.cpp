@@ -6,9 +6,14 @@
 
 #include <QLocale>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 TEST(Round, HalvesGoToEven) {
   struct Case { double value; Int64 expected; };
@@ -73,6 +78,35 @@ TEST(TryStrToFloatC, PlainAndOtherNumbersAlike) {
   }
   double v = 0;
   EXPECT_FALSE(TryStrToFloatC(QStringLiteral("\u0661"), v)) << "digits of other scripts are no number";
+}
+
+// Decimals of every length on both sides of the short way's limits (16 digits, 2^53, 22 decimals) read
+// to the very double a full conversion gives, sign of zero included.
+TEST(TryStrToFloatC, DecimalsReadAsAFullConversionReadsThem) {
+  std::mt19937_64 gen(4711);
+  std::vector<std::string> texts = {"0",     "-0",    "0.0000", "-0.0000", "1.",     ".5",          "-.5",
+                                    "37.0000", "1920.0000", "9007199254740992", "9007199254740993",
+                                    "0.1234567890123456789012", "0.12345678901234567890123",
+                                    "1234567890123456.7", "123456789012345.67", "00000000000000000001.5"};
+  for (int i = 0; i < 4000; ++i) {
+    const int digits = 1 + int(gen() % 19), point = int(gen() % (digits + 1));
+    std::string t = gen() % 3 == 0 ? "-" : "";
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) t += '.';
+      t += char('0' + gen() % 10);
+    }
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    double expected = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), expected);
+    ASSERT_TRUE(ec == std::errc() && end == t.data() + t.size()) << t;
+    double fromBytes = -7, fromText = -7;
+    ASSERT_TRUE(TryStrToFloatC(t.c_str(), fromBytes)) << t;
+    ASSERT_TRUE(TryStrToFloatC(QString::fromStdString(t), fromText)) << t;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(fromBytes), std::bit_cast<std::uint64_t>(expected)) << t;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(fromText), std::bit_cast<std::uint64_t>(expected)) << t;
+  }
 }
 
 TEST(Round, SaturatesOutsideTheInt64Range) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 // The stored forms must not change with the user's locale: every table runs as the machine is and under
 // a decimal-comma locale.
@@ -81,7 +82,16 @@ TEST_P(ProjectText, BooleansAndFloatAttributes) {
   for (const auto& c : bools) {
     EXPECT_EQ(ParseBoolText(QLatin1String(c.text), true), c.expected != 0) << c.text;
     EXPECT_EQ(ParseBoolText(QLatin1String(c.text), false), c.expected == 1) << c.text;
+    EXPECT_EQ(ParseBoolText(c.text, true), c.expected != 0) << c.text;
+    EXPECT_EQ(ParseBoolText(c.text, false), c.expected == 1) << c.text;
   }
+  // The first character decides as the text's lower case would: control characters and letters beyond
+  // ASCII give the default.
+  for (const char* text : {"\x11", "\x10", "\x14rue", "\xC3\x9F" "a", "\xE2\x84\xAA", "Y", "N"}) {
+    for (bool def : {false, true})
+      EXPECT_EQ(ParseBoolText(text, def), ParseBoolText(QString::fromUtf8(text), def)) << text;
+  }
+  EXPECT_TRUE(ParseBoolText(static_cast<const char*>(nullptr), true));
   EXPECT_EQ(BoolToText(true), QStringLiteral("true"));
   EXPECT_EQ(BoolToText(false), QStringLiteral("false"));
 
@@ -173,7 +183,37 @@ TEST(FormatNameTable, NameToIndexIgnoresCaseAndReadsUnknownAsFirst) {
   }
   enum class TDash : uint8_t { Solid, Dash, Dot };
   EXPECT_EQ(NameToEnum<TDash>(QStringLiteral("dot"), TFormatNameGroup::StrokeDash), TDash::Dot);
+  EXPECT_EQ(NameToEnum<TDash>("DOT", TFormatNameGroup::StrokeDash), TDash::Dot);
   EXPECT_EQ(FormatName(TFormatNameGroup::StrokeDash, TDash::Dash), QStringLiteral("dash"));
+}
+
+// Attribute values are compared as the UTF-8 bytes the document holds: every name of every group, in
+// other letter cases, cut short, made longer and with letters beyond ASCII that fold to ASCII ones (the
+// long s, the Kelvin sign) or do not, reads as its text would.
+TEST(FormatNameTable, NamesReadFromBytesAsFromText) {
+  std::vector<QString> texts = {QString(), QStringLiteral(" dash"), QStringLiteral("da\u017Fh"),
+                                QStringLiteral("\u212Aeep"), QStringLiteral("d\u00C1sh"), QStringLiteral("dash\u00E9")};
+  for (int g = 0; g <= int(TFormatNameGroup::EffectShape); ++g) {
+    auto group = TFormatNameGroup(g);
+    for (Integer k = 0; k < FormatNameRange(group).Count; ++k) {
+      const QString name = FormatName(group, k);
+      texts.push_back(name);
+      texts.push_back(name.toUpper());
+      texts.push_back(name.left(name.size() - 1));
+      texts.push_back(name + QStringLiteral("s"));
+      texts.push_back(QString(name).replace(QLatin1Char('s'), QChar(0x017F)).replace(QLatin1Char('k'), QChar(0x212A)));
+    }
+  }
+  for (const QString& text : texts) {
+    const QByteArray utf8 = text.toUtf8();
+    for (int g = 0; g <= int(TFormatNameGroup::EffectShape); ++g)
+      EXPECT_EQ(NameToIndex(utf8.constData(), TFormatNameGroup(g)), NameToIndex(text, TFormatNameGroup(g)))
+          << text.toStdString() << " in group " << g;
+    for (const char* word : {"default", "none", "dash", "keep"})
+      EXPECT_EQ(SameWordNoCase(utf8.constData(), word), SameWordNoCase(text, word)) << text.toStdString() << " " << word;
+  }
+  EXPECT_EQ(NameToIndex(static_cast<const char*>(nullptr), TFormatNameGroup::StrokeDash), 0);
+  EXPECT_FALSE(SameWordNoCase(static_cast<const char*>(nullptr), "none"));
 }
 
 TEST_P(ProjectText, SplitValueList) {

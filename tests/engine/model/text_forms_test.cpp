@@ -68,7 +68,12 @@ TEST_P(TextForms, HexToAlphaColor) {
       {"16711680", 0x00FF0000},
       {"4278190080", 0},           // beyond the signed range
   };
-  for (const auto& c : cases) EXPECT_EQ(HexToAlphaColor(QLatin1String(c.text)), c.expected) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(HexToAlphaColor(QLatin1String(c.text)), c.expected) << c.text;
+    EXPECT_EQ(HexToAlphaColor(c.text), c.expected) << c.text << " as bytes";
+  }
+  EXPECT_EQ(HexToAlphaColor(static_cast<const char*>(nullptr)), 0u);
+  EXPECT_EQ(HexToAlphaColor("#FF00\xC3\xA9"), 0u);
   for (TAlphaColor color : {0xFF000000u, 0x01020304u, 0xFFFFFFFFu, 0x00000000u, 0x7FABCDEFu})
     EXPECT_EQ(HexToAlphaColor(AlphaColorToHexWithAlpha(color)), color) << std::hex << color;
 }
