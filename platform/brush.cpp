@@ -152,9 +152,22 @@ void TBrushBitmap::Assign(const TBrushBitmap& source) {
 
 // ---- TBrush ----------------------------------------------------------------------------------------
 
-TBrush::TBrush(TBrushKind kind, TAlphaColor color) : FKind(kind), FColor(color) {
-  FGradient.OnChanged = [this] { Changed(); };
-  FBitmap.OnChanged = [this] { Changed(); };
+TBrush::TBrush(TBrushKind kind, TAlphaColor color) : FKind(kind), FColor(color) {}
+
+TGradient& TBrush::OwnGradient() const {
+  if (!FGradient) {
+    FGradient = std::make_unique<TGradient>();
+    FGradient->OnChanged = [self = const_cast<TBrush*>(this)] { self->Changed(); };
+  }
+  return *FGradient;
+}
+
+TBrushBitmap& TBrush::OwnBitmap() const {
+  if (!FBitmap) {
+    FBitmap = std::make_unique<TBrushBitmap>();
+    FBitmap->OnChanged = [self = const_cast<TBrush*>(this)] { self->Changed(); };
+  }
+  return *FBitmap;
 }
 
 void TBrush::Changed() {
@@ -178,8 +191,11 @@ void TBrush::Assign(const TBrush& source) {
   auto saved = std::move(OnChanged);
   FKind = source.FKind;
   FColor = source.FColor;
-  FGradient.Assign(source.FGradient);
-  FBitmap.Assign(source.FBitmap);
+  // A part the source never made is the default one; a part made here stays, as a caller may hold it.
+  if (source.FGradient) OwnGradient().Assign(*source.FGradient);
+  else if (FGradient) FGradient->Assign(TGradient());
+  if (source.FBitmap) OwnBitmap().Assign(*source.FBitmap);
+  else if (FBitmap) FBitmap->Assign(TBrushBitmap());
   OnChanged = std::move(saved);
   Changed();
 }
@@ -189,9 +205,9 @@ bool TBrush::IsNone() const {
     case TBrushKind::None:
       return true;
     case TBrushKind::Bitmap:
-      return FBitmap.Bitmap().IsEmpty();
+      return !FBitmap || FBitmap->Bitmap().IsEmpty();
     case TBrushKind::Gradient:
-      return FGradient.Points().empty();
+      return Gradient().Points().empty();
     default:
       return false;
   }
@@ -205,14 +221,14 @@ QBrush TBrush::ToQtBrush(const TRectF& rect) const {
     case TBrushKind::Resource:
       return QBrush(ToQColor(FColor));
     case TBrushKind::Gradient:
-      return FGradient.ToQtBrush(rect);
+      return Gradient().ToQtBrush(rect);
     case TBrushKind::Bitmap: {
-      if (FBitmap.Bitmap().IsEmpty()) return QBrush(Qt::NoBrush);
-      QBrush b(FBitmap.Bitmap().Image());
+      if (!FBitmap || FBitmap->Bitmap().IsEmpty()) return QBrush(Qt::NoBrush);
+      QBrush b(FBitmap->Bitmap().Image());
       QTransform t;
       t.translate(rect.Left, rect.Top);
-      if (FBitmap.WrapMode() == TWrapMode::TileStretch)
-        t.scale(rect.Width() / FBitmap.Bitmap().Width(), rect.Height() / FBitmap.Bitmap().Height());
+      if (FBitmap->WrapMode() == TWrapMode::TileStretch)
+        t.scale(rect.Width() / FBitmap->Bitmap().Width(), rect.Height() / FBitmap->Bitmap().Height());
       b.setTransform(t);
       return b;
     }

@@ -93,10 +93,12 @@ class TBrush {
   void SetKind(TBrushKind k);
   TAlphaColor Color() const { return FColor; }
   void SetColor(TAlphaColor c);
-  TGradient& Gradient() { return FGradient; }
-  const TGradient& Gradient() const { return FGradient; }
-  TBrushBitmap& Bitmap() { return FBitmap; }
-  const TBrushBitmap& Bitmap() const { return FBitmap; }
+  // The gradient and the picture are made when first asked for: most brushes of a drawing are solid or
+  // none and never need them.
+  TGradient& Gradient() { return OwnGradient(); }
+  const TGradient& Gradient() const { return OwnGradient(); }
+  TBrushBitmap& Bitmap() { return OwnBitmap(); }
+  const TBrushBitmap& Bitmap() const { return OwnBitmap(); }
 
   // Copies kind, colour, gradient and bitmap.
   virtual void Assign(const TBrush& source);
@@ -113,8 +115,10 @@ class TBrush {
  private:
   TBrushKind FKind;
   TAlphaColor FColor;
-  TGradient FGradient;
-  TBrushBitmap FBitmap;
+  mutable std::unique_ptr<TGradient> FGradient;
+  mutable std::unique_ptr<TBrushBitmap> FBitmap;
+  TGradient& OwnGradient() const;
+  TBrushBitmap& OwnBitmap() const;
 };
 
 enum class TStrokeCap : uint8_t { Flat, Round };

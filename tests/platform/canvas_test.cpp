@@ -308,6 +308,48 @@ TEST(TBrush, ChangeEventsAndAssign) {
   EXPECT_GE(changes, 4);
 }
 
+// A brush makes its gradient and picture only when asked for them; copies between brushes that made them
+// and brushes that did not give what copies of whole brushes would, and what a caller holds stays valid.
+TEST(TBrush, GradientAndPictureMadeOnDemandCopyAsWhole) {
+  TBitmap picture(4, 3);
+  picture.Clear(TAlphaColors::Red);
+  for (int from = 0; from < 4; ++from) {
+    for (int to = 0; to < 4; ++to) {
+      TBrush source(TBrushKind::Gradient), target(TBrushKind::Bitmap);
+      if (from & 1) source.Gradient().SetColor(TAlphaColors::Blue);
+      if (from & 2) source.Bitmap().SetBitmap(picture);
+      const TGradient* held = nullptr;
+      if (to & 1) {
+        target.Gradient().SetColor1(TAlphaColors::Lime);
+        held = &target.Gradient();
+      }
+      if (to & 2) target.Bitmap().SetWrapMode(TWrapMode::TileStretch);
+      int changes = 0;
+      target.OnChanged = [&] { ++changes; };
+      target.Assign(source);
+      SCOPED_TRACE(testing::Message() << "source " << from << ", target " << to);
+      EXPECT_EQ(changes, 1);
+      EXPECT_TRUE(target.Gradient().Equals(source.Gradient()));
+      if (held) {
+        EXPECT_EQ(held, &target.Gradient());
+      }
+      EXPECT_EQ(target.Bitmap().WrapMode(), source.Bitmap().WrapMode());
+      EXPECT_EQ(target.Bitmap().Bitmap().Width(), (from & 2) ? 4 : 0);
+      EXPECT_EQ(target.IsNone(), source.IsNone());
+    }
+  }
+  // A gradient first asked for through a const brush still reports its changes.
+  TBrush b(TBrushKind::Gradient);
+  int changes = 0;
+  b.OnChanged = [&] { ++changes; };
+  EXPECT_FALSE(static_cast<const TBrush&>(b).IsNone());
+  const TGradient& seen = static_cast<const TBrush&>(b).Gradient();
+  b.Gradient().SetColor(TAlphaColors::Blue);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(seen.Color(), TAlphaColors::Blue);
+  EXPECT_TRUE(TBrush(TBrushKind::Bitmap).IsNone());
+}
+
 // Gradients and colour animations blend by one rule: per channel, halves to even.
 TEST(TGradient, BlendsColoursAsColourAnimationsDo) {
   struct Case { TAlphaColor from, to; float t; };
