@@ -15,33 +15,22 @@ namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-// A hash of the name eight bytes at a time, each byte with its 0x20 bit set, so that names that differ
-// only in letter case hash alike; and its length.
+// A hash of the name that names differing only in letter case share: its length and four of its bytes
+// (the first two, the middle and the last), each with its 0x20 bit set. Attribute names of one element
+// differ there nearly always; names that share it are told apart by their bytes.
 struct TNameHash {
   std::uint32_t Hash;
   std::uint32_t Length;
 };
 
 TNameHash NameHashNoCase(const char* s) {
-  constexpr std::uint64_t kCase = 0x2020202020202020ull, kMul = 0xff51afd7ed558ccdull;
   const std::size_t n = std::strlen(s);
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, s + i, 8);
-    h = (h ^ (w | kCase)) * kMul;
-  }
-  if (i < n) {
-    std::uint64_t w = 0;
-    for (std::size_t k = 0; i + k < n; ++k) w |= std::uint64_t(std::uint8_t(s[i + k])) << (8 * k);
-    h = (h ^ (w | kCase)) * kMul;
-  }
-  // The table takes the low bits: the high ones are folded in.
-  h ^= h >> 33;
-  h *= kMul;
-  h ^= h >> 33;
-  return {std::uint32_t(h), std::uint32_t(n)};
+  if (n == 0) return {0, 0};
+  const auto at = [&](std::size_t i) { return std::uint32_t(std::uint8_t(s[i]) | 0x20); };
+  const std::uint32_t bytes = at(0) | (at(n > 1 ? 1 : 0) << 8) | (at(n / 2) << 16) | (at(n - 1) << 24);
+  std::uint32_t h = (bytes ^ (std::uint32_t(n) * 0x9E3779B1u)) * 0x85EBCA77u;
+  h ^= h >> 15;
+  return {h, std::uint32_t(n)};
 }
 
 // Two names of n bytes each, letter case ignored; most are the very same bytes.
@@ -146,49 +135,43 @@ pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name) {
   return pugi::xml_node();
 }
 
-TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element) : FElement(element), FOuter(gAttributeScope) {
-  FEntries.reserve(32);
-  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-    const TNameHash h = NameHashNoCase(a.name());
-    FEntries.push_back({h.Hash, h.Length, a});
-  }
-  if (2 * FEntries.size() <= FSlots.size()) {
-    size_t size = 16;
-    while (size < 2 * FEntries.size()) size *= 2;
-    std::fill_n(FSlots.begin(), size, std::uint16_t(0));
-    FMask = size - 1;
-    for (size_t i = 0; i < FEntries.size(); ++i) {
-      size_t s = FEntries[i].Hash & FMask;
-      // The first of equal names stays first on the probe path, as the first attribute is the one found.
-      while (FSlots[s] != 0) s = (s + 1) & FMask;
-      FSlots[s] = std::uint16_t(i + 1);
-    }
-  }
+TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element)
+    : FElement(element.internal_object()), FOuter(gAttributeScope) {
   gAttributeScope = this;
+  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+    if (FCount == kMaxEntries) return;  // FMask stays 0: read without the table
+    const char* name = a.name();
+    const TNameHash h = NameHashNoCase(name);
+    FEntries[FCount++] = {h.Hash, h.Length, name, a.internal_object()};
+  }
+  size_t size = 16;
+  while (size < 2 * FCount) size *= 2;
+  std::fill_n(FSlots.begin(), size, std::uint8_t(0));
+  FMask = size - 1;
+  for (size_t i = 0; i < FCount; ++i) {
+    size_t s = FEntries[i].Hash & FMask;
+    // The first of equal names stays first on the probe path, as the first attribute is the one found.
+    while (FSlots[s] != 0) s = (s + 1) & FMask;
+    FSlots[s] = std::uint8_t(i + 1);
+  }
 }
 
 TXmlAttributeScope::~TXmlAttributeScope() { gAttributeScope = FOuter; }
 
 const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element) {
+  pugi::xml_node_struct* e = element.internal_object();
   for (const TXmlAttributeScope* s = gAttributeScope; s; s = s->FOuter)
-    if (s->FElement == element) return s;
+    if (s->FElement == e) return s->FMask != 0 ? s : nullptr;
   return nullptr;
 }
 
 pugi::xml_attribute TXmlAttributeScope::Find(const char* name) const {
   const TNameHash h = NameHashNoCase(name);
-  const auto same = [&](const TEntry& e) {
-    return e.Hash == h.Hash && e.Length == h.Length && SameNameNoCase(e.Attribute.name(), name, h.Length);
-  };
-  if (FMask != 0) {
-    for (size_t s = h.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
-      const TEntry& e = FEntries[FSlots[s] - 1];
-      if (same(e)) return e.Attribute;
-    }
-    return pugi::xml_attribute();
+  for (size_t s = h.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
+    const TEntry& e = FEntries[FSlots[s] - 1];
+    if (e.Hash == h.Hash && e.Length == h.Length && SameNameNoCase(e.Name, name, h.Length))
+      return pugi::xml_attribute(e.Attribute);
   }
-  for (const TEntry& e : FEntries)
-    if (same(e)) return e.Attribute;
   return pugi::xml_attribute();
 }
 

@@ -65,16 +65,21 @@ class TXmlAttributeScope {
 
  private:
   struct TEntry {
-    std::uint32_t Hash;  // of the name, letter case ignored
+    std::uint32_t Hash;    // of the name, letter case ignored
     std::uint32_t Length;  // of the name in bytes
-    pugi::xml_attribute Attribute;
+    const char* Name;
+    pugi::xml_attribute_struct* Attribute;
   };
-  pugi::xml_node FElement;
-  std::vector<TEntry> FEntries;
+  // An object element has a few dozen attributes: the table lives in the scope itself. An element with
+  // more is read without a table, as without a scope.
+  static constexpr std::size_t kMaxEntries = 64;
+  pugi::xml_node_struct* FElement;
+  std::array<TEntry, kMaxEntries> FEntries;
+  std::size_t FCount = 0;
   // Open addressing over FEntries: index + 1 of an entry, 0 for a free slot; FMask + 1 of them in use, a
   // power of two at least twice the entries, so that a name that is not there (most are asked for their
-  // default) ends its probe at once. FMask 0: too many attributes for the table, searched one by one.
-  std::array<std::uint16_t, 128> FSlots;
+  // default) ends its probe at once. FMask 0: no table.
+  std::array<std::uint8_t, 2 * kMaxEntries> FSlots;
   std::size_t FMask = 0;
   TXmlAttributeScope* FOuter;
 };
