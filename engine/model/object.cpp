@@ -26,8 +26,10 @@ bool IsText(const TVEKObject* o) { return dynamic_cast<const TVEKText*>(o) != nu
 // ---- Creation and destruction ----
 
 TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AOwner) {
-  TVEKCanvas* canvas = dynamic_cast<TVEKCanvas*>(AOwner);
-  if (auto* parent = dynamic_cast<TFmxObject*>(AOwner)) SetParent(parent);
+  // The owner is the canvas itself nearly always: its exact type answers without a search of the hierarchy.
+  const bool exactCanvas = AOwner && typeid(*AOwner) == typeid(TVEKCanvas);
+  TVEKCanvas* canvas = exactCanvas ? static_cast<TVEKCanvas*>(AOwner) : dynamic_cast<TVEKCanvas*>(AOwner);
+  if (auto* parent = exactCanvas ? static_cast<TFmxObject*>(canvas) : dynamic_cast<TFmxObject*>(AOwner)) SetParent(parent);
   if (canvas && canvas->NamesNewObjects()) SetName(canvas->FindUniqueName(AClassName.mid(4).toString() + QLatin1Char('1')));
   SetClipChildren(false);
   SetDisabledOpacity(0.2f);
