@@ -100,12 +100,12 @@ void TStringList::InsertObject(Integer index, const QString& s, void* object) {
   InsertItem(index, s, object);
 }
 
-void TStringList::InsertItem(Integer index, const QString& s, void* object) {
+void TStringList::InsertItem(Integer index, const QString& s, void* object, const QString* nameKey) {
   Changing();
   // Appending keeps the name index; an insertion before the end moves the lines after it.
   if (index != Count()) FNameIndexValid = false;
   FList.insert(FList.begin() + index, TStringItem{s, object});
-  if (FNameIndexValid) IndexName(index);
+  if (FNameIndexValid) IndexName(index, nameKey);
   Changed();
 }
 
@@ -309,27 +309,38 @@ QString TStringList::NameKey(QStringView name) const {
   return key;
 }
 
-void TStringList::IndexName(Integer index) const {
+void TStringList::IndexName(Integer index, const QString* nameKey) const {
   const QString& s = FList[size_t(index)].FString;
   const qsizetype p = s.indexOf(FNameValueSeparator);
-  if (p >= 0) FNameIndex[NameKey(QStringView(s).left(p))].push_back(index);
+  if (p < 0) return;
+  TNameRows& rows = FNameIndex[nameKey ? *nameKey : NameKey(QStringView(s).left(p))];
+  if (rows.First < 0) rows.First = index;
+  else rows.More.push_back(index);
 }
 
-Integer TStringList::IndexOfName(const QString& name) const {
-  if (!FNameIndexValid || FIndexedSeparator != FNameValueSeparator) {
-    FNameIndex.clear();
-    FIndexedSeparator = FNameValueSeparator;
-    for (Integer i = 0; i < Count(); ++i) IndexName(i);
-    FNameIndexValid = true;
-  }
-  const auto bucket = FNameIndex.constFind(NameKey(name));
+void TStringList::EnsureNameIndex() const {
+  if (FNameIndexValid && FIndexedSeparator == FNameValueSeparator) return;
+  FNameIndex.clear();
+  FIndexedSeparator = FNameValueSeparator;
+  for (Integer i = 0; i < Count(); ++i) IndexName(i);
+  FNameIndexValid = true;
+}
+
+Integer TStringList::IndexOfNameKey(const QString& key, const QString& name) const {
+  EnsureNameIndex();
+  const auto bucket = FNameIndex.constFind(key);
   if (bucket == FNameIndex.constEnd()) return -1;
-  for (const Integer i : *bucket) {
+  const auto matches = [&](Integer i) {
     const QString& s = FList[size_t(i)].FString;
-    if (CompareStrings(s.left(s.indexOf(FNameValueSeparator)), name) == 0) return i;
-  }
+    return CompareStrings(s.left(s.indexOf(FNameValueSeparator)), name) == 0;
+  };
+  if (bucket->First >= 0 && matches(bucket->First)) return bucket->First;
+  for (const Integer i : bucket->More)
+    if (matches(i)) return i;
   return -1;
 }
+
+Integer TStringList::IndexOfName(const QString& name) const { return IndexOfNameKey(NameKey(name), name); }
 
 QString TStringList::Values(const QString& name) const {
   Integer i = IndexOfName(name);
@@ -344,12 +355,16 @@ QString TStringList::ValueFromIndex(Integer index) const {
 }
 
 void TStringList::SetValues(const QString& name, const QString& value) {
-  Integer i = IndexOfName(name);
+  const QString key = NameKey(name);
+  Integer i = IndexOfNameKey(key, name);
   QString line = name + FNameValueSeparator + value;
   if (value.isEmpty()) {
     if (i >= 0) Delete(i);
   } else if (i < 0) {
-    Add(line);
+    // A new line of an unsorted list goes at the end under the key just made (unless the name holds the
+    // separator itself, which makes the line's name shorter).
+    if (!FSorted && !name.contains(FNameValueSeparator)) InsertItem(Count(), line, nullptr, &key);
+    else Add(line);
   } else if (FSorted) {
     TUpdateBracket bracket(*this);
     void* object = FList[size_t(i)].FObject;

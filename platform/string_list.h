@@ -162,10 +162,13 @@ class TStringList {
 
   void CheckIndex(Integer index) const;
   void CheckUnsorted() const;
-  void InsertItem(Integer index, const QString& s, void* object);
+  // NameKey, when given, is the key of the line's name, known already.
+  void InsertItem(Integer index, const QString& s, void* object, const QString* nameKey = nullptr);
   void SortItems(const std::function<bool(Integer, Integer)>& less);
   QString NameKey(QStringView name) const;
-  void IndexName(Integer index) const;
+  void IndexName(Integer index, const QString* nameKey = nullptr) const;
+  void EnsureNameIndex() const;
+  Integer IndexOfNameKey(const QString& key, const QString& name) const;
   QString JoinDelimited(QChar delimiter, QChar quoteChar, bool strict) const;
   void SplitDelimited(const QString& text, QChar delimiter, QChar quoteChar, bool strict);
 
@@ -179,8 +182,13 @@ class TStringList {
   QChar FNameValueSeparator = QLatin1Char('=');
   QString FLineBreak = QStringLiteral("\r\n");
   bool FStrictDelimiter = false;
-  // The lines of each name key, in order; rebuilt after any change but an append.
-  mutable QHash<QString, std::vector<Integer>> FNameIndex;
+  // The lines of each name key, in order; rebuilt after any change but an append. Most names stand in
+  // one line: the first needs no list of its own.
+  struct TNameRows {
+    Integer First = -1;
+    std::vector<Integer> More;
+  };
+  mutable QHash<QString, TNameRows> FNameIndex;
   mutable bool FNameIndexValid = false;
   mutable QChar FIndexedSeparator;
 };

@@ -250,7 +250,8 @@ TEST(TStringList, IndexOfNameFollowsEveryChangeOfTheLines) {
     }
     return Integer(-1);
   };
-  const QStringList names = {"a", "A", "b", "\u00c4rger", "\u00e4RGER", "c", "x.y", "", "none", "\U00010400", "\U00010428"};
+  const QStringList names = {"a", "A", "b", "\u00c4rger", "\u00e4RGER", "c", "x.y", "", "none", "\U00010400", "\U00010428",
+                               "k", "k=v"};
   const auto check = [&](const char* step) {
     for (const QString& n : names) EXPECT_EQ(l.IndexOfName(n), scan(n)) << step << " " << n.toStdString();
   };
@@ -258,6 +259,8 @@ TEST(TStringList, IndexOfNameFollowsEveryChangeOfTheLines) {
       {"add", [&] { l.AddStrings(QStringList{"a=1", "B=2", "\u00c4rger=3", "plain", "=anon", "A=dup"}); }},
       {"set existing", [&] { l.SetValues(QStringLiteral("b"), QStringLiteral("20")); }},
       {"set new", [&] { l.SetValues(QStringLiteral("c"), QStringLiteral("3")); }},
+      {"set new holding the separator", [&] { l.SetValues(QStringLiteral("k=v"), QStringLiteral("5")); }},
+      {"set new in other case", [&] { l.SetValues(QStringLiteral("\u00e4rger"), QStringLiteral("6")); }},
       {"wide", [&] { l.Add(QStringLiteral("\U00010400=deseret")); }},
       {"insert", [&] { l.Insert(0, QStringLiteral("A=first")); }},
       {"strings", [&] { l.SetStrings(1, QStringLiteral("x.y=9")); }},
