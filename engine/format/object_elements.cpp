@@ -351,7 +351,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
   obj->SetHtmlClasses(Text(Element, "class"));
   ReadDataAttributes(Element, *obj);
   ReadFlags(Element, *obj);
-  for (const pugi::xml_node& child : XmlChildElements(Element)) {
+  for (pugi::xml_node child = Element.first_child(); child; child = child.next_sibling()) {
     if (!XmlNameIs(child, "animation")) continue;
     if (FReadProps.Contains(TReadProp::Animations)) obj->AddAnimationItem(ReadAnimation(child).release());
     else FReadDrops.Include(TReadProp::Animations);
