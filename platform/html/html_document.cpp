@@ -483,7 +483,23 @@ Single TTableElement::RowHeight(int row) const {
 
 // --- THtDocument
 
-THtDocument::THtDocument() : FRoot(std::make_unique<TElement>(QString(), THtNodeKind::Document)) {
+namespace {
+
+// The sheet of every document given none. Indexed at once, so that the documents reading it (on any thread)
+// never write to it.
+const std::shared_ptr<const TCSSStyleSheet>& EmptyStyleSheet() {
+  static const std::shared_ptr<const TCSSStyleSheet> sheet = [] {
+    auto empty = std::make_shared<TCSSStyleSheet>();
+    (void)empty->Candidates(QString());
+    return std::shared_ptr<const TCSSStyleSheet>(std::move(empty));
+  }();
+  return sheet;
+}
+
+}  // namespace
+
+THtDocument::THtDocument()
+    : FRoot(std::make_unique<TElement>(QString(), THtNodeKind::Document)), FStyleSheet(EmptyStyleSheet()) {
   FRoot->FDoc = this;
 }
 

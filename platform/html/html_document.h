@@ -304,8 +304,9 @@ class THtDocument {
  private:
   std::unique_ptr<TElement> FRoot;
   QString FStyleSheetText;
-  // Parsed once and shared by every document given the same text.
-  std::shared_ptr<const TCSSStyleSheet> FStyleSheet = std::make_shared<const TCSSStyleSheet>();
+  // Parsed once and shared by every document given the same text; one empty sheet serves every document
+  // given none.
+  std::shared_ptr<const TCSSStyleSheet> FStyleSheet;
   bool FHasDoctype = false;
   QString FDoctype;
   Single FLayoutWidth = 0;
