@@ -184,16 +184,10 @@ void SetTextBaseCSS(const QString& ACSS) { TextBaseCSSSetting() = ACSS; }
 // ---- Creation ----
 
 TVEKTextShape::TVEKTextShape(TComponent* AOwner, QStringView AClassName) : TVEKCustomShape(AOwner, AClassName) {
-  fHtPanel = std::make_unique<THtPanel>();
-  fHtPanel->SetPosition(TPointF(0, 0));
-  fHtPanel->SetWidth(Width());
-  fHtPanel->SetBackgroundColor(0);
-  fHtPanel->SetAutoHeight(true);
-  fHtPanel->SetScrollingDirections(0);
-  fHtPanel->SetShowScrollBars(false);
-  fHtPanel->SetHitTest(false);
+  // The panel starts at the top left, as wide as the shape.
+  fPanelPlace.Width = Width();
   if (TVEKCanvas* canvas = GetBase()) SetPanelStyles(canvas->ColorScheme());
-  fHtPanel->HTML().SetText(DefaultHTML(QString()));
+  SetPanelHTML(DefaultHTML(QString()));
 }
 
 TVEKTextShape::~TVEKTextShape() = default;
@@ -227,29 +221,70 @@ QString PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* AScheme
 
 }  // namespace
 
+namespace {
+
+void AssignPanelStyles(THtPanel& APanel, const QString& ACSS) {
+  // Every text of a drawing takes the same sheet: the lines of the last one split serve the next.
+  static thread_local QString lastCSS;
+  static thread_local TStringList lastLines;
+  if (lastLines.Count() == 0 || ACSS != lastCSS) {
+    lastLines.SetText(ACSS);
+    lastCSS = ACSS;
+  }
+  APanel.Styles().Assign(lastLines);
+}
+
+// The text as HTML lines give it back: every line ended by CR LF.
+QString AsLines(const QString& AText) {
+  static thread_local TStringList lines;
+  lines.SetText(AText);
+  return lines.Text();
+}
+
+}  // namespace
+
 void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
   QString css = PanelCSS(GetBase(), AScheme);
   // A read sets the same sheet again after the constructor did: splitting it into lines and joining them
   // for the document once more would change nothing.
   if (fPanelStylesSet && css == fPanelCSS) return;
-  // Every text of a drawing takes the same sheet: the lines of the last one split serve the next.
-  static thread_local QString lastCSS;
-  static thread_local TStringList lastLines;
-  if (lastLines.Count() == 0 || css != lastCSS) {
-    lastLines.SetText(css);
-    lastCSS = css;
-  }
-  fHtPanel->Styles().Assign(lastLines);
   fPanelCSS = std::move(css);
   fPanelStylesSet = true;
+  if (fHtPanel) AssignPanelStyles(*fHtPanel, fPanelCSS);
+}
+
+THtPanel& TVEKTextShape::OwnPanel() const {
+  if (!fHtPanel) {
+    auto panel = std::make_unique<THtPanel>();
+    panel->SetBackgroundColor(0);
+    panel->SetAutoHeight(true);
+    panel->SetScrollingDirections(0);
+    panel->SetShowScrollBars(false);
+    panel->SetHitTest(false);
+    PlacePanel(*panel);
+    if (fPanelStylesSet) AssignPanelStyles(*panel, fPanelCSS);
+    if (!fPanelHTML.isEmpty()) panel->HTML().SetText(fPanelHTML);
+    fPanelHTML = QString();
+    fHtPanel = std::move(panel);
+  }
+  return *fHtPanel;
+}
+
+void TVEKTextShape::SetPanelHTML(const QString& AText) {
+  if (fStandInPanel) fStandInPanel->HTML().SetText(AText);
+  else if (fHtPanel) fHtPanel->HTML().SetText(AText);
+  else fPanelHTML = AText;
 }
 
 // ---- HTML ----
 
-QString TVEKTextShape::GetHTML() const { return HtPanel()->HTML().Text(); }
+QString TVEKTextShape::GetHTML() const {
+  if (!fStandInPanel && !fHtPanel) return AsLines(fPanelHTML);
+  return HtPanel()->HTML().Text();
+}
 
 void TVEKTextShape::SetHTML(const QString& Value) {
-  HtPanel()->HTML().SetText(Value.isEmpty() ? DefaultHTML(QString()) : Value);
+  SetPanelHTML(Value.isEmpty() ? DefaultHTML(QString()) : Value);
   fPlainTextValid = false;
   Changed(this);
 }
@@ -270,7 +305,10 @@ QString TVEKTextShape::DefaultHTML(const QString& DefaultText) const {
   return QStringLiteral("<body>") + DefaultParagraph(fAutoSize, DefaultText) + QStringLiteral("</body>");
 }
 
-void TVEKTextShape::Clear() { HtPanel()->HTML().Clear(); }
+void TVEKTextShape::Clear() {
+  if (!fStandInPanel && !fHtPanel) fPanelHTML = QString();
+  else HtPanel()->HTML().Clear();
+}
 
 void TVEKTextShape::CommitDocument() {
   HtPanel()->Recalc();
@@ -525,19 +563,28 @@ void TVEKTextShape::SetPlainTextFormat(const TVEKTextFormat& AFormat) {
 
 void TVEKTextShape::LayoutPanel(Single AWidth, Single AHeight) {
   const Single bw = GetBorderWidth();
-  fHtPanel->SetWidth(std::max<Single>(0, AWidth - 2 * bw - fMargins.Left - fMargins.Right));
-  const Single x = bw + fMargins.Left;
-  switch (fVAlign) {
-    case TVerticalAlign::vaTop: fHtPanel->SetPosition(TPointF(x, bw)); break;
-    case TVerticalAlign::vaMiddle: fHtPanel->SetPositionMiddle(x, AHeight); break;
-    case TVerticalAlign::vaBottom: fHtPanel->SetPositionBottom(x, AHeight, bw); break;
+  fPanelPlace.Width = std::max<Single>(0, AWidth - 2 * bw - fMargins.Left - fMargins.Right);
+  fPanelPlace.X = bw + fMargins.Left;
+  fPanelPlace.Top = bw;
+  fPanelPlace.AreaHeight = AHeight;
+  fPanelPlace.Align = fVAlign;
+  if (fHtPanel) PlacePanel(*fHtPanel);
+}
+
+void TVEKTextShape::PlacePanel(THtPanel& APanel) const {
+  const TPanelPlace& p = fPanelPlace;
+  APanel.SetWidth(p.Width);
+  switch (p.Align) {
+    case TVerticalAlign::vaTop: APanel.SetPosition(TPointF(p.X, p.Top)); break;
+    case TVerticalAlign::vaMiddle: APanel.SetPositionMiddle(p.X, p.AreaHeight); break;
+    case TVerticalAlign::vaBottom: APanel.SetPositionBottom(p.X, p.AreaHeight, p.Top); break;
   }
 }
 
 void TVEKTextShape::Changed(TComponent* Sender) {
   TVEKCustomShape::Changed(Sender);
   LayoutPanel(Width(), Height());
-  if (fVAlign == TVerticalAlign::vaTop && fAutoSize) SetHeight(fHtPanel->Height() + 2 * GetBorderWidth());
+  if (fVAlign == TVerticalAlign::vaTop && fAutoSize) SetHeight(OwnPanel().Height() + 2 * GetBorderWidth());
 }
 
 bool TVEKTextShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
@@ -567,7 +614,7 @@ Single TVEKTextShape::GetMinWidth() const {
 
 Single TVEKTextShape::GetMinHeight() const {
   const Single bw = GetBorderWidth();
-  if (fAutoSize && GetBase()) return std::max(TVEKCustomShape::GetMinHeight(), fHtPanel->Height() + 2 * bw);
+  if (fAutoSize && GetBase()) return std::max(TVEKCustomShape::GetMinHeight(), OwnPanel().Height() + 2 * bw);
   return 2 * bw + 5;
 }
 
@@ -632,20 +679,20 @@ void TVEKTextShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
 // ---- Hit testing, repainting and painting ----
 
 bool TVEKTextShape::PointInObjectLocal(Single X, Single Y) const {
-  return TVEKCustomShape::PointInObjectLocal(X, Y) || fHtPanel->BoundsRect().Contains(TPointF(X, Y));
+  return TVEKCustomShape::PointInObjectLocal(X, Y) || OwnPanel().BoundsRect().Contains(TPointF(X, Y));
 }
 
 bool TVEKTextShape::PointInTextLocal(Single X, Single Y) const { return TVEKCustomShape::PointInObjectLocal(X, Y); }
 
 TRectF TVEKTextShape::CalcUpdateRect() const {
   TRectF r = TVEKCustomShape::CalcUpdateRect();
-  if (!fAutoSize) r = UnionRect(r, LocalToAbsolute(fHtPanel->BoundsRect()));
+  if (!fAutoSize) r = UnionRect(r, LocalToAbsolute(OwnPanel().BoundsRect()));
   return r;
 }
 
 void TVEKTextShape::PaintChildren(const TPaintContext& Context) {
   // A hidden object's text stays out of previews, as its outline does.
-  if (Context.Canvas && fHtPanel->Visible() && (Display() || !IsPreview(Context))) {
+  if (Context.Canvas && OwnPanel().Visible() && (Display() || !IsPreview(Context))) {
     if (QPainter* painter = Context.Canvas->Painter()) {
       painter->save();
       painter->setOpacity(Context.Opacity);

@@ -111,8 +111,8 @@ class TVEKTextShape : public TVEKCustomShape {
   void SetPlainTextFormat(const TVEKTextFormat& AFormat);
 
   // ---- Properties. ----
-  THtPanel* HtPanel() { return fStandInPanel ? fStandInPanel : fHtPanel.get(); }
-  const THtPanel* HtPanel() const { return fStandInPanel ? fStandInPanel : fHtPanel.get(); }
+  THtPanel* HtPanel() { return fStandInPanel ? fStandInPanel : &OwnPanel(); }
+  const THtPanel* HtPanel() const { return fStandInPanel ? fStandInPanel : &OwnPanel(); }
   TTextKind TextKind() const { return fTextKind; }
   void SetTextKind(TTextKind Value) { fTextKind = Value; }
   // Inner margins (left, top, right, bottom); only left and right take part in the layout.
@@ -130,7 +130,7 @@ class TVEKTextShape : public TVEKCustomShape {
   // that panel, the document being edited; layout, painting and hit testing keep the shape's own panel.
   // nullptr gives the own panel back. The editor clears it before its panel goes.
   void SetHtPanel(THtPanel* Value) { fStandInPanel = Value; }
-  THtPanel* OwnHtPanel() { return fHtPanel.get(); }
+  THtPanel* OwnHtPanel() { return &OwnPanel(); }
 
   // ---- Hit testing. ----
   // The path shape's own test alone (the panel left out).
@@ -177,15 +177,33 @@ class TVEKTextShape : public TVEKCustomShape {
   TRectF fMargins;
 
  private:
-  std::unique_ptr<THtPanel> fHtPanel;
+  // Made when first needed: most shapes of a large drawing are read and freed without being shown or asked
+  // for their document, and the panel with its document is the heaviest part of a shape. Until it is made
+  // the shape keeps what it would hold: its HTML text, its style sheet (fPanelCSS) and its place.
+  mutable std::unique_ptr<THtPanel> fHtPanel;
+  // The text the panel's HTML lines are set from when it is made; empty: no lines.
+  mutable QString fPanelHTML;
+  // Where LayoutPanel last put the panel: vaTop at (X, Top), vaMiddle in AreaHeight, vaBottom in
+  // AreaHeight less Top.
+  struct TPanelPlace {
+    Single Width = 0, X = 0, Top = 0, AreaHeight = 0;
+    TVerticalAlign Align = TVerticalAlign::vaTop;
+  };
+  TPanelPlace fPanelPlace;
   THtPanel* fStandInPanel = nullptr;
   TTextKind fTextKind = TTextKind::tkText;
   bool fIsHTML = true;
   mutable QString fPlainText;
   mutable bool fPlainTextValid = true;
-  // The sheet last given to the own panel.
+  // The sheet last given to the own panel (or to be given to it when it is made).
   QString fPanelCSS;
   bool fPanelStylesSet = false;
+
+  // The shape's own panel, made on first call with everything the shape kept for it.
+  THtPanel& OwnPanel() const;
+  void PlacePanel(THtPanel& APanel) const;
+  // The HTML lines of the shape's text: on the stand-in or own panel, or kept until the panel is made.
+  void SetPanelHTML(const QString& AText);
 };
 
 // A rectangle, ellipse or free path with text inside; its side margins are half the scheme's body size.

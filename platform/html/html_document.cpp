@@ -483,8 +483,24 @@ Single TTableElement::RowHeight(int row) const {
 
 // --- THtDocument
 
-THtDocument::THtDocument() : FRoot(std::make_unique<TElement>(QString(), THtNodeKind::Document)) {
-  FRoot->FDoc = this;
+namespace {
+
+// The sheet of every document given none. Indexed at once, so that the documents reading it (on any thread)
+// never write to it.
+const std::shared_ptr<const TCSSStyleSheet>& EmptyStyleSheet() {
+  static const std::shared_ptr<const TCSSStyleSheet> sheet = [] {
+    auto empty = std::make_shared<TCSSStyleSheet>();
+    (void)empty->Candidates(QString());
+    return std::shared_ptr<const TCSSStyleSheet>(std::move(empty));
+  }();
+  return sheet;
+}
+
+}  // namespace
+
+THtDocument::THtDocument()
+    : FRoot(QString(), THtNodeKind::Document), FStyleSheet(EmptyStyleSheet()) {
+  FRoot.FDoc = this;
 }
 
 THtDocument::~THtDocument() = default;
@@ -497,14 +513,14 @@ std::unique_ptr<TElement> THtDocument::CreateElement(const QString& tag) {
 }
 
 TElement* THtDocument::BodyElement() const {
-  for (int i = 0; i < FRoot->ChildCount(); ++i) {
-    TElement* top = FRoot->Child(i);
+  for (int i = 0; i < FRoot.ChildCount(); ++i) {
+    TElement* top = FRoot.Child(i);
     if (top->Tag() == QLatin1String("body")) return top;
     if (top->Tag() == QLatin1String("html"))
       for (int k = 0; k < top->ChildCount(); ++k)
         if (top->Child(k)->Tag() == QLatin1String("body")) return top->Child(k);
   }
-  return FRoot->NodebyName(QStringLiteral("body"));
+  return FRoot.NodebyName(QStringLiteral("body"));
 }
 
 TTextElement* THtDocument::FirstTextElement(TElement* from) const {
@@ -531,9 +547,9 @@ QImage THtDocument::DecodeDataUri(const QString& src) {
 
 void THtDocument::SetInnerHTML(const QString& html) {
   ++FGeneration;
-  FRoot->FChildren.clear();
+  FRoot.FChildren.clear();
   THtParser::ParseDocument(html, *this);
-  FRoot->SetDocRecursive(this);
+  FRoot.SetDocRecursive(this);
   Invalidate();
 }
 
@@ -541,7 +557,7 @@ QString THtDocument::InnerHTML() const { return THtWriter::DocumentHTML(*this); 
 
 void THtDocument::Clear() {
   ++FGeneration;
-  FRoot->FChildren.clear();
+  FRoot.FChildren.clear();
   FHasDoctype = false;
   FDoctype.clear();
   Invalidate();
@@ -571,13 +587,13 @@ void THtDocument::EnsureStyles() const {
   FStylesValid = true;  // set first: resolving reads styles of the tree it is computing
   // The document's own style elements come after the panel's sheet.
   TCSSStyleSheet own;
-  for (TElement* e = FRoot->FirstChild(); e; e = e->NextElement())
+  for (TElement* e = FRoot.FirstChild(); e; e = e->NextElement())
     if (e->Tag() == QLatin1String("style"))
       for (int i = 0; i < e->ChildCount(); ++i)
         if (e->Child(i)->IsText()) own.Parse(static_cast<TTextElement*>(e->Child(i))->Text());
   THtStyleResolver resolver(THtStyleResolver::DefaultSheet(), {FStyleSheet.get(), &own});
   const TBaseElementStyle initial;
-  resolver.ResolveTree(FRoot.get(), initial);
+  resolver.ResolveTree(&FRoot, initial);
 }
 
 void THtDocument::SetLayoutWidth(Single w) {

@@ -261,7 +261,7 @@ class THtDocument {
   THtDocument& operator=(const THtDocument&) = delete;
 
   // The root of the tree: a node without tag whose children are the top-level nodes (usually html).
-  TElement* Root() const { return FRoot.get(); }
+  TElement* Root() const { return &FRoot; }
   TElement* BodyElement() const;
   // The first text node at or after From in document order (From defaults to the body element).
   TTextElement* FirstTextElement(TElement* from = nullptr) const;
@@ -302,10 +302,12 @@ class THtDocument {
   static std::unique_ptr<TElement> CreateElement(const QString& tag);
 
  private:
-  std::unique_ptr<TElement> FRoot;
+  // Held in place: a document costs one allocation less to make and to free.
+  mutable TElement FRoot;
   QString FStyleSheetText;
-  // Parsed once and shared by every document given the same text.
-  std::shared_ptr<const TCSSStyleSheet> FStyleSheet = std::make_shared<const TCSSStyleSheet>();
+  // Parsed once and shared by every document given the same text; one empty sheet serves every document
+  // given none.
+  std::shared_ptr<const TCSSStyleSheet> FStyleSheet;
   bool FHasDoctype = false;
   QString FDoctype;
   Single FLayoutWidth = 0;

@@ -4,6 +4,8 @@
 #include "engine/model/curved_text.h"
 #include "engine/model/custom_shape.h"
 #include "engine/model/text_shape.h"
+#include "platform/html/html_panel.h"
+#include "support/live_paint.h"
 
 #include <gtest/gtest.h>
 
@@ -132,4 +134,42 @@ TEST_F(TTextElementFixture, TextBoxesHaveNoFillWhateverTheElementSaysButCurvedTe
   source->SetFillType(TFillType::Color);
   const QByteArray xml = WriteObjects(*canvas, {source});
   EXPECT_EQ(AttributeOf(xml, "text", "fill-type"), QStringLiteral("<missing>"));
+}
+
+// A shape read from a document, its panel made only when it is asked for, shows as the shape it was
+// written from: the same HTML lines, height, panel place and pixels.
+TEST_F(TTextElementFixture, AShapeReadBackShowsAsTheShapeItWasWrittenFrom) {
+  const QString html = QStringLiteral("<body>\n<p style=\"color:#FF0000\">Red words that wrap</p>\r<p>two</p></body>");
+  struct Case {
+    const char* name;
+    bool textBox;
+    TVerticalAlign align;
+    bool autoSize;
+  };
+  const Case cases[] = {
+      {"shape, text in the middle", false, TVerticalAlign::vaMiddle, false},
+      {"shape, text at the bottom", false, TVerticalAlign::vaBottom, false},
+      {"text box growing with its text", true, TVerticalAlign::vaTop, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TVEKCanvas> built = NewCanvas();
+    TVEKTextShape* source = c.textBox ? static_cast<TVEKTextShape*>(new TVEKText(built.get())) : new TVEKShape(built.get());
+    source->SetBounds(40, 30, 220, 160);
+    source->SetMargins(TRectF(6, 0, 10, 0));
+    source->SetVAlign(c.align);
+    source->SetAutoSize(c.autoSize);
+    source->SetHTML(html);
+    source->StyleChanged(built->ColorScheme());
+    const QByteArray xml = WriteObjects(*built, {source});
+    Fresh();
+    ASSERT_TRUE(Read(xml));
+    auto* read = dynamic_cast<TVEKTextShape*>(TopLevel(*canvas).first());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Str(read->GetHTML()), Str(source->GetHTML()));
+    EXPECT_EQ(zbtest::PaintLive(*canvas, 0xFFFFFFFF)->Image(), zbtest::PaintLive(*built, 0xFFFFFFFF)->Image());
+    EXPECT_FLOAT_EQ(read->Height(), source->Height());
+    EXPECT_EQ(read->HtPanel()->BoundsRect(), source->HtPanel()->BoundsRect());
+    EXPECT_EQ(Str(read->GetBodyHTML()), Str(source->GetBodyHTML()));
+  }
 }

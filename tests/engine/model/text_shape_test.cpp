@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -556,4 +557,100 @@ TEST_F(TTextShapeFixture, MinWidth_Should_FollowThePlainTextBeforeAndAfterItIsWo
     (void)known->PlainText();
     EXPECT_EQ(fresh->GetMinWidth(), known->GetMinWidth()) << html.toStdString();
   }
+}
+
+// ---- The panel, made when first needed ----
+
+// A shape whose panel is made only when it is painted takes up everything done to it before, as a panel
+// made with the shape did: the same HTML lines, style sheet, place, height and pixels.
+TEST_F(TTextShapeFixture, PanelMadeLate_Should_MatchAPanelMadeWithTheShape) {
+  using TVA = TVEKTextShape::TVerticalAlign;
+  // Line breaks of every kind: the HTML lines end each with CR LF however the text broke them.
+  const QString text = QStringLiteral("<body>\n<p style=\"color:#FF0000\">HHH HHH HHH</p>\r<p>two</p>\r\n</body>");
+  struct Case {
+    const char* name;
+    bool textBox;
+    std::function<void(TVEKTextShape&, TVEKCanvas&)> steps;
+  };
+  const Case cases[] = {
+      {"as made", false, [](TVEKTextShape&, TVEKCanvas&) {}},
+      {"text in the middle", false, [&](TVEKTextShape& s, TVEKCanvas&) { s.SetHTML(text); }},
+      {"at the bottom inside a border and margins", false,
+       [&](TVEKTextShape& s, TVEKCanvas&) {
+         s.Stroke()->SetKind(TBrushKind::Solid);
+         s.Stroke()->SetThickness(3);
+         s.SetMargins(TRectF(7, 0, 11, 0));
+         s.SetVAlign(TVA::vaBottom);
+         s.SetHTML(text);
+       }},
+      {"at the top, then resized", false,
+       [&](TVEKTextShape& s, TVEKCanvas&) {
+         s.SetVAlign(TVA::vaTop);
+         s.SetHTML(text);
+         s.SetSize(150, 180);
+       }},
+      {"text box growing with its text", true,
+       [&](TVEKTextShape& s, TVEKCanvas&) {
+         s.SetHTML(text);
+         s.SetAutoSize(true);
+       }},
+      {"cleared", false,
+       [&](TVEKTextShape& s, TVEKCanvas&) {
+         s.SetHTML(text);
+         s.Clear();
+       }},
+      {"restyled by the canvas sheet", false,
+       [&](TVEKTextShape& s, TVEKCanvas& c) {
+         s.SetHTML(text);
+         c.CSS()->SetText(QStringLiteral("p { font-size: 14px; color: #0000FF }"));
+         s.StyleChanged(c.ColorScheme());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVEKCanvas atOnce(nullptr), late(nullptr);
+    const auto make = [&](TVEKCanvas& on) -> TVEKTextShape* {
+      on.SetSize(600, 400);
+      TVEKTextShape* s = c.textBox ? static_cast<TVEKTextShape*>(new TVEKText(&on)) : new TVEKShape(&on);
+      // Asking for the panel makes it.
+      if (&on == &atOnce) (void)s->HtPanel();
+      s->SetBounds(100, 80, 300, 200);
+      c.steps(*s, on);
+      return s;
+    };
+    TVEKTextShape* a = make(atOnce);
+    TVEKTextShape* b = make(late);
+    EXPECT_EQ(b->HTML(), a->HTML());
+    EXPECT_EQ(zbtest::PaintLive(late, 0xFFFFFFFF)->Image(), zbtest::PaintLive(atOnce, 0xFFFFFFFF)->Image());
+    EXPECT_FLOAT_EQ(b->Height(), a->Height());
+    const THtPanel& pa = *a->HtPanel();
+    const THtPanel& pb = *b->HtPanel();
+    EXPECT_TRUE(pb.HTML().Equals(pa.HTML()));
+    EXPECT_TRUE(pb.Styles().Equals(pa.Styles()));
+    EXPECT_EQ(pb.Doc().StyleSheet(), pa.Doc().StyleSheet());
+    EXPECT_EQ(pb.BoundsRect(), pa.BoundsRect());
+    EXPECT_EQ(b->BodyHTML(), a->BodyHTML());
+  }
+}
+
+// The editor's panel set before the shape made its own takes the text; the own panel, made afterwards,
+// keeps the text from before.
+TEST_F(TTextShapeFixture, StandInPanel_Should_TakeTheTextWhileTheOwnPanelIsNotMade) {
+  TVEKShape* s = Make(10, 10, 200, 100);
+  const QString own = QStringLiteral("<body><p>own</p></body>");
+  const QString edited = QStringLiteral("<body><p>edited</p></body>");
+  s->SetHTML(own);
+  THtPanel standIn;
+  s->SetHtPanel(&standIn);
+  s->SetHTML(edited);
+  EXPECT_EQ(standIn.HTML().Text(), edited + kCRLF);
+  EXPECT_EQ(s->HTML(), edited + kCRLF);
+  EXPECT_EQ(s->GetPlainText(0), QStringLiteral("edited"));
+  s->Clear();
+  EXPECT_EQ(standIn.HTML().Count(), 0);
+  EXPECT_EQ(s->HTML(), QString());
+  s->SetHtPanel(nullptr);
+  EXPECT_EQ(s->HTML(), own + kCRLF);
+  EXPECT_EQ(s->OwnHtPanel()->HTML().Text(), own + kCRLF);
+  EXPECT_EQ(s->BodyHTML(), QStringLiteral("<p>own</p>"));
 }
