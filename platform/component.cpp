@@ -133,7 +133,7 @@ void TComponent::Remove(TComponent* c) {
       break;
     }
   }
-  if (!c->FName.isEmpty()) {
+  if (!c->FName.isEmpty() && !FNameIndex.isEmpty()) {
     auto f = FNameIndex.find(TNameKey{c->FName});
     if (f != FNameIndex.end() && f.value() == c) {
       FNameIndex.erase(f);
@@ -162,6 +162,12 @@ void TComponent::RemoveComponent(TComponent* component) {
 }
 
 void TComponent::DestroyComponents() {
+  // An owner that goes as a whole drops its names at once instead of one by one as its components go;
+  // nothing can then find a component that is half freed.
+  if (FDestroying) {
+    FNameIndex.clear();
+    FNumberHints.clear();
+  }
   // Freeing one component may free others of the list (a parent frees its children), so the list is
   // read afresh each time.
   while (!FComponents.empty()) {

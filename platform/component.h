@@ -40,7 +40,7 @@ class TComponent {
   void InsertComponent(TComponent* component);
   // The component stays alive and has no owner afterwards.
   void RemoveComponent(TComponent* component);
-  // Frees every owned component, the last first.
+  // Frees every owned component, the last first. An owner being destroyed forgets all their names first.
   void DestroyComponents();
   // The owned component of that name (any case); nullptr for an empty name or none.
   TComponent* FindComponent(const QString& name) const;

@@ -32,6 +32,11 @@ class TTracked : public TComponent {
   QString FTagName;
 };
 
+std::vector<QString> Sorted(std::vector<QString> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 }  // namespace
 
 TEST(Component, OwnerFreesItsComponentsLastFirst) {
@@ -359,6 +364,41 @@ TEST(FmxObject, FreeingAnOwnerDetachesItsComponentsFromTheirParents) {
   delete owner;
   EXPECT_EQ(frame.ChildrenList(), std::vector<TFmxObject*>{other});
   EXPECT_EQ(log.size(), 3u);
+}
+
+// An owner that goes whole still tells everyone outside it: watchers, guarded pointers and the queue of
+// components to free; components freed by another of its components go once.
+TEST(FmxObject, AnOwnerGoingWholeStillTellsWhatLivesOn) {
+  std::vector<QString> log;
+  auto* watcher = new TTracked(nullptr, nullptr, "watcher");
+  auto* owner = new TComponent();
+  std::vector<TGuardedPtr<TComponent>> guards;
+  auto* group = new TLoggedObject(owner, &log, "group");
+  group->SetName("Group");
+  for (int i = 0; i < 3; ++i) {
+    auto* member = new TLoggedObject(owner, &log, "member" + QString::number(i));
+    member->SetName("Member" + QString::number(i));
+    member->SetParent(group);
+    guards.emplace_back(member);
+  }
+  auto* queued = new TLoggedObject(owner, &log, "queued");
+  queued->Release();
+  watcher->FreeNotification(group);
+  watcher->FreeNotification(guards[1].Get());
+  guards.emplace_back(group);
+  guards.emplace_back(queued);
+  const std::vector<TComponent*> watched = {group, guards[1].Get()};
+  const int queuedBefore = TComponent::ReleasedCount();
+  delete owner;
+  EXPECT_EQ(Sorted(log), Sorted({"free group", "free member0", "free member1", "free member2", "free queued"}));
+  for (const auto& g : guards) EXPECT_FALSE(g);
+  std::vector<TComponent*> heard = watcher->Removed;
+  std::sort(heard.begin(), heard.end());
+  std::vector<TComponent*> expected = watched;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(TComponent::ReleasedCount(), queuedBefore - 1);
+  delete watcher;
 }
 
 TEST(FmxObject, UpdateBracketsReachGrandchildrenAndEndChildrenFirst) {

@@ -297,6 +297,89 @@ TEST(Control, FreeingTheOwnerDetachesControlsFromTheirParents) {
   EXPECT_EQ(frame.ChildrenCount(), 0);
 }
 
+namespace {
+
+// A root that frees what it owns while it is still whole, as a document root does.
+class TOwningRoot : public TControl {
+ public:
+  using TControl::TControl;
+  ~TOwningRoot() override {
+    Destroying();
+    DestroyComponents();
+  }
+};
+
+TRectF UnionOf(const std::vector<TRectF>& rects) {
+  TRectF u;
+  for (size_t i = 0; i < rects.size(); ++i) u = i == 0 ? rects[i] : UnionRect(u, rects[i]);
+  return u;
+}
+
+bool Covers(const TRectF& outer, const TRectF& inner) {
+  return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right && outer.Bottom >= inner.Bottom;
+}
+
+}  // namespace
+
+// Controls of a tree that goes whole leave their dying parents without a repaint each: what they showed,
+// also far outside their parents, must still reach the host.
+TEST(Control, FreeingADyingTreeRepaintsAllItShowed) {
+  struct Case {
+    const char* name;
+    bool rootOwns;  // the owner is the tree's root (in the host) instead of a component beside the tree
+    bool membersFirst;  // the members are made (so owned) before their groups, and go after them
+  };
+  const Case cases[] = {
+      {"a root freeing what it owns", true, false},
+      {"a root freeing what it owns, members made first", true, true},
+      {"an owner beside a living tree", false, false},
+      {"an owner beside a living tree, members made first", false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TRecordingScene scene;
+    TControl host;
+    host.SetScene(&scene);
+    host.SetSize(500, 500);
+    auto* root = new TOwningRoot();
+    root->SetParent(&host);
+    root->SetSize(100, 100);
+    TComponent* beside = k.rootOwns ? nullptr : new TComponent();
+    TComponent* owner = k.rootOwns ? static_cast<TComponent*>(root) : beside;
+    TControl *group = nullptr, *inner = nullptr, *far = nullptr, *farther = nullptr;
+    const auto makeMembers = [&] {
+      far = new TControl(owner);
+      farther = new TControl(owner);
+    };
+    if (k.membersFirst) makeMembers();
+    group = new TControl(owner);
+    inner = new TControl(owner);
+    if (!k.membersFirst) makeMembers();
+    group->SetParent(root);
+    group->SetBounds(10, 10, 20, 20);
+    inner->SetParent(group);
+    inner->SetBounds(5, 5, 5, 5);
+    far->SetParent(group);
+    far->SetBounds(300, 300, 10, 10);
+    farther->SetParent(inner);
+    farther->SetBounds(-200, 50, 10, 10);
+    const TRectF farArea = far->AbsoluteRect(), fartherArea = farther->AbsoluteRect();
+    TGuardedPtr<TControl> guards[] = {group, inner, far, farther};
+    scene.Rects.clear();
+    delete (k.rootOwns ? static_cast<TComponent*>(root) : beside);
+    ASSERT_FALSE(scene.Rects.empty());
+    const TRectF shown = UnionOf(scene.Rects);
+    EXPECT_TRUE(Covers(shown, farArea));
+    EXPECT_TRUE(Covers(shown, fartherArea));
+    for (const auto& g : guards) EXPECT_FALSE(g);
+    if (!k.rootOwns) {
+      EXPECT_EQ(root->ControlsCount(), 0);
+      delete root;
+    }
+    EXPECT_EQ(host.ChildrenCount(), 0);
+  }
+}
+
 // ---- Alignment --------------------------------------------------------------------------------------
 
 TEST(Control, ClientAlignmentFillsWhatTheEdgesLeave) {
