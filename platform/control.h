@@ -388,6 +388,7 @@ class TControl : public TFmxObject {
   void FinishUpdate() override;
   void ParentChanged() override;
   void ChildrenChanged() override;
+  void ChildrenLeaving() override { Repaint(); }
   void ChildAppended(TFmxObject* child) override;
   void ChildDetached(TFmxObject* child, int index) override;
   void ChildMoved(TFmxObject* child) override;

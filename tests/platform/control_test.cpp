@@ -380,6 +380,93 @@ TEST(Control, FreeingADyingTreeRepaintsAllItShowed) {
   }
 }
 
+namespace {
+
+class TCountingControl : public TControl {
+ public:
+  using TControl::TControl;
+  int Finished = 0;
+
+ protected:
+  void FinishUpdate() override {
+    ++Finished;
+    TControl::FinishUpdate();
+  }
+};
+
+}  // namespace
+
+TEST(Control, TakeChildrenLeavesWhatAddingEachWould) {
+  struct TTree {
+    TControl from, to;
+    std::vector<TFmxObject*> kids;
+  };
+  // A source with controls, an object that is no control and an aligned control; a target with a child.
+  const auto build = [](TTree& t, int fromUpdates, int toUpdates) {
+    t.from.SetSize(200, 100);
+    t.to.SetSize(50, 40);
+    (new TControl())->SetParent(&t.to);
+    for (int i = 0; i < 4; ++i) {
+      TFmxObject* o = i == 2 ? new TFmxObject() : static_cast<TFmxObject*>(new TCountingControl());
+      o->SetTag(i);
+      o->SetParent(&t.from);
+      t.kids.push_back(o);
+    }
+    static_cast<TControl*>(t.kids[3])->SetAlign(TAlignLayout::Client);
+    for (int i = 0; i < fromUpdates; ++i) t.from.BeginUpdate();
+    for (int i = 0; i < toUpdates; ++i) t.to.BeginUpdate();
+  };
+  const auto tags = [](const auto& list) {
+    std::vector<intptr_t> out;
+    for (const auto* o : list) out.push_back(o->Tag());
+    return out;
+  };
+  struct Case {
+    int fromUpdates, toUpdates;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 2}, {1, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "updating " << k.fromUpdates << " into " << k.toUpdates);
+    TTree each, all;
+    build(each, k.fromUpdates, k.toUpdates);
+    build(all, k.fromUpdates, k.toUpdates);
+    for (TFmxObject* o : std::vector<TFmxObject*>(each.from.ChildrenList())) o->SetParent(&each.to);
+    all.to.TakeChildren(all.from);
+    for (TTree* t : {&each, &all}) {
+      for (int i = 0; i < k.toUpdates; ++i) t->to.EndUpdate();
+      for (int i = 0; i < k.fromUpdates; ++i) t->from.EndUpdate();
+    }
+    EXPECT_EQ(all.from.ChildrenCount(), 0);
+    EXPECT_TRUE(all.from.Controls().empty());
+    EXPECT_EQ(tags(all.to.ChildrenList()), tags(each.to.ChildrenList()));
+    EXPECT_EQ(tags(all.to.Controls()), tags(each.to.Controls()));
+    for (size_t i = 0; i < all.kids.size(); ++i) {
+      EXPECT_EQ(all.kids[i]->Parent(), &all.to);
+      EXPECT_EQ(all.kids[i]->Index(), each.kids[i]->Index());
+      EXPECT_EQ(all.kids[i]->UpdateCount(), 0);
+      if (i != 2) {
+        EXPECT_EQ(static_cast<TCountingControl*>(all.kids[i])->Finished,
+                  static_cast<TCountingControl*>(each.kids[i])->Finished);
+      }
+    }
+    // The aligned child fills its new parent.
+    EXPECT_EQ(static_cast<TControl*>(all.kids[3])->Size(), TSizeF(50, 40));
+  }
+}
+
+TEST(Control, TakeChildrenRefusesToMakeACycle) {
+  TControl root;
+  auto* child = new TControl();
+  child->SetParent(&root);
+  auto* grandchild = new TControl();
+  grandchild->SetParent(child);
+  EXPECT_THROW(grandchild->TakeChildren(root), EInvalidOperation);
+  EXPECT_THROW(child->TakeChildren(root), EInvalidOperation);
+  EXPECT_THROW(root.TakeChildren(root), EInvalidOperation);
+  EXPECT_EQ(root.ChildrenList(), std::vector<TFmxObject*>{child});
+  EXPECT_EQ(grandchild->Parent(), child);
+}
+
 // ---- Alignment --------------------------------------------------------------------------------------
 
 TEST(Control, ClientAlignmentFillsWhatTheEdgesLeave) {
