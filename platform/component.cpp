@@ -133,7 +133,7 @@ void TComponent::Remove(TComponent* c) {
       break;
     }
   }
-  if (!c->FName.isEmpty()) {
+  if (!c->FName.isEmpty() && !FNameIndex.isEmpty()) {
     auto f = FNameIndex.find(TNameKey{c->FName});
     if (f != FNameIndex.end() && f.value() == c) {
       FNameIndex.erase(f);
@@ -161,7 +161,46 @@ void TComponent::RemoveComponent(TComponent* component) {
   Remove(component);
 }
 
+void TComponent::TakeComponents(TComponent& source, TComponent* except) {
+  if (&source == this) return;
+  std::vector<TComponent*> moving, staying;
+  moving.reserve(source.FComponents.size());
+  for (TComponent* c : source.FComponents) (c == except ? staying : moving).push_back(c);
+  if (moving.empty()) return;
+  // The names go in first, one lookup each; a name taken here takes out those entered before it.
+  FNameIndex.reserve(FNameIndex.size() + source.FNameIndex.size());
+  for (size_t i = 0; i < moving.size(); ++i) {
+    const QString& name = moving[i]->FName;
+    if (name.isEmpty()) continue;
+    TComponent*& slot = FNameIndex[TNameKey{name}];
+    if (!slot) {
+      slot = moving[i];
+      continue;
+    }
+    for (size_t j = 0; j < i; ++j)
+      if (!moving[j]->FName.isEmpty()) FNameIndex.remove(TNameKey{moving[j]->FName});
+    throw EComponentError(SDuplicateComponentName(name));
+  }
+  for (TComponent* c : moving) source.Notification(c, TOperation::opRemove);
+  source.FComponents = std::move(staying);
+  source.FNameIndex.clear();
+  source.FNumberHints.clear();
+  if (!source.FComponents.empty() && !except->FName.isEmpty()) source.FNameIndex.insert(TNameKey{except->FName}, except);
+  FComponents.reserve(FComponents.size() + moving.size());
+  for (TComponent* c : moving) {
+    c->FOwner = this;
+    FComponents.push_back(c);
+  }
+  for (TComponent* c : moving) Notification(c, TOperation::opInsert);
+}
+
 void TComponent::DestroyComponents() {
+  // An owner that goes as a whole drops its names at once instead of one by one as its components go;
+  // nothing can then find a component that is half freed.
+  if (FDestroying) {
+    FNameIndex.clear();
+    FNumberHints.clear();
+  }
   // Freeing one component may free others of the list (a parent frees its children), so the list is
   // read afresh each time.
   while (!FComponents.empty()) {

@@ -40,7 +40,11 @@ class TComponent {
   void InsertComponent(TComponent* component);
   // The component stays alive and has no owner afterwards.
   void RemoveComponent(TComponent* component);
-  // Frees every owned component, the last first.
+  // Takes over every component of source but except, in their order, after this one's own: what a
+  // RemoveComponent and an InsertComponent of each would leave, notifications included, in one change
+  // of each list. Raises EComponentError before anything moves when one of their names is taken here.
+  void TakeComponents(TComponent& source, TComponent* except = nullptr);
+  // Frees every owned component, the last first. An owner being destroyed forgets all their names first.
   void DestroyComponents();
   // The owned component of that name (any case); nullptr for an empty name or none.
   TComponent* FindComponent(const QString& name) const;

@@ -571,7 +571,7 @@ void TControl::ChildrenChanged() {
 // that is not aligned changes no other child's place.
 void TControl::ChildAppended(TFmxObject* child) {
   ContentChanged();
-  auto* c = dynamic_cast<TControl*>(child);
+  TControl* c = child->AsControl();
   if (!c) return ChildrenChanged();
   if (FControlsValid) FControls.push_back(c);
   if (c->FAlign != TAlignLayout::None) {
@@ -598,27 +598,43 @@ void TControl::ChildMoved(TFmxObject* child) {
   Realign();
 }
 
+// A dying control only keeps its list of controls right for the rest of its teardown (its children are
+// read by index as they go): it is painted and laid out no more, and a child leaving can only shrink
+// what it paints, so the boxes kept of it and its ancestors stay large enough.
 void TControl::ChildDetached(TFmxObject* child, int) {
-  ContentChanged();
+  const bool dying = IsDestroying();
+  if (!dying) ContentChanged();
   if (FControlsValid && !FControls.empty()) {
     const bool last = static_cast<TFmxObject*>(FControls.back()) == child;
     if (last || static_cast<TFmxObject*>(FControls.front()) == child) {
       TControl* c = last ? FControls.back() : FControls.front();
       FControls.erase(last ? FControls.end() - 1 : FControls.begin());
-      if (c->FAlign != TAlignLayout::None) Realign();
+      if (!dying && c->FAlign != TAlignLayout::None) Realign();
       return;
     }
   }
-  ChildrenChanged();
+  if (dying) FControlsValid = false;
+  else ChildrenChanged();
 }
 
 void TControl::DoRemoveObject(TFmxObject* child) {
-  // The child's area is repainted before it leaves.
-  if (auto* c = dynamic_cast<TControl*>(child))
-    c->Repaint();
-  else if (dynamic_cast<TEffect*>(child))
-    Repaint();
+  // The child's area is repainted before it leaves; a dying child leaving a dying control is covered
+  // by one repaint of the whole dying tree.
+  if (IsDestroying() && child->IsDestroying()) RepaintDyingTree();
+  else if (TControl* c = child->AsControl()) c->Repaint();
+  else if (dynamic_cast<TEffect*>(child)) Repaint();
   TFmxObject::DoRemoveObject(child);
+}
+
+void TControl::RepaintDyingTree() {
+  TControl* top = this;
+  for (TControl* c = this; c && c->IsDestroying(); c = c->ParentControl()) {
+    if (c->FDyingRepainted) return;
+    top = c;
+  }
+  // Before the first object leaves, while everything the dying tree paints is still in it.
+  top->FDyingRepainted = true;
+  top->Repaint();
 }
 
 // --- Repainting --------------------------------------------------------------------------------------

@@ -388,6 +388,7 @@ class TControl : public TFmxObject {
   void FinishUpdate() override;
   void ParentChanged() override;
   void ChildrenChanged() override;
+  void ChildrenLeaving() override { Repaint(); }
   void ChildAppended(TFmxObject* child) override;
   void ChildDetached(TFmxObject* child, int index) override;
   void ChildMoved(TFmxObject* child) override;
@@ -402,6 +403,8 @@ class TControl : public TFmxObject {
   bool LayerMoveTaken(const TPointF& p);
   void OpacityChanged();
   void EnabledChanged();
+  // Repaints the topmost dying control above (or at) this one, once for the whole teardown.
+  void RepaintDyingTree();
   void ParentRealign();
   void AlignChild(TControl* child, TRectF& area);
 
@@ -434,6 +437,8 @@ class TControl : public TFmxObject {
   bool FInPaintTo = false;
   bool FDisablePaint = false;
   bool FKeptLayer = false;
+  // Set once RepaintDyingTree repainted this control as the top of a dying tree.
+  bool FDyingRepainted = false;
   // The context of the paint in progress (nullptr outside painting), for Canvas(), PaintMatrix() and
   // InPaintTo() asked from inside it.
   const TPaintContext* FPaintContext = nullptr;

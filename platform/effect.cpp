@@ -15,7 +15,7 @@ void TEffect::SetEnabled(bool v) {
 
 TRectF TEffect::GetRect(const TRectF& controlRect) const { return controlRect; }
 
-TControl* TEffect::ParentControl() const { return dynamic_cast<TControl*>(Parent()); }
+TControl* TEffect::ParentControl() const { return Parent() ? Parent()->AsControl() : nullptr; }
 
 void TEffect::UpdateParentEffects() {
   if (TControl* c = ParentControl()) c->Repaint();

@@ -116,6 +116,27 @@ void TFmxObject::DetachChild(TFmxObject* child) {
   ChildDetached(child, index);
 }
 
+void TFmxObject::TakeChildren(TFmxObject& from) {
+  if (&from == this || from.IsAncestorOf(this)) throw EInvalidOperation(SChildOfItself());
+  if (from.FChildren.empty()) return;
+  from.ChildrenLeaving();
+  std::vector<TFmxObject*> moving;
+  moving.swap(from.FChildren);
+  FChildren.reserve(FChildren.size() + moving.size());
+  for (TFmxObject* c : moving) {
+    // The brackets taken over from the old parent go back while the child has none, as on leaving it.
+    c->FParent = nullptr;
+    for (int i = 0; i < from.FUpdating; ++i) c->EndUpdate();
+    c->FParent = this;
+    c->FIndexHint = int(FChildren.size());
+    FChildren.push_back(c);
+    for (int i = 0; i < FUpdating; ++i) c->BeginUpdate();
+  }
+  from.ChildrenChanged();
+  ChildrenChanged();
+  for (TFmxObject* c : moving) c->ParentChanged();
+}
+
 void TFmxObject::DeleteChildren() {
   while (!FChildren.empty()) {
     TFmxObject* c = FChildren.back();

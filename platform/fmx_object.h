@@ -43,6 +43,10 @@ class TFmxObject : public TComponent {
   // Takes a child out; it stays alive, without parent.
   void RemoveObject(TFmxObject* child);
   void RemoveObject(int index);
+  // Moves every child of from to the end of this object's children, in their order: the state AddObject
+  // of each would leave, with one change of each list (ChildrenChanged) and one ParentChanged for each
+  // child. Raises EInvalidOperation for from being this object or one of its ancestors.
+  void TakeChildren(TFmxObject& from);
   // Frees every child, the last first.
   void DeleteChildren();
   bool IsChild(const TFmxObject* object) const;  // a direct child
@@ -73,6 +77,8 @@ class TFmxObject : public TComponent {
   virtual void ChangeOrder() {}
   // The child list changed (added, removed or reordered).
   virtual void ChildrenChanged() {}
+  // Every child is about to leave for another parent at once (TakeChildren).
+  virtual void ChildrenLeaving() {}
   // A child joined at the end of the list, or left it (it was at index); by default ChildrenChanged.
   virtual void ChildAppended(TFmxObject*) { ChildrenChanged(); }
   // A child took another place in the list (SetIndex); by default ChildrenChanged.

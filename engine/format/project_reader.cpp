@@ -354,16 +354,21 @@ void TVEKReader::AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, I
           FObjectNameConversionList.SetValueFromIndex(i, renamed);
     }
   }
-  // Out of the staged canvas last first, each from the end of its list, then in in their order: taken
-  // one by one from the front, every one would move all those after it.
-  for (auto it = owned.rbegin(); it != owned.rend(); ++it) Staged.RemoveComponent(*it);
-  for (TComponent* c : owned) canvas.InsertComponent(c);
-  std::vector<TControl*> children;
-  for (int i = 0; i < Staged.ControlsCount(); ++i) children.push_back(Staged.Controls(i));
-  for (TControl* c : children) c->SetParent(&canvas);
-  children.clear();
-  for (int i = 0; i < Staged.Templates()->ControlsCount(); ++i) children.push_back(Staged.Templates()->Controls(i));
-  for (TControl* c : children) c->SetParent(canvas.Templates());
+  {
+    // The host hears of the new objects once, below, not once for each object that moves.
+    struct TQuietHost {
+      IScene* Scene;
+      ~TQuietHost() {
+        if (Scene) Scene->EnableUpdating();
+      }
+    } quiet{canvas.Scene()};
+    if (quiet.Scene) quiet.Scene->DisableUpdating();
+    // Each list changes once: the objects join the owner in their order, the top-level objects and the
+    // templates their parents.
+    canvas.TakeComponents(Staged, Staged.Templates());
+    canvas.TakeChildren(Staged);
+    canvas.Templates()->TakeChildren(*Staged.Templates());
+  }
   for (TVEKObject* frame : Staged.Frames()) canvas.AddFrame(frame);
   // The objects reported their changes to the canvas they were read into; the host hears once.
   canvas.DoCalcSize();

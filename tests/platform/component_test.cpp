@@ -32,6 +32,11 @@ class TTracked : public TComponent {
   QString FTagName;
 };
 
+std::vector<QString> Sorted(std::vector<QString> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
 }  // namespace
 
 TEST(Component, OwnerFreesItsComponentsLastFirst) {
@@ -212,6 +217,120 @@ TEST(Component, GuardedPointerAndFreeNotification) {
   delete t2;
 }
 
+namespace {
+
+// Records the notifications it hears as "insert X" and "remove X" (X the tag string).
+class TLoggingOwner : public TComponent {
+ public:
+  std::vector<QString> Log;
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    Log.push_back((op == TOperation::opInsert ? "insert " : "remove ") + c->TagString());
+  }
+};
+
+struct TOwners {
+  TLoggingOwner source, target;
+  std::vector<TComponent*> made;
+};
+
+// The source's components named as given (tag strings n0, n1, ...), the target's own with their names.
+void Fill(TOwners& o, const std::vector<QString>& sourceNames, const std::vector<QString>& targetNames) {
+  for (size_t i = 0; i < targetNames.size(); ++i) {
+    auto* c = new TComponent(&o.target);
+    c->SetTagString("own" + QString::number(i));
+    c->SetName(targetNames[i]);
+  }
+  for (size_t i = 0; i < sourceNames.size(); ++i) {
+    auto* c = new TComponent(&o.source);
+    c->SetTagString("n" + QString::number(i));
+    c->SetName(sourceNames[i]);
+    o.made.push_back(c);
+  }
+  o.source.Log.clear();
+  o.target.Log.clear();
+}
+
+std::vector<QString> TagsOf(const TComponent& owner) {
+  std::vector<QString> tags;
+  for (int i = 0; i < owner.ComponentCount(); ++i) tags.push_back(owner.Components(i)->TagString());
+  return tags;
+}
+
+}  // namespace
+
+TEST(Component, TakeComponentsLeavesWhatMovingEachWould) {
+  struct Case {
+    const char* name;
+    std::vector<QString> sourceNames, targetNames;
+    int except;  // the source's component that stays, -1 for none
+  };
+  const std::vector<QString> names = {"Shape1", "", "Text1", "Shape2", ""};
+  const Case cases[] = {
+      {"into an empty owner", names, {}, -1},
+      {"after the owner's own", names, {"Own1", ""}, -1},
+      {"one kept back, named", names, {"Own1"}, 0},
+      {"one kept back, unnamed", names, {}, 1},
+      {"nothing named", {"", ""}, {"Shape1"}, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TOwners each, all;
+    Fill(each, k.sourceNames, k.targetNames);
+    Fill(all, k.sourceNames, k.targetNames);
+    // The hints remember names counted as taken before the move.
+    for (TOwners* o : {&each, &all}) {
+      o->source.FirstFreeNumber("Shape", 1);
+      o->target.FirstFreeNumber("Shape", 1);
+    }
+    TComponent* keptEach = k.except < 0 ? nullptr : each.made[size_t(k.except)];
+    TComponent* keptAll = k.except < 0 ? nullptr : all.made[size_t(k.except)];
+    std::vector<TComponent*> moving;
+    for (TComponent* c : each.made)
+      if (c != keptEach) moving.push_back(c);
+    for (auto it = moving.rbegin(); it != moving.rend(); ++it) each.source.RemoveComponent(*it);
+    for (TComponent* c : moving) each.target.InsertComponent(c);
+    all.target.TakeComponents(all.source, keptAll);
+
+    EXPECT_EQ(TagsOf(all.target), TagsOf(each.target));
+    EXPECT_EQ(TagsOf(all.source), TagsOf(each.source));
+    EXPECT_EQ(Sorted(all.source.Log), Sorted(each.source.Log));
+    EXPECT_EQ(all.target.Log, each.target.Log);
+    for (size_t i = 0; i < all.made.size(); ++i) {
+      EXPECT_EQ(all.made[i]->Owner(), i == size_t(k.except) ? &all.source : &all.target);
+      const QString& name = k.sourceNames[i];
+      if (name.isEmpty()) continue;
+      TComponent* holder = i == size_t(k.except) ? &all.source : &all.target;
+      TComponent* other = i == size_t(k.except) ? &all.target : &all.source;
+      EXPECT_EQ(holder->FindComponent(name.toUpper()), all.made[i]) << name.toStdString();
+      EXPECT_EQ(other->FindComponent(name), nullptr) << name.toStdString();
+    }
+    EXPECT_EQ(all.source.FirstFreeNumber("Shape", 1), each.source.FirstFreeNumber("Shape", 1));
+    EXPECT_EQ(all.target.FirstFreeNumber("Shape", 1), each.target.FirstFreeNumber("Shape", 1));
+  }
+}
+
+TEST(Component, TakeComponentsRaisesBeforeAnythingMovesForATakenName) {
+  TOwners o;
+  Fill(o, {"Shape1", "", "Shape2", "Shape3"}, {"Own1", "SHAPE2"});
+  const std::vector<QString> source = TagsOf(o.source), target = TagsOf(o.target);
+  EXPECT_THROW(o.target.TakeComponents(o.source), EComponentError);
+  EXPECT_EQ(TagsOf(o.source), source);
+  EXPECT_EQ(TagsOf(o.target), target);
+  EXPECT_TRUE(o.source.Log.empty());
+  EXPECT_TRUE(o.target.Log.empty());
+  // The names entered before the clash were taken out again; the source still finds its own.
+  EXPECT_EQ(o.target.FindComponent("Shape1"), nullptr);
+  EXPECT_EQ(o.target.FindComponent("shape2")->TagString(), "own1");
+  for (TComponent* c : o.made) {
+    EXPECT_EQ(c->Owner(), &o.source);
+    if (!c->Name().isEmpty()) {
+      EXPECT_EQ(o.source.FindComponent(c->Name()), c);
+    }
+  }
+}
+
 TEST(Component, LoadingStateEndsWithLoaded) {
   TComponent c;
   EXPECT_FALSE(c.IsLoading());
@@ -359,6 +478,41 @@ TEST(FmxObject, FreeingAnOwnerDetachesItsComponentsFromTheirParents) {
   delete owner;
   EXPECT_EQ(frame.ChildrenList(), std::vector<TFmxObject*>{other});
   EXPECT_EQ(log.size(), 3u);
+}
+
+// An owner that goes whole still tells everyone outside it: watchers, guarded pointers and the queue of
+// components to free; components freed by another of its components go once.
+TEST(FmxObject, AnOwnerGoingWholeStillTellsWhatLivesOn) {
+  std::vector<QString> log;
+  auto* watcher = new TTracked(nullptr, nullptr, "watcher");
+  auto* owner = new TComponent();
+  std::vector<TGuardedPtr<TComponent>> guards;
+  auto* group = new TLoggedObject(owner, &log, "group");
+  group->SetName("Group");
+  for (int i = 0; i < 3; ++i) {
+    auto* member = new TLoggedObject(owner, &log, "member" + QString::number(i));
+    member->SetName("Member" + QString::number(i));
+    member->SetParent(group);
+    guards.emplace_back(member);
+  }
+  auto* queued = new TLoggedObject(owner, &log, "queued");
+  queued->Release();
+  watcher->FreeNotification(group);
+  watcher->FreeNotification(guards[1].Get());
+  guards.emplace_back(group);
+  guards.emplace_back(queued);
+  const std::vector<TComponent*> watched = {group, guards[1].Get()};
+  const int queuedBefore = TComponent::ReleasedCount();
+  delete owner;
+  EXPECT_EQ(Sorted(log), Sorted({"free group", "free member0", "free member1", "free member2", "free queued"}));
+  for (const auto& g : guards) EXPECT_FALSE(g);
+  std::vector<TComponent*> heard = watcher->Removed;
+  std::sort(heard.begin(), heard.end());
+  std::vector<TComponent*> expected = watched;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(heard, expected);
+  EXPECT_EQ(TComponent::ReleasedCount(), queuedBefore - 1);
+  delete watcher;
 }
 
 TEST(FmxObject, UpdateBracketsReachGrandchildrenAndEndChildrenFirst) {

@@ -297,6 +297,176 @@ TEST(Control, FreeingTheOwnerDetachesControlsFromTheirParents) {
   EXPECT_EQ(frame.ChildrenCount(), 0);
 }
 
+namespace {
+
+// A root that frees what it owns while it is still whole, as a document root does.
+class TOwningRoot : public TControl {
+ public:
+  using TControl::TControl;
+  ~TOwningRoot() override {
+    Destroying();
+    DestroyComponents();
+  }
+};
+
+TRectF UnionOf(const std::vector<TRectF>& rects) {
+  TRectF u;
+  for (size_t i = 0; i < rects.size(); ++i) u = i == 0 ? rects[i] : UnionRect(u, rects[i]);
+  return u;
+}
+
+bool Covers(const TRectF& outer, const TRectF& inner) {
+  return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right && outer.Bottom >= inner.Bottom;
+}
+
+}  // namespace
+
+// Controls of a tree that goes whole leave their dying parents without a repaint each: what they showed,
+// also far outside their parents, must still reach the host.
+TEST(Control, FreeingADyingTreeRepaintsAllItShowed) {
+  struct Case {
+    const char* name;
+    bool rootOwns;  // the owner is the tree's root (in the host) instead of a component beside the tree
+    bool membersFirst;  // the members are made (so owned) before their groups, and go after them
+  };
+  const Case cases[] = {
+      {"a root freeing what it owns", true, false},
+      {"a root freeing what it owns, members made first", true, true},
+      {"an owner beside a living tree", false, false},
+      {"an owner beside a living tree, members made first", false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TRecordingScene scene;
+    TControl host;
+    host.SetScene(&scene);
+    host.SetSize(500, 500);
+    auto* root = new TOwningRoot();
+    root->SetParent(&host);
+    root->SetSize(100, 100);
+    TComponent* beside = k.rootOwns ? nullptr : new TComponent();
+    TComponent* owner = k.rootOwns ? static_cast<TComponent*>(root) : beside;
+    TControl *group = nullptr, *inner = nullptr, *far = nullptr, *farther = nullptr;
+    const auto makeMembers = [&] {
+      far = new TControl(owner);
+      farther = new TControl(owner);
+    };
+    if (k.membersFirst) makeMembers();
+    group = new TControl(owner);
+    inner = new TControl(owner);
+    if (!k.membersFirst) makeMembers();
+    group->SetParent(root);
+    group->SetBounds(10, 10, 20, 20);
+    inner->SetParent(group);
+    inner->SetBounds(5, 5, 5, 5);
+    far->SetParent(group);
+    far->SetBounds(300, 300, 10, 10);
+    farther->SetParent(inner);
+    farther->SetBounds(-200, 50, 10, 10);
+    const TRectF farArea = far->AbsoluteRect(), fartherArea = farther->AbsoluteRect();
+    TGuardedPtr<TControl> guards[] = {group, inner, far, farther};
+    scene.Rects.clear();
+    delete (k.rootOwns ? static_cast<TComponent*>(root) : beside);
+    ASSERT_FALSE(scene.Rects.empty());
+    const TRectF shown = UnionOf(scene.Rects);
+    EXPECT_TRUE(Covers(shown, farArea));
+    EXPECT_TRUE(Covers(shown, fartherArea));
+    for (const auto& g : guards) EXPECT_FALSE(g);
+    if (!k.rootOwns) {
+      EXPECT_EQ(root->ControlsCount(), 0);
+      delete root;
+    }
+    EXPECT_EQ(host.ChildrenCount(), 0);
+  }
+}
+
+namespace {
+
+class TCountingControl : public TControl {
+ public:
+  using TControl::TControl;
+  int Finished = 0;
+
+ protected:
+  void FinishUpdate() override {
+    ++Finished;
+    TControl::FinishUpdate();
+  }
+};
+
+}  // namespace
+
+TEST(Control, TakeChildrenLeavesWhatAddingEachWould) {
+  struct TTree {
+    TControl from, to;
+    std::vector<TFmxObject*> kids;
+  };
+  // A source with controls, an object that is no control and an aligned control; a target with a child.
+  const auto build = [](TTree& t, int fromUpdates, int toUpdates) {
+    t.from.SetSize(200, 100);
+    t.to.SetSize(50, 40);
+    (new TControl())->SetParent(&t.to);
+    for (int i = 0; i < 4; ++i) {
+      TFmxObject* o = i == 2 ? new TFmxObject() : static_cast<TFmxObject*>(new TCountingControl());
+      o->SetTag(i);
+      o->SetParent(&t.from);
+      t.kids.push_back(o);
+    }
+    static_cast<TControl*>(t.kids[3])->SetAlign(TAlignLayout::Client);
+    for (int i = 0; i < fromUpdates; ++i) t.from.BeginUpdate();
+    for (int i = 0; i < toUpdates; ++i) t.to.BeginUpdate();
+  };
+  const auto tags = [](const auto& list) {
+    std::vector<intptr_t> out;
+    for (const auto* o : list) out.push_back(o->Tag());
+    return out;
+  };
+  struct Case {
+    int fromUpdates, toUpdates;
+  };
+  const Case cases[] = {{0, 0}, {1, 0}, {0, 2}, {1, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "updating " << k.fromUpdates << " into " << k.toUpdates);
+    TTree each, all;
+    build(each, k.fromUpdates, k.toUpdates);
+    build(all, k.fromUpdates, k.toUpdates);
+    for (TFmxObject* o : std::vector<TFmxObject*>(each.from.ChildrenList())) o->SetParent(&each.to);
+    all.to.TakeChildren(all.from);
+    for (TTree* t : {&each, &all}) {
+      for (int i = 0; i < k.toUpdates; ++i) t->to.EndUpdate();
+      for (int i = 0; i < k.fromUpdates; ++i) t->from.EndUpdate();
+    }
+    EXPECT_EQ(all.from.ChildrenCount(), 0);
+    EXPECT_TRUE(all.from.Controls().empty());
+    EXPECT_EQ(tags(all.to.ChildrenList()), tags(each.to.ChildrenList()));
+    EXPECT_EQ(tags(all.to.Controls()), tags(each.to.Controls()));
+    for (size_t i = 0; i < all.kids.size(); ++i) {
+      EXPECT_EQ(all.kids[i]->Parent(), &all.to);
+      EXPECT_EQ(all.kids[i]->Index(), each.kids[i]->Index());
+      EXPECT_EQ(all.kids[i]->UpdateCount(), 0);
+      if (i != 2) {
+        EXPECT_EQ(static_cast<TCountingControl*>(all.kids[i])->Finished,
+                  static_cast<TCountingControl*>(each.kids[i])->Finished);
+      }
+    }
+    // The aligned child fills its new parent.
+    EXPECT_EQ(static_cast<TControl*>(all.kids[3])->Size(), TSizeF(50, 40));
+  }
+}
+
+TEST(Control, TakeChildrenRefusesToMakeACycle) {
+  TControl root;
+  auto* child = new TControl();
+  child->SetParent(&root);
+  auto* grandchild = new TControl();
+  grandchild->SetParent(child);
+  EXPECT_THROW(grandchild->TakeChildren(root), EInvalidOperation);
+  EXPECT_THROW(child->TakeChildren(root), EInvalidOperation);
+  EXPECT_THROW(root.TakeChildren(root), EInvalidOperation);
+  EXPECT_EQ(root.ChildrenList(), std::vector<TFmxObject*>{child});
+  EXPECT_EQ(grandchild->Parent(), child);
+}
+
 // ---- Alignment --------------------------------------------------------------------------------------
 
 TEST(Control, ClientAlignmentFillsWhatTheEdgesLeave) {

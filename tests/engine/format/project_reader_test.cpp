@@ -20,6 +20,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -393,6 +394,67 @@ TEST(ProjectReader, ADocumentsTemplatesReplaceTheOldOnesAndADocumentWithoutKeeps
   ASSERT_EQ(top.size(), 1);
   EXPECT_EQ(top[0]->Name(), QStringLiteral("Pattern2"));
   EXPECT_EQ(reader.ObjectNameConversionList().Values(QStringLiteral("Pattern")), QStringLiteral("Pattern2"));
+}
+
+namespace {
+
+class TRectScene : public IScene {
+ public:
+  std::vector<TRectF> Rects;
+  void AddUpdateRect(const TRectF& r) override { Rects.push_back(r); }
+};
+
+}  // namespace
+
+// The objects read join the document as moving each would leave them: owned by its canvas in the order
+// they were read, named there, under their parents; the host hears of them as often whatever their
+// number, and what it hears covers them.
+TEST(ProjectReader, AdoptedObjectsJoinTheDocumentInReadOrderAndTheHostHearsOnce) {
+  std::unique_ptr<TVEKCanvas> built = BuildProject();
+  const QByteArray small = Save(*built);
+  for (int i = 0; i < 20; ++i) {
+    auto* extra = new TVEKSpotlight(built.get());
+    extra->SetShape(new TRectangle());
+    extra->SetBounds(float(30 * i), 600, 20, 20);
+  }
+  const QByteArray large = Save(*built);
+  size_t heard[2] = {0, 0};
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "20 more objects" : "the project");
+    TRectScene scene;
+    auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+    canvas->SetScene(&scene);
+    ASSERT_TRUE(Load(*canvas, pass ? large : small));
+    heard[pass] = scene.Rects.size();
+    ASSERT_FALSE(scene.Rects.empty());
+    TRectF shown = scene.Rects[0];
+    for (const TRectF& r : scene.Rects) shown = UnionRect(shown, r);
+    for (TVEKObject* o : TopLevel(*canvas)) {
+      const TRectF r = o->AbsoluteRect();
+      EXPECT_TRUE(shown.Left <= r.Left && shown.Top <= r.Top && shown.Right >= r.Right && shown.Bottom >= r.Bottom)
+          << Str(o->Name());
+    }
+    EXPECT_EQ(canvas->Components(0), canvas->Templates());
+    int last = 0, seen = 0;
+    std::function<void(TControl&)> walk = [&](TControl& parent) {
+      for (TVEKObject* o : ChildObjects(parent)) {
+        ++seen;
+        EXPECT_EQ(o->GetBase(), canvas.get()) << Str(o->Name());
+        EXPECT_GT(o->ComponentIndex(), last) << Str(o->Name());
+        last = o->ComponentIndex();
+        if (!o->Name().isEmpty()) {
+          EXPECT_EQ(canvas->FindComponent(o->Name().toLower()), o);
+        }
+        walk(*o);
+      }
+    };
+    walk(*canvas);
+    walk(*canvas->Templates());
+    EXPECT_EQ(seen, canvas->ComponentCount() - 1);
+    EXPECT_EQ(canvas->Templates()->ControlsCount(), 1);
+    EXPECT_EQ(TopLevel(*canvas).size(), pass ? 23 : 3);
+  }
+  EXPECT_EQ(heard[1], heard[0]);
 }
 
 TEST(ProjectReader, ACopyIsAddedWithItsPlacementAndNewNames) {

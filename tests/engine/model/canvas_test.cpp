@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -350,6 +351,87 @@ TEST(Canvas, Destroy_Should_FreeEveryObjectWhateverItsParent) {
   EXPECT_FALSE(inGroup);
   EXPECT_FALSE(templ);
   EXPECT_FALSE(loose);
+}
+
+namespace {
+
+// Watches components from outside the canvas: hears which of them went.
+class TWatcher : public TComponent {
+ public:
+  std::vector<TComponent*> Gone;
+
+ protected:
+  void Notification(TComponent* c, TOperation op) override {
+    if (op == TOperation::opRemove) Gone.push_back(c);
+  }
+};
+
+// Records the areas reported to it.
+class TRectScene : public IScene {
+ public:
+  std::vector<TRectF> Rects;
+  void AddUpdateRect(const TRectF& r) override { Rects.push_back(r); }
+};
+
+void CollectOwned(TComponent& owner, std::vector<TGuardedPtr<TComponent>>& all) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    all.emplace_back(owner.Components(i));
+    CollectOwned(*owner.Components(i), all);
+  }
+}
+
+}  // namespace
+
+// Whether alone or shown by a host, a canvas going frees every object once, tells the watchers outside
+// it, leaves the queue of objects to free, and lets the host repaint what it showed.
+TEST(Canvas, Destroy_Should_TellWhatLivesOnAndFreeNestedObjectsOnce) {
+  for (const bool hosted : {false, true}) {
+    SCOPED_TRACE(hosted ? "hosted" : "alone");
+    TRectScene scene;
+    auto canvas = NewCanvas();
+    if (hosted) canvas->SetScene(&scene);
+    TVEKFrame* frame = AddFrame(*canvas, 0, 0, 100, 100);
+    frame->SetName(QStringLiteral("First"));
+    auto* outer = new TVEKGroup(canvas.get());
+    outer->SetParent(frame);
+    auto* inner = new TVEKGroup(canvas.get());
+    inner->SetParent(outer);
+    auto* line = new TVEKLine(canvas.get());
+    line->SetParent(inner);
+    line->SetBounds(900, 700, 40, 30);  // far outside the canvas
+    line->SetShadow(true);
+    auto* text = new TVEKText(canvas.get());
+    text->SetParent(outer);
+    auto* nested = AddFrame(*canvas, 10, 10, 20, 20);
+    nested->SetParent(inner);
+    auto* templ = new TVEKText(canvas.get());
+    templ->SetParent(canvas->Templates());
+    auto* queued = new TVEKShape(canvas.get());
+    queued->SetParent(inner);
+    queued->Release();
+    const TRectF lineArea = line->AbsoluteRect();
+    std::vector<TGuardedPtr<TComponent>> all;
+    CollectOwned(*canvas, all);
+    TWatcher watcher;
+    const std::vector<TComponent*> watched = {frame, inner, line, nested, templ};
+    for (TComponent* c : watched) watcher.FreeNotification(c);
+    const int queuedBefore = TComponent::ReleasedCount();
+    scene.Rects.clear();
+    canvas.reset();
+    for (const auto& g : all) EXPECT_FALSE(g);
+    std::vector<TComponent*> gone = watcher.Gone, expected = watched;
+    std::sort(gone.begin(), gone.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(gone, expected);
+    EXPECT_EQ(TComponent::ReleasedCount(), queuedBefore - 1);
+    if (hosted) {
+      ASSERT_FALSE(scene.Rects.empty());
+      TRectF shown = scene.Rects[0];
+      for (const TRectF& r : scene.Rects) shown = UnionRect(shown, r);
+      EXPECT_TRUE(shown.Left <= lineArea.Left && shown.Top <= lineArea.Top && shown.Right >= lineArea.Right &&
+                  shown.Bottom >= lineArea.Bottom);
+    }
+  }
 }
 
 TEST(Canvas, GetChildObjectsByClass_Should_StopAtMatches) {
