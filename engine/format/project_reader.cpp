@@ -21,6 +21,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -69,6 +70,8 @@ struct TVEKReader::TLoad {
   TArchiveEntries Entries{&Zip};
   pugi::xml_document Doc;
   pugi::xml_node Root;
+  // Until the load ends, adopting the document included.
+  std::optional<TXmlElementIndex> Parts;
   Integer Version = kDocumentVersion;
   std::unique_ptr<TVEKCanvas> Staged;
   bool ReplaceTemplates = false;
@@ -125,6 +128,10 @@ bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentI
     load.Zip.ExtractToStream(kDocumentEntry, xml);
     XmlParse(load.Doc, xml.Bytes(), kXmlParseOptions, {kProjectXmlMaxDepth, kProjectXmlMaxElements});
     load.Root = load.Doc.document_element();
+    // The parts of the document the load asks for, found in one walk: the frames list and the templates
+    // (mostly absent) would each be looked for through every object, the styles twice.
+    load.Parts.emplace(load.Root, std::initializer_list<const char*>{"objects", "templates", "frames", "config",
+                                                                     "playervariables", "style", "script"});
     result = AResultList ? ReadCopy(load) : ReadProject(load);
     load.Zip.Close();
   } catch (const Exception& e) {

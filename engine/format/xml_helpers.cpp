@@ -225,13 +225,60 @@ bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def) {
   return a ? ParseBoolText(a.value(), def) : def;
 }
 
+namespace {
+thread_local TXmlElementIndex* gElementIndex = nullptr;
+}  // namespace
+
+TXmlElementIndex::TXmlElementIndex(const pugi::xml_node& element, std::initializer_list<const char*> names)
+    : FElement(element), FNames(names), FOuter(gElementIndex) {
+  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+    if (const int slot = Slot(n.name()); slot >= 0) FFound.emplace_back(n, slot);
+  gElementIndex = this;
+}
+
+TXmlElementIndex::~TXmlElementIndex() { gElementIndex = FOuter; }
+
+int TXmlElementIndex::Slot(const char* name) const {
+  for (size_t i = 0; i < FNames.size(); ++i)
+    if (SameNameNoCase(name, FNames[i])) return int(i);
+  return -1;
+}
+
+const TXmlElementIndex* TXmlElementIndex::For(const pugi::xml_node& element, std::initializer_list<const char*> names) {
+  for (const TXmlElementIndex* x = gElementIndex; x; x = x->FOuter)
+    if (x->FElement == element &&
+        std::all_of(names.begin(), names.end(), [x](const char* name) { return x->Slot(name) >= 0; }))
+      return x;
+  return nullptr;
+}
+
+std::vector<pugi::xml_node> TXmlElementIndex::Find(std::initializer_list<const char*> names) const {
+  std::vector<int> slots;
+  for (const char* name : names) slots.push_back(Slot(name));
+  std::vector<pugi::xml_node> out;
+  for (const auto& [node, slot] : FFound)
+    if (std::find(slots.begin(), slots.end(), slot) != slots.end()) out.push_back(node);
+  return out;
+}
+
+pugi::xml_node TXmlElementIndex::First(const char* name) const {
+  const int slot = Slot(name);
+  for (const auto& [node, s] : FFound)
+    if (s == slot) return node;
+  return pugi::xml_node();
+}
+
 pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {
+  if (gElementIndex)
+    if (const TXmlElementIndex* index = TXmlElementIndex::For(element, {name})) return index->First(name);
   for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
     if (SameNameNoCase(n.name(), name)) return n;
   return pugi::xml_node();
 }
 
 std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const char* name) {
+  if (gElementIndex)
+    if (const TXmlElementIndex* index = TXmlElementIndex::For(element, {name})) return index->Find({name});
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
     if (SameNameNoCase(n.name(), name)) out.push_back(n);
@@ -239,6 +286,8 @@ std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const
 }
 
 std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, std::initializer_list<const char*> names) {
+  if (gElementIndex)
+    if (const TXmlElementIndex* index = TXmlElementIndex::For(element, names)) return index->Find(names);
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
     if (std::any_of(names.begin(), names.end(), [&](const char* name) { return SameNameNoCase(n.name(), name); }))

@@ -108,6 +108,32 @@ pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name);
 std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const char* name);
 // The same for elements of any of the names, in one walk.
 std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, std::initializer_list<const char*> names);
+
+// While it lives, the two searches above answer for `element` and any of `names` from one walk made when
+// it is built, instead of walking the element's whole tree for each question (a document is asked for
+// several parts, some of which it does not have). The tree must not change meanwhile. Scopes nest (per
+// thread); questions about other elements or names are answered by a walk.
+class TXmlElementIndex {
+ public:
+  TXmlElementIndex(const pugi::xml_node& element, std::initializer_list<const char*> names);
+  ~TXmlElementIndex();
+  TXmlElementIndex(const TXmlElementIndex&) = delete;
+  TXmlElementIndex& operator=(const TXmlElementIndex&) = delete;
+
+  // The index that covers `element` and every one of `names`, innermost first; nullptr when none does.
+  static const TXmlElementIndex* For(const pugi::xml_node& element, std::initializer_list<const char*> names);
+  // The elements below the indexed one named as any of `names` (all of them indexed), in document order.
+  std::vector<pugi::xml_node> Find(std::initializer_list<const char*> names) const;
+  pugi::xml_node First(const char* name) const;
+
+ private:
+  int Slot(const char* name) const;  // -1 for a name not indexed
+  pugi::xml_node FElement;
+  std::vector<const char*> FNames;
+  // Every element found, in document order, with the slot of its name.
+  std::vector<std::pair<pugi::xml_node, int>> FFound;
+  TXmlElementIndex* FOuter;
+};
 // The child elements in document order (text, CDATA and other nodes left out).
 std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element);
 

@@ -293,3 +293,47 @@ TEST(XmlHelpers, FindElementsListsEveryMatchInDocumentOrder) {
   for (const pugi::xml_node& e : XmlFindElements(mixed, {"s", "t"})) ids << XmlAttrText(e, "id");
   EXPECT_EQ(ids, QStringList({"1", "2", "3", "4"}));
 }
+
+// An element index answers the searches of its element and names as the walk does (first match, every
+// match in document order, names in another case, names of the element itself left out); other elements,
+// names it does not hold and nested indexes are answered as without it.
+TEST(XmlHelpers, ElementIndexAnswersAsTheWalk) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = Parse(doc, "<Style><style id=\"1\"/><objects><shape><Objects><Script id=\"2\"/>"
+                                         "</Objects></shape></objects><frames><style id=\"3\"/></frames>"
+                                         "<script id=\"4\"/></Style>");
+  const pugi::xml_node objects = root.child("objects");
+  const auto ids = [](const std::vector<pugi::xml_node>& nodes) {
+    QStringList out;
+    for (const pugi::xml_node& n : nodes) out << QString::fromUtf8(n.attribute("id").value()) + QString::fromUtf8(n.name());
+    return out;
+  };
+  const auto answers = [&] {
+    QStringList out;
+    for (const pugi::xml_node& e : {root, objects}) {
+      for (const char* name : {"style", "STYLE", "objects", "script", "frames", "templates", "shape"}) {
+        out << QString::fromUtf8(XmlFindElement(e, name).name()) << Names(XmlFindElements(e, name));
+      }
+      out << ids(XmlFindElements(e, {"style", "Script"})) << ids(XmlFindElements(e, {"style", "shape"}));
+    }
+    return out;
+  };
+  const QStringList walked = answers();
+  EXPECT_EQ(ids(XmlFindElements(root, {"style", "script"})),
+            (QStringList{"1style", "2Script", "3style", "4script"}));
+  {
+    const TXmlElementIndex index(root, {"style", "script", "objects", "templates", "frames"});
+    EXPECT_EQ(answers(), walked);
+    EXPECT_EQ(TXmlElementIndex::For(root, {"shape"}), nullptr);
+    EXPECT_EQ(TXmlElementIndex::For(objects, {"style"}), nullptr);
+    {
+      const TXmlElementIndex inner(objects, {"shape", "objects"});
+      EXPECT_EQ(answers(), walked);
+      EXPECT_EQ(TXmlElementIndex::For(root, {"Style"}), &index);
+      EXPECT_EQ(TXmlElementIndex::For(objects, {"SHAPE"}), &inner);
+    }
+    EXPECT_EQ(TXmlElementIndex::For(objects, {"shape"}), nullptr);
+  }
+  EXPECT_EQ(TXmlElementIndex::For(root, {"style"}), nullptr);
+  EXPECT_EQ(answers(), walked);
+}
