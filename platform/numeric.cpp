@@ -113,6 +113,7 @@ namespace {
 // Decimals without exponent whose digits fit 53 bits and whose fraction has at most 22 digits: the digits
 // and the power of ten are both exact doubles, so one division rounds as a full conversion does. Most
 // stored numbers are of this form ("37.0000").
+// E is the end of the text, or nullptr for text ended by a NUL.
 bool TryShortDecimal(const char* b, const char* e, double& value) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -122,6 +123,7 @@ bool TryShortDecimal(const char* b, const char* e, double& value) {
   int count = 0, fraction = -1;
   for (; p != e; ++p) {
     const char c = *p;
+    if (!e && c == 0) break;
     if (c >= '0' && c <= '9') {
       if (++count > 16) return false;
       digits = digits * 10 + std::uint64_t(c - '0');
@@ -181,6 +183,8 @@ bool TryStrToFloatC(const QString& text, double& value) {
 }
 
 bool TryStrToFloatC(const char* text, double& value) {
+  // Most stored numbers are short decimals, read in the one pass that finds their end.
+  if (*text && TryShortDecimal(text, nullptr, value)) return true;
   const char* e = text;
   while (*e) ++e;
   if (TryPlainFloat(text, e, value)) return true;
