@@ -303,8 +303,15 @@ std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element) {
 }
 
 QString XmlText(const pugi::xml_node& element) {
+  // Nearly always the content is one text node: it converts without being joined first.
+  pugi::xml_node first;
+  int texts = 0;
+  for (pugi::xml_node c = element.first_child(); c && texts < 2; c = c.next_sibling())
+    if (IsText(c) && texts++ == 0) first = c;
+  if (texts == 0) return QString();
+  if (texts == 1) return Utf8(first.value());
   QByteArray utf8;
-  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+  for (pugi::xml_node c = first; c; c = c.next_sibling())
     if (IsText(c)) utf8.append(c.value());
   return QString::fromUtf8(utf8);
 }
