@@ -58,7 +58,8 @@ class TXmlAttributeScope {
   TXmlAttributeScope(const TXmlAttributeScope&) = delete;
   TXmlAttributeScope& operator=(const TXmlAttributeScope&) = delete;
 
-  // The scope that covers `element`, innermost first; nullptr when none does.
+  // The scope that covers `element`, innermost first; nullptr when none does, or when that one holds no
+  // table (an element of more attributes than it takes).
   static const TXmlAttributeScope* For(const pugi::xml_node& element);
   // The first attribute of that name, as XmlAttribute finds it.
   pugi::xml_attribute Find(const char* name) const;
