@@ -274,8 +274,8 @@ void TVEKCustomShape::SetFillGradientDirection(Integer Value) {
   FFillGradientDirection = Value;
   TPointF start, stop;
   GradientPoints(Value, start, stop);
-  FFill->Gradient().SetStartPosition(start);
-  FFill->Gradient().SetStopPosition(stop);
+  // Most fills are no gradient: the line waits in the brush until one is made.
+  FFill->SetGradientLine(start, stop);
 }
 
 // ---- Object interface ----
