@@ -81,11 +81,12 @@ void TVEKCustomShape::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 void TVEKCustomShape::FitGeometryPath() {
-  auto* path = dynamic_cast<TPath*>(FShape);
-  if (!path || path->Data().IsEmpty() || LocalRect().IsEmpty()) return;
+  // Asked at every change of size: the geometry says whether it has data, without a cast.
+  TPathData* data = FShape ? FShape->OwnPathData() : nullptr;
+  if (!data || data->IsEmpty() || LocalRect().IsEmpty()) return;
   TPathData fitted;
-  AddShapeOutline(fitted, path, OutlineRect());
-  path->Data().Assign(fitted);
+  AddShapeOutline(fitted, FShape, OutlineRect());
+  data->Assign(fitted);
 }
 
 TRectangle* TVEKCustomShape::AddShape(TShape* AShape, bool) {
