@@ -157,9 +157,27 @@ TBrush::TBrush(TBrushKind kind, TAlphaColor color) : FKind(kind), FColor(color) 
 TGradient& TBrush::OwnGradient() const {
   if (!FGradient) {
     FGradient = std::make_unique<TGradient>();
+    FGradient->SetStartPosition(FGradientStart);
+    FGradient->SetStopPosition(FGradientStop);
     FGradient->OnChanged = [self = const_cast<TBrush*>(this)] { self->Changed(); };
   }
   return *FGradient;
+}
+
+void TBrush::SetGradientLine(const TPointF& start, const TPointF& stop) {
+  if (FGradient) {
+    FGradient->SetStartPosition(start);
+    FGradient->SetStopPosition(stop);
+    return;
+  }
+  if (start != FGradientStart) {
+    FGradientStart = start;
+    Changed();
+  }
+  if (stop != FGradientStop) {
+    FGradientStop = stop;
+    Changed();
+  }
 }
 
 TBrushBitmap& TBrush::OwnBitmap() const {
@@ -191,9 +209,19 @@ void TBrush::Assign(const TBrush& source) {
   auto saved = std::move(OnChanged);
   FKind = source.FKind;
   FColor = source.FColor;
-  // A part the source never made is the default one; a part made here stays, as a caller may hold it.
-  if (source.FGradient) OwnGradient().Assign(*source.FGradient);
-  else if (FGradient) FGradient->Assign(TGradient());
+  // A part the source never made is the default one (a gradient along the line the source keeps); a part
+  // made here stays, as a caller may hold it.
+  if (source.FGradient) {
+    OwnGradient().Assign(*source.FGradient);
+  } else if (FGradient) {
+    TGradient made;
+    made.SetStartPosition(source.FGradientStart);
+    made.SetStopPosition(source.FGradientStop);
+    FGradient->Assign(made);
+  } else {
+    FGradientStart = source.FGradientStart;
+    FGradientStop = source.FGradientStop;
+  }
   if (source.FBitmap) OwnBitmap().Assign(*source.FBitmap);
   else if (FBitmap) FBitmap->Assign(TBrushBitmap());
   OnChanged = std::move(saved);

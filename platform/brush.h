@@ -99,6 +99,9 @@ class TBrush {
   const TGradient& Gradient() const { return OwnGradient(); }
   TBrushBitmap& Bitmap() { return OwnBitmap(); }
   const TBrushBitmap& Bitmap() const { return OwnBitmap(); }
+  // Gradient().SetStartPosition(start) then SetStopPosition(stop), with the same notifications, but a
+  // brush without a gradient keeps the two points for the gradient it makes later.
+  void SetGradientLine(const TPointF& start, const TPointF& stop);
 
   // Copies kind, colour, gradient and bitmap.
   virtual void Assign(const TBrush& source);
@@ -117,6 +120,9 @@ class TBrush {
   TAlphaColor FColor;
   mutable std::unique_ptr<TGradient> FGradient;
   mutable std::unique_ptr<TBrushBitmap> FBitmap;
+  // The start and stop the gradient is made with (while there is none).
+  TPointF FGradientStart{0, 0};
+  TPointF FGradientStop{0, 1};
   TGradient& OwnGradient() const;
   TBrushBitmap& OwnBitmap() const;
 };

@@ -686,12 +686,17 @@ TRectF TControl::CullBounds(const TMatrix& ParentInverse) const {
 }
 
 void TControl::Repaint() {
-  ContentChanged();
-  if (IsUpdating()) return;
-  for (const TControl* c = this; c; c = c->ParentControl())
-    if (!c->FVisible) return;
-  IScene* scene = Scene();
-  if (!scene || scene->IsUpdatingDisabled()) return;
+  // Asked for at every change of every object: one walk up marks the content changed, finds a hidden
+  // control on the way and the scene.
+  const uint64_t stamp = ++gCullStamp;
+  bool shown = true;
+  IScene* scene = nullptr;
+  for (TControl* c = this; c; c = c->ParentControl()) {
+    c->FContentStamp = stamp;
+    shown = shown && c->FVisible;
+    if (!scene) scene = c->FScene;
+  }
+  if (IsUpdating() || !shown || !scene || scene->IsUpdatingDisabled()) return;
   scene->AddUpdateRect(UpdateRect());
 }
 

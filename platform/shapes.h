@@ -19,6 +19,8 @@ class TShape : public TControl {
   const TBrush& Fill() const { return FFill; }
   TStrokeBrush& Stroke() { return FStroke; }
   const TStrokeBrush& Stroke() const { return FStroke; }
+  // The free path's own data, nullptr for the shapes drawn from their rectangle alone.
+  virtual TPathData* OwnPathData() { return nullptr; }
 
  protected:
   // The local rectangle less half the outline's thickness on every side: where the outline runs.
@@ -118,6 +120,7 @@ class TPath : public TShape {
 
   TPathData& Data() { return FData; }
   const TPathData& Data() const { return FData; }
+  TPathData* OwnPathData() override { return &FData; }
 
  private:
   TPathData FData;

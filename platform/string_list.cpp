@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 
 namespace {
@@ -48,7 +49,7 @@ const QString& TStringList::operator[](Integer index) const {
 void TStringList::SetStrings(Integer index, const QString& s) {
   CheckUnsorted();
   CheckIndex(index);
-  Changing();
+  StartChange();
   FNameIndexValid = false;
   FList[size_t(index)].FString = s;
   Changed();
@@ -61,7 +62,7 @@ void* TStringList::Objects(Integer index) const {
 
 void TStringList::SetObjects(Integer index, void* object) {
   CheckIndex(index);
-  Changing();
+  StartChange();
   FList[size_t(index)].FObject = object;
   Changed();
 }
@@ -101,7 +102,7 @@ void TStringList::InsertObject(Integer index, const QString& s, void* object) {
 }
 
 void TStringList::InsertItem(Integer index, const QString& s, void* object, const QString* nameKey) {
-  Changing();
+  StartChange();
   // Appending keeps the name index; an insertion before the end moves the lines after it.
   if (index != Count()) FNameIndexValid = false;
   FList.insert(FList.begin() + index, TStringItem{s, object});
@@ -111,7 +112,7 @@ void TStringList::InsertItem(Integer index, const QString& s, void* object, cons
 
 void TStringList::Delete(Integer index) {
   CheckIndex(index);
-  Changing();
+  StartChange();
   FNameIndexValid = false;
   FList.erase(FList.begin() + index);
   Changed();
@@ -119,7 +120,7 @@ void TStringList::Delete(Integer index) {
 
 void TStringList::Clear() {
   if (FList.empty()) return;
-  Changing();
+  StartChange();
   FNameIndexValid = false;
   FList.clear();
   FList.shrink_to_fit();
@@ -130,7 +131,7 @@ void TStringList::Exchange(Integer index1, Integer index2) {
   CheckUnsorted();
   CheckIndex(index1);
   CheckIndex(index2);
-  Changing();
+  StartChange();
   FNameIndexValid = false;
   std::swap(FList[size_t(index1)], FList[size_t(index2)]);
   Changed();
@@ -142,7 +143,7 @@ void TStringList::Move(Integer curIndex, Integer newIndex) {
   CheckUnsorted();
   CheckIndex(curIndex);
   CheckIndex(newIndex);
-  Changing();
+  StartChange();
   FNameIndexValid = false;
   TStringItem item = FList[size_t(curIndex)];
   FList.erase(FList.begin() + curIndex);
@@ -153,7 +154,7 @@ void TStringList::Move(Integer curIndex, Integer newIndex) {
 void TStringList::Assign(const TStringList& source) {
   if (&source == this) return;
   TUpdateBracket bracket(*this);
-  Changing();
+  StartChange();
   FNameIndexValid = false;
   FList = source.FList;
   FSorted = source.FSorted;
@@ -235,7 +236,7 @@ void TStringList::SortItems(const std::function<bool(Integer, Integer)>& less) {
 
 void TStringList::Sort() {
   if (FSorted || Count() < 2) return;
-  Changing();
+  StartChange();
   SortItems([this](Integer a, Integer b) {
     return CompareStrings(FList[size_t(a)].FString, FList[size_t(b)].FString) < 0;
   });
@@ -244,7 +245,7 @@ void TStringList::Sort() {
 
 void TStringList::CustomSort(const TStringListSortCompare& compare) {
   if (FSorted || Count() < 2 || !compare) return;
-  Changing();
+  StartChange();
   // The comparison sees the list as it was; the new order is applied afterwards.
   SortItems([this, &compare](Integer a, Integer b) { return compare(*this, a, b) < 0; });
   Changed();
@@ -523,6 +524,16 @@ void TStringList::EndUpdate() {
   if (FUpdateCount <= 0) return;
   --FUpdateCount;
   if (FUpdateCount == 0) Changed();
+}
+
+quint64 TStringList::NextRevision() {
+  static std::atomic<quint64> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TStringList::StartChange() {
+  FRevision = NextRevision();
+  Changing();
 }
 
 void TStringList::Changing() {

@@ -109,7 +109,13 @@ class TStringList {
   QString Text() const;
   void SetText(const QString& text);
   QString LineBreak() const { return FLineBreak; }
-  void SetLineBreak(const QString& lineBreak) { FLineBreak = lineBreak; }
+  void SetLineBreak(const QString& lineBreak) {
+    FLineBreak = lineBreak;
+    FRevision = NextRevision();
+  }
+  // Changes with every change of the lines (or their objects) and of the line break, and no two lists of
+  // the process ever share one: an equal revision means the same text, without comparing it.
+  quint64 Revision() const { return FRevision; }
 
   // Delimited text: items joined by the delimiter; an item holding the quote character, the delimiter,
   // a NUL or (unless the delimiter is strict) a character up to the blank is quoted, with inner quote
@@ -160,6 +166,9 @@ class TStringList {
     void* FObject = nullptr;
   };
 
+  static quint64 NextRevision();
+  // Every change of the lines starts here: a new revision, then Changing.
+  void StartChange();
   void CheckIndex(Integer index) const;
   void CheckUnsorted() const;
   // NameKey, when given, is the key of the line's name, known already.
@@ -182,6 +191,7 @@ class TStringList {
   QChar FNameValueSeparator = QLatin1Char('=');
   QString FLineBreak = QStringLiteral("\r\n");
   bool FStrictDelimiter = false;
+  quint64 FRevision = NextRevision();
   // The lines of each name key, in order; rebuilt after any change but an append. Most names stand in
   // one line: the first needs no list of its own.
   struct TNameRows {

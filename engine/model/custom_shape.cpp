@@ -81,11 +81,12 @@ void TVEKCustomShape::Notification(TComponent* AComponent, TOperation Operation)
 }
 
 void TVEKCustomShape::FitGeometryPath() {
-  auto* path = dynamic_cast<TPath*>(FShape);
-  if (!path || path->Data().IsEmpty() || LocalRect().IsEmpty()) return;
+  // Asked at every change of size: the geometry says whether it has data, without a cast.
+  TPathData* data = FShape ? FShape->OwnPathData() : nullptr;
+  if (!data || data->IsEmpty() || LocalRect().IsEmpty()) return;
   TPathData fitted;
-  AddShapeOutline(fitted, path, OutlineRect());
-  path->Data().Assign(fitted);
+  AddShapeOutline(fitted, FShape, OutlineRect());
+  data->Assign(fitted);
 }
 
 TRectangle* TVEKCustomShape::AddShape(TShape* AShape, bool) {
@@ -274,8 +275,8 @@ void TVEKCustomShape::SetFillGradientDirection(Integer Value) {
   FFillGradientDirection = Value;
   TPointF start, stop;
   GradientPoints(Value, start, stop);
-  FFill->Gradient().SetStartPosition(start);
-  FFill->Gradient().SetStopPosition(stop);
+  // Most fills are no gradient: the line waits in the brush until one is made.
+  FFill->SetGradientLine(start, stop);
 }
 
 // ---- Object interface ----

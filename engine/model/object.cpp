@@ -37,7 +37,6 @@ TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AO
   FStroke = std::make_unique<TVEKOutlineBrush>(TBrushKind::None, TAlphaColor(0xFF000000));
   FStroke->SetThickness(0);
   FStroke->OnChanged = [this] { StrokeChanged(this); };
-  FDataAttributes = std::make_unique<TStringList>();
   if (canvas) canvas->DoDrawingChanged(this);
 }
 
@@ -64,6 +63,17 @@ TVEKCanvas* TVEKObject::GetBase() const {
   if (!owner) return nullptr;
   if (typeid(*owner) == typeid(TVEKCanvas)) return static_cast<TVEKCanvas*>(owner);
   return dynamic_cast<TVEKCanvas*>(owner);
+}
+
+TStringList* TVEKObject::DataAttributes() {
+  if (!FDataAttributes) FDataAttributes = std::make_unique<TStringList>();
+  return FDataAttributes.get();
+}
+
+const TStringList* TVEKObject::DataAttributes() const {
+  // An object that never had any shows the one empty list; nothing can change it through a const pointer.
+  static const TStringList none;
+  return FDataAttributes ? FDataAttributes.get() : &none;
 }
 
 void TVEKObject::NameAfterClass() {

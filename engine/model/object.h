@@ -194,8 +194,8 @@ class TVEKObject : public TVEKBase {
   const QString& HtmlClasses() const { return FHtmlClasses; }
   void SetHtmlClasses(const QString& Value) { FHtmlClasses = Value; }
   // name=value lines written as "data-" attributes by the web export.
-  TStringList* DataAttributes() { return FDataAttributes.get(); }
-  const TStringList* DataAttributes() const { return FDataAttributes.get(); }
+  TStringList* DataAttributes();
+  const TStringList* DataAttributes() const;
   // Scaled with the parent when the parent's size changes.
   bool AlignParent() const { return FAlignParent; }
   void SetAlignParent(bool Value) { FAlignParent = Value; }
@@ -355,6 +355,7 @@ class TVEKObject : public TVEKBase {
   bool FStrokeWidthDefault = false;
   bool FStrokeColorDefault = false;
   QString FHtmlClasses;
+  // Made on the first call that may change it: most objects of a drawing have no data attributes.
   std::unique_ptr<TStringList> FDataAttributes;
   bool FAlignParent = false;
   bool FIsFrame = false;

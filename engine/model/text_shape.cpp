@@ -199,13 +199,14 @@ namespace {
 QString PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* AScheme) {
   static thread_local bool valid = false;
   static thread_local QString base, addOn, joined;
+  // The canvas lines are known by their revision, which no other list or state of a list shares.
   static thread_local bool withCanvas = false;
-  static thread_local TStringList canvasLines;
+  static thread_local quint64 canvasRevision = 0;
   const QString b = TextBaseCSS();
   const QString a = AScheme ? AScheme->AddOnCSS() : QString();
   const TStringList* lines = ACanvas ? ACanvas->CSS() : nullptr;
   const bool same = valid && b == base && a == addOn && (lines != nullptr) == withCanvas &&
-                    (!lines || (lines->LineBreak() == canvasLines.LineBreak() && lines->Equals(canvasLines)));
+                    (!lines || lines->Revision() == canvasRevision);
   if (!same) {
     joined = b;
     if (lines) joined += lines->Text();
@@ -213,7 +214,7 @@ QString PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* AScheme
     base = b;
     addOn = a;
     withCanvas = lines != nullptr;
-    if (lines) canvasLines.Assign(*lines);
+    canvasRevision = lines ? lines->Revision() : 0;
     valid = true;
   }
   return joined;

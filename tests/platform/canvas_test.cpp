@@ -350,6 +350,43 @@ TEST(TBrush, GradientAndPictureMadeOnDemandCopyAsWhole) {
   EXPECT_TRUE(TBrush(TBrushKind::Bitmap).IsNone());
 }
 
+// A gradient line set on a brush without a gradient reports and ends up as setting it on the gradient would,
+// and goes with the brush when it is copied before the gradient is made.
+TEST(TBrush, GradientLineKeptUntilTheGradientIsMade) {
+  struct Case {
+    bool madeBefore;
+    TPointF start, stop;
+  };
+  const Case cases[] = {
+      {false, {0, 0}, {1, 0}}, {true, {0, 0}, {1, 0}}, {false, {0, 0}, {0, 1}},
+      {true, {0, 0}, {0, 1}},  {false, {1, 1}, {0, 0}}, {true, {0.5f, 0}, {0.5f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "made " << c.madeBefore << ", stop " << c.stop.X << "," << c.stop.Y);
+    TBrush viaGradient(TBrushKind::Gradient), viaLine(TBrushKind::Gradient);
+    int gradientChanges = 0, lineChanges = 0;
+    viaGradient.OnChanged = [&] { ++gradientChanges; };
+    viaLine.OnChanged = [&] { ++lineChanges; };
+    if (c.madeBefore) (void)viaLine.Gradient();
+    viaGradient.Gradient().SetStartPosition(c.start);
+    viaGradient.Gradient().SetStopPosition(c.stop);
+    viaLine.SetGradientLine(c.start, c.stop);
+    EXPECT_EQ(lineChanges, gradientChanges);
+    // The line goes with a copy to a brush without a gradient and to one that made its own.
+    TBrush fresh, made;
+    const TGradient* held = &made.Gradient();
+    fresh.Assign(viaLine);
+    made.Assign(viaLine);
+    EXPECT_TRUE(viaLine.Gradient().Equals(viaGradient.Gradient()));
+    EXPECT_TRUE(fresh.Gradient().Equals(viaGradient.Gradient()));
+    EXPECT_TRUE(made.Gradient().Equals(viaGradient.Gradient()));
+    EXPECT_EQ(held, &made.Gradient());
+    // Setting it again changes nothing and reports nothing.
+    viaLine.SetGradientLine(c.start, c.stop);
+    EXPECT_EQ(lineChanges, gradientChanges);
+  }
+}
+
 // Gradients and colour animations blend by one rule: per channel, halves to even.
 TEST(TGradient, BlendsColoursAsColourAnimationsDo) {
   struct Case { TAlphaColor from, to; float t; };

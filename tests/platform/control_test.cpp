@@ -323,6 +323,46 @@ bool Covers(const TRectF& outer, const TRectF& inner) {
 
 // Controls of a tree that goes whole leave their dying parents without a repaint each: what they showed,
 // also far outside their parents, must still reach the host.
+// A repaint deep in a tree goes to the nearest scene above, not while any control up to the root is hidden,
+// and leaves every ancestor's cull box to be made again.
+TEST(Control, RepaintGoesToTheNearestSceneAndMarksEveryAncestorChanged) {
+  struct Case {
+    const char* name;
+    int sceneAt;   // 0 root, 1 middle
+    int hiddenAt;  // -1 none, 0 root, 1 middle, 2 the control itself
+    int reportsTo;  // -1 none, else the scene's level
+  };
+  const Case cases[] = {
+      {"scene at the root", 0, -1, 0},   {"scene in the middle", 1, -1, 1},
+      {"root hidden", 0, 0, -1},         {"hidden above the middle scene", 1, 0, -1},
+      {"middle hidden", 0, 1, -1},       {"control hidden", 1, 2, -1},
+  };
+  for (const Case& c : cases) {
+    TRecordingScene scenes[2];
+    TControl root;
+    auto* middle = new TControl();
+    middle->SetParent(&root);
+    auto* leaf = new TControl();
+    leaf->SetParent(middle);
+    TControl* levels[] = {&root, middle, leaf};
+    root.SetSize(400, 400);
+    middle->SetSize(200, 200);
+    leaf->SetBounds(10, 10, 20, 20);
+    levels[c.sceneAt]->SetScene(&scenes[c.sceneAt]);
+    if (c.sceneAt == 1) root.SetScene(&scenes[0]);
+    const TMatrix identity;
+    EXPECT_EQ(root.CullBounds(identity), TRectF(0, 0, 400, 400)) << c.name;
+    if (c.hiddenAt >= 0) levels[c.hiddenAt]->SetVisible(false);
+    scenes[0].Rects.clear();
+    scenes[1].Rects.clear();
+    leaf->SetPosition(TPointF(500, 10));
+    for (int s = 0; s < 2; ++s) EXPECT_EQ(scenes[s].Rects.empty(), s != c.reportsTo) << c.name << " " << s;
+    if (c.hiddenAt < 0) {
+      EXPECT_EQ(root.CullBounds(identity), TRectF(0, 0, 520, 400)) << c.name;
+    }
+  }
+}
+
 TEST(Control, FreeingADyingTreeRepaintsAllItShowed) {
   struct Case {
     const char* name;

@@ -381,3 +381,53 @@ TEST(TStringList, StreamsAndFilesHoldUtf8) {
   EXPECT_THROW(f.LoadFromFile(path + QStringLiteral(".missing")), EFOpenError);
   EXPECT_THROW(l.SaveToFile(zbtest::TempDir() + QStringLiteral("/no/such/dir/x.txt")), EFCreateError);
 }
+
+TEST(TStringList, RevisionChangesWithEveryChangeAndIsSharedByNoOtherList) {
+  struct Case {
+    const char* name;
+    std::function<void(TStringList&)> change;
+  };
+  int object = 0;
+  const Case cases[] = {
+      {"Add", [](TStringList& l) { l.Add(QStringLiteral("d")); }},
+      {"Insert", [](TStringList& l) { l.Insert(0, QStringLiteral("d")); }},
+      {"SetStrings", [](TStringList& l) { l.SetStrings(1, QStringLiteral("x")); }},
+      {"SetObjects", [&](TStringList& l) { l.SetObjects(1, &object); }},
+      {"Delete", [](TStringList& l) { l.Delete(2); }},
+      {"Clear", [](TStringList& l) { l.Clear(); }},
+      {"Exchange", [](TStringList& l) { l.Exchange(0, 2); }},
+      {"Move", [](TStringList& l) { l.Move(0, 2); }},
+      {"Sort", [](TStringList& l) { l.Sort(); }},
+      {"Sorted", [](TStringList& l) { l.SetSorted(true); }},
+      {"CustomSort", [](TStringList& l) { l.CustomSort([](TStringList&, Integer a, Integer b) { return b - a; }); }},
+      {"SetValues", [](TStringList& l) { l.SetValues(QStringLiteral("b"), QStringLiteral("2")); }},
+      {"SetValueFromIndex", [](TStringList& l) { l.SetValueFromIndex(0, QStringLiteral("9")); }},
+      {"SetText", [](TStringList& l) { l.SetText(QStringLiteral("q")); }},
+      {"SetCommaText", [](TStringList& l) { l.SetCommaText(QStringLiteral("q,r")); }},
+      {"AddStrings", [](TStringList& l) { l.AddStrings(QStringList{QStringLiteral("q")}); }},
+      {"Assign", [](TStringList& l) {
+         TStringList other;
+         other.Add(QStringLiteral("q"));
+         l.Assign(other);
+       }},
+      {"SetLineBreak", [](TStringList& l) { l.SetLineBreak(QStringLiteral("\n")); }},
+  };
+  for (const Case& c : cases) {
+    TStringList l;
+    l.SetText(QStringLiteral("c=3\r\nb=1\r\na"));
+    const quint64 before = l.Revision();
+    // Reading changes nothing.
+    (void)l.Text();
+    (void)l.Values(QStringLiteral("b"));
+    (void)l.IndexOf(QStringLiteral("a"));
+    EXPECT_EQ(l.Revision(), before) << c.name;
+    c.change(l);
+    EXPECT_NE(l.Revision(), before) << c.name;
+  }
+  // A list made or filled just like another is still told apart from it.
+  TStringList a, b;
+  EXPECT_NE(a.Revision(), b.Revision());
+  a.Add(QStringLiteral("x"));
+  b.Assign(a);
+  EXPECT_NE(a.Revision(), b.Revision());
+}

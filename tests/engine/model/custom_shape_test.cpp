@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -117,6 +118,36 @@ TEST_F(TShapeFixture, GradientTypes_Should_OrderTheTwoColoursAndFollowTheDirecti
     EXPECT_EQ(s->FillGradientDirection(), c.direction);
     EXPECT_EQ(s->Fill()->Gradient().StartPosition(), c.start) << c.direction;
     EXPECT_EQ(s->Fill()->Gradient().StopPosition(), c.stop) << c.direction;
+  }
+}
+
+// A new shape's gradient runs left to right however it is first reached: asked for, copied to another
+// shape, or kept in a brush and put back.
+TEST_F(TShapeFixture, NewShapeGradient_Should_RunLeftToRight) {
+  struct Case {
+    const char* name;
+    std::function<const TVEKFillBrush*(TVEKShape& fresh)> reach;
+  };
+  TVEKFillBrush kept;
+  const Case cases[] = {
+      {"asked for", [](TVEKShape& fresh) { return fresh.Fill(); }},
+      {"copied", [this](TVEKShape& fresh) {
+         TVEKShape* other = NewShape(new TEllipse(), 0, 0, 80, 80);
+         other->SetFillGradientDirection(90);
+         (void)other->Fill()->Gradient();
+         other->CopyFrom(&fresh, {TCopyAttribute::CopyFill});
+         return other->Fill();
+       }},
+      {"brush assigned", [&kept](TVEKShape& fresh) {
+         kept.Assign(*fresh.Fill());
+         return &kept;
+       }},
+  };
+  for (const Case& c : cases) {
+    TVEKShape* fresh = NewShape(nullptr, 0, 0, 50, 50);
+    const TVEKFillBrush* fill = c.reach(*fresh);
+    EXPECT_EQ(fill->Gradient().StartPosition(), TPointF(0, 0)) << c.name;
+    EXPECT_EQ(fill->Gradient().StopPosition(), TPointF(1, 0)) << c.name;
   }
 }
 

@@ -102,6 +102,27 @@ TEST(Object, Create_Should_SetBaseDefaults) {
   EXPECT_EQ(loose.FrameTitle(), QString());
 }
 
+// Objects without data attributes share one empty list for reading; the first change gives an object its
+// own, which the others never see.
+TEST(Object, DataAttributes_Should_BeEachObjectsOwnOnceChanged) {
+  auto canvas = NewCanvas();
+  auto* a = new TVEKShape(canvas.get());
+  auto* b = new TVEKShape(canvas.get());
+  const TVEKObject& ca = *a;
+  const TVEKObject& cb = *b;
+  EXPECT_EQ(ca.DataAttributes()->Count(), 0);
+  a->DataAttributes()->SetValues(QStringLiteral("role"), QStringLiteral("button"));
+  EXPECT_EQ(ca.DataAttributes()->Text(), QStringLiteral("role=button\r\n"));
+  EXPECT_EQ(ca.DataAttributes(), a->DataAttributes());
+  EXPECT_EQ(cb.DataAttributes()->Count(), 0);
+  b->DataAttributes()->Add(QStringLiteral("x=1"));
+  EXPECT_EQ(cb.DataAttributes()->Text(), QStringLiteral("x=1\r\n"));
+  EXPECT_EQ(ca.DataAttributes()->Text(), QStringLiteral("role=button\r\n"));
+  EXPECT_EQ(TVEKShape(nullptr).DataAttributes()->Count(), 0);
+  const TVEKShape loose(nullptr);
+  EXPECT_EQ(loose.DataAttributes()->Count(), 0);
+}
+
 TEST(Object, MinSizes_Should_FollowVisibleStroke) {
   struct Case {
     TBrushKind kind;

@@ -444,6 +444,32 @@ TEST_F(TTextShapeFixture, StyleChanged_Should_TakeUpEveryChangeOfTheCanvasSheet)
   }
 }
 
+// The sheet is joined again for a canvas sheet changed in place, by any change of its lines.
+TEST_F(TTextShapeFixture, PanelStyles_Should_FollowTheCanvasSheetEditedInPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(TStringList&)> edit;
+  };
+  const Case cases[] = {
+      {"line replaced", [](TStringList& l) { l.SetStrings(0, QStringLiteral("p { color: green }")); }},
+      {"line added", [](TStringList& l) { l.Add(QStringLiteral("i { color: gray }")); }},
+      {"line deleted", [](TStringList& l) { l.Delete(0); }},
+      {"lines exchanged", [](TStringList& l) { l.Exchange(0, 1); }},
+  };
+  const QString original = canvas->CSS()->Text();
+  for (const Case& c : cases) {
+    canvas->CSS()->SetText(QStringLiteral("p { color: red }\r\nb { color: blue }"));
+    TVEKShape* before = Make(0, 0, 50, 50);
+    c.edit(*canvas->CSS());
+    TStringList expected;
+    expected.SetText(TextBaseCSS() + canvas->CSS()->Text() + canvas->ColorScheme()->AddOnCSS());
+    EXPECT_TRUE(Make(0, 0, 50, 50)->HtPanel()->Styles().Equals(expected)) << c.name;
+    before->StyleChanged(canvas->ColorScheme());
+    EXPECT_TRUE(before->HtPanel()->Styles().Equals(expected)) << c.name;
+  }
+  canvas->CSS()->SetText(original);
+}
+
 TEST_F(TTextShapeFixture, ShapeMargins_Should_BeHalfTheSchemeBodySize) {
   struct Case {
     Integer body;
