@@ -108,8 +108,6 @@ Int64 StrToInt64Def(const QString& text, Int64 def) {
 
 namespace {
 
-// Plain numbers (digits, point, minus, exponent and nothing else) parse without copies. Anything else,
-// or what this does not take, goes the general way, which decides alone what is accepted.
 // Decimals without exponent whose digits fit 53 bits and whose fraction has at most 22 digits: the digits
 // and the power of ten are both exact doubles, so one division rounds as a full conversion does. Most
 // stored numbers are of this form ("37.0000").
@@ -140,6 +138,8 @@ bool TryShortDecimal(const char* b, const char* e, double& value) {
   return true;
 }
 
+// Plain numbers (digits, point, minus, exponent and nothing else) parse without copies. Anything else,
+// or what this does not take, goes the general way, which decides alone what is accepted.
 bool TryPlainFloat(const char* b, const char* e, double& value) {
   if (b == e || e - b > 64) return false;
   if (TryShortDecimal(b, e, value)) return true;

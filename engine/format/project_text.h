@@ -141,11 +141,12 @@ template <typename E>
 QString FormatName(TFormatNameGroup group, E value) {
   return FormatName(group, Integer(value));
 }
+
+// Whether the text is the ASCII word, letter case ignored (as QString::compare ignores it).
+bool SameWordNoCase(const QString& text, const char* word);
 // The ordinal of the first name at ordinals 0..highest that equals `name` ignoring case, else 0 (the
 // group's first value). `highest` is bounded by the group's size, so a search never runs into the next
 // group. Without `highest` the whole group is searched.
-// Whether the text is the ASCII word, letter case ignored (as QString::compare ignores it).
-bool SameWordNoCase(const QString& text, const char* word);
 Integer NameToIndex(const QString& name, TFormatNameGroup group, Integer highest);
 Integer NameToIndex(const QString& name, TFormatNameGroup group);
 // The same for UTF-8 text as an attribute stores it, without a string made for it; nullptr reads as empty.
