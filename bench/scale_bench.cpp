@@ -2,7 +2,8 @@
 // it through the model, saving it, rendering a frame to PNG, the standalone SVG, the HTML page, selecting
 // every object and undoing a move of all of them, each at 125 to 8,000 objects in one frame, and the
 // animated GIF of the same number of objects spread over four frames of the same size. Beside the
-// load runs bare pugixml parsing the same document plus decoding its pictures; beside the render,
+// load runs bare pugixml parsing the same document plus decoding its pictures, and so it does beside the
+// construction of the same objects with nothing read (the floor under the load); beside the render,
 // rsvg-convert rendering our own SVG export of that frame. The run ends with the ratios and, for every
 // operation, the growth exponent (the slope of log time over log objects) from 1,000 to 8,000 objects.
 // Times are processor time (see CpuSeconds).
@@ -266,6 +267,48 @@ void BM_Load(benchmark::State& state) {
   if (!ok) state.SkipWithError("a step failed");
 }
 
+// The floor under the load: the same objects made by class name as the reader makes them, each named
+// (with names made beforehand, as the document's ids stand ready) and put in its frame or group, nothing
+// else set, then freed with the canvas; beside it the load's reference.
+void BM_Construct(benchmark::State& state) {
+  const int N = int(state.range(0));
+  TProject& p = Project(N);
+  static const QString kClasses[8] = {QStringLiteral("TVEKLine"),  QStringLiteral("TVEKShape"),
+                                      QStringLiteral("TVEKShape"), QStringLiteral("TVEKText"),
+                                      QStringLiteral("TVEKShape"), QStringLiteral("TVEKGroup"),
+                                      QStringLiteral("TVEKShape"), QStringLiteral("TVEKShape")};
+  std::vector<QString> names;
+  for (int i = 0; i < N; ++i) names.push_back(QStringLiteral("Object%1").arg(i));
+  bool ok = true;
+  TimeAgainst(
+      state,
+      [&] {
+        TVEKCanvas canvas(nullptr);
+        canvas.SetNamesNewObjects(false);
+        TVEKObject* frame = TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEKFrame"), &canvas);
+        frame->SetParent(&canvas);
+        frame->SetName(names[0]);
+        TVEKObject* group = nullptr;
+        for (int i = 1; i < N; ++i) {
+          TVEKObject* o = TVEKObject::CreateObjectFromClassname(kClasses[i % 8], &canvas);
+          ok = o && ok;
+          if (!o) continue;
+          o->SetParent(group && i % 8 > 5 ? group : frame);
+          o->SetName(names[size_t(i)]);
+          if (i % 8 == 5) group = o;
+        }
+      },
+      [&] {
+        pugi::xml_document doc;
+        ok = doc.load_buffer(p.Document.constData(), size_t(p.Document.size())) && ok;
+        for (const QByteArray& picture : p.Pictures) {
+          QImage image;
+          ok = image.loadFromData(picture) && ok;
+        }
+      });
+  if (!ok) state.SkipWithError("a step failed");
+}
+
 void BM_Build(benchmark::State& state) {
   const int N = int(state.range(0));
   TimeAlone(state, [] {}, [N] { benchmark::DoNotOptimize(BuildProject(N)); });
@@ -389,6 +432,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Load)->Apply(Sizes);
+BENCHMARK(BM_Construct)->Apply(Sizes);
 BENCHMARK(BM_Build)->Apply(Sizes);
 BENCHMARK(BM_Save)->Apply(Sizes);
 BENCHMARK(BM_RenderPng)->Apply(Sizes);
