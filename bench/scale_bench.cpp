@@ -76,7 +76,7 @@ QByteArray Picture(unsigned seed) {
 }
 
 // N objects in Frames frames side by side (the objects split evenly, in order): rectangles, arrows, text
-// boxes, groups of shapes, and one picture fill in 125.
+// boxes, groups of shapes, and in every 125 one picture fill and one blurring glass.
 std::unique_ptr<TVEKCanvas> BuildProject(int N, int Frames = 1) {
   auto canvas = std::make_unique<TVEKCanvas>(nullptr);
   canvas->SetSize(kFrameWidth, kFrameHeight);
@@ -126,6 +126,9 @@ std::unique_ptr<TVEKCanvas> BuildProject(int N, int Frames = 1) {
           TMemoryStream png(Picture(unsigned(pictures)));
           shape->SetFillType(TVEKCustomShape::TFillType::Bitmap);
           shape->LoadFillBitmapFromStream(png, QStringLiteral("shot%1.png").arg(pictures++));
+        } else if (i % 125 == 63) {
+          // A blurring glass: each shows what lies beneath it, captured for every render and export.
+          shape->SetFillType(TVEKCustomShape::TFillType::EffectBlur);
         } else {
           shape->SetFillType(TVEKCustomShape::TFillType::Color);
           shape->SetFillColor(0xFF336699 + TAlphaColor(i));

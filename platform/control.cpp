@@ -150,6 +150,13 @@ TEffectImages& EffectImages() {
   return *images;
 }
 
+// Whether d is c or lies below it.
+bool HoldsControl(const TControl* c, const TControl* d) {
+  for (; d; d = d->ParentControl())
+    if (d == c) return true;
+  return false;
+}
+
 }  // namespace
 
 TPaintContext TPaintContext::ForChild(const TControl& child) const {
@@ -770,7 +777,18 @@ void TControl::PaintTo(TCanvas* canvas, const TRectF& rect, const TPaintContext&
 }
 
 void TControl::PaintTree(const TPaintContext& context) {
-  if (!FVisible || FDisablePaint || context.Leaves(this)) return;
+  if (context.StopAt) {
+    if (*context.Stopped) return;
+    if (this == context.StopAt) {
+      *context.Stopped = true;
+      return;
+    }
+  }
+  if (!FVisible || FDisablePaint) {
+    // A hidden StopAt, or one inside what is not painted, still ends the paint there.
+    if (context.StopAt && HoldsControl(this, context.StopAt)) *context.Stopped = true;
+    return;
+  }
   if (context.KeptLayer == this && context.PaintKeptLayer) {
     (*context.PaintKeptLayer)(*this, context);
     return;
@@ -807,27 +825,38 @@ void TControl::PaintSelf(const TPaintContext& context) {
 void TControl::PaintChildren(const TPaintContext& context) {
   const std::vector<TControl*> children = Controls();
   // While a part of the target is painted (the stale area of a drag, what a scroll uncovers, a view that
-  // shows a part of the canvas), children whose painted area lies wholly outside it are left out:
-  // painting every object into nothing costs far more than asking each for its kept box.
-  QRectF clip;
+  // shows a part of the canvas, a capture of what lies beneath a shape), children whose painted area lies
+  // wholly outside it are left out: painting every object into nothing costs far more than asking each
+  // for its kept box. The part is taken into this control's coordinates once (its bounds there, when the
+  // paint turns it), so that each child costs a look at its kept box.
+  TRectF part;
   TMatrix inverse;
   bool cull = false;
   if (QPainter* p = context.Canvas ? context.Canvas->Painter() : nullptr; p && p->hasClipping() && children.size() > 1) {
-    clip = p->worldTransform().mapRect(p->clipBoundingRect());
+    // A pixel more for the edges that antialiasing softens.
+    const QRectF clip = p->worldTransform().mapRect(p->clipBoundingRect()).adjusted(-2, -2, 2, 2);
     const TMatrix absolute = AbsoluteMatrix();
-    if (std::fabs(absolute.Determinant()) > 1e-12f) {
+    if (std::fabs(absolute.Determinant()) > 1e-12f && std::fabs(context.Matrix.Determinant()) > 1e-12f) {
       inverse = absolute.Inverse();
-      cull = true;
+      part = MapRect(context.Matrix.Inverse(), TRectF(float(clip.left()), float(clip.top()), float(clip.right()),
+                                                      float(clip.bottom())));
+      cull = std::isfinite(part.Left) && std::isfinite(part.Top) && std::isfinite(part.Right) &&
+             std::isfinite(part.Bottom);
     }
   }
   for (TControl* c : children) {
+    if (context.HasStopped()) break;
     if (cull && c->FVisible) {
-      TRectF r = MapRect(context.Matrix, c->CullBounds(inverse));
-      // A pixel more for the edges that antialiasing softens.
-      r.Inflate(2, 2);
-      if (std::isfinite(r.Left) && std::isfinite(r.Top) && std::isfinite(r.Right) && std::isfinite(r.Bottom) &&
-          !r.ToQt().intersects(clip))
+      // Comparisons with a box that is no number are false: such a child is painted.
+      const TRectF r = c->CullBounds(inverse);
+      if (r.Right < part.Left || r.Left > part.Right || r.Bottom < part.Top || r.Top > part.Bottom) {
+        // StopAt inside what is culled: the paint ends here all the same.
+        if (context.StopAt && HoldsControl(c, context.StopAt)) {
+          *context.Stopped = true;
+          break;
+        }
         continue;
+      }
     }
     c->PaintTree(context.ForChild(*c));
   }
@@ -864,7 +893,7 @@ void TControl::PaintEffect(const TPaintContext& context, TEffect* effect, float 
   // Only the live view's shadows are kept: renders into other canvases (pictures, previews, exports) may
   // paint the tree otherwise, and filters may change without a repaint.
   const auto* shadow = dynamic_cast<const TShadowEffect*>(effect);
-  IScene* scene = shadow && !context.PaintTo && !context.Preview && !context.LeftOut ? Scene() : nullptr;
+  IScene* scene = shadow && !context.PaintTo && !context.Preview && !context.StopAt ? Scene() : nullptr;
   const bool keep = scene && scene->GetSceneCanvas() == context.Canvas;
   TEffectImageKey key;
   if (keep) {

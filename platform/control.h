@@ -23,7 +23,6 @@
 #include "platform/input.h"
 
 #include <functional>
-#include <unordered_set>
 #include <vector>
 
 class TCanvas;
@@ -79,15 +78,19 @@ struct TPaintContext {
   bool Preview = false;
   // Disabled controls are drawn at full strength, not dimmed.
   bool FullStrength = false;
-  // Controls this paint leaves out, with their children (nullptr: none).
-  const std::unordered_set<const TControl*>* LeftOut = nullptr;
+  // A capture of what lies beneath StopAt: the paint ends where StopAt would be painted, so that it, its
+  // children and everything painted after it stay out. *Stopped is set once it is reached (both set, or
+  // neither).
+  const TControl* StopAt = nullptr;
+  bool* Stopped = nullptr;
   // A control the host keeps a picture of: PaintTree hands it to PaintKeptLayer instead of painting it.
   const TControl* KeptLayer = nullptr;
   const std::function<void(TControl& layer, const TPaintContext& context)>* PaintKeptLayer = nullptr;
 
   // The context of a child control: its local matrix before this matrix, its opacity times this one.
   TPaintContext ForChild(const TControl& child) const;
-  bool Leaves(const TControl* c) const { return LeftOut && LeftOut->count(c) != 0; }
+  // Whether this paint has reached StopAt: nothing more is painted.
+  bool HasStopped() const { return Stopped && *Stopped; }
 };
 
 enum class TAlignLayout : uint8_t {

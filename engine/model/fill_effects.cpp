@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -55,40 +54,6 @@ void DrawPart(const TBitmap& picture, const TRectF& src, TBitmap& target, const 
   TCanvas& c = target.Canvas();
   TSceneScope scene(c);
   if (scene) c.DrawBitmap(picture, src, dst, 1.0f);
-}
-
-bool IsAncestorOf(const TControl* candidate, const TControl* c) {
-  for (const TControl* p = c->ParentControl(); p; p = p->ParentControl())
-    if (p == candidate) return true;
-  return false;
-}
-
-// The area a control and its children paint on, in the canvas's local coordinates.
-TRectF PaintedAreaInCanvas(const TControl* c, const TVEKCanvas* canvas) {
-  TRectF r = c->AbsoluteRect();
-  if (auto* o = dynamic_cast<const TVEKObject*>(c)) {
-    const TRectF p = o->PaintRect(o->RotationAngle(), true);
-    TControl* parent = c->ParentControl();
-    r = UnionRect(r, parent ? parent->LocalToAbsolute(p) : p);
-  }
-  return canvas->AbsoluteToLocal(r);
-}
-
-// Walks the tree under parent in paint order and leaves out of the capture everything that is painted
-// from the shape on (the shape itself, its children, and what follows it), and what is painted before it
-// but cannot reach the area. Ancestors of the shape are painted: their own content lies beneath it.
-void ExcludeFromCapture(const TControl* parent, const TControl* shape, const TRectF& area, const TVEKCanvas* canvas,
-                        bool& reached, std::unordered_set<const TControl*>& leftOut) {
-  for (const TControl* c : parent->Controls()) {
-    if (!reached && IsAncestorOf(c, shape)) {
-      ExcludeFromCapture(c, shape, area, canvas, reached, leftOut);
-      continue;
-    }
-    bool off = reached || c == shape;
-    if (c == shape) reached = true;
-    if (!off && !PaintedAreaInCanvas(c, canvas).IntersectsWith(area)) off = true;
-    if (off) leftOut.insert(c);
-  }
 }
 
 }  // namespace
@@ -211,14 +176,17 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
 
 void TVEKCustomShape::CaptureBeneath(TBitmap& target, const TRectF& area, const TPaintContext& flags) {
   TVEKCanvas* canvas = GetBase();
-  std::unordered_set<const TControl*> leftOut;
-  bool reached = false;
-  ExcludeFromCapture(canvas, this, area, canvas, reached, leftOut);
   TCanvas& c = target.Canvas();
   TSceneScope scene(c);
   if (!scene) return;
+  // What is painted from the shape on stays out. The clip to the target lets the paint skip, by their
+  // kept boxes, the objects that cannot reach the area, instead of painting them into nothing: a capture
+  // then costs what lies beneath the shape, not what the whole canvas holds.
+  bool stopped = false;
   TPaintContext capture = flags;
-  capture.LeftOut = &leftOut;
+  capture.StopAt = this;
+  capture.Stopped = &stopped;
+  c.IntersectClipRect(target.BoundsF());
   try {
     const float kx = target.Width() / area.Width();
     const float ky = target.Height() / area.Height();

@@ -2,6 +2,7 @@
 
 #include "engine/model/canvas.h"
 #include "engine/model/frame.h"
+#include "engine/model/group.h"
 #include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
 #include "platform/exception.h"
@@ -223,6 +224,53 @@ TEST_F(TFillFixture, TurnedEffectFill_Should_LineUpWithWhatIsBeneath) {
   // The glass's left end lies over red, its right end over blue, whatever its turn.
   EXPECT_TRUE(zbtest::PixelNear(fill, 30, 50, 0xFFFF0000, 40));
   EXPECT_TRUE(zbtest::PixelNear(fill, 170, 50, 0xFF0000FF, 40));
+}
+
+
+// Whatever keeps the glass itself from being painted (hidden, in a hidden group, outside the frame that
+// clips it), the capture still ends where the glass would be painted: what lies above it stays out.
+TEST_F(TFillFixture, EffectFillCapture_Should_EndAtTheGlassWhereverItIsNotPainted) {
+  enum class TPlace { Canvas, Hidden, InHiddenGroup, OutsideClippingFrame };
+  for (TPlace place : {TPlace::Canvas, TPlace::Hidden, TPlace::InHiddenGroup, TPlace::OutsideClippingFrame}) {
+    SCOPED_TRACE(int(place));
+    canvas = std::make_unique<TVEKCanvas>(nullptr);
+    canvas->SetSize(400, 300);
+    TVEKShape* beneath = NewShape(0, 0, 400, 300);
+    beneath->SetFillType(TFillType::Color);
+    beneath->SetFillColor(0xFFFF0000);
+    TVEKShape* glass = nullptr;
+    switch (place) {
+      case TPlace::Canvas: glass = NewShape(200, 100, 100, 100); break;
+      case TPlace::Hidden:
+        glass = NewShape(200, 100, 100, 100);
+        glass->SetVisible(false);
+        break;
+      case TPlace::InHiddenGroup: {
+        auto* group = new TVEKGroup(canvas.get());
+        group->SetBounds(150, 50, 200, 200);
+        group->SetVisible(false);
+        glass = NewShape(50, 50, 100, 100, group);
+        break;
+      }
+      case TPlace::OutsideClippingFrame: {
+        auto* frame = new TVEKFrame(canvas.get());
+        frame->SetBounds(0, 0, 100, 100);
+        frame->SetClipChildren(true);
+        glass = NewShape(200, 100, 100, 100, frame);
+        break;
+      }
+    }
+    glass->SetFillType(TFillType::EffectBlur);
+    glass->SetFillEffectSize(1);
+    TVEKShape* above = NewShape(150, 50, 200, 200);
+    above->SetFillType(TFillType::Color);
+    above->SetFillColor(0xFF0000FF);
+
+    glass->UpdateFillEffect();
+    const TBitmap& fill = glass->Fill()->Bitmap().Bitmap();
+    ASSERT_EQ(fill.Width(), 100);
+    EXPECT_TRUE(zbtest::PixelNear(fill, 50, 50, 0xFFFF0000, 40));
+  }
 }
 
 }  // namespace
