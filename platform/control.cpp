@@ -823,7 +823,10 @@ void TControl::PaintSelf(const TPaintContext& context) {
 }
 
 void TControl::PaintChildren(const TPaintContext& context) {
-  const std::vector<TControl*> children = Controls();
+  // Read through the list at each step rather than copied: a child's paint that changes the list makes
+  // it anew in place, and a copy of a canvas's thousands of children for every capture beneath a shape
+  // would cost more than the capture.
+  const std::vector<TControl*>& children = Controls();
   // While a part of the target is painted (the stale area of a drag, what a scroll uncovers, a view that
   // shows a part of the canvas, a capture of what lies beneath a shape), children whose painted area lies
   // wholly outside it are left out: painting every object into nothing costs far more than asking each
@@ -844,14 +847,23 @@ void TControl::PaintChildren(const TPaintContext& context) {
              std::isfinite(part.Bottom);
     }
   }
-  for (TControl* c : children) {
+  // The child that holds StopAt, when this control holds it.
+  const TControl* towardsStop = nullptr;
+  if (context.StopAt)
+    for (const TControl* d = context.StopAt; d; d = d->ParentControl())
+      if (d->ParentControl() == this) {
+        towardsStop = d;
+        break;
+      }
+  for (size_t i = 0; i < Controls().size(); ++i) {
     if (context.HasStopped()) break;
+    TControl* c = Controls()[i];
     if (cull && c->FVisible) {
       // Comparisons with a box that is no number are false: such a child is painted.
       const TRectF r = c->CullBounds(inverse);
       if (r.Right < part.Left || r.Left > part.Right || r.Bottom < part.Top || r.Top > part.Bottom) {
         // StopAt inside what is culled: the paint ends here all the same.
-        if (context.StopAt && HoldsControl(c, context.StopAt)) {
+        if (c == towardsStop) {
           *context.Stopped = true;
           break;
         }
