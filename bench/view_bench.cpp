@@ -31,8 +31,12 @@ namespace {
 constexpr int kFrames = 5;
 constexpr int kWidth = 1920, kHeight = 1080;
 
-// Five frames side by side, each with lines and filled shapes (shadowed when asked).
-void BuildCanvas(TVEKCanvas* canvas, int objects, bool shadows) {
+// What the shapes have beyond their colour: nothing, a shadow each, or one in 125 a blurring glass that
+// shows what lies beneath it (captured again at every paint of it).
+enum class TDress { Plain, Shadowed, Glasses };
+
+// Five frames side by side, each with lines and filled shapes, dressed as asked.
+void BuildCanvas(TVEKCanvas* canvas, int objects, TDress dress) {
   canvas->SetSize(kFrames * 900, 600);
   for (int f = 0; f < kFrames; ++f) {
     auto* frame = new TVEKFrame(canvas);
@@ -57,7 +61,8 @@ void BuildCanvas(TVEKCanvas* canvas, int objects, bool shadows) {
       shape->SetShape(new TRectangle());
       shape->SetFillType(TVEKCustomShape::TFillType::Color);
       shape->SetFillColor(0xFF336699 + TAlphaColor(i));
-      if (shadows) shape->SetShadow(true);
+      if (dress == TDress::Shadowed) shape->SetShadow(true);
+      if (dress == TDress::Glasses && i % 125 == 62) shape->SetFillType(TVEKCustomShape::TFillType::EffectBlur);
     }
   }
 }
@@ -65,8 +70,8 @@ void BuildCanvas(TVEKCanvas* canvas, int objects, bool shadows) {
 struct TWork {
   std::unique_ptr<TfrmVIEW> View{TfrmVIEW::CreateSize(nullptr, 800, 600, 96, QString())};
   TBitmap Picture{kWidth, kHeight};
-  explicit TWork(int objects, bool shadows = false) {
-    BuildCanvas(View->CNV, objects, shadows);
+  explicit TWork(int objects, TDress dress = TDress::Plain) {
+    BuildCanvas(View->CNV, objects, dress);
     View->resize(kWidth, kHeight);
     View->SetBounds(0, 0, kWidth, kHeight);
     View->SetCheckeredBackground(1);
@@ -76,19 +81,19 @@ struct TWork {
   }
 };
 
-// One view a size (and shadowing), made the first time that size runs.
-TWork& Work(int objects = 1000, bool shadows = false) {
-  static std::map<std::pair<int, bool>, TWork*> made;
-  TWork*& work = made[{objects, shadows}];
-  if (!work) work = new TWork(objects, shadows);
+// One view a size and dress, made the first time that size runs.
+TWork& Work(int objects = 1000, TDress dress = TDress::Plain) {
+  static std::map<std::pair<int, TDress>, TWork*> made;
+  TWork*& work = made[{objects, dress}];
+  if (!work) work = new TWork(objects, dress);
   return *work;
 }
 
 // One full repaint through the host widget's own paint event (the offscreen platform shows no window, so
 // the widget renders into a picture of the screen's format).
-void RepaintView(int objects = 1000, bool shadows = false) {
+void RepaintView(int objects = 1000, TDress dress = TDress::Plain) {
   static QImage screen(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  Work(objects, shadows).View->render(&screen);
+  Work(objects, dress).View->render(&screen);
 }
 
 // The canvas painted as the view shows it, into a picture, without the host widget.
@@ -129,23 +134,28 @@ void BM_ViewRepaintOneMoved(benchmark::State& state) {
 }
 
 // The whole view out of date every frame: the cost of painting everything.
-void BM_ViewRepaintAll(benchmark::State& state) {
+void RepaintAll(benchmark::State& state, TDress dress) {
   const int objects = int(state.range(0));
-  TfrmVIEW& view = *Work(objects).View;
+  TfrmVIEW& view = *Work(objects, dress).View;
   int step = 0;
   for (auto _ : state) {
     view.SetFill((step++ % 2) ? 0xFFFFFFFF : 0xFFFEFEFE);
-    RepaintView(objects);
+    RepaintView(objects, dress);
   }
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_ViewRepaintAll(benchmark::State& state) { RepaintAll(state, TDress::Plain); }
+
+// The same with a glass in 125 shapes, each capturing what lies beneath it at every frame.
+void BM_ViewRepaintAllGlasses(benchmark::State& state) { RepaintAll(state, TDress::Glasses); }
+
 // One frame of a pan: the view moves by 20 canvas units, left and right in turn, and repaints. Kept out of
 // line so that a profiler can count one frame's instructions (callgrind --toggle-collect='*ScrollFrame*').
-[[gnu::noinline]] void ScrollFrame(TfrmVIEW& view, int objects, bool shadows, int step) {
+[[gnu::noinline]] void ScrollFrame(TfrmVIEW& view, int objects, TDress dress, int step) {
   const TPointF c = view.GetCenter();
   view.SetCenter(TPointF(c.X + ((step % 2) ? -20.0f : 20.0f), c.Y), 0);
-  RepaintView(objects, shadows);
+  RepaintView(objects, dress);
 }
 
 // The view at 200 % over the first frame, panned by 20 canvas units a frame: four frames of five lie out
@@ -156,7 +166,7 @@ void BM_ViewScroll(benchmark::State& state) {
   view.SetCanvas(2, 0, TPointF(400, 300), 0);
   RepaintView(objects);
   int step = 0;
-  for (auto _ : state) ScrollFrame(view, objects, false, step++);
+  for (auto _ : state) ScrollFrame(view, objects, TDress::Plain, step++);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   view.IntoView(nullptr, true, true, true, false);
   RepaintView(objects);
@@ -165,14 +175,14 @@ void BM_ViewScroll(benchmark::State& state) {
 // The pan above over shapes that each cast a shadow.
 void BM_ViewScrollShadowed(benchmark::State& state) {
   const int objects = int(state.range(0));
-  TfrmVIEW& view = *Work(objects, true).View;
+  TfrmVIEW& view = *Work(objects, TDress::Shadowed).View;
   view.SetCanvas(2, 0, TPointF(400, 300), 0);
-  RepaintView(objects, true);
+  RepaintView(objects, TDress::Shadowed);
   int step = 0;
-  for (auto _ : state) ScrollFrame(view, objects, true, step++);
+  for (auto _ : state) ScrollFrame(view, objects, TDress::Shadowed, step++);
   state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   view.IntoView(nullptr, true, true, true, false);
-  RepaintView(objects, true);
+  RepaintView(objects, TDress::Shadowed);
 }
 
 void BM_PictureWithoutView(benchmark::State& state) {
@@ -183,6 +193,7 @@ void BM_PictureWithoutView(benchmark::State& state) {
 BENCHMARK(BM_ViewRepaint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ViewRepaintOneMoved)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewRepaintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRepaintAllGlasses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScrollShadowed)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureWithoutView)->Unit(benchmark::kMillisecond)->MinTime(2);
