@@ -172,6 +172,19 @@ void BM_ViewScroll(benchmark::State& state) {
   RepaintView(objects);
 }
 
+// The pan above over a glass in every 125 shapes: an unchanged canvas keeps the glasses' captures.
+void BM_ViewScrollGlasses(benchmark::State& state) {
+  const int objects = int(state.range(0));
+  TfrmVIEW& view = *Work(objects, TDress::Glasses).View;
+  view.SetCanvas(2, 0, TPointF(400, 300), 0);
+  RepaintView(objects, TDress::Glasses);
+  int step = 0;
+  for (auto _ : state) ScrollFrame(view, objects, TDress::Glasses, step++);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  view.IntoView(nullptr, true, true, true, false);
+  RepaintView(objects, TDress::Glasses);
+}
+
 // The pan above over shapes that each cast a shadow.
 void BM_ViewScrollShadowed(benchmark::State& state) {
   const int objects = int(state.range(0));
@@ -195,6 +208,7 @@ BENCHMARK(BM_ViewRepaintOneMoved)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilli
 BENCHMARK(BM_ViewRepaintAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewRepaintAllGlasses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewScrollGlasses)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewScrollShadowed)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PictureWithoutView)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ViewRepaintVsPicture)->Unit(benchmark::kMillisecond)->Iterations(30)->UseManualTime();

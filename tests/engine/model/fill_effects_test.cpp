@@ -5,6 +5,7 @@
 #include "engine/model/group.h"
 #include "engine/model/text_shape.h"
 #include "platform/bitmap.h"
+#include "platform/canvas.h"
 #include "platform/exception.h"
 #include "support/pixel_probe.h"
 
@@ -271,6 +272,36 @@ TEST_F(TFillFixture, EffectFillCapture_Should_EndAtTheGlassWhereverItIsNotPainte
     ASSERT_EQ(fill.Width(), 100);
     EXPECT_TRUE(zbtest::PixelNear(fill, 50, 50, 0xFFFF0000, 40));
   }
+}
+
+
+// The live view keeps a glass's capture while nothing changes, and captures again once what lies beneath
+// has changed.
+TEST_F(TFillFixture, EffectFillInTheLiveView_Should_FollowAChangeBeneath) {
+  TVEKShape* beneath = NewShape(0, 0, 400, 300);
+  beneath->SetFillType(TFillType::Color);
+  beneath->SetFillColor(0xFFFF0000);
+  TVEKShape* glass = NewShape(100, 100, 100, 100);
+  glass->SetFillType(TFillType::EffectBlur);
+  glass->SetFillEffectSize(1);
+  TBitmap screen(400, 300);
+  const auto paintLive = [&] {
+    TCanvas& c = screen.Canvas();
+    TSceneScope scene(c);
+    ASSERT_TRUE(scene);
+    TPaintContext context;
+    context.Canvas = &c;
+    canvas->PaintTree(context);
+  };
+  const TBitmap& fill = glass->Fill()->Bitmap().Bitmap();
+  paintLive();
+  ASSERT_EQ(fill.Width(), 100);
+  EXPECT_TRUE(zbtest::PixelNear(fill, 50, 50, 0xFFFF0000, 40));
+  paintLive();
+  EXPECT_TRUE(zbtest::PixelNear(fill, 50, 50, 0xFFFF0000, 40));
+  beneath->SetFillColor(0xFF00FF00);
+  paintLive();
+  EXPECT_TRUE(zbtest::PixelNear(fill, 50, 50, 0xFF00FF00, 40));
 }
 
 }  // namespace
