@@ -200,7 +200,11 @@ void TFrmFind::Init(TfrmVIEW* AView) {
     if (AView && AView->CNV) {
       TVEKCanvas* canvas = AView->CNV;
       TFmxObject* root = canvas->Frames().isEmpty() ? static_cast<TFmxObject*>(canvas) : canvas->Frames().front();
-      AddLines(root, 0);
+      // Asked of every line: the selection's list is searched once, not once a line.
+      QSet<const TVEKObject*> selected;
+      if (const TVEKSelection* selection = AView->Selector)
+        for (const TVEKObject* o : selection->Objects()) selected.insert(o);
+      AddLines(root, 0, selected);
     }
     for (int row = 0; row < LineCount(); ++row)
       if (lbObjects->item(row)->isSelected()) {
@@ -212,16 +216,15 @@ void TFrmFind::Init(TfrmVIEW* AView) {
   FEditRow = -1;
 }
 
-void TFrmFind::AddLines(TFmxObject* parent, int depth) {
-  const TVEKSelection* selection = FView ? FView->Selector : nullptr;
+void TFrmFind::AddLines(TFmxObject* parent, int depth, const QSet<const TVEKObject*>& selected) {
   for (TFmxObject* child : parent->ChildrenList()) {
     auto* object = dynamic_cast<TVEKObject*>(child);
     if (!object) continue;
     FLines.push_back({object, depth});
     auto* item = new QListWidgetItem(lbObjects);
     item->setSizeHint(QSize(0, kLineHeight));
-    item->setSelected(selection && selection->Objects().contains(object));
-    AddLines(object, depth + 1);
+    item->setSelected(selected.contains(object));
+    AddLines(object, depth + 1, selected);
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -87,7 +88,8 @@ class TFrmFind : public QWidget {
     TGuardedPtr<TVEKObject> Object;
     int Depth = 0;
   };
-  void AddLines(TFmxObject* parent, int depth);
+  // The lines of parent's objects and theirs below them; those in selected are shown selected.
+  void AddLines(TFmxObject* parent, int depth, const QSet<const TVEKObject*>& selected);
   void LinePressed(int row, Qt::KeyboardModifiers modifiers);
   void CurrentChanged();
   // The window's keys; whether the key was taken.

@@ -14,6 +14,7 @@
 #include "platform/component.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
+#include "platform/finally.h"
 #include "platform/messages.h"
 #include "platform/stream.h"
 
@@ -430,14 +431,14 @@ struct TReplay {
     }
   }
 
-  // Frees an object found by name, after it left the selection.
+  // Frees an object found by name, after it left the selection. The canvas repaints once the record is
+  // replayed: a repaint of the parent here would ask every sibling for its area, for each of the
+  // thousands of one frame's objects a step may free.
   void Free(TVEKObject* AObject) {
     if (!AObject) return;
-    auto* parent = dynamic_cast<TVEKObject*>(AObject->Parent());
     Selector->ForgetObject(AObject);
     Result.removeIf([AObject](const TVEKObject* o) { return o == AObject || AObject->IsAncestorOf(o); });
     delete AObject;
-    if (parent) parent->Repaint();
   }
 
   // A new object of a recorded class and name; nullptr (reported for an unknown class) when it cannot be.
@@ -841,19 +842,27 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
   TReplay r{fSelector, canvas, in, {}, false, {}, {}, {}, Kind::uSelect, AUndo, {}};
   bool changed = false;
   Integer groupLength = 0;
-  try {
-    groupLength = in.ReadInt();
-    const Integer kindValue = in.ReadInt() & 0xFF;
-    // A kind this build does not know replays as nothing.
-    r.StepType = kindValue < kUndoStepTypeCount ? Kind(kindValue) : Kind::uSelect;
-    const TKindRecord& kind = KindRecord(r.StepType);
-    changed = canvas && kind.ChangesDrawing;
-    if (canvas) kind.Read(r);
-  } catch (const Exception& e) {
-    // A damaged or cut record: what was read stays applied, the selection is rebuilt from it.
-    r.Report(e);
+  {
+    // Every object the record makes or changes would report a change of the drawing, and each report
+    // updates the host's commands: one report comes when the record is replayed.
+    if (canvas) canvas->HoldDrawingChanges();
+    TFinally release([canvas] {
+      if (canvas) canvas->ReleaseDrawingChanges();
+    });
+    try {
+      groupLength = in.ReadInt();
+      const Integer kindValue = in.ReadInt() & 0xFF;
+      // A kind this build does not know replays as nothing.
+      r.StepType = kindValue < kUndoStepTypeCount ? Kind(kindValue) : Kind::uSelect;
+      const TKindRecord& kind = KindRecord(r.StepType);
+      changed = canvas && kind.ChangesDrawing;
+      if (canvas) kind.Read(r);
+    } catch (const Exception& e) {
+      // A damaged or cut record: what was read stays applied, the selection is rebuilt from it.
+      r.Report(e);
+    }
+    r.RestoreOrder();
   }
-  r.RestoreOrder();
 
   // Objects freed along the way have left the list already; what was freed after it joined does not stay.
   fSelector->ReplaceObjects(r.Result);

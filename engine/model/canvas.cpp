@@ -9,6 +9,7 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -143,7 +144,17 @@ void TVEKCanvas::UnregisterImage(const void* AImage) {
 }
 
 void TVEKCanvas::DoDrawingChanged(TComponent* Sender) {
-  if (OnDrawingChanged && !IsUpdating() && !InPaintTo()) OnDrawingChanged(Sender);
+  if (!OnDrawingChanged || IsUpdating() || InPaintTo()) return;
+  if (FDrawingChangesHeld > 0) {
+    FDrawingChangedWhileHeld = true;
+    return;
+  }
+  OnDrawingChanged(Sender);
+}
+
+void TVEKCanvas::ReleaseDrawingChanges() {
+  if (FDrawingChangesHeld <= 0 || --FDrawingChangesHeld > 0) return;
+  if (std::exchange(FDrawingChangedWhileHeld, false)) DoDrawingChanged(this);
 }
 
 void TVEKCanvas::DoStylesChanged(TVEKCanvasColorScheme* NewStyle) {

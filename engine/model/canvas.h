@@ -117,6 +117,11 @@ class TVEKCanvas : public TVEKBase {
 
   // Notifications and refresh.
   void DoDrawingChanged(TComponent* Sender);
+  // While held (they nest), drawing changes are not reported one by one: the last release reports one,
+  // with the canvas as sender, when any came meanwhile. For replays that change thousands of objects,
+  // each of which would be reported.
+  void HoldDrawingChanges() { ++FDrawingChangesHeld; }
+  void ReleaseDrawingChanges();
   // Applies a colour scheme to every top-level object (each passes it on); nothing while loading.
   void DoStylesChanged(TVEKCanvasColorScheme* NewStyle);
   // Refreshes the shadows of the object's tree (the whole canvas for nullptr).
@@ -258,4 +263,6 @@ class TVEKCanvas : public TVEKBase {
   Integer FSnapGridSize = 0;
   TVEKFrameAlign FFrameAlign = TVEKFrameAlign::fmNone;
   bool FNamesNewObjects = true;
+  int FDrawingChangesHeld = 0;
+  bool FDrawingChangedWhileHeld = false;
 };

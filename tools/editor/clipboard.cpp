@@ -44,6 +44,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTextEdit>
 
 #include <exception>
@@ -417,8 +418,14 @@ bool TMainClipboard::PastePrivateObjects(TfrmVIEW* view) {
       {
         TFinally endUpdate([sel] { sel->EndUpdate(); });
         sel->ClearSelection(true);
+        // Each object once; asking the selection for its list after every addition would put it in order
+        // again for each of thousands of pasted objects.
+        QSet<const TVEKObject*> added;
         for (TVEKObject* o : pasted)
-          if (!sel->Objects().contains(o)) sel->AddOrRemoveObject(o, false);
+          if (!added.contains(o)) {
+            added.insert(o);
+            sel->AddOrRemoveObject(o, false);
+          }
         sel->SelectParent(dynamic_cast<TVEKBase*>(pasted.first()->ParentControl()));
       }
       sel->WriteUndo(TUndoStepType::uAdd, sel->Objects(), true, false);

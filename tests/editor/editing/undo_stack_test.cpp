@@ -445,6 +445,25 @@ TEST(UndoStack, ThreeAdds_UndoneAndRedone_WithNamesStatesAndOrder_FramesNotSelec
   EXPECT_EQ(e.SelectedNames(), (QStringList{"Bx", "Ln"}));
 }
 
+// Each object a replay makes reports a change of the drawing, and the host updates its commands at
+// each report: a replay reports once however many objects it makes or frees.
+TEST(UndoStack, AReplay_ReportsTheDrawingChangedOnce) {
+  TEditing e;
+  List boxes;
+  for (int i = 0; i < 20; ++i) boxes.append(Box(e, QStringLiteral("B%1").arg(i)));
+  e.Selection->WriteUndo(K::uDelete, boxes, true, false);
+  for (TVEKObject* o : boxes) delete o;
+  int events = 0;
+  e.Canvas->OnDrawingChanged = [&](TComponent*) { ++events; };
+  e.Stack().Undo();
+  EXPECT_EQ(e.Canvas->ControlsCount(), 20);
+  EXPECT_EQ(events, 1);
+  events = 0;
+  e.Stack().Redo();
+  EXPECT_EQ(e.Canvas->ControlsCount(), 0);
+  EXPECT_LE(events, 1);
+}
+
 TEST(UndoStack, TwoStepsInABracket_UndoAndRedoAsOne) {
   TEditing e;
   auto* a = Box(e, "A");

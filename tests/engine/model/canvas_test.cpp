@@ -258,6 +258,33 @@ TEST(Canvas, DoDrawingChanged_Should_StayQuietWhileUpdating) {
   EXPECT_EQ(events, 2);
 }
 
+TEST(Canvas, HeldDrawingChanges_Should_BeReportedOnceByTheLastRelease) {
+  auto canvas = NewCanvas();
+  auto* line = new TVEKLine(canvas.get());
+  int events = 0;
+  TComponent* sender = nullptr;
+  canvas->OnDrawingChanged = [&](TComponent* s) {
+    ++events;
+    sender = s;
+  };
+  canvas->HoldDrawingChanges();
+  canvas->ReleaseDrawingChanges();
+  EXPECT_EQ(events, 0);  // nothing changed meanwhile
+  canvas->HoldDrawingChanges();
+  canvas->HoldDrawingChanges();
+  line->Changed(line);
+  line->Changed(line);
+  canvas->ReleaseDrawingChanges();
+  EXPECT_EQ(events, 0);
+  canvas->ReleaseDrawingChanges();
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(sender, canvas.get());
+  canvas->ReleaseDrawingChanges();  // one release too many changes nothing
+  line->Changed(line);
+  EXPECT_EQ(events, 2);
+  EXPECT_EQ(sender, line);
+}
+
 TEST(Canvas, DoStylesChanged_Should_RestyleTheTreeButNotTemplates) {
   auto canvas = NewCanvas();
   auto* group = new TVEKGroup(canvas.get());
