@@ -612,10 +612,15 @@ void TControl::ChildDetached(TFmxObject* child, int) {
   const bool dying = IsDestroying();
   if (!dying) ContentChanged();
   if (FControlsValid && !FControls.empty()) {
-    const bool last = static_cast<TFmxObject*>(FControls.back()) == child;
-    if (last || static_cast<TFmxObject*>(FControls.front()) == child) {
-      TControl* c = last ? FControls.back() : FControls.front();
-      FControls.erase(last ? FControls.end() - 1 : FControls.begin());
+    // Where it stood in the list: at an end most often (a pile grows and shrinks there), anywhere when
+    // a selection is freed. Found, the list follows without a rebuild and the others keep their places
+    // unless the child was aligned.
+    auto at = static_cast<TFmxObject*>(FControls.back()) == child
+                  ? FControls.end() - 1
+                  : std::find(FControls.begin(), FControls.end(), child);
+    if (at != FControls.end()) {
+      TControl* c = *at;
+      FControls.erase(at);
       if (!dying && c->FAlign != TAlignLayout::None) Realign();
       return;
     }

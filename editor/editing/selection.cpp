@@ -754,6 +754,24 @@ void TVEKSelection::ForgetObject(const TVEKObject* AObject) {
   if (fObjectList.size() + fSelectedObjectList.size() != before) ClearHandles();
 }
 
+void TVEKSelection::ForgetObjects(const QSet<const TVEKObject*>& AObjects) {
+  if (AObjects.isEmpty()) return;
+  Settle();
+  QSet<const TFmxObject*> going;
+  going.reserve(AObjects.size());
+  for (const TVEKObject* o : AObjects) going.insert(o);
+  const auto gone = [&going](const TVEKObject* o) {
+    for (const TFmxObject* p = o; p; p = p->Parent())
+      if (going.contains(p)) return true;
+    return false;
+  };
+  const auto before = fObjectList.size() + fSelectedObjectList.size();
+  fObjectList.removeIf(gone);
+  ListChanged();
+  fSelectedObjectList.removeIf(gone);
+  if (fObjectList.size() + fSelectedObjectList.size() != before) ClearHandles();
+}
+
 void TVEKSelection::ReplaceObjects(const QList<TVEKObject*>& AList) {
   fMembershipPending = false;
   fObjectList.clear();

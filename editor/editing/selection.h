@@ -219,6 +219,8 @@ class TVEKSelection : public TLayout {
   // ---- For the undo replay. ----
   // An object about to be freed, and its descendants, leave the lists (and the handles go).
   void ForgetObject(const TVEKObject* AObject);
+  // ForgetObject for many at once: one pass over the lists, however many go.
+  void ForgetObjects(const QSet<const TVEKObject*>& AObjects);
   // The selection becomes AList, sorted in tree order, with the derived state recomputed.
   void ReplaceObjects(const QList<TVEKObject*>& AList);
 

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 using Kind = TUndoStepType;
 
@@ -431,12 +432,13 @@ struct TReplay {
     }
   }
 
-  // Frees an object found by name, after it left the selection. The canvas repaints once the record is
+  // Frees an object found by name, after it left the selection (unless the caller took it out already,
+  // forget false). The canvas repaints once the record is
   // replayed: a repaint of the parent here would ask every sibling for its area, for each of the
   // thousands of one frame's objects a step may free.
-  void Free(TVEKObject* AObject) {
+  void Free(TVEKObject* AObject, bool forget = true) {
     if (!AObject) return;
-    Selector->ForgetObject(AObject);
+    if (forget) Selector->ForgetObject(AObject);
     Result.removeIf([AObject](const TVEKObject* o) { return o == AObject || AObject->IsAncestorOf(o); });
     delete AObject;
   }
@@ -459,7 +461,17 @@ struct TReplay {
   }
 
   void ReadNamesAndFree(Integer n) {
-    for (Integer i = 0; i < n; ++i) Free(Find(In.ReadString()));
+    // All leave the selection in one pass first: one by one, each would search the whole selection.
+    std::vector<TGuardedPtr<TVEKObject>> going;
+    QSet<const TVEKObject*> leaving;
+    for (Integer i = 0; i < n; ++i)
+      if (TVEKObject* o = Find(In.ReadString())) {
+        going.emplace_back(o);
+        leaving.insert(o);
+      }
+    Selector->ForgetObjects(leaving);
+    // An object freed with an earlier one's children is gone already.
+    for (const TGuardedPtr<TVEKObject>& o : going) Free(o.Get(), false);
   }
 
   void ReadAndMake(Integer n) {

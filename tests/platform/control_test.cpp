@@ -282,6 +282,32 @@ TEST(Control, ControlsListsChildControlsOnlyAndFollowsChanges) {
   EXPECT_EQ(a->ParentControl(), &root);
 }
 
+// A child leaving from the middle of a long list: the list follows, and aligned children still make
+// room for each other.
+TEST(Control, ChildLeavingTheMiddle_Should_LeaveTheListInOrderAndTheAlignedInPlace) {
+  TControl root;
+  root.SetSize(200, 100);
+  std::vector<TControl*> kids;
+  for (int i = 0; i < 5; ++i) {
+    auto* c = new TControl();
+    c->SetParent(&root);
+    c->SetSize(20, 10);
+    kids.push_back(c);
+  }
+  kids[1]->SetAlign(TAlignLayout::Left);
+  kids[3]->SetAlign(TAlignLayout::Left);
+  ASSERT_EQ(root.Controls(), kids);
+  EXPECT_FLOAT_EQ(kids[3]->Position().X, 20);
+  delete kids[2];  // not aligned, from the middle
+  kids.erase(kids.begin() + 2);
+  EXPECT_EQ(root.Controls(), kids);
+  EXPECT_FLOAT_EQ(kids[2]->Position().X, 20);
+  delete kids[1];  // aligned: the one after it moves over
+  kids.erase(kids.begin() + 1);
+  EXPECT_EQ(root.Controls(), kids);
+  EXPECT_FLOAT_EQ(kids[1]->Position().X, 0);
+}
+
 TEST(Control, FreeingTheOwnerDetachesControlsFromTheirParents) {
   TControl frame;
   auto* canvas = new TComponent();

@@ -119,6 +119,21 @@ TEST(TreeOrder, SeventyThousandSiblings_SortByTheirIndexAsANumber) {
 
 // ---- Membership ----
 
+// Objects about to be freed leave the selection in one pass, with whatever below them is selected.
+TEST(Selection, ForgetObjects_Should_DropThemAndWhatLiesBelowThem) {
+  TEditing e;
+  auto* box = e.Make<TVEKShape>("Box");
+  auto* line = e.Make<TVEKLine>("Line");
+  auto* grp = e.Make<TVEKGroup>("Grp");
+  auto* sub = e.Make<TVEKGroup>("Sub", grp);
+  auto* deep = e.Make<TVEKShape>("Deep", sub);
+  for (TVEKObject* o : List{box, line, deep}) e.Selection->AddOrRemoveObject(o, false);
+  e.Selection->ForgetObjects({});
+  EXPECT_EQ(e.SelectedNames(), (QStringList{"Box", "Line", "Deep"}));
+  e.Selection->ForgetObjects({grp, line});
+  EXPECT_EQ(e.SelectedNames(), QStringList{"Box"});
+}
+
 TEST(Selection, TypeFollowsWhatIsSelected) {
   struct Case {
     const char* name;
