@@ -1,10 +1,10 @@
 // How the time of the large operations grows with the number of objects: loading a project, building
 // it through the model, saving it, rendering a frame to PNG, the standalone SVG, the HTML page, selecting
-// every object and undoing a move of all of them, each at 125 to 8,000 objects in one frame, and the
-// animated GIF of the same number of objects spread over four frames of the same size. Beside the
-// load runs bare pugixml parsing the same document plus decoding its pictures, and so it does beside the
-// construction of the same objects with nothing read (the floor under the load); beside the render,
-// rsvg-convert rendering our own SVG export of that frame. The run ends with the ratios and, for every
+// every object, undoing a move of all of them and an addition of all of them (with its redo), each at
+// 125 to 8,000 objects in one frame, and the animated GIF of the same number of objects spread over four
+// frames of the same size. Beside the load runs bare pugixml parsing the same document plus decoding its
+// pictures, and so it does beside the construction of the same objects with nothing read (the floor
+// under the load); beside the render, rsvg-convert rendering our own SVG export of that frame. The run ends with the ratios and, for every
 // operation, the growth exponent (the slope of log time over log objects) from 1,000 to 8,000 objects.
 // Times are processor time (see CpuSeconds).
 //
@@ -429,6 +429,31 @@ void BM_UndoMoveAll(benchmark::State& state) {
   selection.ClearSelection(true);
 }
 
+// Every object of the frame added as one step, the step undone (all freed) and redone (all made again),
+// on a copy of the project read for it.
+void BM_UndoAddAll(benchmark::State& state) {
+  TProject& p = Project(int(state.range(0)));
+  TVEKCanvas canvas(nullptr);
+  bool ok = Load(canvas, p.File());
+  TVEKSelection selection(nullptr, &canvas);
+  selection.SetUndoStack(
+      std::make_unique<TVEKUndoStack>(&selection, NewPrivateTempFileName(QStringLiteral("scale-bench-"), QString())));
+  const QList<TVEKObject*> objects = FrameObjects(canvas);
+  const qsizetype count = canvas.Frames().first()->ControlsCount();
+  SelectAll(selection, objects);
+  TVEKUndoStack& stack = *selection.UndoStack();
+  stack.WriteUndoStep(TUndoStepType::uAdd, objects, true, false);
+  stack.WriteUndoStep(TUndoStepType::uAdd, objects, false, false);
+  TimeAlone(state, [] {}, [&] {
+    stack.Undo();
+    ok = canvas.Frames().first()->ControlsCount() < count && ok;
+    stack.Redo();
+    ok = canvas.Frames().first()->ControlsCount() == count && ok;
+  });
+  selection.ClearSelection(true);
+  if (!ok) state.SkipWithError("a step failed");
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : kSizes) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -444,6 +469,7 @@ BENCHMARK(BM_PageExport)->Apply(Sizes);
 BENCHMARK(BM_GifExport)->Apply(Sizes);
 BENCHMARK(BM_SelectAll)->Apply(Sizes);
 BENCHMARK(BM_UndoMoveAll)->Apply(Sizes);
+BENCHMARK(BM_UndoAddAll)->Apply(Sizes);
 
 // The ratio report, then one line per operation with its times and its growth exponent.
 class TGrowthReporter : public zbbench::TRatioReporter {
