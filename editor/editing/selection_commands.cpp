@@ -54,12 +54,13 @@ void TVEKSelection::DeleteSelection() {
 
   bool frameDeleted = false;
   TGuardedPtr<TVEKObject> renumber;
+  // All leave the lists in one pass before any is freed: one by one, each would search them whole.
+  ForgetObjects(QSet<const TVEKObject*>(deletion.cbegin(), deletion.cend()));
   for (qsizetype i = deletion.size() - 1; i >= 0; --i) {
     TVEKObject* o = deletion[i];
     if (auto* parent = dynamic_cast<TVEKBase*>(o->Parent())) parent->SetSelectedParent(false);
     if (o->IsFrame()) frameDeleted = true;
     if (!renumber && !o->IsFrame() && o->GetAnimationItem()) renumber = o->GetParentFrame();
-    ForgetObject(o);
     delete o;
   }
 
