@@ -105,6 +105,13 @@ void TSceneHost::AddUpdateRect(const TRectF& absoluteRect) {
   if (FPaintedAll) {
     FStale += r;
     if (FLayer) FLayerStale += r;
+    // A region of many rectangles costs more to add to (and to paint by) than it saves: past a few dozen,
+    // as when thousands of objects change at once, it stands for its bounds. The layer's stays within.
+    constexpr int kMaxStaleRects = 32;
+    if (FStale.rectCount() > kMaxStaleRects) {
+      FStale = QRegion(FStale.boundingRect());
+      if (FLayer) FLayerStale = QRegion(FLayerStale.boundingRect());
+    }
   }
   update(r);
 }

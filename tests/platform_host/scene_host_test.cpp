@@ -364,6 +364,28 @@ TEST(SceneHost, RepaintRequestsRepaintTheirArea) {
   driver.Host().removeEventFilter(&spy);
 }
 
+// Changes scattered over the whole host at once, more than the host keeps apart, show as a fresh paint.
+TEST(SceneHost, ManyScatteredChanges_Should_ShowAsAFreshPaint) {
+  THostDriver driver(200, 100);
+  driver.Host().SetFill(0xFF00FF00);
+  std::vector<TRectangle*> cells;
+  for (int i = 0; i < 100; ++i) {
+    auto* r = new TRectangle(&driver.Root());
+    r->SetParent(&driver.Root());
+    r->SetBounds(float(i % 20) * 10, float(i / 20) * 20, 8, 15);
+    r->Fill().SetColor(0xFFFF0000);
+    r->Stroke().SetKind(TBrushKind::None);
+    cells.push_back(r);
+  }
+  (void)driver.Render();
+  for (size_t i = 0; i < cells.size(); i += 3) cells[i]->Fill().SetColor(0xFF0000FF);
+  const QImage shown = driver.Render();
+  EXPECT_EQ(shown.pixel(5, 5), qRgb(0, 0, 255));
+  EXPECT_EQ(shown.pixel(15, 5), qRgb(255, 0, 0));
+  driver.Root().Repaint();
+  EXPECT_EQ(shown, driver.Render());
+}
+
 namespace {
 
 // A tree with a kept layer between what lies under and over it: stripes under, a bar over, and in the
