@@ -146,6 +146,9 @@ class TVEKCanvas : public TVEKBase {
   // frame's name with the frame, or an empty text.
   bool FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer W, Integer H, TStringList* AResultItems,
                          TStream& AResultStream, bool SaveRawBitmap, const QString& SaveFormat);
+  // The part of the canvas an entry shows (a frame, or -1 for the whole content), before the frame's
+  // turn is undone; empty when there is nothing to show.
+  TRectF EntrySourceRect(Integer Index);
   // One entry (a frame, or -1 for the whole content) rendered W x H straight into ABitmap, opaque, as
   // FetchFramesImages draws it, without encoding it.
   bool FetchFrameBitmap(Integer Frame, Integer W, Integer H, TBitmap& ABitmap);

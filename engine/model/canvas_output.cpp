@@ -61,15 +61,39 @@ void ForEachObject(const TControl& parent, const std::function<void(TVEKObject*)
 }
 
 // Effect fills keep their last capture while a render paints; in programs without a live view there has
-// been none, so they are captured here first, as the render will see what lies beneath them.
-void RefreshEffectFills(TVEKCanvas* canvas, const TPaintContext& render) {
+// been none, so they are captured here first, as the render will see what lies beneath them. Only those
+// that reach one of the areas (canvas coordinates) the render shows: a frame's picture needs none of
+// the other frames' glasses, and each capture costs what lies beneath it.
+void RefreshEffectFills(TVEKCanvas* canvas, const TPaintContext& render, const std::vector<TRectF>& areas) {
   std::vector<TVEKCustomShape*> shapes;
-  ForEachObject(*canvas, [&shapes](TVEKObject* o) {
-    if (auto* s = dynamic_cast<TVEKCustomShape*>(o))
-      if (s->FillEffect()) shapes.push_back(s);
+  ForEachObject(*canvas, [&](TVEKObject* o) {
+    auto* s = dynamic_cast<TVEKCustomShape*>(o);
+    if (!s || !s->FillEffect()) return;
+    const TRectF r = canvas->AbsoluteToLocal(s->UpdateRect());
+    // A box that is no number reaches everywhere.
+    const bool reaches = std::any_of(areas.begin(), areas.end(), [&r](const TRectF& a) {
+      return !(r.Right < a.Left || r.Left > a.Right || r.Bottom < a.Top || r.Top > a.Bottom);
+    });
+    if (reaches) shapes.push_back(s);
   });
   for (TVEKCustomShape* s : shapes) s->UpdateFillEffect(render);
 }
+
+// The areas a render of the entries StartFrame..EndFrame shows, each grown to the circle around it so
+// that a turned frame stays inside.
+std::vector<TRectF> EntryAreas(TVEKCanvas& canvas, Integer StartFrame, Integer EndFrame) {
+  std::vector<TRectF> areas;
+  for (Integer i = StartFrame; i <= EndFrame; ++i) {
+    const TRectF s = canvas.EntrySourceRect(i);
+    const float r = std::hypot(s.Width(), s.Height()) / 2;
+    const float cx = (s.Left + s.Right) / 2, cy = (s.Top + s.Bottom) / 2;
+    areas.push_back(TRectF(cx - r, cy - r, cx + r, cy + r));
+  }
+  return areas;
+}
+
+// Everywhere: for renders of objects wherever they are.
+const std::vector<TRectF> kEverywhere{TRectF(-1e30f, -1e30f, 1e30f, 1e30f)};
 
 // For the length of a render: the host's scene reports no repaints (refreshing the effect fills repaints
 // the shapes) and the canvas aligns nothing. Everything else a render needs travels in its paint
@@ -215,7 +239,7 @@ bool TVEKCanvas::FetchFramesImages(Integer StartFrame, Integer EndFrame, Integer
   {
     TRenderScope render(*this);
     try {
-      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, true));
+      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, true), EntryAreas(*this, StartFrame, EndFrame));
     } catch (const Exception&) {
       painted = false;
     }
@@ -246,7 +270,7 @@ bool TVEKCanvas::FetchFrameBitmap(Integer Frame, Integer W, Integer H, TBitmap& 
   {
     TRenderScope render(*this);
     try {
-      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, true));
+      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, true), EntryAreas(*this, Frame, Frame));
     } catch (const Exception&) {
       painted = false;
     }
@@ -256,10 +280,21 @@ bool TVEKCanvas::FetchFrameBitmap(Integer Frame, Integer W, Integer H, TBitmap& 
   return painted;
 }
 
+TRectF TVEKCanvas::EntrySourceRect(Integer Index) {
+  // The whole content; or a frame's rectangle about its centre, at its scale.
+  if (Index == -1) return Grown(DoAutosize(false), 0.05f);
+  TVEKObject* f = FFrames[Index];
+  const TPointF c = f->TotalCenterpoint();
+  const float sc = f->TotalScale();
+  const float hw = f->Width() * sc / 2, hh = f->Height() * sc / 2;
+  const TRectF s(c.X - hw, c.Y - hh, c.X + hw, c.Y + hh);
+  return f->FramePosition() == TVEKObject::TVEKFramePosition::FitMargin ? Grown(s, 0.05f) : s;
+}
+
 bool TVEKCanvas::PaintEntry(TBitmap& ABitmap, Integer Index, const TRectF& d) {
   // The canvas is drawn as if detached from its host, moved, scaled and turned so that the area S fills
   // D; each of these goes into the render's matrix, none onto the canvas.
-  TRectF s;
+  const TRectF s = EntrySourceRect(Index);
   TPointF c(0, 0);
   float opacity = 1;
   float rotation = 0;
@@ -267,14 +302,9 @@ bool TVEKCanvas::PaintEntry(TBitmap& ABitmap, Integer Index, const TRectF& d) {
   if (Index == -1) {
     // The whole content, at half opacity over the background.
     opacity = 0.5f;
-    s = Grown(DoAutosize(false), 0.05f);
   } else {
-    TVEKObject* f = FFrames[Index];
+    const TVEKObject* f = FFrames[Index];
     c = f->TotalCenterpoint();
-    const float sc = f->TotalScale();
-    const float hw = f->Width() * sc / 2, hh = f->Height() * sc / 2;
-    s = TRectF(c.X - hw, c.Y - hh, c.X + hw, c.Y + hh);
-    if (f->FramePosition() == TVEKObject::TVEKFramePosition::FitMargin) s = Grown(s, 0.05f);
     // The frame comes out upright.
     rotation = -f->RotationAngle();
     rotationCenter = TPointF(Width() > 0 ? c.X / Width() : 0.5f, Height() > 0 ? c.Y / Height() : 0.5f);
@@ -330,7 +360,7 @@ bool TVEKCanvas::FetchSelectedObjects(Integer, Integer, const QList<TVEKObject*>
   {
     TRenderScope render(*this);
     try {
-      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, false));
+      RefreshEffectFills(this, RenderContext(nullptr, TMatrix(), 1, false), kEverywhere);
     } catch (const Exception&) {
       painted = false;
     }

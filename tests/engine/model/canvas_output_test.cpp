@@ -258,6 +258,32 @@ TEST_F(TOutputFixture, EffectFill_Should_ShowInRenderingsWithoutALiveView) {
   EXPECT_TRUE(zbtest::PixelNear(*b, 100, 50, 0xFFFF0000, 20));
 }
 
+// A frame's render captures the glasses it shows, those in a corner of a turned frame too, and leaves
+// the other frames' glasses alone.
+TEST_F(TOutputFixture, RenderOfAFrame_Should_CaptureOnlyTheGlassesItShows) {
+  TVEKFrame* shown = Frame(100, 200, 200, 100);
+  shown->SetRotationAngle(30);
+  Rect(0, 0, 200, 100, 0xFFFF0000, shown);
+  auto* corner = new TVEKShape(canvas.get());
+  corner->SetParent(shown);
+  corner->SetBounds(0, 0, 30, 20);
+  corner->SetFillType(TFillType::EffectBlur);
+  TVEKFrame* other = Frame(500, 0, 200, 100);
+  Rect(0, 0, 200, 100, 0xFF0000FF, other);
+  auto* elsewhere = new TVEKShape(canvas.get());
+  elsewhere->SetParent(other);
+  elsewhere->SetBounds(50, 25, 100, 50);
+  elsewhere->SetFillType(TFillType::EffectBlur);
+  const int first = canvas->Frames().indexOf(shown);
+  ASSERT_GE(first, 0);
+  TMemoryStream out;
+  ASSERT_TRUE(canvas->FetchPreviewImage(first, out, QStringLiteral("e.png")));
+  const TBitmap& cornerFill = corner->Fill()->Bitmap().Bitmap();
+  ASSERT_FALSE(cornerFill.IsEmpty());
+  EXPECT_TRUE(zbtest::PixelNear(cornerFill, 15, 10, 0xFFFF0000, 60));
+  EXPECT_TRUE(elsewhere->Fill()->Bitmap().Bitmap().IsEmpty());
+}
+
 // ---- Renders leave the canvas as they found it ----
 
 QString Num(float v) { return QString::number(double(v), 'g', 9); }
