@@ -106,6 +106,27 @@ TEST_F(TPagePackage, AnExport_Should_LayOutThePageItsPicturesAndItsScripts) {
   EXPECT_TRUE(page.contains("<script src=\"js/murvel.js\""));
 }
 
+// A glass that no frame's picture shows, and one of no size, still make a page: the first with its own
+// capture, the second without a fill.
+TEST_F(TPagePackage, GlassesOutsideTheFramesOrOfNoSize_Should_StillMakeAPage) {
+  AddFrame(0, 0, 400, 300);
+  auto* under = Add<TVEKShape>(nullptr, 600, 400, 150, 150);
+  under->SetFillType(TVEKCustomShape::TFillType::Color);
+  under->SetFillColor(0xFFFF0000);
+  auto* glass = Add<TVEKShape>(nullptr, 625, 425, 100, 100);
+  glass->SetFillType(TVEKCustomShape::TFillType::EffectBlur);
+  auto* flat = Add<TVEKShape>(nullptr, 50, 50, 100, 100);
+  flat->SetFillType(TVEKCustomShape::TFillType::EffectPixelate);
+  flat->SetSize(0, 0);
+  ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("glass.html")))) << Exporter->Notifications().Text().toStdString();
+  const QByteArray page = ReadFile(OutPath(QStringLiteral("glass.html")));
+  EXPECT_TRUE(page.contains("_patternimage.png"));
+  const QImage fill(QDir(OutPath(QStringLiteral("glass"))).filePath(
+      QDir(OutPath(QStringLiteral("glass"))).entryList({QStringLiteral("*_patternimage.png")}).value(0)));
+  ASSERT_FALSE(fill.isNull());
+  EXPECT_GT(qRed(fill.pixel(fill.width() / 2, fill.height() / 2)), 200);
+}
+
 TEST_F(TPagePackage, ThumbnailTiles_Should_Be50PixelsHighAndAsWideAsTheFrame) {
   Canvas->SetSize(1920, 1080);
   AddFrame(0, 0, 1920, 1080);
