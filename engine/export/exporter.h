@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -267,6 +268,10 @@ class TVEKExporter : public TComponent {
   void SetPageNames(const QString& AFileName);
   // The thumbnail strip of every frame, 50 pixels high, as PNG; false when it cannot be rendered.
   bool RenderThumbnails(TStream& AStream);
+  // The thumbnails capture every glass the page shows, as the page captures them; while the page that
+  // follows is written, a glass captured for an output since this count needs no capture of its own.
+  // The largest value reuses nothing.
+  uint64_t fReuseCapturesFrom = UINT64_MAX;
 
   // Objects without a usable name that gave their inline SVG definitions a made-up one.
   Integer fUnnamedObjects = 0;

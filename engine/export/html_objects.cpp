@@ -377,11 +377,13 @@ void THtmlObjectMarkup::MakeFillAttribute(TVEKCustomShape& AShape) {
           // Captured for the page as the renders capture, whatever the glass kept (the renders capture only
           // the glasses they show, the editor's view its own way). One that captures nothing (no size)
           // shows no fill.
-          TPaintContext render;
-          render.PaintTo = true;
-          render.Preview = true;
-          render.FullStrength = true;
-          const_cast<TVEKCustomShape&>(AShape).UpdateFillEffect(render);
+          if (!AShape.FillCapturedForOutputSince(fExporter.fReuseCapturesFrom)) {
+            TPaintContext render;
+            render.PaintTo = true;
+            render.Preview = true;
+            render.FullStrength = true;
+            const_cast<TVEKCustomShape&>(AShape).UpdateFillEffect(render);
+          }
           if (const TBitmap& fill = AShape.Fill()->Bitmap().Bitmap(); !fill.IsEmpty())
             address = RegisterPicture(DefinitionName() + QStringLiteral("_patternimage.png"),
                                       CloneImageSource(*TExportImageSource::Shared(fill)));

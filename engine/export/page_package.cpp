@@ -10,6 +10,7 @@
 #include "engine/export/exporter.h"
 #include "engine/export/page_files.h"
 #include "engine/model/canvas.h"
+#include "engine/model/custom_shape.h"
 #include "platform/exception.h"
 #include "platform/messages.h"
 #include "platform/numeric.h"
@@ -123,6 +124,7 @@ void TVEKExporter::SetPageNames(const QString& AFileName) {
 bool TVEKExporter::RenderThumbnails(TStream& AStream) {
   const Single W = fCanvas->Width(), H = fCanvas->Height();
   if (H <= 0) return false;
+  fReuseCapturesFrom = TVEKCustomShape::FillCaptureCount();
   const Integer w = Integer(Round(50.0 / H * W));
   return fCanvas->FetchFramesImages(0, Integer(fCanvas->Frames().size()) - 1, w, 50, nullptr, AStream, false,
                                     QStringLiteral("thumbs.png"));

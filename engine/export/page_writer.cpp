@@ -166,6 +166,11 @@ QByteArray TVEKExporter::MediaListScript() const {
 // ---- The page ----
 
 bool TVEKExporter::SaveToStream(TStream& AStream) {
+  // Captures are reused for this page only: after it the canvas may change.
+  struct TReuseEnd {
+    uint64_t& from;
+    ~TReuseEnd() { from = UINT64_MAX; }
+  } reuseEnd{fReuseCapturesFrom};
   const Single W = fCanvas->Width(), H = fCanvas->Height();
   TVEKCanvasConfig& config = *fCanvas->Config();
   fSceneBounds = TRectF(-W / 2, -H / 2, W / 2, H / 2);

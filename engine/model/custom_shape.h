@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 // The fill brush of path shapes. Assign copies only the platform brush state: the stored flag, the picture
@@ -122,6 +123,11 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // when it draws them so (the renders refresh the effect fills with their context before they draw).
   void UpdateFillEffect();
   void UpdateFillEffect(const TPaintContext& Context);
+  // A count of the captures of effect fills made so far, anywhere; and whether this shape's fill was
+  // captured after the count stood at Count, for an output (a preview at full strength, as the renders
+  // capture). An export reuses the captures its own renders made.
+  static uint64_t FillCaptureCount();
+  bool FillCapturedForOutputSince(uint64_t Count) const;
 
   // ---- Object overrides. ----
   void StyleChanged(TVEKCanvasColorScheme* NewStyle) override;
@@ -175,5 +181,8 @@ class TVEKCustomShape : public TVEKGraphicObject {
   TAlphaColor FFillColor2 = 0x00FFFFFF;
   Integer FFillGradientDirection = 0;
   std::unique_ptr<TFilterEffect> FFillEffect;
+  // FillCaptureCount after this fill's last capture, and whether that capture was one for an output.
+  uint64_t FFillCapture = 0;
+  bool FFillCaptureForOutput = false;
   Single FFillEffectSize = 0;
 };

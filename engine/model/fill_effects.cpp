@@ -199,6 +199,18 @@ void TVEKCustomShape::CaptureBeneath(TBitmap& target, const TRectF& area, const 
   }
 }
 
+namespace {
+
+uint64_t gFillCaptures = 0;
+
+}  // namespace
+
+uint64_t TVEKCustomShape::FillCaptureCount() { return gFillCaptures; }
+
+bool TVEKCustomShape::FillCapturedForOutputSince(uint64_t Count) const {
+  return FFillCaptureForOutput && FFillCapture > Count;
+}
+
 void TVEKCustomShape::UpdateFillEffect() { UpdateFillEffect(TPaintContext()); }
 
 void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
@@ -262,4 +274,6 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
     magnify->SetRadius(1);
     magnify->ProcessEffect(paintCanvas, fill, 0);
   }
+  FFillCapture = ++gFillCaptures;
+  FFillCaptureForOutput = flags.Preview && flags.FullStrength;
 }

@@ -127,6 +127,37 @@ TEST_F(TPagePackage, GlassesOutsideTheFramesOrOfNoSize_Should_StillMakeAPage) {
   EXPECT_GT(qRed(fill.pixel(fill.width() / 2, fill.height() / 2)), 200);
 }
 
+// The thumbnails capture the glasses a frame shows; the page takes those captures instead of making
+// its own, and still captures a glass no thumbnail showed.
+TEST_F(TPagePackage, AGlassTheThumbnailsCaptured_Should_NotBeCapturedAgainForThePage) {
+  AddFrame(0, 0, 400, 300);
+  auto* under = Add<TVEKShape>(nullptr, 50, 50, 150, 150);
+  under->SetFillType(TVEKCustomShape::TFillType::Color);
+  under->SetFillColor(0xFF0000FF);
+  auto* shown = Add<TVEKShape>(nullptr, 75, 75, 100, 100);
+  shown->SetFillType(TVEKCustomShape::TFillType::EffectBlur);
+  auto* outside = Add<TVEKShape>(nullptr, 700, 500, 50, 50);
+  outside->SetFillType(TVEKCustomShape::TFillType::EffectPixelate);
+  const uint64_t before = TVEKCustomShape::FillCaptureCount();
+  ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("once.html")))) << Exporter->Notifications().Text().toStdString();
+  // The thumbnails and the preview picture capture the glass they show, the page only the other.
+  const uint64_t made = TVEKCustomShape::FillCaptureCount() - before;
+  const QByteArray page = ReadFile(OutPath(QStringLiteral("once.html")));
+  EXPECT_EQ(page.count("_patternimage.png"), 2);
+  const QDir folder(OutPath(QStringLiteral("once")));
+  for (const QString& name : folder.entryList({QStringLiteral("*_patternimage.png")})) {
+    const QImage fill(folder.filePath(name));
+    ASSERT_FALSE(fill.isNull()) << name.toStdString();
+    if (fill.width() == 100) EXPECT_GT(qBlue(fill.pixel(50, 50)), 200);
+  }
+  // The same export with the page made alone captures both glasses for the page.
+  const uint64_t alone = TVEKCustomShape::FillCaptureCount();
+  TMemoryStream stream;
+  ASSERT_TRUE(NextExporter().SaveToStream(stream));
+  EXPECT_EQ(TVEKCustomShape::FillCaptureCount() - alone, 2u);
+  EXPECT_EQ(made, 3u);
+}
+
 TEST_F(TPagePackage, ThumbnailTiles_Should_Be50PixelsHighAndAsWideAsTheFrame) {
   Canvas->SetSize(1920, 1080);
   AddFrame(0, 0, 1920, 1080);
