@@ -139,25 +139,24 @@ void TVEKObject::PaintChildren(const TPaintContext& Context) {
     TStateScope state(*canvas);
     for (const TVEKAnimationItem* item : FAnimationStack) {
       if (item->Scope != TAnimationScope::FrameIn && item->Scope != TAnimationScope::FrameOut) continue;
-      TRectF r;
+      QString text = QString::number(qint64(item->Index) + 1);
+      // "+": the step starts together with the previous one.
+      if (item->Index > 0 && item->StartWithPrev) text.prepend(QLatin1Char('+'));
+      // The badge grows to its number (a project of thousands of steps), a corner one no wider than its
+      // object.
       Single dy = 0;
-      if (CentredAnimationBadge(dy)) {
-        r = TRectF(0, 0, 23 * s, 16 * s);
-        r.Offset((Width() - r.Width()) / 2, dy);
-      } else {
-        r = TRectF(0, 0, std::min(Width(), 23 * s), std::min(Height(), 16 * s));
-        r.Offset(Width() - r.Width(), 0);
-      }
+      const bool centred = CentredAnimationBadge(dy);
+      const Single high = centred ? 16 * s : std::min(Height(), 16 * s);
+      SetBadgeFont(canvas, std::min(0.75f * high, 12 * s));
+      const Single wide = std::max(23 * s, canvas->TextWidth(text) + 6 * s);
+      TRectF r(0, 0, centred ? wide : std::min(Width(), wide), high);
+      r.Offset(centred ? (Width() - r.Width()) / 2 : Width() - r.Width(), dy);
       canvas->Stroke().SetKind(TBrushKind::Solid);
       canvas->Stroke().SetDash(TStrokeDash::Solid);
       canvas->Stroke().SetThickness(0.5f);
       canvas->Stroke().SetColor(kBlack);
       canvas->Fill().SetKind(TBrushKind::Solid);
-      SetBadgeFont(canvas, std::min(0.75f * r.Height(), 12 * s));
       canvas->Fill().SetColor(item->Scope == TAnimationScope::FrameIn ? kEntryBadge : kExitBadge);
-      QString text = QString::number(qint64(item->Index) + 1);
-      // "+": the step starts together with the previous one.
-      if (item->Index > 0 && item->StartWithPrev) text.prepend(QLatin1Char('+'));
       const Single opacity = Context.Opacity;
       canvas->FillRect(r, opacity);
       canvas->DrawRect(r, opacity);

@@ -179,6 +179,34 @@ TEST(ObjectPaint, BadgeOfANarrowObjectIsNoWiderThanTheObject) {
   EXPECT_FALSE(IsEntryOrange(At(live, 45, 58)));
 }
 
+// A step number of four or five characters does not fit 23 units: the badge grows to the left, a
+// centred one both ways, and a short number keeps the 23 units.
+TEST(ObjectPaint, BadgeGrowsToALongStepNumber) {
+  auto canvas = NewCanvas();
+  auto* corner = new TVEKLink(canvas.get());
+  corner->SetBounds(0, 100, 100, 60);
+  AddItem(corner, TAnimationScope::FrameIn, 12344, true);  // "+12345"
+  auto* group = new TVEKGroup(canvas.get());
+  group->SetPosition(200, 100);
+  auto* member = new TVEKLink(canvas.get());
+  member->SetParent(group);
+  member->SetBounds(0, 0, 120, 60);
+  group->UpdateSize();
+  AddItem(group, TAnimationScope::FrameOut, 12344);
+  const QImage live = Render(canvas.get(), View::Live);
+  // Columns of the badge: mostly its colour, between the digits' strokes.
+  auto badgeColumn = [&](int x, bool (*colour)(const QColor&)) {
+    int n = 0;
+    for (int y = 100; y < 116; ++y) n += colour(At(live, x, y)) ? 1 : 0;
+    return n >= 4;
+  };
+  EXPECT_TRUE(badgeColumn(72, IsEntryOrange));
+  EXPECT_FALSE(badgeColumn(40, IsEntryOrange));
+  EXPECT_TRUE(badgeColumn(244, IsExitGreen));  // centre 260
+  EXPECT_TRUE(badgeColumn(276, IsExitGreen));
+  EXPECT_FALSE(badgeColumn(225, IsExitGreen));
+}
+
 TEST(ObjectPaint, GroupBadgeSitsAtTheTopCentre) {
   auto canvas = NewCanvas();
   auto* group = new TVEKGroup(canvas.get());
