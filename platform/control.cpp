@@ -709,7 +709,17 @@ void TControl::Repaint() {
     if (!scene) scene = c->FScene;
   }
   if (IsUpdating() || !shown || !scene || scene->IsUpdatingDisabled()) return;
-  scene->AddUpdateRect(UpdateRect());
+  scene->AddUpdateRect(RepaintArea());
+}
+
+TRectF TControl::RepaintArea() const {
+  // A control holding others (a frame of thousands, the document a zoom scales several times a
+  // frame) reports the box culling keeps, which asks only its changed descendants for their areas.
+  if (FClipChildren || Controls().empty()) return UpdateRect();
+  const TControl* parent = ParentControl();
+  const TMatrix toAbsolute = parent ? parent->AbsoluteMatrix() : TMatrix();
+  if (!(std::fabs(toAbsolute.Determinant()) > 1e-12f)) return UpdateRect();
+  return MapRect(toAbsolute, CullBounds(toAbsolute.Inverse()));
 }
 
 void TControl::InvalidateRect(const TRectF& localRect) {

@@ -236,6 +236,9 @@ class TControl : public TFmxObject {
   // repaints it), so that painting a part of a large tree asks only the changed controls for their areas.
   // It may be larger than UpdateRect, never smaller.
   TRectF CullBounds(const TMatrix& ParentInverse) const;
+  // What Repaint reports, in absolute coordinates: UpdateRect, or for a control with children the
+  // absolute box of CullBounds.
+  TRectF RepaintArea() const;
 
   // --- Painting ------------------------------------------------------------------------------------------
   // The canvas painting goes to: the canvas of the paint in progress, else the temporary canvas of this

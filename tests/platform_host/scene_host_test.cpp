@@ -388,6 +388,72 @@ TEST(SceneHost, ManyScatteredChanges_Should_ShowAsAFreshPaint) {
 
 namespace {
 
+// A group of shapes in the root, not a kept layer, with a turned one and a nested group whose member
+// stands outside the group's own bounds.
+struct TGroupScene {
+  THostDriver Driver{240, 160};
+  TLayout* Group = nullptr;
+  TLayout* Nested = nullptr;
+  TRectangle* Outside = nullptr;
+  TGroupScene() {
+    Driver.Host().SetFill(0xFF202020);
+    Group = Child(&Driver.Root(), 40, 30, 100, 60);
+    for (int i = 0; i < 30; ++i) {
+      auto* r = new TRectangle(Group);
+      r->SetParent(Group);
+      r->SetBounds(float((i * 37) % 110) - 5, float((i * 23) % 70) - 5, 14, 9);
+      r->Fill().SetColor(0xFF000000u | (0x00FFFFFFu & (0x4477AAu * TAlphaColor(i + 1))));
+      if (i % 5 == 0) r->SetRotationAngle(float(i * 9));
+    }
+    Nested = Child(Group, 10, 10, 20, 20);
+    Outside = new TRectangle(Nested);
+    Outside->SetParent(Nested);
+    Outside->SetBounds(90, 70, 25, 15);
+    Outside->Fill().SetColor(0xFFFFFF00);
+  }
+};
+
+}  // namespace
+
+// Pixels that differ by more than the rounding of edges painted under a clip and without one.
+int PixelsApart(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) > 8 || std::abs(qGreen(p) - qGreen(q)) > 8 || std::abs(qBlue(p) - qBlue(q)) > 8) ++n;
+    }
+  return n;
+}
+
+// Each change shown as it comes looks as the whole tree painted once after all of them: the group
+// repaints everything its members paint, wherever they stand, before and after it moves, turns or zooms.
+TEST(SceneHost, ChangesOfAGroupAndItsMembers_Should_ShowAsAFreshPaint) {
+  using TChange = std::function<void(TGroupScene&)>;
+  const std::vector<TChange> changes = {
+      [](TGroupScene& s) { s.Outside->SetPosition(TPointF(150, 95)); },
+      [](TGroupScene& s) { s.Group->SetScale(TPointF(0.5f, 0.5f)); },
+      [](TGroupScene& s) { s.Group->SetPosition(TPointF(70, 50)); },
+      [](TGroupScene& s) { s.Group->SetRotationAngle(20); },
+      [](TGroupScene& s) { s.Nested->SetPosition(TPointF(-30, -40)); },
+      [](TGroupScene& s) { s.Outside->SetVisible(false); },
+      [](TGroupScene& s) { s.Group->SetScale(TPointF(1.5f, 1.5f)); },
+      [](TGroupScene& s) { s.Group->SetRotationAngle(0); },
+  };
+  TGroupScene shown;
+  (void)shown.Driver.Render();
+  for (size_t i = 0; i < changes.size(); ++i) {
+    changes[i](shown);
+    const QImage step = shown.Driver.Render();
+    TGroupScene fresh;
+    for (size_t j = 0; j <= i; ++j) changes[j](fresh);
+    EXPECT_EQ(PixelsApart(step, fresh.Driver.Render()), 0) << "after change " << i;
+  }
+}
+
+namespace {
+
 // A tree with a kept layer between what lies under and over it: stripes under, a bar over, and in the
 // layer shapes that are half transparent, turned, stroked and placed off whole pixels, spread over three
 // times the host's size so that every scroll brings new ones in.

@@ -148,7 +148,9 @@ TEST_F(TPagePackage, AGlassTheThumbnailsCaptured_Should_NotBeCapturedAgainForThe
   for (const QString& name : folder.entryList({QStringLiteral("*_patternimage.png")})) {
     const QImage fill(folder.filePath(name));
     ASSERT_FALSE(fill.isNull()) << name.toStdString();
-    if (fill.width() == 100) EXPECT_GT(qBlue(fill.pixel(50, 50)), 200);
+    if (fill.width() == 100) {
+      EXPECT_GT(qBlue(fill.pixel(50, 50)), 200);
+    }
   }
   // The same export with the page made alone captures both glasses for the page.
   const uint64_t alone = TVEKCustomShape::FillCaptureCount();
