@@ -125,7 +125,15 @@ void ReadFillPicture(TObjectReadContext& ctx, const QString& src, TVEKCustomShap
   // A missing or empty entry leaves a picture fill without picture.
   if (!data || data->Size() == 0) return;
   try {
-    shape.LoadFillBitmapFromStream(*data, name);
+    // A picture that many shapes fill with is decoded once.
+    if (!ctx.Entries()) {
+      shape.LoadFillBitmapFromStream(*data, name);
+    } else if (const QImage* decoded = ctx.ArchiveDecodedPicture(name)) {
+      shape.LoadFillBitmapDecoded(data->Bytes(), name, *decoded);
+    } else {
+      shape.Fill()->SetKind(TBrushKind::Solid);
+      return;
+    }
     shape.Fill()->SetKind(TBrushKind::Bitmap);
     shape.Fill()->Bitmap().SetWrapMode(TWrapMode::TileStretch);
   } catch (const Exception&) {

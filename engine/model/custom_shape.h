@@ -10,6 +10,8 @@
 #include "platform/shapes.h"
 #include "platform/stream.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -113,6 +115,9 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // Takes an encoded picture as the picture-fill data, cropped to the shape's aspect. Does not set the
   // fill type. Raises EBitmapLoadingFailed when the bytes are no picture; the old fill then stays whole.
   void LoadFillBitmapFromStream(TStream& AStream, const QString& AFileName);
+  // The same with the picture the bytes decode to already at hand (a load decodes a picture that many
+  // shapes fill with once; the shapes share its pixels).
+  void LoadFillBitmapDecoded(const QByteArray& ABytes, const QString& AFileName, const QImage& ADecoded);
   // The part of a stored fill picture of APictureSize pixels that the fill shows: the picture cropped,
   // centred, to the proportions of the shown bitmap (the shape's when the picture was loaded). Every
   // output stretches this part over the fill area.
@@ -170,6 +175,8 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // Invisible shapes show a dashed outline in the live view only.
   void PaintPlaceholder(TCanvas& Canvas) const;
   void CaptureBeneath(TBitmap& target, const TRectF& area, const TPaintContext& flags);
+  // Takes the picture-fill data with its decoded picture, cropped to the shape's aspect.
+  void TakeFillPicture(std::unique_ptr<TMemoryStream> AData, const TBitmap& APicture, const QString& AFileName);
 
   TShape* FShape = nullptr;
   std::unique_ptr<TVEKFillBrush> FFill;

@@ -67,7 +67,14 @@ void TVEKCustomShape::LoadFillBitmapFromStream(TStream& AStream, const QString& 
   TBitmap picture;
   picture.LoadFromStream(*data);
   data->SetPosition(0);
+  TakeFillPicture(std::move(data), picture, AFileName);
+}
 
+void TVEKCustomShape::LoadFillBitmapDecoded(const QByteArray& ABytes, const QString& AFileName, const QImage& ADecoded) {
+  TakeFillPicture(std::make_unique<TMemoryStream>(ABytes), TBitmap(ADecoded), AFileName);
+}
+
+void TVEKCustomShape::TakeFillPicture(std::unique_ptr<TMemoryStream> data, const TBitmap& picture, const QString& AFileName) {
   TRectF r(0, 0, Width(), Height());
   if (std::unique_ptr<TPathData> p = PathDataCombined()) {
     const TRectF b = p->GetBounds();

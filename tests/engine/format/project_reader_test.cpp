@@ -323,6 +323,58 @@ TEST(ProjectReader, APictureSeveralObjectsShowIsReadAndDecodedOnce) {
   EXPECT_EQ(once.Messages()[0].count(QLatin1String("images/shared.png")), 1) << Str(once.Messages()[0]);
 }
 
+// Shapes filled with one picture share its decoded pixels; a fill picture that does not decode leaves a
+// plain fill and is reported once, however many shapes name it.
+TEST(ProjectReader, AFillPictureSeveralShapesShowIsDecodedOnce) {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  canvas->SetSize(400, 300);
+  TVEKFrame* frame = AddFrame(*canvas, "Slide", 0);
+  const QByteArray png = PngBytes(8, 6, 0xFF3050A0);
+  for (int i = 0; i < 4; ++i) {
+    auto* shape = new TVEKShape(canvas.get());
+    shape->SetParent(frame);
+    // The second is of other proportions: its fill is the picture cropped, a picture of its own.
+    shape->SetBounds(10 + 50 * i, 10, i == 1 ? 60 : 80, 60);
+    shape->SetFillType(TVEKCustomShape::TFillType::Bitmap);
+    TMemoryStream data(png);
+    shape->LoadFillBitmapFromStream(data, QStringLiteral("fill.png"));
+  }
+  const QByteArray archive = Save(*canvas);
+  ASSERT_EQ(EntryNames(archive).filter(QStringLiteral("images/")).size(), 1);
+
+  auto read = std::make_unique<TVEKCanvas>(nullptr);
+  TErrorSinkCapture errors;
+  ASSERT_TRUE(Load(*read, archive));
+  QList<TVEKShape*> shapes;
+  for (TFmxObject* child : read->Frames().value(0)->ChildrenList())
+    if (auto* shape = dynamic_cast<TVEKShape*>(child)) shapes << shape;
+  ASSERT_EQ(shapes.size(), 4);
+  const QImage& first = shapes[0]->Fill()->Bitmap().Bitmap().Image();
+  EXPECT_EQ(first.size(), QSize(8, 6));
+  EXPECT_EQ(QColor(first.pixel(4, 3)), QColor(0x30, 0x50, 0xA0));
+  for (int i : {2, 3}) {
+    EXPECT_EQ(shapes[i]->Fill()->Bitmap().Bitmap().Image().cacheKey(), first.cacheKey()) << i;
+    EXPECT_EQ(shapes[i]->FillImageData()->Bytes().constData(), shapes[0]->FillImageData()->Bytes().constData()) << i;
+  }
+  EXPECT_EQ(shapes[1]->Fill()->Bitmap().Bitmap().Width(), 6);
+  for (TVEKShape* shape : shapes) {
+    EXPECT_EQ(shape->FillType(), TVEKCustomShape::TFillType::Bitmap);
+    EXPECT_EQ(shape->Fill()->Kind(), TBrushKind::Bitmap);
+  }
+  EXPECT_TRUE(errors.Messages().isEmpty()) << Str(errors.Messages().join(QLatin1Char('\n')));
+
+  const QByteArray damaged = WithEntry(archive, QStringLiteral("images/fill.png"), png.left(40));
+  auto other = std::make_unique<TVEKCanvas>(nullptr);
+  TErrorSinkCapture once;
+  ASSERT_TRUE(Load(*other, damaged));
+  int plain = 0;
+  for (TFmxObject* child : other->Frames().value(0)->ChildrenList())
+    if (auto* shape = dynamic_cast<TVEKShape*>(child)) plain += shape->Fill()->Kind() == TBrushKind::Solid ? 1 : 0;
+  EXPECT_EQ(plain, 4);
+  ASSERT_EQ(once.Messages().size(), 1);
+  EXPECT_EQ(once.Messages()[0].count(QLatin1String("images/fill.png")), 1) << Str(once.Messages()[0]);
+}
+
 TEST(ProjectReader, ReadPropsDecideWhatIsLeftOut) {
   const QByteArray archive = Save(*BuildProject());
   struct Case {
