@@ -375,8 +375,8 @@ void THtmlObjectMarkup::MakeFillAttribute(TVEKCustomShape& AShape) {
             address = RegisterPicture(AShape.FillImageName(), CloneImageSource(*TExportImageSource::Shared(*data)));
         } else {
           // Captured for the page as the renders capture, whatever the glass kept (the renders capture only
-          // the glasses they show, the editor's view its own way). One that captures nothing (no size)
-          // shows no fill.
+          // the glasses they show, the editor's view its own way); the thumbnails' capture serves when they
+          // made one. One that captures nothing (no size) shows no fill.
           if (!AShape.FillCapturedForOutputSince(fExporter.fReuseCapturesFrom)) {
             TPaintContext render;
             render.PaintTo = true;
