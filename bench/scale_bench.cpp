@@ -250,6 +250,17 @@ void TimeAgainst(benchmark::State& state, Measured measured, Reference reference
   TimePair(state, [] {}, measured, &reference);
 }
 
+// The load's reference: bare pugixml parsing of the project's document and the decoding of its pictures.
+bool ParseAndDecode(const TProject& p) {
+  pugi::xml_document doc;
+  bool ok = bool(doc.load_buffer(p.Document.constData(), size_t(p.Document.size())));
+  for (const QByteArray& picture : p.Pictures) {
+    QImage image;
+    ok = image.loadFromData(picture) && ok;
+  }
+  return ok;
+}
+
 void BM_Load(benchmark::State& state) {
   TProject& p = Project(int(state.range(0)));
   bool ok = true;
@@ -259,14 +270,7 @@ void BM_Load(benchmark::State& state) {
         TVEKCanvas canvas(nullptr);
         ok = Load(canvas, p.File()) && ok;
       },
-      [&] {
-        pugi::xml_document doc;
-        ok = doc.load_buffer(p.Document.constData(), size_t(p.Document.size())) && ok;
-        for (const QByteArray& picture : p.Pictures) {
-          QImage image;
-          ok = image.loadFromData(picture) && ok;
-        }
-      });
+      [&] { ok = ParseAndDecode(p) && ok; });
   if (!ok) state.SkipWithError("a step failed");
 }
 
@@ -301,14 +305,7 @@ void BM_Construct(benchmark::State& state) {
           if (i % 8 == 5) group = o;
         }
       },
-      [&] {
-        pugi::xml_document doc;
-        ok = doc.load_buffer(p.Document.constData(), size_t(p.Document.size())) && ok;
-        for (const QByteArray& picture : p.Pictures) {
-          QImage image;
-          ok = image.loadFromData(picture) && ok;
-        }
-      });
+      [&] { ok = ParseAndDecode(p) && ok; });
   if (!ok) state.SkipWithError("a step failed");
 }
 
