@@ -81,6 +81,13 @@ class TPagePackage : public THtmlFixture {
 
   QString OutPath(const QString& name) const { return Out.filePath(name); }
 
+  TVEKShape* Filled(float x, float y, float w, float h, TVEKCustomShape::TFillType kind, TAlphaColor colour = 0) {
+    auto* s = Add<TVEKShape>(nullptr, x, y, w, h);
+    s->SetFillType(kind);
+    if (kind == TVEKCustomShape::TFillType::Color) s->SetFillColor(colour);
+    return s;
+  }
+
   QTemporaryDir Out, Resources;
 };
 
@@ -110,14 +117,10 @@ TEST_F(TPagePackage, AnExport_Should_LayOutThePageItsPicturesAndItsScripts) {
 // capture, the second without a fill.
 TEST_F(TPagePackage, GlassesOutsideTheFramesOrOfNoSize_Should_StillMakeAPage) {
   AddFrame(0, 0, 400, 300);
-  auto* under = Add<TVEKShape>(nullptr, 600, 400, 150, 150);
-  under->SetFillType(TVEKCustomShape::TFillType::Color);
-  under->SetFillColor(0xFFFF0000);
-  auto* glass = Add<TVEKShape>(nullptr, 625, 425, 100, 100);
-  glass->SetFillType(TVEKCustomShape::TFillType::EffectBlur);
-  auto* flat = Add<TVEKShape>(nullptr, 50, 50, 100, 100);
-  flat->SetFillType(TVEKCustomShape::TFillType::EffectPixelate);
-  flat->SetSize(0, 0);
+  using TFill = TVEKCustomShape::TFillType;
+  Filled(600, 400, 150, 150, TFill::Color, 0xFFFF0000);
+  Filled(625, 425, 100, 100, TFill::EffectBlur);
+  Filled(50, 50, 100, 100, TFill::EffectPixelate)->SetSize(0, 0);
   ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("glass.html")))) << Exporter->Notifications().Text().toStdString();
   const QByteArray page = ReadFile(OutPath(QStringLiteral("glass.html")));
   EXPECT_TRUE(page.contains("_patternimage.png"));
@@ -131,13 +134,10 @@ TEST_F(TPagePackage, GlassesOutsideTheFramesOrOfNoSize_Should_StillMakeAPage) {
 // its own, and still captures a glass no thumbnail showed.
 TEST_F(TPagePackage, AGlassTheThumbnailsCaptured_Should_NotBeCapturedAgainForThePage) {
   AddFrame(0, 0, 400, 300);
-  auto* under = Add<TVEKShape>(nullptr, 50, 50, 150, 150);
-  under->SetFillType(TVEKCustomShape::TFillType::Color);
-  under->SetFillColor(0xFF0000FF);
-  auto* shown = Add<TVEKShape>(nullptr, 75, 75, 100, 100);
-  shown->SetFillType(TVEKCustomShape::TFillType::EffectBlur);
-  auto* outside = Add<TVEKShape>(nullptr, 700, 500, 50, 50);
-  outside->SetFillType(TVEKCustomShape::TFillType::EffectPixelate);
+  using TFill = TVEKCustomShape::TFillType;
+  Filled(50, 50, 150, 150, TFill::Color, 0xFF0000FF);
+  Filled(75, 75, 100, 100, TFill::EffectBlur);
+  Filled(700, 500, 50, 50, TFill::EffectPixelate);
   const uint64_t before = TVEKCustomShape::FillCaptureCount();
   ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("once.html")))) << Exporter->Notifications().Text().toStdString();
   // The thumbnails and the preview picture capture the glass they show, the page only the other.

@@ -56,6 +56,13 @@ struct TOutputFixture : ::testing::Test {
     s->SetFillColor(color);
     return s;
   }
+  TVEKShape* Glass(float x, float y, float w, float h, TFillType kind, TControl* parent) {
+    auto* s = new TVEKShape(canvas.get());
+    s->SetParent(parent);
+    s->SetBounds(x, y, w, h);
+    s->SetFillType(kind);
+    return s;
+  }
   TVEKFrame* Frame(float x, float y, float w, float h) {
     auto* f = new TVEKFrame(canvas.get());
     f->SetBounds(x, y, w, h);
@@ -248,10 +255,7 @@ TEST_F(TOutputFixture, TileBackground_Should_BePaintedWithoutATileFromTheView) {
 TEST_F(TOutputFixture, EffectFill_Should_ShowInRenderingsWithoutALiveView) {
   TVEKFrame* f = Frame(0, 0, 200, 100);
   Rect(0, 0, 200, 100, 0xFFFF0000, f);
-  auto* glass = new TVEKShape(canvas.get());
-  glass->SetParent(f);
-  glass->SetBounds(50, 25, 100, 50);
-  glass->SetFillType(TFillType::EffectPixelate);
+  Glass(50, 25, 100, 50, TFillType::EffectPixelate, f);
   TMemoryStream out;
   ASSERT_TRUE(canvas->FetchPreviewImage(0, out, QStringLiteral("e.png")));
   auto b = Decode(out.Bytes());
@@ -264,16 +268,10 @@ TEST_F(TOutputFixture, RenderOfAFrame_Should_CaptureOnlyTheGlassesItShows) {
   TVEKFrame* shown = Frame(100, 200, 200, 100);
   shown->SetRotationAngle(30);
   Rect(0, 0, 200, 100, 0xFFFF0000, shown);
-  auto* corner = new TVEKShape(canvas.get());
-  corner->SetParent(shown);
-  corner->SetBounds(0, 0, 30, 20);
-  corner->SetFillType(TFillType::EffectBlur);
+  auto* corner = Glass(0, 0, 30, 20, TFillType::EffectBlur, shown);
   TVEKFrame* other = Frame(500, 0, 200, 100);
   Rect(0, 0, 200, 100, 0xFF0000FF, other);
-  auto* elsewhere = new TVEKShape(canvas.get());
-  elsewhere->SetParent(other);
-  elsewhere->SetBounds(50, 25, 100, 50);
-  elsewhere->SetFillType(TFillType::EffectBlur);
+  auto* elsewhere = Glass(50, 25, 100, 50, TFillType::EffectBlur, other);
   const int first = canvas->Frames().indexOf(shown);
   ASSERT_GE(first, 0);
   TMemoryStream out;
