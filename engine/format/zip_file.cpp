@@ -153,6 +153,7 @@ bool ReadCentralDirectory(TStream& stream, uint64_t eocd, std::vector<TDirectory
 struct TWXZipFile::TCodecs {
   libdeflate_compressor* Compressor = nullptr;
   libdeflate_decompressor* Decompressor = nullptr;
+  Int64 Deflations = 0;
 
   TCodecs() = default;
   ~TCodecs() {
@@ -178,7 +179,9 @@ struct TWXZipFile::TCodecs {
 // An entry added for writing, which libzip reads in Close. A stored entry holds the bytes to store. A
 // deflated entry holds the bytes to deflate and deflates them when libzip first asks about it, telling
 // libzip so (with the size and CRC), and libzip writes the deflated bytes as they are; they go again when
-// libzip has read them, so that a save holds one entry's deflated bytes at a time.
+// libzip has read them, so that a save holds one entry's deflated bytes at a time. The deflated size and
+// the CRC stay known after that: libzip asks for them again once the entry is written, and deflating a
+// second time only to answer would double the work of every save.
 struct TWXZipFile::TPendingEntry {
   QByteArray Data;
   Int64 Offset = 0;  // where the entry's bytes begin in Data
@@ -186,6 +189,8 @@ struct TWXZipFile::TPendingEntry {
   TCodecs* Codecs = nullptr;
   QByteArray Deflated;
   bool IsDeflated = false;
+  bool Stated = false;  // DeflatedSize and CRC are known
+  Int64 DeflatedSize = 0;
   Cardinal CRC = 0;
   Int64 Pos = 0;
   zip_error_t Error;
@@ -210,7 +215,10 @@ struct TWXZipFile::TPendingEntry {
       }
       out.truncate(qsizetype(n));
       out.squeeze();
+      ++Codecs->Deflations;
       CRC = Cardinal(libdeflate_crc32(0, Bytes(), size_t(Size)));
+      DeflatedSize = Int64(n);
+      Stated = true;
       Deflated = std::move(out);
       IsDeflated = true;
       return true;
@@ -246,10 +254,10 @@ struct TWXZipFile::TPendingEntry {
       case ZIP_SOURCE_STAT: {
         zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &self->Error);
         if (!st) return -1;
-        if (!self->Deflate()) return -1;
+        if (!self->Stated && !self->Deflate()) return -1;
         zip_stat_init(st);
         st->size = zip_uint64_t(self->Size);
-        st->comp_size = zip_uint64_t(self->Deflated.size());
+        st->comp_size = zip_uint64_t(self->DeflatedSize);
         st->crc = self->CRC;
         st->comp_method = ZIP_CM_DEFLATE;
         st->encryption_method = ZIP_EM_NONE;
@@ -453,6 +461,8 @@ struct TWXZipFile::TWriteSink {
 };
 
 TWXZipFile::TWXZipFile() : FCodecs(std::make_unique<TCodecs>()) {}
+
+Int64 TWXZipFile::Deflations() const { return FCodecs->Deflations; }
 
 TWXZipFile::~TWXZipFile() { Discard(); }
 

@@ -12,11 +12,11 @@
 // entries extracted from one archive object together exceed MaxTotalSize; an entry that inflates to more
 // or fewer bytes than declared raises the zip error, a wrong CRC-32 the CRC error.
 //
-// Writing deflates each entry when it is added (libdeflate) and keeps only the deflated bytes, or, for a
-// stored entry, shares the memory stream's buffer; the archive is produced in Close: for a file
-// atomically (a failed save leaves the old file as it was), for a stream from the position the stream had
-// when the archive was opened, and the stream ends with the archive. An archive open for writing that is
-// destroyed without Close is discarded.
+// Writing keeps each entry's bytes until Close (a memory stream's buffer shared, another stream's copied)
+// and produces the archive there, deflating each entry once (libdeflate) and holding one entry's deflated
+// bytes at a time: for a file atomically (a failed save leaves the old file as it was), for a stream from
+// the position the stream had when the archive was opened, and the stream ends with the archive. An
+// archive open for writing that is destroyed without Close is discarded.
 
 #include "platform/exception.h"
 #include "platform/stream.h"
@@ -86,6 +86,8 @@ class TWXZipFile {
   void SetMaxTotalSize(Int64 v) { FMaxTotalSize = v; }
   // Bytes extracted since the archive was opened.
   Int64 TotalExtracted() const { return FTotalExtracted; }
+  // How many times this object has deflated an entry's bytes for writing: once per deflated entry written.
+  Int64 Deflations() const;
 
   // Extracts the named entry (looked up without case); an unknown name raises EZipFileNotFoundException.
   void ExtractToStream(const QString& fileName, TMemoryStream& outStream);
@@ -96,9 +98,9 @@ class TWXZipFile {
   // "Error reading zip file".
   void ExtractToStream(int index, TMemoryStream& outStream);
   // Adds inStream from its position to its end as an entry, deflated or stored, with no external
-  // attributes; the stream is left at its end. The stream may go or change before Close: a deflated entry
-  // keeps its deflated bytes, a stored one a copy (of a memory stream: its buffer, shared until either
-  // side changes it). A name that is already in the archive (compared without case) raises EZipException.
+  // attributes; the stream is left at its end. The stream may go or change before Close: the entry keeps
+  // a copy (of a memory stream: its buffer, shared until either side changes it). A name that is already
+  // in the archive (compared without case) raises EZipException.
   void AddFromStream(const QString& fileName, TStream& inStream, bool doCompress);
 
   // Whether the file or stream holds an archive that opens for reading; the stream keeps its position.

@@ -3,12 +3,11 @@
 #include "platform/os/global_hotkey.h"
 #include "platform/virtual_keys.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QThread>
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -19,15 +18,6 @@
 namespace {
 
 constexpr uint16_t CtrlAltF9 = 0xC078;
-
-void Pump(int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
-}
 
 // Another X client: presses keys through XTest and can hold grabs of its own.
 class TOtherClient {
@@ -69,7 +59,26 @@ class TOtherClient {
   xcb_key_symbols_t* FSyms;
 };
 
-constexpr uint32_t XK_Control_L = 0xffe3, XK_Alt_L = 0xffe9, XK_F9 = 0xffc6, XK_F8 = 0xffc5;
+constexpr uint32_t XK_Control_L = 0xffe3, XK_Alt_L = 0xffe9, XK_F9 = 0xffc6, XK_F8 = 0xffc5, XK_F7 = 0xffc4;
+
+// "Nothing happened" is only known once the keys pressed before have arrived: a second hotkey on the same
+// connection, pressed after them, is the sentinel. X delivers one connection's events in order, so when
+// the sentinel's press is seen, every press and release before it has been handled.
+class TSentinel {
+ public:
+  TSentinel() : FHotkey([this] { ++FSeen; }) {}
+  bool Register() { return FHotkey.Register(uint16_t(scmod::Ctrl | scmod::Alt | (vk::F1 + 6))); }
+  // Presses the sentinel through Other and waits until it arrives.
+  bool Flush(TOtherClient& Other) {
+    const int want = FSeen + 1;
+    Other.Press({XK_Control_L, XK_Alt_L, XK_F7});
+    return zbtest::WaitUntil([&] { return FSeen >= want; });
+  }
+
+ private:
+  TGlobalHotkey FHotkey;
+  int FSeen = 0;
+};
 
 class GlobalHotkeyX11 : public ::testing::Test {
  protected:
@@ -83,19 +92,23 @@ TEST_F(GlobalHotkeyX11, CtrlAltF9CallsBackOncePerPressAndNotAfterRelease) {
   TGlobalHotkey hotkey([&] { ++calls; });
   ASSERT_TRUE(hotkey.Register(CtrlAltF9));
   EXPECT_EQ(hotkey.Shortcut(), CtrlAltF9);
+  TSentinel sentinel;
+  ASSERT_TRUE(sentinel.Register());
   TOtherClient other;
   other.Press({XK_Control_L, XK_Alt_L, XK_F9});
-  Pump(300);
+  ASSERT_TRUE(zbtest::WaitUntil([&] { return calls > 0; })) << "the press never arrived";
+  // The release and everything below has arrived once the sentinel has.
+  ASSERT_TRUE(sentinel.Flush(other));
   EXPECT_EQ(calls, 1);
   // Without the modifiers, or with another key, nothing.
   other.Press({XK_F9});
   other.Press({XK_Control_L, XK_Alt_L, XK_F8});
-  Pump(300);
+  ASSERT_TRUE(sentinel.Flush(other));
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(hotkey.Register(0));
   EXPECT_EQ(hotkey.Shortcut(), 0);
   other.Press({XK_Control_L, XK_Alt_L, XK_F9});
-  Pump(300);
+  ASSERT_TRUE(sentinel.Flush(other));
   EXPECT_EQ(calls, 1);
 }
 
@@ -114,10 +127,13 @@ TEST_F(GlobalHotkeyX11, ANewShortcutReplacesTheOld) {
   TGlobalHotkey hotkey([&] { ++calls; });
   ASSERT_TRUE(hotkey.Register(CtrlAltF9));
   ASSERT_TRUE(hotkey.Register(uint16_t(scmod::Ctrl | scmod::Alt | 'K')));
+  TSentinel sentinel;
+  ASSERT_TRUE(sentinel.Register());
   TOtherClient other;
   other.Press({XK_Control_L, XK_Alt_L, XK_F9});
   other.Press({XK_Control_L, XK_Alt_L, 'k'});
-  Pump(300);
+  ASSERT_TRUE(zbtest::WaitUntil([&] { return calls > 0; })) << "the new shortcut's press never arrived";
+  ASSERT_TRUE(sentinel.Flush(other));
   EXPECT_EQ(calls, 1);
   // The released combination is free for others again.
   EXPECT_TRUE(other.Grab(XK_F9, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));

@@ -12,6 +12,9 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The same bytes on every machine: text comes only from the font files scripts/setup installs, never
+  // from another copy of a family (an older Liberation, a browser's fonts, the user's own folder).
+  qputenv("FONTCONFIG_FILE", ZB_PINNED_FONTS);
   QGuiApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments().mid(1);
   QString out, sheets;

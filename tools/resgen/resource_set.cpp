@@ -130,9 +130,13 @@ TVEKObject* GalleryObject(TVEKCanvas& Canvas, const QString& Name) {
 }  // namespace
 
 void LoadResourceFonts() {
+  // Each addition rebuilds Qt's font database, and a second copy of a file changes nothing: once a process.
+  static bool loaded = false;
+  if (loaded) return;
   for (const char* file : kFontFiles)
     if (QFontDatabase::addApplicationFont(QString::fromLatin1(file)) < 0)
       throw Exception(QStringLiteral("The font file %1 is missing (scripts/setup installs it).").arg(QLatin1String(file)));
+  loaded = true;
 }
 
 QStringList KeptResourceFiles() {

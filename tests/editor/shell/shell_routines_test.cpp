@@ -5,6 +5,8 @@
 
 #include "shell_test_support.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -294,10 +296,10 @@ TEST(OpenInBrowser, AHandlerScriptReceivesTheAddressWhole) {
   EXPECT_EQ(FindAssociatedProgram(QStringLiteral("page.html")), script);
   const QString url = QStringLiteral("https://example.org/x y?a=1&b=$HOME;c=`id`");
   OpenInBrowser(url);
-  QElapsedTimer t;
-  t.start();
-  while (!QFile::exists(out) && t.elapsed() < 5000) QThread::msleep(20);
-  EXPECT_EQ(QString::fromUtf8(zbtest::ReadFileBytes(out)), url + QLatin1Char('\n'));
+  // The file may exist before the program has written all of it: wait for what it must hold.
+  const QString expected = url + QLatin1Char('\n');
+  zbtest::WaitUntil([&] { return QFile::exists(out) && QString::fromUtf8(zbtest::ReadFileBytes(out)) == expected; });
+  EXPECT_EQ(QString::fromUtf8(zbtest::ReadFileBytes(out)), expected);
 }
 
 }  // namespace

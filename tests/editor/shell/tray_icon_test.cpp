@@ -2,6 +2,8 @@
 
 #include "shell_test_support.h"
 
+#include "support/wait_until.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -233,16 +235,7 @@ void Pump(int ms) {
   }
 }
 
-template <typename F>
-bool WaitUntil(F condition, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > ms) return false;
-    Pump(20);
-  }
-  return true;
-}
+using zbtest::WaitUntil;
 
 TEST(TrayIconX11, TheIconAppearsInTheNotificationAreaAndAClickReachesOnClick) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
@@ -260,7 +253,7 @@ TEST(TrayIconX11, TheIconAppearsInTheNotificationAreaAndAClickReachesOnClick) {
                                           QStringLiteral("--transparent"), QStringLiteral("true"), QStringLiteral("--alpha"),
                                           QStringLiteral("0")});
   ASSERT_TRUE(trayer.waitForStarted());
-  ASSERT_TRUE(WaitUntil([&] { return icon->IsAvailable(); }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return icon->IsAvailable(); }));
 
   int clicks = 0;
   icon->OnClick = [&] { ++clicks; };
@@ -276,7 +269,7 @@ TEST(TrayIconX11, TheIconAppearsInTheNotificationAreaAndAClickReachesOnClick) {
   icon->SetIcon(QIcon(art));
   icon->SetHint(QStringLiteral("Zorbix"));
   icon->Show();
-  ASSERT_TRUE(WaitUntil([&] { return icon->Backend()->Geometry().width() > 0; }, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return icon->Backend()->Geometry().width() > 0; }));
   const QRect where = icon->Backend()->Geometry();
   Pump(300);
 
@@ -292,7 +285,7 @@ TEST(TrayIconX11, TheIconAppearsInTheNotificationAreaAndAClickReachesOnClick) {
                               {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
                                QStringLiteral("click"), QStringLiteral("1")}),
             0);
-  EXPECT_TRUE(WaitUntil([&] { return clicks >= 1; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return clicks >= 1; }));
   EXPECT_EQ(clicks, 1);
   icon->Hide();
   trayer.kill();

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -680,6 +681,40 @@ TEST(ZipFile, FileSaveIsAtomic) {
   reader.Open(path, TZipMode::zmRead);
   EXPECT_EQ(Extract(reader, QStringLiteral("image.xml")), QByteArray("new"));
   EXPECT_TRUE(TWXZipFile::IsValid(path));
+}
+
+// A save's cost is its deflating: each deflated entry is deflated exactly once, whether the archive goes to
+// a file or a stream, and a stored entry never, however libzip asks about the entries while it writes.
+TEST(ZipFile, WritingDeflatesEachDeflatedEntryOnce) {
+  const std::vector<TEntry> entries = {
+      {QStringLiteral("image.xml"), TextBytes(300000), true},
+      {QStringLiteral("images/a.png"), RandomBytes(70000, 3), false},
+      {QStringLiteral("thumb.bin"), TextBytes(5000), true},
+      {QStringLiteral("empty.txt"), QByteArray(), true},
+  };
+  const Int64 deflated = std::count_if(entries.begin(), entries.end(), [](const TEntry& e) { return e.Compress; });
+  const QString path = zbtest::TempDir() + QStringLiteral("/count.zorbx");
+  for (const bool toFile : {false, true}) {
+    SCOPED_TRACE(toFile ? "file" : "stream");
+    TMemoryStream out;
+    TWXZipFile zip;
+    if (toFile)
+      zip.Open(path, TZipMode::zmWrite);
+    else
+      zip.Open(out, TZipMode::zmWrite);
+    for (const TEntry& e : entries) {
+      TMemoryStream in(e.Data);
+      zip.AddFromStream(e.Name, in, e.Compress);
+    }
+    EXPECT_EQ(zip.Deflations(), 0) << "entries are deflated when the archive is produced";
+    zip.Close();
+    EXPECT_EQ(zip.Deflations(), deflated);
+
+    TMemoryStream written(toFile ? zbtest::ReadFileBytes(path) : out.Bytes());
+    TWXZipFile reader;
+    reader.Open(written, TZipMode::zmRead);
+    for (const TEntry& e : entries) EXPECT_EQ(Extract(reader, e.Name), e.Data) << e.Name.toStdString();
+  }
 }
 
 // --- Other programs read our archives, and we read theirs.

@@ -385,7 +385,11 @@ TEST_F(CaptureToolX11, EnterTakesTheScreenAsItWas) {
   colour.setFlags(Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
   colour.setGeometry(100, 100, 200, 100);
   colour.show();
-  WaitUntil([] { return false; }, 500);
+  // The grab must find the window on the screen: wait until the X server shows its colour there.
+  ASSERT_TRUE(WaitUntil([] {
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    return screen.width() > 300 && screen.pixelColor(200, 150) == QColor(200, 30, 40);
+  }));
 
   BeEditor();
   Start({"mergecursor=0", "mode=0", "savepng=1", "config=" + FRoot + "/Zorbix.ini"});

@@ -14,7 +14,10 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -100,3 +103,35 @@ TEST_F(Regeneration, TwoRunsGiveTheSameBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// What fontconfig answers in this process's environment: the files it lists or matches, one a line.
+QStringList FontFiles(const QString& Program, const QStringList& Args) {
+  QProcess p;
+  p.start(Program, Args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("(%1 failed)").arg(Program)};
+  return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// The resources and every test are drawn from the font files scripts/setup installs, never from another copy
+// of a family the machine has (Liberation 1.07 beside 2.1 drew the gallery's bold serif texts differently on
+// every first run of a process).
+TEST(PinnedFonts, OnlyThePinnedFontFilesAreSeen) {
+  if (QStandardPaths::findExecutable(QStringLiteral("fc-list")).isEmpty()) GTEST_SKIP() << "fontconfig's tools are missing";
+  const QStringList pinned = {QStringLiteral("/usr/share/fonts/truetype/dejavu/"),
+                              QStringLiteral("/usr/share/fonts/truetype/liberation2/")};
+  const auto isPinned = [&](const QString& file) {
+    return std::any_of(pinned.begin(), pinned.end(), [&](const QString& dir) { return file.startsWith(dir); });
+  };
+  const QStringList listed = FontFiles(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("file")});
+  EXPECT_FALSE(listed.isEmpty());
+  for (const QString& line : listed) EXPECT_TRUE(isPinned(line)) << line.toStdString();
+  for (const char* family : {"Liberation Serif:bold:italic", "Liberation Sans", "DejaVu Sans", "Arial", "sans-serif"}) {
+    const QStringList matched = FontFiles(QStringLiteral("fc-match"), {QStringLiteral("--format=%{file}"), QLatin1String(family)});
+    ASSERT_EQ(matched.size(), 1) << family;
+    EXPECT_TRUE(isPinned(matched[0])) << family << " -> " << matched[0].toStdString();
+  }
+}
