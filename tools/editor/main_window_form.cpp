@@ -568,10 +568,10 @@ void TfrmMAIN::CreateParts() {
     if (FFormatObjectFrame) FFormatObjectFrame->BuildPaletteList();
   };
   looks.ProgramPath = [this] { return FOptions.AppExeName; };
-  looks.CloseDocuments = [this] {
+  looks.CloseDocuments = [this](QStringList& files) {
     FAnimation->StopAnimating();
     CloseFind();
-    return Documents().CloseAll() && Documents().ViewCount() == 0;
+    return Documents().CloseAll(&files) && Documents().ViewCount() == 0;
   };
   looks.HandOver = [this] {
     // The new editor must become the first instance.
