@@ -393,6 +393,20 @@ TEST_F(MainWindowTest, TheBalloonShowsOnlyWhileTheWarningCountIsBelowThree) {
   EXPECT_EQ(Userdata->MinimizeWarningCount, 3);
 }
 
+// The balloon would be in the picture the capture tool takes of the screen.
+TEST_F(MainWindowTest, GoingOffTheScreenForACapture_ShowsNoBalloon_TheUsersOwnMinimiseStillDoes) {
+  WriteSettings("[UI]\r\nMinimizeWarningCount=0\r\nCloseMinimizeTray=1\r\n");
+  TfrmMAIN& w = Make();
+  w.LeaveScreenForCapture();
+  EXPECT_TRUE(Tray->shown);
+  EXPECT_EQ(Tray->messages, 0);
+  EXPECT_EQ(Userdata->MinimizeWarningCount, 0);
+  w.RestoreFromTray();
+  w.close();
+  EXPECT_TRUE(Tray->shown);
+  EXPECT_EQ(Tray->messages, 1);
+}
+
 TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowMinimizesInstead) {
   Tray->available = false;
   TfrmMAIN& w = Make({QStringLiteral("/minimized")});
