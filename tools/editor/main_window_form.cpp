@@ -138,7 +138,7 @@ const std::vector<TShortcutRow>& CommandShortcuts() {
       {"actPasteNew", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}},
       {"actSelectAll", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
       {"actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
-      {"actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+      {"actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}},
       {"actAutosize", {QKeySequence(Qt::CTRL | Qt::Key_R)}},
       {"actFind", {QKeySequence(Qt::CTRL | Qt::Key_F)}},
       {"actFormatTextBold", {QKeySequence(Qt::CTRL | Qt::Key_B)}},
