@@ -299,6 +299,8 @@ class TfrmMAIN : public QMainWindow {
   // A picture that filled the canvas while its edit is applied: a crop of it crops the canvas too, in the
   // same undo step.
   TGuardedPtr<TVEKImage> FCanvasPicture;
+  // The undo bracket of that step is open (also when the picture went meanwhile).
+  bool FCanvasPictureStep = false;
 
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;

@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -303,6 +304,7 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
         auto* picture = sel->Objects().size() == 1 ? dynamic_cast<TVEKImage*>(sel->Objects().first()) : nullptr;
         if (picture && FillsCanvas(*view->CNV, *picture)) {
           FCanvasPicture = picture;
+          FCanvasPictureStep = true;
           sel->GroupUndo(2);
         }
       }
@@ -311,12 +313,13 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       ShowFormatPanel();
       return;
     case TSelectionAction::EditClosed:
-      if (TVEKImage* picture = FCanvasPicture.Get()) {
+      if (std::exchange(FCanvasPictureStep, false)) {
+        TVEKImage* picture = FCanvasPicture.Get();
         FCanvasPicture = nullptr;
         TFinally closeStep([view] {
           if (view) view->Selector->GroupUndo(0);
         });
-        if (view && !FillsCanvas(*view->CNV, *picture)) AutosizeCanvas();
+        if (view && picture && !FillsCanvas(*view->CNV, *picture)) AutosizeCanvas();
       }
       ShowFormatPanel();
       return;
