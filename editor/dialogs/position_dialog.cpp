@@ -57,6 +57,10 @@ TPositionValueBox::TPositionValueBox(QWidget* parent, const QString& objectName)
   FEdit = new QLineEdit(this);
   FEdit->setObjectName(objectName + QStringLiteral("Edit"));
   FEdit->setPlaceholderText(SMixed());
+  // Only what reads as a number (with the unit the prompt shows) can be typed or pasted: text that reads as
+  // none would change nothing, yet count as a change.
+  FEdit->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("\\s*[-+]?[0-9]*([.,][0-9]*)?\\s*(px|°)?\\s*")), FEdit));
   row->addWidget(FEdit, 1);
   FUp = new QToolButton(this);
   FUp->setObjectName(objectName + QStringLiteral("Up"));

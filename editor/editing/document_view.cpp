@@ -220,6 +220,12 @@ void TfrmVIEW::SetFilestream(std::unique_ptr<TStream> Value) {
 // a panel's change) is a change of the document all the same.
 void TfrmVIEW::SetAnyChanges(bool Value) {
   FAnyChanges = Value;
+  if (TVEKUndoStack* stack = Selector ? Selector->UndoStack() : nullptr) {
+    if (!Value) stack->MarkSaved();
+    // Changes the stack records move its index first; one marked while it still stands at the saved
+    // state is outside it, so undoing can no longer bring that state back.
+    else if (!stack->Replaying() && stack->AtSavedState()) stack->ForgetSavedState();
+  }
   if (Value && OnDrawingChanged) OnDrawingChanged(this);
 }
 

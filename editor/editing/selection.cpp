@@ -712,6 +712,9 @@ void TVEKSelection::ResetFlags() {
 }
 
 void TVEKSelection::ClearSelection(bool DeselectObjects) {
+  // What was typed into an open editor belongs to the object it edits: it is applied before that object
+  // leaves the selection, and no later key reaches an editor over an object that is no longer selected.
+  if (fIsEditing || fEditor.Get()) EndEdit(true);
   // Whatever clears the selection is something else than placing the object that waits: it goes.
   if (IsInserting() && !fDrawingDashRect) EndInsert(false);
   fMembershipPending = false;

@@ -27,6 +27,8 @@ bool TVEKSelection::CanUngroup() const {
 }
 
 void TVEKSelection::DeleteSelection() {
+  // The objects go, so whatever their editor holds goes with them.
+  if (fIsEditing || fEditor.Get()) EndEdit(false);
   Settle();
   if (fObjectList.isEmpty()) return;
   const QList<TVEKObject*> deletion = fObjectList;

@@ -155,6 +155,8 @@ bool TVEKUndoStack::AppendRecords(const QList<const TMemoryStream*>& Halves) {
     ReportErrorMessage(SUndoNotRecorded(e.Message()));
     return false;
   }
+  // The records after the index go: a saved state among them can never be reached again.
+  if (fSavedIndex > fIndex) fSavedIndex = kNoSavedState;
   fOffsets.resize(fIndex + 1);
   for (Int64 s : starts) {
     fOffsets.append(s);
@@ -890,9 +892,22 @@ Integer TVEKUndoStack::ReadStep(Integer ARecord, bool AUndo) {
   return groupLength;
 }
 
+namespace {
+
+struct TReplayScope {
+  explicit TReplayScope(bool& AFlag) : Flag(AFlag) { Flag = true; }
+  ~TReplayScope() { Flag = false; }
+  TReplayScope(const TReplayScope&) = delete;
+  TReplayScope& operator=(const TReplayScope&) = delete;
+  bool& Flag;
+};
+
+}  // namespace
+
 void TVEKUndoStack::Undo() {
   if (!CanUndo()) return;
   TChangeNotice notice(*this);
+  const TReplayScope replaying(fReplaying);
   if (fIndex % 2 == 0) {
     ReportErrorMessage(SUndoIndexMismatch(fIndex));
     return;
@@ -911,6 +926,7 @@ void TVEKUndoStack::Undo() {
 void TVEKUndoStack::Redo() {
   if (!CanRedo()) return;
   TChangeNotice notice(*this);
+  const TReplayScope replaying(fReplaying);
   if (fIndex % 2 == 0) {
     ReportErrorMessage(SRedoIndexMismatch(fIndex));
     return;

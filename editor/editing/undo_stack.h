@@ -78,6 +78,15 @@ class TVEKUndoStack {
   // After every write, undo and redo: what can be undone or redone may have changed.
   std::function<void(TVEKUndoStack* Sender)> OnChange;
 
+  // The saved state: where the stack stood when the document was last saved or opened. Undo and redo that
+  // end there bring back what the file holds, until a write cuts the records of that state away or the
+  // document changes in a way the stack does not record (ForgetSavedState).
+  void MarkSaved() { fSavedIndex = fIndex; }
+  void ForgetSavedState() { fSavedIndex = kNoSavedState; }
+  bool AtSavedState() const { return fSavedIndex != kNoSavedState && fIndex == fSavedIndex; }
+  // An undo or redo is replaying its records.
+  bool Replaying() const { return fReplaying; }
+
   // Brackets: a positive count opens one (a bracket opened inside another joins it), 0 closes one; when
   // the outermost closes, the steps written inside undo and redo as one, whatever counts were declared.
   void SetStepLength(Integer ASteps);
@@ -100,11 +109,15 @@ class TVEKUndoStack {
   bool SameAsLast(TUndoStepType StepType, const QList<TVEKObject*>& ObjData) const;
   void ForgetLast();
 
+  static constexpr Integer kNoSavedState = -2;
+
   TVEKSelection* fSelector;
   QString fFilename;
   std::unique_ptr<TStream> fStream;
   QList<Int64> fOffsets;
   Integer fIndex = -1;
+  Integer fSavedIndex = -1;
+  bool fReplaying = false;
   Integer fGroupDepth = 0;
   // The first record written inside the open bracket.
   Integer fGroupStart = -1;

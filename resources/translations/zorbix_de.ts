@@ -1919,6 +1919,10 @@
         <source>The screenshot &quot;%1&quot; cannot be read.</source>
         <translation>Das Bildschirmfoto &quot;%1&quot; kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>No editor was waiting for the capture: nothing was kept.</source>
+        <translation>Kein Editor wartete auf die Aufnahme: nichts wurde behalten.</translation>
+    </message>
 </context>
 <context>
     <name>OneInstance</name>

@@ -1919,6 +1919,10 @@
         <source>The screenshot &quot;%1&quot; cannot be read.</source>
         <translation>La capture d&apos;écran « %1 » ne peut pas être lue.</translation>
     </message>
+    <message>
+        <source>No editor was waiting for the capture: nothing was kept.</source>
+        <translation>Aucun éditeur n&apos;attendait la capture : rien n&apos;a été conservé.</translation>
+    </message>
 </context>
 <context>
     <name>OneInstance</name>

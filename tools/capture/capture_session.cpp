@@ -48,6 +48,13 @@ TCaptureSession::TStartResult TCaptureSession::Start(QString* error) {
 bool TCaptureSession::Finish(const QImage& picture, const TPoint& mouse, bool mouseDown, const TRect& captureRect,
                              int32_t dpi, uint8_t mode, const TRect& selection, QString* error) {
   if (FFinished) return false;
+  if (FEditor == 0) {
+    // Started on its own, the tool has no editor to hand the frame to, and none started later looks for
+    // it: a frame file left in the private folder would only lie there.
+    FFinished = true;
+    if (error) *error = ZB_RESSTR("Morravel", "No editor was waiting for the capture: nothing was kept.");
+    return true;
+  }
   capture::TFrameRecord frame;
   QBuffer buffer(&frame.Picture1);
   buffer.open(QIODevice::WriteOnly);

@@ -30,7 +30,8 @@ class TCaptureSession {
   // not there. A missing editor is no error: the capture then goes nowhere.
   TStartResult Start(QString* error = nullptr);
   // Writes the frame (the picture as PNG) and the data map, then tells the editor; false with a reason
-  // when writing failed, after telling the editor that nothing was captured.
+  // when writing failed, after telling the editor that nothing was captured. Without an editor nothing is
+  // written: true, with the notice in error.
   bool Finish(const QImage& picture, const TPoint& mouse, bool mouseDown, const TRect& captureRect, int32_t dpi,
               uint8_t mode, const TRect& selection, QString* error = nullptr);
   // Tells the editor that nothing was captured.

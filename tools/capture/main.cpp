@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
       Fail(error);
       return 1;
     }
+    if (!error.isEmpty()) Fail(error);
     return 0;
   }
 
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
                                  options.Rect, &error)) {
         Fail(error);
         code = 1;
+      } else if (!error.isEmpty()) {
+        Fail(error);
       }
       QApplication::exit(code);
     };
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
                         int32_t(std::lround(96 * grab.Ratio)), mode, options.Rect, &error)) {
       Fail(error);
       code = 1;
+    } else if (!error.isEmpty()) {
+      Fail(error);
     }
     QApplication::exit(code);
   };

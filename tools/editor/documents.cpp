@@ -460,6 +460,8 @@ bool TMainDocuments::CloseView(int index) {
   // The answer may have run a save that changed the tabs.
   index = TabOfView(view);
   if (index < 0) return false;
+  // Closed from the last tab to the first: each file goes before those of the tabs closed earlier.
+  if (FClosedFiles && QFileInfo(view->Filename()).isFile()) FClosedFiles->prepend(view->Filename());
   // The document's temporary files go with it.
   for (Integer i = 0; i < view->TemporaryFiles().Count(); ++i) {
     const QString file = view->TemporaryFiles()[i];
@@ -503,10 +505,11 @@ void TMainDocuments::CloseViewNoSave(int index) {
 void TMainDocuments::Close() { CloseView(tabWorkarea->currentIndex()); }
 void TMainDocuments::CloseNoSave() { CloseViewNoSave(tabWorkarea->currentIndex()); }
 
-bool TMainDocuments::CloseAll() {
+bool TMainDocuments::CloseAll(QStringList* Files) {
   bool closed = true;
   FAllViewsClosing = true;
   FAllViewsSaveChoice = -1;
+  FClosedFiles = Files;
   for (int i = int(FViewList.size()) - 1; i >= 0; --i) {
     if (i >= int(FViewList.size())) continue;
     if (!CloseView(FViewList[size_t(i)])) {
@@ -514,6 +517,7 @@ bool TMainDocuments::CloseAll() {
       break;
     }
   }
+  FClosedFiles = nullptr;
   FAllViewsClosing = false;
   return closed;
 }

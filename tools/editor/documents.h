@@ -102,7 +102,9 @@ class TMainDocuments : public QObject {
   bool CloseView(TfrmVIEW* view, bool askSave = true);
   void CloseViewNoSave(int index);
   // Every tab from the last, one answer possibly standing for all; false when the user kept one open.
-  bool CloseAll();
+  // Files, when given, receives the files of the closed tabs in tab order, as each stands on disk once its
+  // question is answered (a tab never saved to a file gives none).
+  bool CloseAll(QStringList* Files = nullptr);
   // The window's end: the views go without a question.
   void FreeViews();
   // Fills the close menu for the tab (its name, the commands' shortcuts).
@@ -153,6 +155,8 @@ class TMainDocuments : public QObject {
   bool FCurrentViewClosing = false;
   bool FAllViewsClosing = false;
   int FAllViewsSaveChoice = -1;
+  // While CloseAll collects the closed tabs' files.
+  QStringList* FClosedFiles = nullptr;
   QStringList FOpenedParams;
   QTabWidget* tabWorkarea = nullptr;
   QMenu* popCloseView = nullptr;

@@ -146,6 +146,8 @@ void TMainInsert::FinishInsert(TVEKObject* AObject, bool Immediate, bool StartEd
     view->SetAnyChanges(true);
   }
   view->CNV->SetFocus();
+  // The keys go to the canvas, also when a popup or a panel had them: Esc abandons a placement there.
+  view->setFocus(Qt::OtherFocusReason);
   if (StopAfterFocus) return;
   if (!Immediate) {
     sel->StartInsert(AObject);

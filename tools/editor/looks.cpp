@@ -281,9 +281,11 @@ void TMainLooks::mnuViewUILangClick(QObject* sender) {
 void TMainLooks::RestartForLanguage() {
   // The tabs close first, each with its question: a refusal leaves this editor as it was and starts
   // nothing, so that two editors never run side by side.
-  if (!FHost.CloseDocuments()) return;
+  QStringList files;
+  if (!FHost.CloseDocuments(files)) return;
   FHost.HandOver();
-  Launcher().StartProgram(FHost.ProgramPath(), {});
+  // The pictures that were open open again in the new editor, each as its question left it on disk.
+  Launcher().StartProgram(FHost.ProgramPath(), files);
   FHost.Quit();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -26,7 +27,8 @@ struct TLooksHost {
   // The program's full path: its language files lie beside it, and the restart starts it again.
   std::function<QString()> ProgramPath;
   // Before the restart for a language: every tab closes with its question; false when one stays open.
-  std::function<bool()> CloseDocuments;
+  // Files receives the files of the closed tabs, in tab order, for the new editor to open again.
+  std::function<bool(QStringList& Files)> CloseDocuments;
   // The settings are stored and the single-instance claim is given up, so that the new editor becomes
   // the first and starts from them.
   std::function<void()> HandOver;

@@ -43,6 +43,7 @@
 #include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 TfrmMAIN::TfrmMAIN(TMainWindowOptions options) : QMainWindow(nullptr), FOptions(std::move(options)) {
   if (FOptions.AppExeName.isEmpty()) FOptions.AppExeName = QCoreApplication::applicationFilePath();
@@ -313,7 +314,10 @@ void TfrmMAIN::InstanceStarted(TOneInstance*, const QStringList& params) {
 void TfrmMAIN::LeaveScreenForCapture() {
   if (!InTray()) FLastWindowState = (windowState() & Qt::WindowMaximized) ? Qt::WindowMaximized : Qt::WindowNoState;
   const bool onScreen = isVisible() && !isMinimized();
+  // The balloon would stand on the screen the tool grabs; it stays for the user's own minimise.
+  const bool message = std::exchange(FShowMinimizedMessage, false);
   MinimizeToTray();
+  FShowMinimizedMessage = message;
   if (onScreen) WaitUntilOffScreen();
 }
 

@@ -13,6 +13,7 @@
 
 #include "editor/shell/tray_icon.h"
 #include "platform/geometry.h"
+#include "platform/guarded.h"
 #include "platform/input.h"
 #include "platform/os/one_instance.h"
 #include "platform/types.h"
@@ -50,6 +51,7 @@ class TfrmFormatAni;
 class TfrmFormatFrame;
 class TfrmFormatObject;
 class TfrmVIEW;
+class TVEKImage;
 class TVEKObject;
 
 // What the program block hands the window; tests set their own.
@@ -294,6 +296,11 @@ class TfrmMAIN : public QMainWindow {
   Qt::WindowState FLastWindowState = Qt::WindowNoState;
   int FUpdatingControlsCounter = 0;
   WId FParentWindow = 0;
+  // A picture that filled the canvas while its edit is applied: a crop of it crops the canvas too, in the
+  // same undo step.
+  TGuardedPtr<TVEKImage> FCanvasPicture;
+  // The undo bracket of that step is open (also when the picture went meanwhile).
+  bool FCanvasPictureStep = false;
 
   TFMXTrayIcon* FTrayIcon = nullptr;  // owned by the window
   TFMXColorSelection* FColorSelection = nullptr;

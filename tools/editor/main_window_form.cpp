@@ -138,7 +138,7 @@ const std::vector<TShortcutRow>& CommandShortcuts() {
       {"actPasteNew", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V)}},
       {"actSelectAll", {QKeySequence(Qt::CTRL | Qt::Key_A)}},
       {"actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
-      {"actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+      {"actRedo", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}},
       {"actAutosize", {QKeySequence(Qt::CTRL | Qt::Key_R)}},
       {"actFind", {QKeySequence(Qt::CTRL | Qt::Key_F)}},
       {"actFormatTextBold", {QKeySequence(Qt::CTRL | Qt::Key_B)}},
@@ -568,10 +568,10 @@ void TfrmMAIN::CreateParts() {
     if (FFormatObjectFrame) FFormatObjectFrame->BuildPaletteList();
   };
   looks.ProgramPath = [this] { return FOptions.AppExeName; };
-  looks.CloseDocuments = [this] {
+  looks.CloseDocuments = [this](QStringList& files) {
     FAnimation->StopAnimating();
     CloseFind();
-    return Documents().CloseAll() && Documents().ViewCount() == 0;
+    return Documents().CloseAll(&files) && Documents().ViewCount() == 0;
   };
   looks.HandOver = [this] {
     // The new editor must become the first instance.

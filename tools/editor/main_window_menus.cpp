@@ -63,6 +63,11 @@ void TfrmMAIN::actFindExecute() {
     FFrmFind->Init(CurrentView());
   }
   FFrmFind->show();
+  // A tool window is not focused on its own under every window manager: the keys would stay with the
+  // canvas, the arrows moving the selection and Esc doing nothing in the list.
+  FFrmFind->raise();
+  FFrmFind->activateWindow();
+  FFrmFind->List()->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmMAIN::UpdateFindWindow() {

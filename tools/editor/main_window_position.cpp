@@ -23,6 +23,7 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -52,14 +53,19 @@ QString WithHideOffline(const QString& classes, bool on) {
   return classes;
 }
 
+// Whether the box holds a new number: a box left empty, or with a lone sign or point, changes nothing.
+bool Changed(const TPositionValueBox* box, const QString& start) {
+  return box->Text() != start && !std::isnan(StrToFloatLoose(box->Text(), std::numeric_limits<float>::quiet_NaN()));
+}
+
 // What the dialog holds after OK: for each value whether the user changed it.
 struct TTyped {
   const TFrmPosition& D;
-  bool Left = D.edLeft->Text() != D.sLeft;
-  bool Top = D.edTop->Text() != D.sTop;
-  bool Width = D.edWidth->Text() != D.sWidth;
-  bool Height = D.edHeight->Text() != D.sHeight;
-  bool Rotation = D.edRotation->Text() != D.sRotation;
+  bool Left = Changed(D.edLeft, D.sLeft);
+  bool Top = Changed(D.edTop, D.sTop);
+  bool Width = Changed(D.edWidth, D.sWidth);
+  bool Height = Changed(D.edHeight, D.sHeight);
+  bool Rotation = Changed(D.edRotation, D.sRotation);
   bool Magnetic = D.cbMagnetic->isEnabled() && Flag(D.cbMagnetic->isChecked()) != D.sMagnetic;
   bool DisplayNone = Flag(D.cbDisplayNone->isChecked()) != D.sDisplayNone;
   bool HideOffline = Flag(D.cbHideOffline->isChecked()) != D.sHideOffline;

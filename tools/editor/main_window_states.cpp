@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -261,6 +262,20 @@ void TfrmMAIN::RefreshImagePanel(TComponent* Sender) {
 
 // --- View actions ----------------------------------------------------------------------------------------
 
+namespace {
+
+// The picture lies upright in the first frame and covers it exactly, as a screenshot does.
+bool FillsCanvas(const TVEKCanvas& canvas, const TVEKImage& picture) {
+  if (canvas.Frames().isEmpty()) return false;
+  const TVEKObject* frame = canvas.Frames().first();
+  if (picture.Parent() != frame || picture.RotationAngle() != 0) return false;
+  const auto near = [](Single a, Single b) { return std::fabs(a - b) < 0.5f; };
+  return near(picture.Position().X, 0) && near(picture.Position().Y, 0) && near(picture.Width(), frame->Width()) &&
+         near(picture.Height(), frame->Height());
+}
+
+}  // namespace
+
 void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data) {
   TfrmVIEW* view = CurrentView();
   // The points the views send are in the view's own coordinates.
@@ -281,8 +296,31 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
       popView->popup(screenPoint());
       return;
     }
+    case TSelectionAction::EditEnding:
+      // A screenshot that fills the canvas and is cropped: what is saved or shared must be the cropped
+      // picture, so the canvas is fitted to it once the crop is applied, as one step with the crop.
+      if (view && Data.X == 1 && Data.Y == 1) {
+        TVEKSelection* sel = view->Selector;
+        auto* picture = sel->Objects().size() == 1 ? dynamic_cast<TVEKImage*>(sel->Objects().first()) : nullptr;
+        if (picture && FillsCanvas(*view->CNV, *picture)) {
+          FCanvasPicture = picture;
+          FCanvasPictureStep = true;
+          sel->GroupUndo(2);
+        }
+      }
+      return;
     case TSelectionAction::EditOpened:
+      ShowFormatPanel();
+      return;
     case TSelectionAction::EditClosed:
+      if (std::exchange(FCanvasPictureStep, false)) {
+        TVEKImage* picture = FCanvasPicture.Get();
+        FCanvasPicture = nullptr;
+        TFinally closeStep([view] {
+          if (view) view->Selector->GroupUndo(0);
+        });
+        if (view && picture && !FillsCanvas(*view->CNV, *picture)) AutosizeCanvas();
+      }
       ShowFormatPanel();
       return;
     case TSelectionAction::InsertEnded:

@@ -8,6 +8,7 @@
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/shell_routines.h"
+#include "tools/editor/documents.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,7 +29,9 @@ void TfrmMAIN::actUndoRedoExecute(QObject* sender) {
       if (undo ? stack->CanUndo() : stack->CanRedo()) {
         if (undo) stack->Undo();
         else stack->Redo();
-        view->SetAnyChanges(true);
+        // Back where the file was saved, the document holds what the file holds.
+        view->SetAnyChanges(!stack->AtSavedState());
+        FDocuments->UpdateTabCaption(view);
       }
     }
   }

@@ -187,6 +187,42 @@ TEST(EndEdit, WithoutAnEditor_OnlyResetsAndSendsFive) {
   EXPECT_EQ(e.Log.Actions(), QStringList{"action 5 0 0"});
 }
 
+// Whatever empties the selection closes an open editor first: clearing applies what it holds, deleting
+// drops it with the object, and nothing is left open over an object that is no longer selected.
+TEST(EndEdit, ClearingTheSelectionAppliesTheOpenEdit_DeletingCancelsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TVEKSelection&)> empty;
+    QStringList calls;
+  };
+  const Case cases[] = {
+      {"clear", [](TVEKSelection& s) { s.ClearSelection(true); }, {"apply"}},
+      {"clear keeping the marks", [](TVEKSelection& s) { s.ClearSelection(false); }, {"apply"}},
+      {"a new object waiting to be placed",
+       [](TVEKSelection& s) { s.StartInsert(new TVEKShape(s.Base())); }, {"apply"}},
+      {"delete", [](TVEKSelection& s) { s.DeleteSelection(); }, {"cancel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TEditing e;
+    TTestEditors editors;
+    auto* t = e.Make<TVEKText>("T");
+    e.Select({t});
+    e.Selection->StartEdit(0, 0, Mode::Default);
+    ASSERT_TRUE(e.Selection->IsEditing());
+    e.Selection->Editor()->SetAnyChanges();
+    e.Log.Events.clear();
+    c.empty(*e.Selection);
+    EXPECT_EQ(editors.Log->Calls, c.calls);
+    EXPECT_FALSE(e.Selection->IsEditing());
+    EXPECT_EQ(e.Selection->Editor(), nullptr);
+    EXPECT_TRUE(e.Selection->Objects().isEmpty());
+    EXPECT_TRUE(e.Log.Actions().contains("action 5 0 0"));
+    if (e.Selection->IsInserting()) e.Selection->EndInsert(false);
+    TComponent::FlushReleased();
+  }
+}
+
 TEST(EditKeys, F2OpensTheEditor_ThenEveryKeyGoesToIt_WithoutUndoAndFailuresDropped) {
   TEditing e;
   TTestEditors editors;

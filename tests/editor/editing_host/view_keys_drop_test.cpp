@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
+
 using zbtest::ExpectBounds;
 using zbtest::TViewSession;
 
@@ -247,6 +249,48 @@ TEST(ViewDrop, AFileTheMainWindowTakesEndsTheDrop_WhatCameBeforeIsOneStep) {
   EXPECT_EQ(s.Inserted().size(), 1);
   s.Stack().Undo();
   EXPECT_TRUE(s.Inserted().isEmpty());
+}
+
+// ---- Typed text under what clears the selection ----
+
+// Text typed into an open editor is the user's work: a drop, a band drawn with Shift or an object taken for
+// placing clears the selection, and the editor is applied first instead of staying open over an object that
+// is no longer selected (where the next Delete would go to it).
+TEST(ViewTyping, WhatClearsTheSelectionAppliesTheTypedTextFirst) {
+  TDropFiles files;
+  const QString png = files.Picture(QStringLiteral("p.png"), 20, 20);
+  struct TCase {
+    const char* What;
+    std::function<void(TDropSession&)> Clear;
+  };
+  const TCase cases[] = {
+      {"a dropped picture", [&](TDropSession& s) { s.Drop({png}, TPointF(600, 450)); }},
+      {"a band drawn with Shift", [](TDropSession& s) { s.Drag(s.At(600, 400), s.At(650, 450), Qt::ShiftModifier); }},
+      {"a new text box taken for placing",
+       [](TDropSession& s) { s.Selection().StartInsert(new TVEKText(s.View->CNV)); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TDropSession s;
+    auto* text = new TVEKText(s.View->CNV);
+    text->SetName(QStringLiteral("Note"));
+    text->SetParent(s.F);
+    text->SetBounds(50, 50, 200, 60);
+    text->SetHTML(QStringLiteral("<body><p>hello</p></body>"));
+    s.Select({text});
+    s.Selection().StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+    ASSERT_NE(s.Selection().Editor(), nullptr);
+    for (const char* ch : {"a", "b", "c"}) s.Driver.Key(Qt::Key_unknown, {}, QString::fromLatin1(ch));
+    ASSERT_FALSE(text->GetHTML().contains(QStringLiteral("abc")));
+    c.Clear(s);
+    EXPECT_EQ(s.Selection().Editor(), nullptr);
+    EXPECT_FALSE(s.Selection().IsEditing());
+    EXPECT_TRUE(text->GetHTML().contains(QStringLiteral("abc"))) << text->GetHTML().toStdString();
+    // The edit is a step of its own.
+    EXPECT_TRUE(s.Stack().CanUndo());
+    if (s.Selection().IsInserting()) s.Selection().EndInsert(false);
+    TComponent::FlushReleased();
+  }
 }
 
 }  // namespace

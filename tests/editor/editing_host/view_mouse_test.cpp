@@ -4,6 +4,7 @@
 
 #include "editor/editing/inplace_test_editor.h"
 #include "engine/model/callout.h"
+#include "engine/model/curved_text.h"
 #include "engine/model/group.h"
 #include "engine/model/line.h"
 #include "engine/model/text_shape.h"
@@ -377,6 +378,30 @@ TEST(ViewMouse, ARightClickAsksForTheMenuWhereItWasReleased) {
   s.Box("A", TRectF(100, 100, 200, 200));
   s.Driver.Click(s.View.get(), QPoint(250, 240), Qt::RightButton);
   EXPECT_EQ(s.Actions, QStringList{"1 250 240"});
+}
+
+// A press outside the text being edited ends its edit, applying it, with either way the canvas is dragged:
+// the editor's check and cross never stay over a text that is no longer selected.
+TEST(ViewMouse, APressOutsideACurvedTextBeingEditedClosesItsEditor) {
+  for (const bool slippy : {false, true}) {
+    SCOPED_TRACE(slippy ? "slippy canvas" : "fixed canvas");
+    TViewSession s;
+    s.View->SetSlippyCanvas(slippy);
+    auto* text = new TVEKCurvedText(s.View->CNV);
+    text->SetName("Curved");
+    text->SetParent(s.View->CNV);
+    text->SetBounds(100, 100, 300, 120);
+    text->SetHTML(QStringLiteral("<body><p>along the curve</p></body>"));
+    s.Select({text});
+    s.Selection().StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+    ASSERT_NE(s.Selection().Editor(), nullptr);
+    for (const char* ch : {"x", "y"}) s.Driver.Key(Qt::Key_unknown, {}, QString::fromLatin1(ch));
+    s.Click(s.At(650, 500));
+    EXPECT_EQ(s.Selection().Editor(), nullptr);
+    EXPECT_FALSE(s.Selection().IsEditing());
+    EXPECT_TRUE(text->GetHTML().contains(QStringLiteral("xy"))) << text->GetHTML().toStdString();
+    TComponent::FlushReleased();
+  }
 }
 
 }  // namespace

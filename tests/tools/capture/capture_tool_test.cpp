@@ -276,6 +276,22 @@ TEST_F(CaptureToolRun, APictureFromAFileReachesTheEditorWithTheMouse) {
   EXPECT_EQ(tool, 0) << "the tool gives its slot up when it ends";
 }
 
+// Started without an editor, the tool has nobody to hand the frame to: nothing is left in the private
+// folder for an editor started later to trip over, and the tool says so.
+TEST_F(CaptureToolRun, StartedOnItsOwn_LeavesNoFrameBehindAndSaysSo) {
+  QImage picture(20, 10, QImage::Format_ARGB32);
+  picture.fill(0xFF336699);
+  const QString png = FRoot + QStringLiteral("/alone.png");
+  ASSERT_TRUE(picture.save(png));
+  Start({"mode=0", "--from-file", png});
+  ASSERT_TRUE(FTool.waitForFinished(15000));
+  EXPECT_EQ(FTool.exitCode(), 0);
+  EXPECT_TRUE(QDir(Folder).entryList({QStringLiteral("frames-*")}, QDir::Files).isEmpty())
+      << QDir(Folder).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(capture::DataMapPath(Folder)));
+  EXPECT_TRUE(FTool.readAllStandardError().contains("nothing was kept"));
+}
+
 TEST_F(CaptureToolRun, ATakenToolSlotEndsWithCodeTwo) {
   BeEditor();
   int64_t peer = 0;

@@ -73,6 +73,7 @@
 namespace {
 
 using zbtest::Snapshot;
+using zbtest::TWidgetDriver;
 
 class InsertTest : public TEmptyPictureTest {
  protected:
@@ -208,6 +209,34 @@ TEST_F(InsertTest, AnInsertThatIsNotImmediateWaitsForItsPlacement) {
   EXPECT_FALSE(text->Visible());
   // The selection writes the step once the object is placed.
   EXPECT_EQ(Stack().RecordCount(), records);
+}
+
+// After a pick from the gallery the keys go to the canvas, not back to where they were before the popup:
+// Esc, typed as the user types it, abandons the pick and the tab is as it was.
+TEST_F(InsertTest, EscTypedAfterAGalleryPick_AbandonsItAndLeavesTheTabUnchanged) {
+  W->show();
+  TWidgetDriver::ShowActive(W);
+  auto* find = W->findChild<QToolButton*>(QStringLiteral("btnInsertShape"));
+  ASSERT_NE(find, nullptr);
+  // The keys are somewhere else on the window when the gallery opens.
+  auto* zoom = W->findChild<QLineEdit*>();
+  ASSERT_NE(zoom, nullptr);
+  zoom->setFocus();
+  View->SetAnyChanges(false);
+  W->Documents().UpdateTabCaption(View);
+  find->click();
+  TFrmPopup* gallery = W->FrmPopup();
+  ASSERT_TRUE(gallery->IsPopupOpen());
+  ASSERT_TRUE(bool(gallery->OnInsertObjectClick));
+  gallery->OnInsertObjectClick(GalleryObject("basicShape03"));
+  ASSERT_FALSE(gallery->IsPopupOpen());
+  ASSERT_TRUE(S().IsInserting());
+  TWidgetDriver driver;
+  driver.Key(Qt::Key_Escape);
+  EXPECT_FALSE(S().IsInserting());
+  EXPECT_EQ(FrameChildren(), 0);
+  EXPECT_FALSE(View->AnyChanges());
+  EXPECT_FALSE(W->windowTitle().contains(QLatin1Char('*'))) << W->windowTitle().toStdString();
 }
 
 // A gallery pick prepares a hidden object; whatever the user does instead of placing it, it goes: nothing

@@ -9,6 +9,7 @@
 #include "editor/dialogs/resize_image.h"
 #include "editor/dialogs/value_box.h"
 #include "editor/editing/document_view.h"
+#include "editor/editing/image_editor.h"
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/dialog_seams.h"
@@ -808,6 +809,65 @@ TEST_F(PicturesX11, TheResizeQuestionWithItsBand_AndAPictureCutToItsProportions)
   const QImage shown = target->Bitmap()->Image();
   EXPECT_TRUE(Near(shown.pixel(2, 450), qRgb(240, 150, 40)));
   EXPECT_TRUE(Near(shown.pixel(600, 450), qRgb(255, 255, 255)));
+}
+
+}  // namespace
+
+namespace {
+
+// A screenshot is cropped and saved as a bitmap: the file holds the cropped picture, and one undo brings
+// back both the whole picture and the canvas it filled. A picture that does not fill the canvas is cropped
+// alone.
+TEST_F(PicturesTest, ACroppedScreenshotCropsTheCanvas_SoThatTheSavedBitmapIsTheCroppedPicture) {
+  const QString file = WriteFile(QStringLiteral("screen.png"), PngBytes(200, 100));
+  W->InstanceStarted(nullptr, {file});
+  TfrmVIEW* view = W->CurrentView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->Filename(), file);
+  TVEKObject* frame = view->CNV->Frames().first();
+  TVEKImage* shot = nullptr;
+  for (TVEKObject* o : ChildObjects(*frame))
+    if (auto* image = dynamic_cast<TVEKImage*>(o)) shot = image;
+  ASSERT_NE(shot, nullptr);
+  ASSERT_FLOAT_EQ(frame->Width(), 200);
+  TVEKSelection& s = *view->Selector;
+  const auto crop = [&](TVEKImage* picture, const TRectF& pixels) {
+    s.ClearSelection(true);
+    s.AddOrRemoveObject(picture, false);
+    s.StartEdit(0, 0, TVEKSelection::TEditMode::Default);
+    auto* editor = dynamic_cast<TVEKImageEditor*>(s.Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->SetClipRect(pixels);
+    editor->SetAnyChanges();
+    s.EndEdit(true);
+  };
+  const Integer records = s.UndoStack()->Index();
+  crop(shot, TRectF(20, 10, 120, 60));
+  EXPECT_FLOAT_EQ(frame->Width(), 100);
+  EXPECT_FLOAT_EQ(frame->Height(), 50);
+  ExpectAt(shot, 0, 0);
+  EXPECT_FLOAT_EQ(shot->Width(), 100);
+  ASSERT_TRUE(W->Documents().SaveView(view, false));
+  EXPECT_EQ(QImage(file).size(), QSize(100, 50));
+
+  W->Action(QStringLiteral("actUndo"))->trigger();
+  EXPECT_EQ(s.UndoStack()->Index(), records);
+  EXPECT_FLOAT_EQ(frame->Width(), 200);
+  EXPECT_FLOAT_EQ(frame->Height(), 100);
+  EXPECT_FLOAT_EQ(shot->Width(), 200);
+
+  // A smaller picture on the canvas: its crop leaves the canvas alone.
+  auto* small = new TVEKImage(view->CNV);
+  small->SetParent(frame);
+  TMemoryStream bytes(PngBytes(40, 40));
+  small->LoadFromStream(bytes, QStringLiteral("small.png"));
+  small->SetBounds(10, 10, 40, 40);
+  crop(small, TRectF(0, 0, 20, 20));
+  EXPECT_FLOAT_EQ(frame->Width(), 200);
+  EXPECT_FLOAT_EQ(frame->Height(), 100);
+  EXPECT_FLOAT_EQ(small->Width(), 20);
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+  TComponent::FlushReleased();
 }
 
 }  // namespace

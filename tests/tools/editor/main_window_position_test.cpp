@@ -430,13 +430,36 @@ TEST_F(PositionTest, TypedNumbersAreReadLeniently_AndAWordLeavesTheValue) {
   }
 }
 
+TEST_F(PositionTest, AWordIsRefusedWhereItIsTyped_AndWhatReadsAsNoNumberChangesNothing) {
+  TVEKShape* a = Box("A", TRectF(10, 20, 60, 60));
+  Select({a});
+  View->SetAnyChanges(false);
+  const int records = Stack().RecordCount();
+  Position([&](TFrmPosition& d) {
+    TypeInto(d.edLeft, QStringLiteral("abc"));
+    EXPECT_EQ(d.edLeft->Text(), QStringLiteral("10"));
+    // A sign or a point alone is the start of a number, kept while typing, and reads as none.
+    TypeInto(d.edTop, QStringLiteral("-"));
+    EXPECT_EQ(d.edTop->Text(), QStringLiteral("-"));
+    TypeInto(d.edWidth, QStringLiteral("."));
+    EXPECT_EQ(d.edWidth->Text(), QStringLiteral("."));
+  });
+  EXPECT_EQ(a->Position(), TPointF(10, 20));
+  EXPECT_FLOAT_EQ(a->Width(), 50);
+  EXPECT_EQ(Stack().RecordCount(), records);
+  EXPECT_FALSE(View->AnyChanges());
+  // Numbers with the unit the prompt shows still read.
+  Position([&](TFrmPosition& d) { TypeInto(d.edLeft, QStringLiteral("-12.5px")); });
+  EXPECT_FLOAT_EQ(a->Position().X, -12.5f);
+}
+
 TEST_F(PositionTest, TheRotationIsFoldedInto0To360_And360Stays) {
   TVEKShape* a = Box("A", TRectF(10, 10, 60, 60));
   Select({a});
   const struct {
     const char* Typed;
     float Angle;
-  } rows[] = {{"-90", 270}, {"720", 360}, {"360", 360}, {"-450", 270}, {"45", 45}, {"turn", 0}};
+  } rows[] = {{"-90", 270}, {"720", 360}, {"360", 360}, {"-450", 270}, {"45", 45}, {"turn", 12}};  // a word is refused
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Typed);
     a->SetRotationAngle(12);

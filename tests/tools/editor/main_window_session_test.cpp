@@ -154,15 +154,21 @@ TEST_F(SessionX11, OpenSelectDragUndoRedoSave) {
   EXPECT_TRUE(W->Action(QStringLiteral("actUndo"))->isEnabled());
   Shot(QStringLiteral("3_dragged"));
 
-  // Ctrl+Z puts it back, Ctrl+Shift+Z moves it again.
+  // Ctrl+Z puts it back, as the file has it, Ctrl+Shift+Z and Ctrl+Y move it again.
   Driver.Key(Qt::Key_Z, Qt::ControlModifier, QString(), view);
   EXPECT_FLOAT_EQ(shape->Position().X, start.X);
   EXPECT_FLOAT_EQ(shape->Position().Y, start.Y);
   EXPECT_TRUE(W->Action(QStringLiteral("actRedo"))->isEnabled());
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("sample.zorbx"));
   Shot(QStringLiteral("4_undone"));
   Driver.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QString(), view);
   EXPECT_FLOAT_EQ(shape->Position().X, moved.X);
   EXPECT_FLOAT_EQ(shape->Position().Y, moved.Y);
+  EXPECT_FALSE(W->Action(QStringLiteral("actRedo"))->isEnabled());
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("sample.zorbx*"));
+  Driver.Key(Qt::Key_Z, Qt::ControlModifier, QString(), view);
+  Driver.Key(Qt::Key_Y, Qt::ControlModifier, QString(), view);
+  EXPECT_FLOAT_EQ(shape->Position().X, moved.X);
   EXPECT_FALSE(W->Action(QStringLiteral("actRedo"))->isEnabled());
   Shot(QStringLiteral("5_redone"));
 

@@ -3,6 +3,7 @@
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/color_selection.h"
+#include "editor/dialogs/find_window.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/format_frame.h"
@@ -23,7 +24,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -31,6 +34,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -125,7 +129,7 @@ TEST_F(MainWindowTest, CommandTableNamesCaptionsShortcutsAndTags) {
       {"actCloseNoSave", "actCloseNoSave", "Ctrl+Shift+W", kNone},
       {"actFileExit", "Quit Zorbix", "Ctrl+Shift+X", kNone},
       {"actUndo", "&Undo", "Ctrl+Z", -1},
-      {"actRedo", "&Redo", "Ctrl+Shift+Z", 1},
+      {"actRedo", "&Redo", "Ctrl+Shift+Z|Ctrl+Y", 1},
       {"actCut", "Cu&t", "Ctrl+X", kNone},
       {"actCopy", "&Copy", "Ctrl+C", kNone},
       {"actCopyImage", "Co&py as Image", "Ctrl+Shift+C", kNone},
@@ -218,6 +222,7 @@ TEST_F(MainWindowTest, TypedShortcutsTriggerTheirCommandsAndTheNumericPadDoesNot
       {"actSaveAs", Qt::Key_S, Qt::ControlModifier | Qt::AltModifier},
       {"actCloseNoSave", Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier},
       {"actRedo", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+      {"actRedo", Qt::Key_Y, Qt::ControlModifier},
       {"actMoveObjectBack", Qt::Key_B, Qt::ControlModifier | Qt::AltModifier},
       {"actZoomIn", Qt::Key_Equal, Qt::ControlModifier},
       {"actZoomOut", Qt::Key_Minus, Qt::ControlModifier},
@@ -393,6 +398,20 @@ TEST_F(MainWindowTest, TheBalloonShowsOnlyWhileTheWarningCountIsBelowThree) {
   EXPECT_EQ(Userdata->MinimizeWarningCount, 3);
 }
 
+// The balloon would be in the picture the capture tool takes of the screen.
+TEST_F(MainWindowTest, GoingOffTheScreenForACapture_ShowsNoBalloon_TheUsersOwnMinimiseStillDoes) {
+  WriteSettings("[UI]\r\nMinimizeWarningCount=0\r\nCloseMinimizeTray=1\r\n");
+  TfrmMAIN& w = Make();
+  w.LeaveScreenForCapture();
+  EXPECT_TRUE(Tray->shown);
+  EXPECT_EQ(Tray->messages, 0);
+  EXPECT_EQ(Userdata->MinimizeWarningCount, 0);
+  w.RestoreFromTray();
+  w.close();
+  EXPECT_TRUE(Tray->shown);
+  EXPECT_EQ(Tray->messages, 1);
+}
+
 TEST_F(MainWindowTest, WithoutANotificationAreaTheWindowMinimizesInstead) {
   Tray->available = false;
   TfrmMAIN& w = Make({QStringLiteral("/minimized")});
@@ -540,6 +559,39 @@ TEST(ZorbixProgram, ASecondStartExitsZeroWithoutAWindow) {
 
   first.terminate();
   first.waitForFinished(10000);
+}
+
+}  // namespace
+
+namespace {
+
+// Under a real X server, where a tool window is focused only when the program asks for it.
+class MainWindowFindX11 : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+    MainWindowTest::SetUp();
+  }
+  static bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  }
+};
+
+TEST_F(MainWindowFindX11, FindOpensWithTheKeys_SoThatTheArrowsMoveInItsList) {
+  TfrmMAIN& w = Make();
+  w.Documents().New();
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return w.isActiveWindow(); }));
+  w.Action(QStringLiteral("actFind"))->trigger();
+  TFrmFind* find = w.FindWindow();
+  ASSERT_NE(find, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == find && QApplication::focusWidget() == find->List(); }))
+      << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+      << ", focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 }
 
 }  // namespace

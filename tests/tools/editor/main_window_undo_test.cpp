@@ -203,10 +203,59 @@ TEST_F(UndoRedoTest, TheWindowCaptionCarriesTheTabsChangedMark) {
   MoveBox(60, 70);
   View->SetAnyChanges(true);
   EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
+  // Back at what was saved, the mark goes; the step again brings it back.
   W->Action(QStringLiteral("actUndo"))->trigger();
+  EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
+  W->Action(QStringLiteral("actRedo"))->trigger();
   EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx* - Zorbix"));
   ASSERT_TRUE(W->Documents().SaveView(View, false));
   EXPECT_EQ(W->windowTitle(), QStringLiteral("a&b.zorbx - Zorbix"));
+}
+
+TEST_F(UndoRedoTest, UndoAndRedoBackToTheSavedState_ClearTheMark_UntilThatStateCanNoLongerBeReached) {
+  QAction* undo = W->Action(QStringLiteral("actUndo"));
+  QAction* redo = W->Action(QStringLiteral("actRedo"));
+  View->SetFilename(Home.Root() + QStringLiteral("/saved.zorbx"));
+  MoveBox(60, 70);
+  View->SetAnyChanges(true);
+  ASSERT_TRUE(W->Documents().SaveView(View, false));
+  MoveBox(80, 90);
+  View->SetAnyChanges(true);
+  struct TStep {
+    const char* Name;
+    std::function<void()> Run;
+    bool Changed;
+  };
+  const TStep steps[] = {
+      {"undo to the saved state", [&] { undo->trigger(); }, false},
+      {"undo before it", [&] { undo->trigger(); }, true},
+      {"redo to it", [&] { redo->trigger(); }, false},
+      {"redo after it", [&] { redo->trigger(); }, true},
+      {"undo to it again", [&] { undo->trigger(); }, false},
+      // A new step from before the saved state cuts the saved state's records away.
+      {"undo before it again", [&] { undo->trigger(); }, true},
+      {"a new step there", [&] {
+         MoveBox(30, 30);
+         View->SetAnyChanges(true);
+       }, true},
+      {"undo the new step", [&] { undo->trigger(); }, true},
+      {"redo the new step", [&] { redo->trigger(); }, true},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    step.Run();
+    EXPECT_EQ(View->AnyChanges(), step.Changed);
+    EXPECT_EQ(W->windowTitle().contains(QLatin1Char('*')), step.Changed);
+  }
+
+  // A change the stack does not record (the page title) keeps the mark through every undo.
+  ASSERT_TRUE(W->Documents().SaveView(View, false));
+  View->SetAnyChanges(true);
+  MoveBox(40, 40);
+  View->SetAnyChanges(true);
+  undo->trigger();
+  EXPECT_TRUE(View->AnyChanges());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

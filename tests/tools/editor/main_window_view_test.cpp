@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <QGuiApplication>
@@ -582,6 +583,36 @@ TEST_F(MainWindowLanguageTest, YesWithNothingToSave_Should_StartOneNewEditorAfte
   QFile ini(Home.DefaultConfigFile());
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   EXPECT_TRUE(ini.readAll().contains("UILanguage=DE"));
+}
+
+TEST_F(MainWindowLanguageTest, Yes_Should_HandThePicturesThatWereOpenToTheNewEditor) {
+  ASSERT_NE(MakeWithView(), nullptr);
+  QStringList files;
+  for (const char* name : {"a.png", "b.png"}) {
+    QImage picture(30, 20, QImage::Format_ARGB32);
+    picture.fill(0xFF3080C0);
+    files << Home.Root() + QLatin1Char('/') + QLatin1String(name);
+    ASSERT_TRUE(picture.save(files.back()));
+  }
+  Window->InstanceStarted(nullptr, files);
+  // The new picture, never saved, has no file to open again; a changed one is asked about and opens as
+  // its file stands.
+  Window->Documents().New();
+  TfrmVIEW* changed = nullptr;
+  for (int i = 0; i < Window->ViewCount(); ++i)
+    if (Window->ViewAt(i)->Filename() == files[1]) changed = Window->ViewAt(i);
+  ASSERT_NE(changed, nullptr);
+  changed->SetAnyChanges(true);
+  Responder.AnswerMessage(mr::Yes);
+  Responder.AnswerModal(mr::No);
+  Item("mnuViewUILangDE")->trigger();
+  ASSERT_EQ(Responder.Modals.size(), 1u);
+  EXPECT_EQ(Responder.Modals[0].ObjectName, QStringLiteral("FrmConfirmClose"));
+  ASSERT_EQ(Launches.Launches.size(), 1u);
+  EXPECT_EQ(Launches.Launches[0].Target, Home.ProgramPath());
+  EXPECT_EQ(Launches.Launches[0].Arguments, files);
+  EXPECT_EQ(Window->ViewCount(), 0);
+  EXPECT_EQ(ProgramEnds, 1);
 }
 
 // --- Pinch, splitter -----------------------------------------------------------------------------------------
