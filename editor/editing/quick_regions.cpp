@@ -36,20 +36,6 @@ void SetNewEffectValues(TVEKImageEffect& e, Kind k) {
   }
 }
 
-TVEKImage* PictureAt(TControl& Root, const TPointF& Point) {
-  const std::vector<TControl*>& children = Root.Controls();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    TControl* child = *it;
-    if (!child || !child->Visible()) continue;
-    if (TVEKImage* inner = PictureAt(*child, Point)) return inner;
-    auto* picture = dynamic_cast<TVEKImage*>(child);
-    if (!picture || picture->Locked()) continue;
-    const TPointF p = picture->AbsoluteToLocal(Point);
-    if (p.X >= 0 && p.Y >= 0 && p.X <= picture->Width() && p.Y <= picture->Height()) return picture;
-  }
-  return nullptr;
-}
-
 TRect PicturePixels(const TVEKImage& Picture, const TRectF& Band) {
   // The shown part: the crop, else the whole decoded picture, spread over the object inside its border.
   const TRect whole = Picture.OrgBitmapRect();
@@ -74,6 +60,34 @@ TRect PicturePixels(const TVEKImage& Picture, const TRectF& Band) {
   TRect r(clampTo(left, shown.Left, shown.Right), clampTo(top, shown.Top, shown.Bottom),
           clampTo(right, shown.Left, shown.Right), clampTo(bottom, shown.Top, shown.Bottom));
   return r.IsEmpty() ? TRect() : r;
+}
+
+namespace {
+
+// The topmost visible, unlocked picture below Root for which Test holds.
+template <typename Test>
+TVEKImage* TopmostPicture(TControl& Root, const Test& test) {
+  const std::vector<TControl*>& children = Root.Controls();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    TControl* child = *it;
+    if (!child || !child->Visible()) continue;
+    if (TVEKImage* inner = TopmostPicture(*child, test)) return inner;
+    auto* picture = dynamic_cast<TVEKImage*>(child);
+    if (picture && !picture->Locked() && test(*picture)) return picture;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TVEKImage* PictureUnder(TControl& Root, const TRectF& Band) {
+  const TPointF centre = Band.CenterPoint();
+  if (TVEKImage* p = TopmostPicture(Root, [&](const TVEKImage& picture) {
+        const TPointF q = picture.AbsoluteToLocal(centre);
+        return q.X >= 0 && q.Y >= 0 && q.X <= picture.Width() && q.Y <= picture.Height();
+      }))
+    return p;
+  return TopmostPicture(Root, [&](const TVEKImage& picture) { return !PicturePixels(picture, Band).IsEmpty(); });
 }
 
 TVEKImageEffect* AddEffectRegion(TVEKSelection& Selection, TVEKImage& Picture, const TRect& Pixels, Kind K) {

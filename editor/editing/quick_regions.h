@@ -13,8 +13,9 @@ class TVEKSelection;
 // The values a new region of kind K starts with (the image panel's "Add Effect" gives the same).
 void SetNewEffectValues(TVEKImageEffect& Effect, TVEKImageEffect::TEffectKind K);
 
-// The topmost visible picture under the absolute point among Root's descendants; nullptr when none.
-TVEKImage* PictureAt(TControl& Root, const TPointF& Point);
+// The picture a band (absolute) is drawn over, among Root's visible, unlocked descendants: the topmost under
+// its centre, else the topmost it overlaps; nullptr when none.
+TVEKImage* PictureUnder(TControl& Root, const TRectF& Band);
 
 // The pixels of the uncropped picture that the absolute rectangle covers, inside the shown part; empty
 // when it covers none.

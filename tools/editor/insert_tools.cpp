@@ -128,7 +128,7 @@ void TMainInsert::ToolEditClosed() {
 
 void TMainInsert::RegionDrawn(TfrmVIEW* View, const TRectF& Band) {
   if (!View || (FTool != TTool::Blur && FTool != TTool::Pixelate)) return;
-  TVEKImage* picture = PictureAt(*View->CNV, Band.CenterPoint());
+  TVEKImage* picture = PictureUnder(*View->CNV, Band);
   if (!picture) return;
   const auto kind = FTool == TTool::Blur ? TVEKImageEffect::TEffectKind::Blur : TVEKImageEffect::TEffectKind::Pixelate;
   if (!AddEffectRegion(*View->Selector, *picture, PicturePixels(*picture, Band), kind)) return;

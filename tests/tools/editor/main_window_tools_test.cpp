@@ -224,16 +224,23 @@ TEST_F(ToolsTest, ABlurOrPixelateDragAddsTheImagePanelsRegionInOneUndoStep) {
   }
 }
 
-TEST_F(ToolsTest, ADragBesideEveryPictureAddsNothing) {
+TEST_F(ToolsTest, ADragOverAPicturesEdgeTakesThePartOverIt_ADragBesideItOrAClickNothing) {
   TVEKImage* picture = Picture();
   const int before = Stack().Index();
   Press('b');
   DragOn(At(700, 450), At(760, 500));
   EXPECT_TRUE(picture->ImageEffects().isEmpty());
   EXPECT_EQ(Stack().Index(), before);
-  // A click is no region.
   Driver.Click(View, At(100, 100));
   EXPECT_TRUE(picture->ImageEffects().isEmpty());
+  // Most of this band lies beside the picture: its part over it is blurred.
+  DragOn(At(500, 300), At(760, 500));
+  ASSERT_EQ(picture->ImageEffects().size(), 1);
+  const TRect bounds = picture->ImageEffects().first()->EffectBounds;
+  EXPECT_NEAR(bounds.Left, 1000, 3);
+  EXPECT_NEAR(bounds.Top, 600, 3);
+  EXPECT_EQ(bounds.Right, 1200);
+  EXPECT_EQ(bounds.Bottom, 800);
 }
 
 // ---- Tools stay picked ----
