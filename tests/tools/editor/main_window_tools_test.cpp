@@ -287,6 +287,29 @@ TEST_F(ToolsTest, AnotherToolOrAnotherInsertionPutsTheToolDown) {
   EXPECT_FALSE(S().IsInserting());
 }
 
+TEST_F(ToolsTest, TheRegionButtonsPickTheirTools_FinishAnOpenText_AndEscapePutsThemDown) {
+  auto* blur = W->findChild<QToolButton*>(QStringLiteral("btnToolBlur"));
+  auto* pixelate = W->findChild<QToolButton*>(QStringLiteral("btnToolPixelate"));
+  ASSERT_NE(blur, nullptr);
+  ASSERT_NE(pixelate, nullptr);
+  EXPECT_TRUE(blur->toolTip().endsWith(QStringLiteral("(B)")));
+  Press('t');
+  Driver.Click(View, At(100, 100));
+  ASSERT_TRUE(S().IsEditing());
+  Driver.Type(QStringLiteral("kept"));
+  Driver.Click(pixelate);
+  EXPECT_EQ(W->Insertion().Tool(), TTool::Pixelate);
+  EXPECT_FALSE(S().IsEditing());
+  ASSERT_EQ(Children().size(), 1);
+  EXPECT_EQ(dynamic_cast<TVEKText*>(Children().first())->GetPlainText(0).trimmed(), QStringLiteral("kept"));
+  Driver.Click(blur);
+  EXPECT_EQ(W->Insertion().Tool(), TTool::Blur);
+  // To whatever has the focus after the click, as the keyboard sends it.
+  Driver.Key(Qt::Key_Escape);
+  EXPECT_EQ(W->Insertion().Tool(), TTool::None);
+  TComponent::FlushReleased();
+}
+
 // ---- Texts: click and type ----
 
 TEST_F(ToolsTest, ATextIsClickedAndTyped_AClickElsewhereEndsItAndTheNextClickStartsAnother) {
