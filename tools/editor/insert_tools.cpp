@@ -13,6 +13,7 @@
 #include "platform/guarded.h"
 #include "tools/editor/insert_messages.h"
 
+#include <QAction>
 #include <QTimer>
 
 namespace {
@@ -46,6 +47,9 @@ void TMainInsert::PickTool(TTool Tool) {
   DropTool();
   TfrmVIEW* view = FHost.CurrentView();
   if (!view || Tool == TTool::None) return;
+  // As the toolbar's insert group does: the gallery closes and the animation mode ends.
+  if (TFrmPopup* gallery = FHost.Gallery()) gallery->HidePopup();
+  if (QAction* animate = Action(QStringLiteral("actAnimate")); animate && animate->isChecked()) animate->trigger();
   // A text still open is finished as a click elsewhere would.
   if (view->Selector->IsEditing()) view->Selector->EndEdit(true);
   FTool = Tool;
