@@ -14,6 +14,7 @@
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/list_box.h"
 #include "editor/shell/screenshot_look.h"
+#include "engine/format/project_writer.h"
 #include "engine/model/callout.h"
 #include "engine/model/canvas.h"
 #include "engine/model/image.h"
@@ -391,6 +392,38 @@ TEST_F(ScreenshotLookTest, AnOpenedBitmapGivesRedThickAnnotations_ANewPictureKee
   const TLook neutral = Inserted("Line02");
   EXPECT_EQ(neutral.Stroke, TAlphaColors::Black);
   EXPECT_FLOAT_EQ(neutral.Thickness, 3);
+}
+
+TEST_F(ScreenshotLookTest, CapturesAndBitmapsAreScreenshots_NewPicturesAndProjectsAreNot) {
+  struct TCase {
+    const char* Name;
+    std::function<void()> Open;
+    bool Screenshot;
+  };
+  const QString project = zbtest::TempDir() + QStringLiteral("/saved.zorbx");
+  const TCase cases[] = {
+      {"a bitmap file", [this] { OpenShot(); }, true},
+      // A capture and a clipboard picture arrive as data.
+      {"picture data", [this] {
+         TMemoryStream png(PngBytes(320, 200));
+         W->Documents().CreateViewFromFile(QString(), &png, QString(), false, 96);
+       }, true},
+      {"a new picture", [this] { W->Documents().New(); }, false},
+      // The screenshot saved as a project opens as a project.
+      {"a project", [&] {
+         OpenShot();
+         TVEKWriter writer(W->CurrentView()->CNV);
+         QString why;
+         ASSERT_TRUE(writer.SaveToFile(project, &why)) << why.toStdString();
+         W->Documents().OpenFile(nullptr, project);
+       }, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Open();
+    ASSERT_NE(W->CurrentView(), nullptr);
+    EXPECT_EQ(W->CurrentView()->Screenshot(), c.Screenshot);
+  }
 }
 
 TEST_F(ScreenshotLookTest, TheUsersStoredDefaultWinsOverTheScreenshotLook) {
