@@ -9,6 +9,7 @@
 #include "editor/dialogs/value_box.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/image_editor.h"
+#include "editor/editing/quick_regions.h"
 #include "editor/editing/selection.h"
 #include "editor/shell/list_box.h"
 #include "platform/bitmap.h"
@@ -73,31 +74,6 @@ const char* const kShapes[] = {
     QT_TRANSLATE_NOOP("FormatImage", "Entire Image")};
 
 bool IsColorModification(Kind k) { return k == Kind::Contrast || k == Kind::Saturation; }
-
-// A newly added effect of the kind.
-void SetNewValues(TVEKImageEffect& e, Kind k) {
-  e.EffectKind = k;
-  e.Value1 = 10;
-  e.Value2 = 0;
-  e.Value3 = 0;
-  e.ShapeType = Shape::Rectangle;
-  e.OutlineWidth = 0;
-  e.OutlineColor = 0xFFFF0000;
-  switch (k) {
-    case Kind::Paint:
-    case Kind::Blur:
-      e.Value1 = 70;
-      e.Value2 = Integer(0xFF000000u);
-      break;
-    case Kind::Magnify:
-      e.Value2 = 8000;
-      e.Value3 = 8000;
-      e.OutlineWidth = 10;
-      e.ShapeType = Shape::Ellipse;
-      break;
-    default: break;
-  }
-}
 
 // An effect changed to the kind: shape, bounds and outline stay.
 void SetChangedValues(TVEKImageEffect& e, Kind k) {
@@ -403,7 +379,7 @@ void TFrmFormatImage::popEffectTypeClick(QAction* Item) {
   const Integer bw = ed->EditBitmap().Width();
   const Integer bh = ed->EditBitmap().Height();
   auto* e = new TVEKImageEffect;
-  SetNewValues(*e, Kind(tag));
+  SetNewEffectValues(*e, Kind(tag));
   TRectF base = ed->GetClipRect();
   if (base.IsEmpty()) base = TRectF(0, 0, Single(bw), Single(bh));
   const double w = base.Width(), h = base.Height();

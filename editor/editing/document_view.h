@@ -89,6 +89,10 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   // The changes flag from before the object waiting to be placed was made: an abandoned placement puts it
   // back, since making the hidden object counted as a change.
   void KeepChangesForPlacement(bool Before) { FChangesBeforePlacement = Before ? 1 : 0; }
+  // The document is a screenshot (a capture or an opened bitmap): new annotations start with the look that
+  // reads on screenshots.
+  bool Screenshot() const { return FScreenshot; }
+  void SetScreenshot(bool Value) { FScreenshot = Value; }
   // A zoom, pan or rotation animation of the view runs.
   bool Animating() const { return FAnimating; }
   Integer ScreenDPI() const;
@@ -194,6 +198,9 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   TOnDragDropFile OnDragDropFile;
   TDragOverEvent OnDragOverObject;
   TDragDropEvent OnDragDropObject;
+  // While set, a left drag on the canvas draws a rectangle for a tool instead of selecting, and hands it
+  // over (form coordinates) when the button goes up; a click draws nothing.
+  std::function<void(TfrmVIEW* Sender, const TRectF& Band)> OnRegionDrawn;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -246,12 +253,15 @@ class TfrmVIEW : public TSceneHost, public TComponent {
   TPointF fInsertSize;
   Single fInsertAngle = 0;
   bool fInsertDragged = false;
+  // The band being drawn is for OnRegionDrawn.
+  bool fRegionBand = false;
 
   // The root of the control tree: the form's client area.
   TLayout* FForm = nullptr;
   QString FFilename;
   std::unique_ptr<TStream> FFileStream;
   bool FFileReadonly = false;
+  bool FScreenshot = false;
   std::unique_ptr<TStringList> FTemporaryFiles;
   bool FAnyChanges = false;
   // -1 when no placement is pending, else the changes flag from before it.

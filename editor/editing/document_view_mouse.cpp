@@ -162,6 +162,14 @@ void TfrmVIEW::CanvasMouseDown(TControl* Sender, TMouseButton Button, TShiftStat
     StartDashRect(canvasPoint, true);
     return;
   }
+  if (OnRegionDrawn) {
+    Selector->EndEdit(true);
+    Selector->ClearSelection(true);
+    StartDashRect(canvasPoint, false);
+    fBandFrom = fBandTo = formPoint;
+    fRegionBand = true;
+    return;
+  }
   const bool doubleClick = Shift.Contains(TShiftState::ssDouble);
   TVEKObject* h = PressedObject(formPoint, doubleClick);
 
@@ -198,6 +206,8 @@ void TfrmVIEW::CanvasMouseDown(TControl* Sender, TMouseButton Button, TShiftStat
 
   const TShiftState held = Held(Shift);
   if (held == kShiftLeft || (held == kLeft && !fSlippyCanvas)) {
+    // A press beside the open text finishes it, as a press on another object does.
+    Selector->EndEdit(true);
     Selector->ClearSelection(true);
     StartDashRect(canvasPoint, false);
     fBandFrom = fBandTo = formPoint;
@@ -415,6 +425,12 @@ void TfrmVIEW::EndDashRect() {
   }
   // The band is what the user drew, on the screen, whatever the selection control became meanwhile.
   const TRectF band = Normalised(fBandFrom, fBandTo);
+  if (fRegionBand) {
+    fRegionBand = false;
+    CNV->Repaint();
+    if (OnRegionDrawn && band.Width() >= kClickSlop && band.Height() >= kClickSlop) OnRegionDrawn(this, band);
+    return;
+  }
   Selector->BeginUpdate();
   try {
     Selector->ClearSelection(true);
@@ -486,7 +502,7 @@ void TfrmVIEW::CanvasMouseMove(TControl* Sender, TShiftState Shift, float X, flo
   }
 
   // Hovering.
-  if (Selector->IsInserting()) {
+  if (Selector->IsInserting() || OnRegionDrawn) {
     if (CNV->Cursor() != cursors::crCross) ViewSetCursor(cursors::crCross);
   } else if (Selector->IsFormatPainting(false)) {
     if (CNV->Cursor() != kCursorFormatPainter) ViewSetCursor(kCursorFormatPainter);

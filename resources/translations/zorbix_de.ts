@@ -3525,6 +3525,22 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>The language could not be stored in the settings folder. Zorbix keeps its current language at the next start.</source>
         <translation>Die Sprache konnte nicht im Einstellungsordner gespeichert werden. Zorbix behält beim nächsten Start seine bisherige Sprache.</translation>
     </message>
+    <message>
+        <source>Blur</source>
+        <translation>Weichzeichnen</translation>
+    </message>
+    <message>
+        <source>Pixelate</source>
+        <translation>Verpixeln</translation>
+    </message>
+    <message>
+        <source>Blur a region: drag over the picture (B)</source>
+        <translation>Bereich weichzeichnen: über das Bild ziehen (B)</translation>
+    </message>
+    <message>
+        <source>Pixelate a region: drag over the picture (P)</source>
+        <translation>Bereich verpixeln: über das Bild ziehen (P)</translation>
+    </message>
 </context>
 <context>
     <name>Tolvex</name>

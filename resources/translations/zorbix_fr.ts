@@ -3525,6 +3525,22 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>The language could not be stored in the settings folder. Zorbix keeps its current language at the next start.</source>
         <translation>La langue n&apos;a pas pu être enregistrée dans le dossier des paramètres. Zorbix garde sa langue actuelle au prochain démarrage.</translation>
     </message>
+    <message>
+        <source>Blur</source>
+        <translation>Flouter</translation>
+    </message>
+    <message>
+        <source>Pixelate</source>
+        <translation>Pixeliser</translation>
+    </message>
+    <message>
+        <source>Blur a region: drag over the picture (B)</source>
+        <translation>Flouter une zone : faites glisser sur l’image (B)</translation>
+    </message>
+    <message>
+        <source>Pixelate a region: drag over the picture (P)</source>
+        <translation>Pixeliser une zone : faites glisser sur l’image (P)</translation>
+    </message>
 </context>
 <context>
     <name>Tolvex</name>

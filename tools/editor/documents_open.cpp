@@ -175,6 +175,7 @@ void TMainDocuments::LoadOpenedDocument(TOpenedDocument& doc, TStream* AStream, 
         const float h = float(std::lround(double(image->Bitmap()->Height()) * 96 / dpi));
         image->SetSize(w, h);
         frame->SetSize(w, h);
+        view->SetScreenshot(true);
       } else {
         // Without picture data (none given, or none that decodes) the picture fills the frame.
         image->SetSize(frame->Width(), frame->Height());
@@ -231,6 +232,7 @@ void TMainDocuments::LoadOpenedDocument(TOpenedDocument& doc, TStream* AStream, 
     case TDocKind::Bitmap: {
       TVEKReader reader(canvas);
       doc.Loaded = reader.LoadFromBitmap(fileName, QStringLiteral("MAINIMAGE"));
+      view->SetScreenshot(doc.Loaded);
       break;
     }
   }

@@ -14,6 +14,7 @@
 #include "editor/editing/selection.h"
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/dialog_seams.h"
+#include "editor/shell/screenshot_look.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/undo_scope.h"
 #include "editor/shell/userdata.h"
@@ -61,6 +62,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -91,6 +93,8 @@ TRectF TMainInsert::GetInsertPosition(TVEKBase*& Parent) {
   TRectF result;
   TfrmVIEW* view = FHost.CurrentView();
   if (!view) return result;
+  // Any other insertion puts the picked tool down.
+  if (!FArming && FTool != TTool::None) DropTool();
   TVEKCanvas* canvas = view->CNV;
   TVEKSelection* sel = view->Selector;
   // A new object abandons the one still waiting to be placed.
@@ -187,6 +191,7 @@ TVEKObject* TMainInsert::InsertText(const QString& Text, bool IsHTML, bool Immed
   ClearStrokeDefaults(*text);
   text->SetHTML(IsHTML ? Text : DefaultTextHTML(TTextTemplate::Left, PlainTextToHTML(Text)));
   text->SetAutoSize(true);
+  if (view->Screenshot()) ApplyScreenshotLook(*text);
   ApplyFormatTemplate(text.get(), parent, kTextAttributes);
   TVEKObject* made = text.release();
   FinishInsert(made, Immediate, StartEditing);
@@ -405,6 +410,7 @@ TVEKObject* TMainInsert::InsertShape(TVEKObject* Source, bool KeepFormat, bool I
       line->SetSize(120, 60);
       SolidStroke(*line, 3);
     }
+    if (view->Screenshot()) ApplyScreenshotLook(*made);
     const TCopyAttributes gallery{TCopyAttribute::CopyOpacity,   TCopyAttribute::CopyStroke,
                                   TCopyAttribute::CopyFill,      TCopyAttribute::CopyTextColor,
                                   TCopyAttribute::CopyTextFormat, TCopyAttribute::CopyShadow};
@@ -550,6 +556,15 @@ void TMainInsert::AttachButtons() {
     button->setToolTip(row.Hint());
     ConnectGuarded(button, &QToolButton::clicked, this, [this, button] { btnInsertClick(button); });
   }
+  const std::tuple<const char*, TTool, QString (*)()> tools[] = {{"btnToolBlur", TTool::Blur, &SHintToolBlur},
+                                                                 {"btnToolPixelate", TTool::Pixelate, &SHintToolPixelate}};
+  for (const auto& [name, tool, hint] : tools) {
+    auto* button = FWindow->findChild<QToolButton*>(QString::fromLatin1(name));
+    if (!button) continue;
+    button->setToolTip(hint());
+    const TTool picked = tool;
+    ConnectGuarded(button, &QToolButton::clicked, this, [this, picked] { PickTool(picked); });
+  }
   // The menus' items go through the toolbar's handler, told apart by their tags.
   auto item = [this](QMenu* menu, const QString& name, const QString& caption, intptr_t tag) {
     QAction* a = menu->addAction(caption);
@@ -583,6 +598,7 @@ void TMainInsert::btnInsertClick(QObject* Sender) {
   const intptr_t tag = Sender ? WidgetTag(Sender) : 0;
   switch (tag) {
     case -1:
+      DropTool();
       if (TfrmVIEW* view = FHost.CurrentView()) {
         view->Selector->EndInsert(false);
         view->Selector->ClearSelection(true);

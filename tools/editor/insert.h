@@ -6,6 +6,7 @@
 // gallery items on a view and the format painter.
 
 #include "platform/geometry.h"
+#include "platform/component.h"
 #include "platform/input.h"
 
 #include <QObject>
@@ -133,7 +134,27 @@ class TMainInsert : public QObject {
   void dblClickTimerTimer();
   TTimer* DblClickTimer() const { return FDblClickTimer.get(); }
 
+  // --- The annotation tools: picked by a key or a button, a tool stays picked for the next object of its
+  // kind until Esc, another tool or another insertion. Arrow, rectangle, step and text make what the
+  // gallery and the text menu make, placed by a drag or a click; blur and pixelate add an effect region to
+  // the picture dragged over, as the image panel does. ---
+  enum class TTool : uint8_t { None, Arrow, Rectangle, Step, Text, Blur, Pixelate };
+  void PickTool(TTool Tool);
+  void DropTool();
+  TTool Tool() const { return FTool; }
+  // The tool of a letter key (A, R, N, T, B, P); None for any other key.
+  static TTool ToolOfKey(Word Key);
+  // The selection's reports: a placement ended (Placed: the object was put down) or an editor closed; the
+  // tool arms again for the next object once the event that reported it is over.
+  void ToolInsertEnded(bool Placed);
+  void ToolEditClosed();
+
  private:
+  void ArmTool();
+  void ScheduleRearm();
+  void RegionDrawn(TfrmVIEW* View, const TRectF& Band);
+  TVEKObject* ToolSource(const char* Name) const;
+
   void ShowFavoritesPopup(QWidget* Sender);
   QAction* Action(const QString& name) const;
 
@@ -145,4 +166,9 @@ class TMainInsert : public QObject {
   bool FChangesBeforeInsert = false;
   QMenu* popInsertText = nullptr;  // children of the window
   QMenu* popInsertMore = nullptr;
+  TTool FTool = TTool::None;
+  // The view the tool was picked in; a tool never follows into another tab.
+  TGuardedPtr<TfrmVIEW> FToolView;
+  // Set while a tool arms itself: the placement it abandons on the way is no reason to drop the tool.
+  bool FArming = false;
 };

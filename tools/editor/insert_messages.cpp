@@ -31,3 +31,8 @@ QString SHintInsertText() { return Tr("Insert Text"); }
 QString SHintInsertImage() { return Tr("Insert Image"); }
 QString SHintInsertMore() { return Tr("Insert Additional Objects"); }
 QString SHintScreenCapture() { return Tr("Screen Capture"); }
+
+QString SToolBlur() { return Tr("Blur"); }
+QString SToolPixelate() { return Tr("Pixelate"); }
+QString SHintToolBlur() { return Tr("Blur a region: drag over the picture (B)"); }
+QString SHintToolPixelate() { return Tr("Pixelate a region: drag over the picture (P)"); }

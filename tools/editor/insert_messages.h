@@ -32,3 +32,9 @@ QString SHintInsertText();          // Insert Text
 QString SHintInsertImage();         // Insert Image
 QString SHintInsertMore();          // Insert Additional Objects
 QString SHintScreenCapture();       // Screen Capture
+
+// The annotation tools' buttons.
+QString SToolBlur();                // Blur
+QString SToolPixelate();            // Pixelate
+QString SHintToolBlur();            // Blur a region: drag over the picture (B)
+QString SHintToolPixelate();        // Pixelate a region: drag over the picture (P)

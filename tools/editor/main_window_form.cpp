@@ -387,6 +387,9 @@ void TfrmMAIN::BuildToolbar() {
         std::tuple{"btnInsertShape", QT_TRANSLATE_NOOP("TfrmMAIN", "Shape"), "shape"}, std::tuple{"btnInsertText", QT_TRANSLATE_NOOP("TfrmMAIN", "Text"), "text"},
         std::tuple{"btnInsertImage", QT_TRANSLATE_NOOP("TfrmMAIN", "Image"), "image"}, std::tuple{"btnInsertMore", QT_TRANSLATE_NOOP("TfrmMAIN", "More"), "more"}})
     ToolButton(tbInsert, QString::fromLatin1(name), Tr(caption), 0, QString::fromLatin1(icon));
+  // The region tools: picked here (or by their keys), a drag over the picture blurs or pixelates it.
+  ToolButton(tbInsert, QStringLiteral("btnToolBlur"), SToolBlur(), 0, QStringLiteral("blur"));
+  ToolButton(tbInsert, QStringLiteral("btnToolPixelate"), SToolPixelate(), 0, QStringLiteral("pixelate"));
   runs(ToolButton(tbInsert, QStringLiteral("btnAnimate"), Tr("Animate"), 0, QStringLiteral("animate")), Action(QStringLiteral("actAnimate")));
   runs(ToolButton(tbInsert, QStringLiteral("btnFormatPainter"), Tr("Format"), 0, QStringLiteral("format_painter")),
        Action(QStringLiteral("actFormatPainter")));

@@ -322,11 +322,13 @@ void TfrmMAIN::DoViewAction(TComponent* Sender, Word Action, const TPoint& Data)
         if (view && picture && !FillsCanvas(*view->CNV, *picture)) AutosizeCanvas();
       }
       ShowFormatPanel();
+      if (Action == TSelectionAction::EditClosed) Insertion().ToolEditClosed();
       return;
     case TSelectionAction::InsertEnded:
       // Placed or abandoned, the find window and the changed mark follow what is in the drawing now.
       UpdateFindWindow();
       Documents().UpdateTabCaption(view);
+      Insertion().ToolInsertEnded(Data.X == -1);
       return;
     case TSelectionAction::BackgroundChanged:
       if (view) view->UpdateBackground();
@@ -449,6 +451,7 @@ void TfrmMAIN::ProcessGlobalKey(TComponent*, Word& Key, QChar& KeyChar, TShiftSt
   if (Key == vk::Escape && ModifiersAre(Shift, none) && E) {
     if (Ed) sel->EndEdit(false);
     else if (sel->IsInserting() && !sel->DrawingDashRect()) sel->EndInsert(false);
+    else if (Insertion().Tool() != TMainInsert::TTool::None) Insertion().DropTool();
     else if (sel->Moving()) sel->ClearSelection(true);
     handled = true;
   } else if (Key == vk::Insert && ModifiersAre(Shift, TShiftState::ssCtrl)) {
@@ -462,6 +465,14 @@ void TfrmMAIN::ProcessGlobalKey(TComponent*, Word& Key, QChar& KeyChar, TShiftSt
   } else if (Key == vk::F1 + 1 /* F2 */ && ModifiersAre(Shift, none) && E && !Ed) {
     if (sel->CanEdit()) sel->StartEdit(0, 0, TVEKSelection::TEditMode::Default);
     handled = true;
+  } else if ((!focus || focus == view || !focus->testAttribute(Qt::WA_InputMethodEnabled)) && !Ed &&
+             ModifiersAre(Shift, none) && !sel->DrawingDashRect() && !sel->MovingSelection()) {
+    // A letter picks its annotation tool wherever it is no text input (a picture just opened leaves the
+    // focus on the tabs); while a text is open the letters are the text's.
+    if (const TMainInsert::TTool tool = TMainInsert::ToolOfKey(Key); tool != TMainInsert::TTool::None) {
+      Insertion().PickTool(tool);
+      handled = true;
+    }
   }
   if (!handled && E) sel->HandleKey(Key, Shift, handled);
   if (handled) {
