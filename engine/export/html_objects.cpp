@@ -102,10 +102,13 @@ void TVEKExporter::WriteObjectHtml(TStream& AStream, TVEKObject& AObject) {
 
 bool IsScriptLink(const QString& AHref, QString* AScript) {
   static const QLatin1String scheme("javascript:");
+  // As an address parser reads it: blanks and control characters before it go, tabs and line breaks
+  // inside it do not count.
   qsizetype matched = 0, i = 0;
+  while (i < AHref.size() && AHref[i].unicode() <= 0x20) ++i;
   for (; i < AHref.size() && matched < scheme.size(); ++i) {
     const QChar c = AHref[i];
-    if (c.unicode() <= 0x20 || c.unicode() == 0x7F) continue;
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) continue;
     if (c.toLower() != QChar(scheme[matched])) return false;
     ++matched;
   }

@@ -29,8 +29,8 @@ class TVEKWebFrame;
 // "xml" in any case.
 bool IsSafeDataAttributeName(const QString& AName);
 // Whether a link address is a script as a browser reads it: "javascript:" after leading blanks and
-// control characters, and with blanks, tabs and line breaks inside the scheme not counted (a browser
-// skips them). AScript receives what follows the scheme.
+// control characters, with tabs and line breaks inside the scheme not counted (a browser skips them).
+// AScript receives what follows the scheme.
 bool IsScriptLink(const QString& AHref, QString* AScript = nullptr);
 // Text for a single-quoted script string: backslash, quote and line breaks escaped.
 QString ScriptStringText(const QString& AText);
