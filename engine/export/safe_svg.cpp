@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -99,6 +100,13 @@ class TCleaner {
     for (pugi::xml_node child = AElement.first_child(); child;) {
       const pugi::xml_node next = child.next_sibling();
       bool keep = true;
+      // A character reference to CR would be written as the character, which a reader turns into LF.
+      if ((child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) && std::strchr(child.value(), '\r')) {
+        std::string value = child.value();
+        for (char& c : value)
+          if (c == '\r') c = '\n';
+        child.set_value(value.c_str());
+      }
       switch (child.type()) {
         case pugi::node_element: keep = !textOnly && CleanElement(child, inDefinitions); break;
         case pugi::node_pcdata: break;
