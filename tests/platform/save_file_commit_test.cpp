@@ -39,19 +39,19 @@ int RefusedLink(int toDir, const char* to) {
 }  // namespace
 
 extern "C" {
-int rename(const char* from, const char* to) {
+int rename(const char* from, const char* to) noexcept {
   return gRefuse ? Refused() : int(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
-int renameat(int fromDir, const char* from, int toDir, const char* to) {
+int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept {
   return gRefuse ? Refused() : int(syscall(SYS_renameat2, fromDir, from, toDir, to, 0));
 }
-int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept {
   return gRefuse ? Refused() : int(syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
 }
-int link(const char* from, const char* to) {
+int link(const char* from, const char* to) noexcept {
   return gRefuse ? RefusedLink(AT_FDCWD, to) : int(syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
-int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) {
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept {
   return gRefuse ? RefusedLink(toDir, to) : int(syscall(SYS_linkat, fromDir, from, toDir, to, flags));
 }
 }
