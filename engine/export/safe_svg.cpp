@@ -67,9 +67,21 @@ bool ReachesOutside(const QString& AValue) {
   return false;
 }
 
-bool IsRasterDataAddress(const QString& AValue) {
-  static const QRegularExpression raster(QStringLiteral("^data:image/(png|jpeg|jpg|gif|webp)[;,]"));
-  return raster.match(Squeezed(AValue)).hasMatch();
+// An address as a browser reads it: blanks and control characters at its ends go, and tabs and line
+// breaks inside it.
+QString AddressForm(const QString& AValue) {
+  qsizetype start = 0, end = AValue.size();
+  while (start < end && AValue[start].unicode() <= 0x20) ++start;
+  while (end > start && AValue[end - 1].unicode() <= 0x20) --end;
+  QString out = AValue.mid(start, end - start);
+  out.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+  return out;
+}
+
+bool IsRasterDataAddress(const QString& AAddress) {
+  static const QRegularExpression raster(QStringLiteral("^data:image/(png|jpeg|jpg|gif|webp)[;,]"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  return raster.match(AAddress).hasMatch();
 }
 
 QString Text(const char* AUtf8) { return QString::fromUtf8(AUtf8); }
@@ -138,15 +150,18 @@ class TCleaner {
       if (lower.startsWith(QLatin1String("on"))) {
         keep = false;
       } else if (lower == QLatin1String("href") || lower == QLatin1String("xlink:href")) {
-        const QString trimmed = value.trimmed();
-        if (trimmed.startsWith(QLatin1Char('#'))) {
-          if (fInline) a.set_value(("#" + (fPrefix + trimmed.mid(1)).toStdString()).c_str());
+        const QString address = AddressForm(value);
+        if (address.startsWith(QLatin1Char('#'))) {
+          a.set_value((QLatin1Char('#') + (fInline ? fPrefix : QString()) + address.mid(1)).toStdString().c_str());
         } else {
-          keep = picture && IsRasterDataAddress(trimmed);
+          keep = picture && IsRasterDataAddress(address);
+          if (keep) a.set_value(address.toStdString().c_str());
         }
+      } else if (lower == QLatin1String("xmlns") || lower == QLatin1String("xmlns:xlink")) {
+        // The copy is SVG whatever the document declared.
+        a.set_value(lower == QLatin1String("xmlns") ? "http://www.w3.org/2000/svg" : "http://www.w3.org/1999/xlink");
       } else if (name.contains(QLatin1Char(':'))) {
-        keep = lower == QLatin1String("xml:space") || lower == QLatin1String("xml:lang") ||
-               lower == QLatin1String("xmlns:xlink");
+        keep = lower == QLatin1String("xml:space") || lower == QLatin1String("xml:lang");
       } else if (ReachesOutside(value)) {
         keep = false;
       } else if (lower == QLatin1String("class")) {

@@ -35,10 +35,11 @@ void CheckTree(const pugi::xml_node& node, const QByteArray& copy) {
       const std::string attribute = Lower(a.name());
       const std::string value = Lower(a.value());
       if (attribute.rfind("on", 0) == 0) Fault("a handler stayed", copy);
-      if ((attribute == "href" || attribute == "xlink:href") && value.rfind('#', 0) != 0 &&
-          value.rfind("data:image/", 0) != 0)
-        Fault("a reference outside stayed", copy);
-      if (value.find("javascript:") != std::string::npos) Fault("a script address stayed", copy);
+      const bool link = attribute == "href" || attribute == "xlink:href";
+      // A data: picture's bytes may spell anything: they are a picture's, never an address.
+      const bool picture = link && value.rfind("data:image/", 0) == 0;
+      if (link && !picture && value.rfind('#', 0) != 0) Fault("a reference outside stayed", copy);
+      if (!picture && value.find("javascript:") != std::string::npos) Fault("a script address stayed", copy);
     }
     CheckTree(e, copy);
   }
