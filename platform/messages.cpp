@@ -26,6 +26,9 @@ QString SCannotOpenFile(const QString& path, const QString& reason) {
 QString SCannotCreateFile(const QString& path, const QString& reason) {
   return ZB_RESSTR("Classes", "Cannot create file \"%1\". %2").arg(path, reason);
 }
+QString SFileNotMovedIntoPlace(const QString& reason) {
+  return ZB_RESSTR("Classes", "The new file could not be moved into place; the old one is unchanged (%1)").arg(reason);
+}
 QString SStreamReadError() { return ZB_RESSTR("Classes", "Stream read error"); }
 QString SStreamWriteError() { return ZB_RESSTR("Classes", "Stream write error"); }
 QString SResourceNotFound(const QString& name) { return ZB_RESSTR("Classes", "Resource %1 not found").arg(name); }

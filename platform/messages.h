@@ -23,6 +23,8 @@ QString SSortedListError();  // Operation not allowed on sorted list
 // ---- Files, streams and resources (context "Classes").
 QString SCannotOpenFile(const QString& path, const QString& reason);    // Cannot open file "%1". %2
 QString SCannotCreateFile(const QString& path, const QString& reason);  // Cannot create file "%1". %2
+// A save wrote its new file but could not move it into the place of the old one, which stays.
+QString SFileNotMovedIntoPlace(const QString& reason);
 QString SStreamReadError();         // Stream read error
 QString SStreamWriteError();        // Stream write error
 QString SResourceNotFound(const QString& name);  // Resource %1 not found

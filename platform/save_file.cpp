@@ -1,5 +1,7 @@
 #include "platform/save_file.h"
 
+#include "platform/messages.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -39,7 +41,8 @@ Int64 AllowedBytes(Int64 count) {
 bool CommitAllowed() {
   TFaultState& f = Faults();
   std::lock_guard lock(f.Lock);
-  return f.Commits++ != f.Plan.FailCommitAt;
+  const Int64 n = f.Commits++;
+  return n != f.Plan.FailCommitAt && (f.Plan.FailCommitsFrom < 0 || n < f.Plan.FailCommitsFrom);
 }
 
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -128,8 +131,15 @@ bool TSaveFile::Commit() {
     Cancel();
     return false;
   }
+  errno = 0;
   const bool committed = FFile->commit();
-  if (!committed) Fail(FFile->errorString());
+  const int code = errno;
+  if (!committed) {
+    // When every link and rename of the commit fails, Qt keeps no reason of its own.
+    QString reason = FFile->errorString();
+    if (reason.isEmpty() || reason == QFile().errorString()) reason = SystemText(code != 0 ? code : EIO);
+    Fail(SFileNotMovedIntoPlace(reason));
+  }
   FFile.reset();
   QIODevice::close();
   return committed;

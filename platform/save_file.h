@@ -58,10 +58,12 @@ bool ReplaceFileWith(const QString& from, const QString& to, QString* error = nu
 
 // For tests: the failures of a full disk and of a refused rename, at a chosen point. Writes through
 // TSaveFile fail once FailAfterBytes bytes have been written in all since the plan was set (-1: never);
-// the commit or rename numbered FailCommitAt (0 the first since the plan was set; -1: never) fails.
+// the commit or rename numbered FailCommitAt (0 the first since the plan was set; -1: never) fails, and
+// so does every one from FailCommitsFrom on (a folder that refuses every rename from then on).
 struct TSaveFaultPlan {
   Int64 FailAfterBytes = -1;
   Int64 FailCommitAt = -1;
+  Int64 FailCommitsFrom = -1;
 };
 void SetSaveFaultPlan(const TSaveFaultPlan& plan);
 // Bytes written and commits made since the plan was set.

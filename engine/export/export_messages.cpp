@@ -24,3 +24,26 @@ QString SPlayerFileMissing(const QString& AFile) {
 QString SInteractiveStepsLeftOut(const QString& ASteps) {
   return ZB_RESSTR("Exporter", "The page leaves out animation steps it cannot play: %1").arg(ASteps);
 }
+QString SSvgPictureLeftOut(const QString& APicture, const QString& AObject) {
+  return ZB_RESSTR("Exporter", "The SVG picture \"%1\" of \"%2\" was left out of the page: it is no SVG document")
+      .arg(APicture, AObject);
+}
+QString STextPictureLeftOut(const QString& AAddress, const QString& AObject) {
+  return ZB_RESSTR("Exporter", "A picture in the text of \"%1\" was left out of the page: \"%2\" is not part of the document")
+      .arg(AObject, AAddress);
+}
+QString SPlayerVariableReserved(const QString& AName) {
+  return ZB_RESSTR("Exporter", "The player variable \"%1\" was not used: the page fills it in itself").arg(AName);
+}
+QString SPlayerVariableNotOfType(const QString& AName, const QString& AType) {
+  return ZB_RESSTR("Exporter", "The player variable \"%1\" was not used: its value is not of the type \"%2\"")
+      .arg(AName, AType);
+}
+QString SInterruptedExportKept(const QString& AFolder) {
+  return ZB_RESSTR("Exporter", "An earlier export of this page was interrupted; the files it had moved aside are kept in \"%1\"")
+      .arg(AFolder);
+}
+QString SEarlierExportKept(const QString& AFolder) {
+  return ZB_RESSTR("Exporter", "The earlier export could not be put back completely; its files that are not in place are kept in \"%1\"")
+      .arg(AFolder);
+}

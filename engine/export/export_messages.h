@@ -20,3 +20,15 @@ QString SFileInTheWay(const QString& AFile);
 QString SPlayerFileMissing(const QString& AFile);
 // Animation steps that the page leaves out, listed as "object (kind)".
 QString SInteractiveStepsLeftOut(const QString& ASteps);
+// An SVG picture that the page cannot show safely (it is no SVG document) was left out.
+QString SSvgPictureLeftOut(const QString& APicture, const QString& AObject);
+// A picture in an object's text that is no picture of the document itself was left out.
+QString STextPictureLeftOut(const QString& AAddress, const QString& AObject);
+// A player variable of the document that names a part the page writes itself was not used.
+QString SPlayerVariableReserved(const QString& AName);
+// A player variable of the document whose value does not fit the skin's type for it was not used.
+QString SPlayerVariableNotOfType(const QString& AName, const QString& AType);
+// An interrupted export left the files it had moved aside in this folder; they are kept.
+QString SInterruptedExportKept(const QString& AFolder);
+// A failed export could not put every file of the earlier one back; those are kept in this folder.
+QString SEarlierExportKept(const QString& AFolder);

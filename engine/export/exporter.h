@@ -188,7 +188,11 @@ class TVEKExporter : public TComponent {
   // The page with its pictures, media, preview, thumbnail strip, favicon and player scripts beside it:
   // "<name>/" holds the pictures, "js/" the scripts. An export deletes and overwrites only what an
   // earlier export of the same page wrote (its list of files in the pictures folder): any other file in
-  // the way fails it, with a notification naming the file. TempPublish has no effect.
+  // the way fails it, with a notification naming the file. The new files are staged in a hidden folder
+  // beside the page and replace the old ones only when all are written; a failure puts the old ones
+  // back, or keeps those it cannot in that folder and names it. A folder an interrupted export left is
+  // removed by the next one, or kept and named when it holds files of an earlier export. TempPublish has
+  // no effect.
   bool SaveToFile(const QString& AFileName, bool TempPublish = false);
   // The page with the player scripts and media inline and favicon, preview and thumbnails as data
   // addresses; its pictures stay files of the pictures folder.

@@ -175,7 +175,8 @@ QString TVEKExporter::AnimationAttributes(const TVEKObject& AObject, Single ASca
     if (item->Kind == TAnimationKind::StrokeColor || item->Kind == TAnimationKind::FillColor ||
         item->Kind == TAnimationKind::TextColor || item->Kind == TAnimationKind::MovePath)
       fLeftOutSteps << QStringLiteral("%1 (%2)").arg(AObject.Name(), StepName(item->Kind));
-    if (item->Kind == TAnimationKind::Stroke || (entry && item->Kind == TAnimationKind::SvgStroke))
+    if (item->Kind == TAnimationKind::Stroke ||
+        (entry && (item->Kind == TAnimationKind::SvgStroke || item->Kind == TAnimationKind::SvgDraw)))
       fHasStrokeAnimation = true;
     if (entry && item->Kind == TAnimationKind::TypeText) fHasTextAnimation = true;
   }

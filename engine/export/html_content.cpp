@@ -1,11 +1,13 @@
 // The content inside an object's division, class by class: inline SVG for drawn shapes, lines, audio
-// controls and bordered pictures, HTML for texts, pictures as "img", SVG pictures as "img" or "object".
+// controls and bordered pictures, HTML for texts, pictures as "img", SVG pictures as cleaned copies.
 
 #include "engine/export/export_media.h"
+#include "engine/export/export_messages.h"
 #include "engine/export/exporter.h"
 #include "engine/export/html_animation.h"
 #include "engine/export/html_objects.h"
 #include "engine/export/play_button.h"
+#include "engine/export/safe_svg.h"
 #include "engine/format/project_text.h"
 #include "engine/model/callout.h"
 #include "engine/model/bitmap_routines.h"
@@ -23,11 +25,15 @@
 #include "platform/exception.h"
 #include "platform/file_names.h"
 #include "platform/html/html_panel.h"
+#include "platform/html/html_document.h"
 #include "platform/html/html_sanitize.h"
+#include "platform/html/html_writer.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
 #include "platform/shapes.h"
 #include "platform/stream.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -39,12 +45,22 @@ QString AlphaValue(TAlphaColor c, Single factor = 1) { return F2(Single(c >> 24)
 
 QString PathText(const TPathData& p) { return TVEKExporter::PathDataText(p); }
 
-// The division that holds a text's HTML, placed where its panel lies. The HTML is the document's text:
-// it is written as markup that shows, never as anything that runs.
-QString HtmlBox(const TVEKTextShape& text) {
-  const TRectF r = text.HtPanel()->BoundsRect();
-  return QStringLiteral("<div style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;\">%5</div>")
-      .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), THtSanitizer::SafeFragment(text.BodyHTML()));
+// The bytes of a data: picture address ("data:image/png;base64,..."), with the extension of its type;
+// empty bytes for any other address.
+QByteArray DataPictureBytes(const QString& AAddress, QString& AExtension) {
+  static const QRegularExpression form(QStringLiteral("^data:image/(png|jpeg|jpg|gif|bmp|webp)((?:;[^,;]*)*),"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  QString compact;
+  for (const QChar c : AAddress)
+    if (c.unicode() > 0x20) compact += c;
+  const QRegularExpressionMatch m = form.match(compact);
+  if (!m.hasMatch()) return {};
+  AExtension = m.captured(1).toLower();
+  if (AExtension == QLatin1String("jpeg")) AExtension = QStringLiteral("jpg");
+  const QByteArray data = compact.mid(m.capturedLength()).toLatin1();
+  if (m.captured(2).contains(QLatin1String(";base64"), Qt::CaseInsensitive))
+    return QByteArray::fromBase64(QByteArray::fromPercentEncoding(data));
+  return QByteArray::fromPercentEncoding(data);
 }
 
 QString ExtensionOf(const QString& name) {
@@ -145,6 +161,50 @@ QString THtmlObjectMarkup::ShapeMarkup(TVEKCustomShape& AShape) {
 }
 
 // ---- Plain texts and tables ----
+
+// The division that holds a text's HTML, placed where its panel lies. The HTML is the document's text:
+// it is written as markup that shows, never as anything that runs. Its pictures are files of the page:
+// one the text carries itself is written into the pictures folder; one that refers to an address (on the
+// web, or a file anywhere on the disk) is left out, so that the page never fetches what nobody put there.
+QString THtmlObjectMarkup::HtmlBox(const TVEKTextShape& AText) {
+  const TRectF r = AText.HtPanel()->BoundsRect();
+  std::unique_ptr<TElement> body = THtSanitizer::SafeContent(AText.BodyHTML());
+  KeepOwnPictures(*body);
+  return QStringLiteral("<div style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;\">%5</div>")
+      .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), THtWriter::InnerHTML(body.get()));
+}
+
+void THtmlObjectMarkup::KeepOwnPictures(TElement& AElement) {
+  for (int i = 0; i < AElement.ChildCount();) {
+    TElement* child = AElement.Child(i);
+    if (child->Kind() != THtNodeKind::Element) {
+      ++i;
+      continue;
+    }
+    if (child->Tag() != QLatin1String("img")) {
+      KeepOwnPictures(*child);
+      ++i;
+      continue;
+    }
+    const QString source = child->GetAttribute(QStringLiteral("src"));
+    QString extension, name;
+    QByteArray bytes = DataPictureBytes(source, extension);
+    if (!bytes.isEmpty())
+      name = fExporter.ExportImageFileName(DefinitionName() + QStringLiteral("-text.") + extension,
+                                           TExportImageSource::Owned(std::make_unique<TMemoryStream>(std::move(bytes))),
+                                           &fObject);
+    if (name.isEmpty()) {
+      if (!source.trimmed().isEmpty()) {
+        const QString shown = source.size() > 80 ? source.left(80) + QStringLiteral("...") : source;
+        fExporter.fNotifications->Add(STextPictureLeftOut(shown, fObject.Name()));
+      }
+      AElement.DeleteChild(child);
+      continue;
+    }
+    child->SetAttribute(QStringLiteral("src"), fExporter.RelativeFileUrl(fExporter.fImagesFolder + QLatin1Char('/') + name));
+    ++i;
+  }
+}
 
 QString THtmlObjectMarkup::TextMarkup() {
   const auto& text = static_cast<const TVEKTextShape&>(fObject);
@@ -347,21 +407,43 @@ QString THtmlObjectMarkup::PictureMarkup(TVEKCustomImage& APicture) {
 
 // ---- SVG pictures ----
 
+// An SVG picture never reaches the page as it came: the file is a cleaned copy, shown as an image, in
+// which nothing runs and nothing outside is fetched (opened by itself it is as harmless). When a step
+// draws the picture's outlines, the player needs its paths in the page: the cleaned copy stands inline
+// instead, its ids prefixed and its styles limited to it. An object or a frame of the file would run
+// its script in the page's origin, and a same-origin frame is not reachable from a page opened from disk.
 QString THtmlObjectMarkup::SvgPictureMarkup(TVEKSvgImage& APicture) {
-  QString address;
-  if (TMemoryStream* source = APicture.Source())
-    address = RegisterPicture(ExtractFileName(APicture.ImageName()), TExportImageSource::Shared(*source));
   const QString shadow = ShadowPiece();
   QString style = PositionPiece() + BorderPiece() + TransformPiece() + OpacityPiece() + shadow;
   if (!shadow.isEmpty()) style += QStringLiteral(";background-color:#FFF");
-  // With a link the picture is an image, so that clicks reach the division; without one an object, so
-  // that the picture's own animations run.
-  if (!fObject.Href().isEmpty())
+  const TMemoryStream* source = APicture.Source();
+  if (!source) return Tag(style);
+  const QString name = ExtractFileName(APicture.ImageName());
+  if (DrawsOutlines(APicture)) {
+    const TRectF doc = APicture.SVGDocBounds();
+    const QString viewBox = doc.Width() > 0 && doc.Height() > 0
+                                ? QStringLiteral("0 0 %1 %2").arg(F2(doc.Width()), F2(doc.Height()))
+                                : QString();
+    const QString markup = SafeSvgInline(source->Bytes(), DefinitionName() + QStringLiteral("-"),
+                                         DefinitionName() + QStringLiteral("-svg"), viewBox);
+    if (!markup.isEmpty()) return Tag(style) + markup;
+  } else if (QByteArray safe = SafeSvgFile(source->Bytes()); !safe.isEmpty()) {
+    const QString address =
+        RegisterPicture(name, TExportImageSource::Owned(std::make_unique<TMemoryStream>(std::move(safe))));
     return Tag(style) +
            QStringLiteral("<img src=\"%1\" style=\"position:absolute;top:0;left:0;width:100%;height:100%\"/>").arg(address);
-  return Tag(style) + QStringLiteral("<object type=\"image/svg+xml\" data=\"%1\" "
-                                     "style=\"position:absolute;top:0;left:0;width:100%;height:100%\"></object>")
-                          .arg(address);
+  }
+  fExporter.fNotifications->Add(SSvgPictureLeftOut(name, fObject.Name()));
+  return Tag(style);
+}
+
+bool THtmlObjectMarkup::DrawsOutlines(const TVEKObject& AObject) {
+  for (TAnimationScope scope : {TAnimationScope::FrameIn, TAnimationScope::FrameOut})
+    if (const TVEKAnimationItem* item = AObject.GetAnimationItem(scope))
+      if (item->Kind == TAnimationKind::Stroke || item->Kind == TAnimationKind::SvgStroke ||
+          item->Kind == TAnimationKind::SvgDraw)
+        return true;
+  return false;
 }
 
 // ---- Audio ----

@@ -100,6 +100,23 @@ void TVEKExporter::WriteObjectHtml(TStream& AStream, TVEKObject& AObject) {
   }
 }
 
+bool IsScriptLink(const QString& AHref, QString* AScript) {
+  static const QLatin1String scheme("javascript:");
+  // As an address parser reads it: blanks and control characters before it go, tabs and line breaks
+  // inside it do not count.
+  qsizetype matched = 0, i = 0;
+  while (i < AHref.size() && AHref[i].unicode() <= 0x20) ++i;
+  for (; i < AHref.size() && matched < scheme.size(); ++i) {
+    const QChar c = AHref[i];
+    if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) continue;
+    if (c.toLower() != QChar(scheme[matched])) return false;
+    ++matched;
+  }
+  if (matched < scheme.size()) return false;
+  if (AScript) *AScript = AHref.mid(i);
+  return true;
+}
+
 // ---- THtmlObjectMarkup: working values ----
 
 THtmlObjectMarkup::THtmlObjectMarkup(TVEKExporter& AExporter, TVEKObject& AObject)
@@ -183,8 +200,13 @@ QString THtmlObjectMarkup::LinkAttribute() const {
                                              : gotoFrame(n);
       break;
     }
-  } else if (href.left(11).compare(QLatin1String("javascript:"), Qt::CaseInsensitive) == 0) {
-    onclick = QStringLiteral(" onclick=\"%1\"").arg(XmlEscape(href));
+  } else if (QString code; IsScriptLink(href, &code)) {
+    // Classed as the browser reads it: blanks before the scheme, or inside it, do not make a web address.
+    const QString trimmed = href.trimmed();
+    onclick = QStringLiteral(" onclick=\"%1\"")
+                  .arg(XmlEscape(trimmed.left(11).compare(QLatin1String("javascript:"), Qt::CaseInsensitive) == 0
+                                     ? trimmed
+                                     : QStringLiteral("javascript:") + code));
   } else if (fObject.HrefTarget().compare(QLatin1String("_lightbox"), Qt::CaseInsensitive) == 0) {
     const bool web = dynamic_cast<const TVEKWebFrame*>(&fObject) != nullptr;
     onclick = QStringLiteral(" onclick=\"javascript:murvel.lightbox('%1',%2,%3)\"")

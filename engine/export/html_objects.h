@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class TElement;
 class TExportImageSource;
 class TStream;
 class TVEKAudio;
@@ -21,11 +22,16 @@ class TVEKLine;
 class TVEKLink;
 class TVEKObject;
 class TVEKSvgImage;
+class TVEKTextShape;
 class TVEKWebFrame;
 
 // Data attribute names that may stand in the page: letters, digits, "-", "_" and ".", not beginning with
 // "xml" in any case.
 bool IsSafeDataAttributeName(const QString& AName);
+// Whether a link address is a script as a browser reads it: "javascript:" after leading blanks and
+// control characters, with tabs and line breaks inside the scheme not counted (a browser skips them).
+// AScript receives what follows the scheme.
+bool IsScriptLink(const QString& AHref, QString* AScript = nullptr);
 // Text for a single-quoted script string: backslash, quote and line breaks escaped.
 QString ScriptStringText(const QString& AText);
 
@@ -70,6 +76,9 @@ class THtmlObjectMarkup {
   // ---- Content by class (html_content.cpp). ----
   QString ShapeMarkup(TVEKCustomShape& AShape);
   QString TextMarkup();
+  QString HtmlBox(const TVEKTextShape& AText);
+  // Pictures of the text: those it carries become files of the page, any other is left out.
+  void KeepOwnPictures(TElement& AElement);
   QString LineMarkup(const TVEKLine& ALine);
   QString WebFrameMarkup(TVEKWebFrame& AFrame);
   QString PictureMarkup(TVEKCustomImage& APicture);
@@ -77,6 +86,8 @@ class THtmlObjectMarkup {
   QString PlaceholderElement();
   QString CursorExtraElements(const TVEKCustomImage& APicture) const;
   QString SvgPictureMarkup(TVEKSvgImage& APicture);
+  // Whether a frame step of the object draws its outlines (the player then needs them in the page).
+  static bool DrawsOutlines(const TVEKObject& AObject);
   QString AudioMarkup(TVEKAudio& AAudio);
   // Link areas: an empty element that carries the link and its pointer.
   QString LinkAreaMarkup(const TVEKLink& ALink);

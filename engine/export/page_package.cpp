@@ -22,11 +22,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -195,12 +197,50 @@ class TPageFiles {
 // The new export is written into a hidden folder beside the page, with the layout it has beside the
 // page. Commit moves each file into place, the old one aside first, and when any move fails it moves
 // everything back, so that until every file of the new export exists the old export stays as it was.
+// An old file that cannot be moved back stays in the folder, which is then kept and named: the earlier
+// export is never deleted before the new one stands complete. The folder holds a lock while its export
+// runs, so that the next export can tell a folder a killed run left from one still in use.
 class TExportStage {
  public:
   explicit TExportStage(const QString& AOutputFolder)
-      : fOutputFolder(AOutputFolder), fDir(AOutputFolder + QStringLiteral("/.export-XXXXXX")) {
+      : fOutputFolder(AOutputFolder), fDir(AOutputFolder + QStringLiteral("/") + kStagePrefix + QStringLiteral("XXXXXX")) {
     if (!fDir.isValid())
       throw EFCreateError(SFolderNotCreated(QDir::toNativeSeparators(fDir.path())) + QLatin1Char(' ') + fDir.errorString());
+    fLock = std::make_unique<QLockFile>(fDir.path() + QStringLiteral("/lock"));
+    fLock->setStaleLockTime(kStaleLockTime);
+    fLock->tryLock(0);
+  }
+
+  ~TExportStage() {
+    if (fLock) fLock->unlock();
+  }
+
+  // The folders earlier runs left beside the page: one that holds no old file is removed; in one that
+  // does (a run killed while it replaced files), each old file whose place is empty goes back, and a
+  // folder that still holds old files after that is kept and named. Folders of runs still going are
+  // left alone.
+  static void TidyEarlier(const QString& AOutputFolder, TStringList& ANotifications) {
+    const QStringList stages = QDir(AOutputFolder).entryList({kStagePrefix + QLatin1Char('*')},
+                                                              QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : stages) {
+      const QString stage = AOutputFolder + QLatin1Char('/') + name;
+      QLockFile lock(stage + QStringLiteral("/lock"));
+      lock.setStaleLockTime(kStaleLockTime);
+      if (!lock.tryLock(0)) continue;
+      const QString old = stage + QStringLiteral("/old");
+      bool kept = false;
+      QDirIterator it(old, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+      while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = AOutputFolder + QLatin1Char('/') + QDir(old).relativeFilePath(file);
+        const QFileInfo info(target);
+        if (info.exists() || info.isSymLink() || !QDir().mkpath(info.absolutePath()) || !ReplaceFileWith(file, target))
+          kept = true;
+      }
+      lock.unlock();
+      if (kept) ANotifications.Add(SInterruptedExportKept(QDir::toNativeSeparators(stage)));
+      else QDir(stage).removeRecursively();
+    }
   }
 
   // Where a file goes in the stage, for its path relative to the page's folder.
@@ -212,7 +252,8 @@ class TExportStage {
   }
 
   // Moves the staged files into place, the page (ALast) last; returns their paths relative to the page's
-  // folder. Raises EFCreateError, with every old file back in place, when a move fails.
+  // folder. Raises EFCreateError when a move fails, with every old file back in place or, when one cannot
+  // be moved back, kept in the stage.
   QSet<QString> Commit(const QString& ALast) {
     const QString root = fDir.path() + QStringLiteral("/new");
     QStringList files;
@@ -228,11 +269,14 @@ class TExportStage {
       bool HadOld;
     };
     std::vector<TMoved> moved;
+    bool allBack = true;
+    const auto putBack = [&](const QString& rel) {
+      if (!ReplaceFileWith(OldPath(rel), fOutputFolder + QLatin1Char('/') + rel)) allBack = false;
+    };
     const auto rollBack = [&] {
       for (auto m = moved.rbegin(); m != moved.rend(); ++m) {
-        const QString target = fOutputFolder + QLatin1Char('/') + m->Rel;
-        if (m->HadOld) ReplaceFileWith(OldPath(m->Rel), target);
-        else QFile::remove(target);
+        if (m->HadOld) putBack(m->Rel);
+        else QFile::remove(fOutputFolder + QLatin1Char('/') + m->Rel);
       }
     };
     for (const QString& rel : files) {
@@ -244,12 +288,19 @@ class TExportStage {
       if (!ok) error = SFolderNotCreated(QDir::toNativeSeparators(info.absolutePath()));
       if (ok && hadOld) ok = ReplaceFileWith(target, OldPath(rel), &error);
       if (ok && !ReplaceFileWith(Path(rel), target, &error)) {
-        if (hadOld) ReplaceFileWith(OldPath(rel), target);
+        if (hadOld) putBack(rel);
         ok = false;
       }
       if (!ok) {
         rollBack();
-        throw EFCreateError(SCannotCreateFile(QDir::toNativeSeparators(target), error));
+        QString message = SCannotCreateFile(QDir::toNativeSeparators(target), error);
+        if (!allBack) {
+          // What could not go back is the only copy of the earlier export: the stage stays.
+          fDir.setAutoRemove(false);
+          QDir(root).removeRecursively();
+          message += QLatin1Char(' ') + SEarlierExportKept(QDir::toNativeSeparators(fDir.path()));
+        }
+        throw EFCreateError(message);
       }
       moved.push_back(TMoved{rel, hadOld});
     }
@@ -257,10 +308,15 @@ class TExportStage {
   }
 
  private:
+  // An export is done in minutes; a lock whose process still runs is older only when the process hangs.
+  static constexpr int kStaleLockTime = 24 * 3600 * 1000;
+  static inline const QString kStagePrefix = QStringLiteral(".export-");
+
   QString OldPath(const QString& ARel) const { return fDir.path() + QStringLiteral("/old/") + ARel; }
 
   QString fOutputFolder;
   QTemporaryDir fDir;
+  std::unique_ptr<QLockFile> fLock;
 };
 
 }  // namespace
@@ -311,6 +367,7 @@ bool TVEKExporter::SaveToFile(const QString& AFileName, bool TempPublish) {
     }
 
     // Every file of the new export is written first; the old one is replaced only when all of them are.
+    TExportStage::TidyEarlier(fOutputFolder, *fNotifications);
     TExportStage stage(fOutputFolder);
     const QString imagesFolder = stage.Folder(fImagesFolderRel);
     const QString scriptFolder = stage.Folder(QStringLiteral("js"));
@@ -378,6 +435,7 @@ bool TVEKExporter::SaveToSingleFile(const QString& AFileName) {
       fNotifications->Add(SFolderNotCreated(QDir::toNativeSeparators(missing)));
       return false;
     }
+    TExportStage::TidyEarlier(fOutputFolder, *fNotifications);
     TExportStage stage(fOutputFolder);
     const QString imagesFolder = stage.Folder(fImagesFolderRel);
     files.WriteList(imagesFolder, false);

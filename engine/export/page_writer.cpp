@@ -256,6 +256,8 @@ bool TVEKExporter::SaveToStream(TStream& AStream) {
   TVEKSkinReader skin;
   skin.LoadFromFile(PlayerSkinFile());
   skin.Init(config.PlayerVariables);
+  for (const auto& [name, type] : skin.RefusedVariables())
+    fNotifications->Add(type.isEmpty() ? SPlayerVariableReserved(name) : SPlayerVariableNotOfType(name, type));
   skin.fCanvas = fCanvas;
   skin.fMetaTitle = XmlEscape(config.MetaTitle);
   skin.fMetaDescription = XmlEscape(config.MetaDescription);

@@ -12,6 +12,8 @@
 
 #include <muParser.h>
 
+#include <QRegularExpression>
+
 #include <charconv>
 #include <cmath>
 
@@ -198,6 +200,7 @@ void TVEKSkinReader::Init(const TStringList& AVariables) {
   for (QString* part : {&fMetaTitle, &fMetaDescription, &fOpenGraphMetadata, &fFavIconRel, &fThumbsRel,
                         &fPreviewImageRel, &fCSS, &fBodyStyle, &fScriptTag, &fMurvelIni})
     part->clear();
+  fRefused.clear();
   for (TVariable& v : fVariables) {
     v.Escaped = false;
     QString value;
@@ -206,6 +209,12 @@ void TVEKSkinReader::Init(const TStringList& AVariables) {
         value = AVariables.ValueFromIndex(i);
         break;
       }
+    // The page's own parts are the exporter's: a document's value would replace its start script, its
+    // document type or its style. A typed value lands in CSS or markup as it stands.
+    if (!value.isEmpty() && (IsPagePartName(v.Name) || !FitsType(v.Type, value))) {
+      fRefused.emplace_back(v.Name, IsPagePartName(v.Name) ? QString() : v.Type);
+      value.clear();
+    }
     if (!value.isEmpty()) {
       // A document's value is text wherever the skin puts it (an element, an attribute, a script's
       // string): escaped, and not unescaped again on the way out.
@@ -218,6 +227,31 @@ void TVEKSkinReader::Init(const TStringList& AVariables) {
     const bool raw = SameName(v.Type, u"cdata") || SameName(v.Type, u"calc");
     v.Value = raw ? value : XmlEscape(value);
   }
+}
+
+bool TVEKSkinReader::IsPagePartName(const QString& AName) {
+  static const char16_t* const kNames[] = {u"TITLE",        u"DESCRIPTION",   u"OPENGRAPH",    u"FAVICON",
+                                           u"THUMBSIMAGE",  u"PREVIEWIMAGE",  u"BODYCSS",      u"BODYSTYLE",
+                                           u"MURVELSCRIPTS", u"MURVELINIT",   u"MURVEL",       u"DOCTYPE",
+                                           u"MVLTHUMBS",    u"CANVASWIDTH",   u"CANVASHEIGHT", u"SLIDECOUNT",
+                                           u"AUDIOCONTROLS"};
+  for (const char16_t* name : kNames)
+    if (SameName(AName, name)) return true;
+  return false;
+}
+
+bool TVEKSkinReader::FitsType(const QString& AType, const QString& AValue) {
+  static const QRegularExpression colour(QStringLiteral("^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"));
+  static const QRegularExpression number(QStringLiteral("^[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+  static const QRegularExpression size(
+      QStringLiteral("^[-+]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)(px|pt|em|rem|%|vw|vh|vmin|vmax)?$"),
+      QRegularExpression::CaseInsensitiveOption);
+  if (SameName(AType, u"color")) return colour.match(AValue).hasMatch();
+  if (SameName(AType, u"number") || SameName(AType, u"integer") || SameName(AType, u"int") ||
+      SameName(AType, u"float") || SameName(AType, u"calc"))
+    return number.match(AValue).hasMatch();
+  if (SameName(AType, u"size")) return size.match(AValue).hasMatch();
+  return true;
 }
 
 QString TVEKSkinReader::GetSkinName() const { return fSkinName; }

@@ -36,8 +36,17 @@ class TVEKSkinReader {
 
   // Empties the page parts and the canvas, then gives each declared variable the value of the line of its
   // name in AVariables (name=value lines, names without regard to case), or else its default; a non-empty
-  // value becomes the variable's stored value.
+  // value becomes the variable's stored value. A document's value never takes the place of a page part or
+  // a value the page answers itself (IsPagePartName), and one of a typed variable stands only when it has
+  // the type's form: a colour "#RRGGBB" or "#AARRGGBB", a number, a size (a number with a CSS unit), for a
+  // calculated variable a number. The variables refused are listed in RefusedVariables.
   void Init(const TStringList& AVariables);
+  // The document's variables Init did not use, each with the skin's type of it (empty for a page part).
+  const std::vector<std::pair<QString, QString>>& RefusedVariables() const { return fRefused; }
+  // The names of the page parts and of the values the page answers from its canvas.
+  static bool IsPagePartName(const QString& AName);
+  // Whether a document's value has the form of the type (any text for the plain and cdata types).
+  static bool FitsType(const QString& AType, const QString& AValue);
   // The expanded template, in UTF-8 without byte-order mark.
   void SaveSkinToStream(TStream& AStream);
 
@@ -100,6 +109,7 @@ class TVEKSkinReader {
   QString fSkinDescription;
   QString fTemplate;
   std::vector<TVariable> fVariables;
+  std::vector<std::pair<QString, QString>> fRefused;
 
   // Calculated variables that refer to each other stop: at most kMaxCalcDepth formulas are open at a time, a
   // variable being evaluated is not evaluated again, and one evaluation from the template opens at most

@@ -2,6 +2,7 @@
 // reads, and the bodies of lines and path shapes.
 
 #include "engine/export/exporter.h"
+#include "engine/export/html_objects.h"
 #include "engine/export/svg_scripts.h"
 #include "engine/export/svg_writer.h"
 #include "engine/format/image_effect_list.h"
@@ -157,7 +158,8 @@ QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AC
   const QString& href = AObject.Href();
   if (!href.isEmpty()) {
     QString onclick;
-    if (href.left(11).compare(QLatin1String("javascript:"), Qt::CaseInsensitive) != 0) {
+    QString code;
+    if (!IsScriptLink(href, &code)) {
       const QString& target = AObject.HrefTarget();
       if (target.compare(QLatin1String("_lightbox"), Qt::CaseInsensitive) == 0) {
         const TVEKCanvas& canvas = *fExporter.Canvas();
@@ -174,7 +176,6 @@ QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AC
       }
     } else {
       // The re-import keeps the ";" in the link: it is added once, not at every save.
-      const QString code = href.mid(11);
       onclick = XmlEscape(code) + (code.trimmed().endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";"));
     }
     actions = Attr("role", QStringLiteral("link")) +

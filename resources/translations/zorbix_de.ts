@@ -89,6 +89,10 @@
         <source>Can&apos;t write to a read-only resource stream</source>
         <translation>In einen schreibgeschützten Ressourcenstrom kann nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>The new file could not be moved into place; the old one is unchanged (%1)</source>
+        <translation>Die neue Datei konnte nicht an ihren Platz verschoben werden; die alte ist unverändert (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Clipboard</name>
@@ -487,6 +491,30 @@
     <message>
         <source>The page leaves out animation steps it cannot play: %1</source>
         <translation>Die Seite lässt Animationsschritte aus, die sie nicht abspielen kann: %1</translation>
+    </message>
+    <message>
+        <source>The SVG picture &quot;%1&quot; of &quot;%2&quot; was left out of the page: it is no SVG document</source>
+        <translation>Das SVG-Bild &quot;%1&quot; von &quot;%2&quot; wurde in der Seite ausgelassen: es ist kein SVG-Dokument</translation>
+    </message>
+    <message>
+        <source>A picture in the text of &quot;%1&quot; was left out of the page: &quot;%2&quot; is not part of the document</source>
+        <translation>Ein Bild im Text von &quot;%1&quot; wurde in der Seite ausgelassen: &quot;%2&quot; gehört nicht zum Dokument</translation>
+    </message>
+    <message>
+        <source>The player variable &quot;%1&quot; was not used: the page fills it in itself</source>
+        <translation>Die Player-Variable &quot;%1&quot; wurde nicht verwendet: die Seite füllt sie selbst aus</translation>
+    </message>
+    <message>
+        <source>The player variable &quot;%1&quot; was not used: its value is not of the type &quot;%2&quot;</source>
+        <translation>Die Player-Variable &quot;%1&quot; wurde nicht verwendet: ihr Wert ist nicht vom Typ &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>An earlier export of this page was interrupted; the files it had moved aside are kept in &quot;%1&quot;</source>
+        <translation>Ein früherer Export dieser Seite wurde unterbrochen; die Dateien, die er beiseitegelegt hatte, bleiben in &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The earlier export could not be put back completely; its files that are not in place are kept in &quot;%1&quot;</source>
+        <translation>Der frühere Export konnte nicht vollständig zurückgestellt werden; seine Dateien, die nicht an ihrem Platz sind, bleiben in &quot;%1&quot;</translation>
     </message>
 </context>
 <context>

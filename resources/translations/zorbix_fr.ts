@@ -89,6 +89,10 @@
         <source>Can&apos;t write to a read-only resource stream</source>
         <translation>Impossible d&apos;écrire dans un flux de ressource en lecture seule</translation>
     </message>
+    <message>
+        <source>The new file could not be moved into place; the old one is unchanged (%1)</source>
+        <translation>Le nouveau fichier n&apos;a pas pu être mis en place ; l&apos;ancien est inchangé (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Clipboard</name>
@@ -487,6 +491,30 @@
     <message>
         <source>The page leaves out animation steps it cannot play: %1</source>
         <translation>La page omet les étapes d’animation qu’elle ne peut pas lire : %1</translation>
+    </message>
+    <message>
+        <source>The SVG picture &quot;%1&quot; of &quot;%2&quot; was left out of the page: it is no SVG document</source>
+        <translation>L&apos;image SVG « %1 » de « %2 » a été omise de la page : ce n&apos;est pas un document SVG</translation>
+    </message>
+    <message>
+        <source>A picture in the text of &quot;%1&quot; was left out of the page: &quot;%2&quot; is not part of the document</source>
+        <translation>Une image du texte de « %1 » a été omise de la page : « %2 » ne fait pas partie du document</translation>
+    </message>
+    <message>
+        <source>The player variable &quot;%1&quot; was not used: the page fills it in itself</source>
+        <translation>La variable du lecteur « %1 » n&apos;a pas été utilisée : la page la remplit elle-même</translation>
+    </message>
+    <message>
+        <source>The player variable &quot;%1&quot; was not used: its value is not of the type &quot;%2&quot;</source>
+        <translation>La variable du lecteur « %1 » n&apos;a pas été utilisée : sa valeur n&apos;est pas du type « %2 »</translation>
+    </message>
+    <message>
+        <source>An earlier export of this page was interrupted; the files it had moved aside are kept in &quot;%1&quot;</source>
+        <translation>Un export précédent de cette page a été interrompu ; les fichiers qu&apos;il avait mis de côté sont conservés dans « %1 »</translation>
+    </message>
+    <message>
+        <source>The earlier export could not be put back completely; its files that are not in place are kept in &quot;%1&quot;</source>
+        <translation>L&apos;export précédent n&apos;a pas pu être entièrement rétabli ; ceux de ses fichiers qui ne sont pas en place sont conservés dans « %1 »</translation>
     </message>
 </context>
 <context>

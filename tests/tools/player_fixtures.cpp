@@ -8,10 +8,13 @@
 #include "engine/export/exporter.h"
 #include "engine/format/project_reader.h"
 #include "engine/model/canvas.h"
+#include "engine/model/canvas_config.h"
 #include "engine/model/object.h"
 #include "engine/model/link.h"
 #include "engine/model/media.h"
 #include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
+#include "engine/model/text_shape.h"
 #include "platform/shapes.h"
 #include "sample_document.h"
 #include "platform/error_sink.h"
@@ -341,6 +344,63 @@ void WriteHostileNames(const QString& out, const QString& resources) {
   WriteFile(QDir(folder).filePath(QStringLiteral("pages.json")), QJsonDocument(written).toJson());
 }
 
+// A page made of what a document from outside may hold, each part calling zbHook(what) should it ever
+// run: SVG pictures with script, handlers and embedded HTML (one whose outlines a step draws, one shown
+// as a picture), player variables in the place of the page's own parts and in its CSS, and pictures in
+// text from the web and from elsewhere on the disk. The canvas's own script calls zbHook("sentinel"), so
+// that a test can tell a hook that was never called from one that could not be.
+void WriteHostilePage(const QString& out, const QString& resources) {
+  const QString folder = QDir(out).filePath(QStringLiteral("hostile"));
+  if (!QDir(folder).removeRecursively() || !QDir().mkpath(folder))
+    throw Exception(QStringLiteral("Cannot make %1.").arg(folder));
+  TControl form(nullptr);
+  auto* canvas = new TVEKCanvas(&form);
+  canvas->SetParent(&form);
+  canvas->SetBackgroundColor(0xFFFFFFFF);
+  TVEKFrame* f = Frame(canvas, 0, 0, 400, 300);
+  const QByteArray svg(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" viewBox=\"0 0 160 120\" "
+      "onload=\"zbHook('svg onload')\"><script>zbHook('svg script')</script>"
+      "<style>path{stroke-linecap:round} body{display:none}</style>"
+      "<foreignObject width=\"10\" height=\"10\"><img xmlns=\"http://www.w3.org/1999/xhtml\" src=\"x\" "
+      "onerror=\"zbHook('svg foreignObject')\"/></foreignObject>"
+      "<a xlink:href=\"javascript:zbHook('svg link')\"><rect width=\"160\" height=\"120\" fill=\"#FFFFFF\"/></a>"
+      "<set attributeName=\"onmouseover\" to=\"zbHook('svg set')\"/>"
+      "<image href=\"https://tracker.invalid/p.png\" width=\"1\" height=\"1\"/>"
+      "<path id=\"mvlbase\" d=\"M10,60 L150,60\" stroke=\"#2050A0\" stroke-width=\"12\" fill=\"none\"/></svg>");
+  const auto picture = [&](const QString& name, float x) {
+    auto* p = new TVEKSvgImage(canvas);
+    p->SetParent(f);
+    p->SetName(name);
+    p->SetBounds(x, 20, 160, 120);
+    TMemoryStream bytes(svg);
+    p->LoadFromStream(bytes, QStringLiteral("hostile.svg"));
+    return p;
+  };
+  TVEKSvgImage* drawn = picture(QStringLiteral("Drawn"), 20);
+  TVEKAnimationItem* stroke = sample::Animate(drawn, TAnimationScope::FrameIn, TAnimationKind::SvgStroke, 0);
+  stroke->Duration = 2;
+  picture(QStringLiteral("Shown"), 220);
+  auto* text = new TVEKText(canvas);
+  text->SetParent(f);
+  text->SetName(QStringLiteral("Note"));
+  text->SetBounds(20, 180, 360, 60);
+  text->SetHTML(QStringLiteral("<p>Text <img src=\"https://tracker.invalid/t.gif\"> and "
+                               "<img src=\"../../../../etc/hostname\" onerror=\"zbHook('text picture')\"></p>"));
+  canvas->SetSize(400, 300);
+  TStringList& variables = canvas->Config()->PlayerVariables;
+  for (const char* line : {"MURVELINIT=zbHook('MURVELINIT')", "DOCTYPE=<script>zbHook('DOCTYPE')</script>",
+                           "BODYSTYLE=display:none", "FAVICON=javascript:zbHook('FAVICON')",
+                           "THUMB_WIDTH=1px}</style><script>zbHook('THUMB_WIDTH')</script><style>",
+                           "BAR_COLOR=red}</style><script>zbHook('BAR_COLOR')</script><style>"})
+    variables.Add(QString::fromUtf8(line));
+  canvas->CustomScripts()->Add(QStringLiteral("zbHook('sentinel');"));
+  TVEKExporter exporter(canvas);
+  exporter.ResourceFolder = resources;
+  if (!exporter.SaveToFile(QDir(folder).filePath(QStringLiteral("hostile.html"))))
+    throw Exception(QStringLiteral("Cannot write the hostile page: %1").arg(exporter.Notifications().Text()));
+}
+
 void WriteFixture(const QString& out, const QString& resources, const TFixture& fixture) {
   const QString name = QString::fromUtf8(fixture.name);
   const QString folder = QDir(out).filePath(name);
@@ -390,6 +450,7 @@ int main(int argc, char** argv) {
     }
     WriteFile(QDir(out).filePath(QStringLiteral("fixtures.json")), QJsonDocument(names).toJson());
     WriteHostileNames(out, QString::fromLocal8Bit(argv[3]));
+    WriteHostilePage(out, QString::fromLocal8Bit(argv[3]));
   } catch (const Exception& e) {
     std::fprintf(stderr, "player_fixtures: %s\n", qPrintable(e.Message()));
     return 1;

@@ -2,7 +2,8 @@
  * murvelSvg.js - strokes that draw themselves: the steps "stroke", "svgstroke" and "svgdraw".
  *
  * The outlines of an object's inline SVG (class "mvlsvgpath", or the path of a line) are drawn from
- * their start to their end through stroke-dasharray. Until its step begins the stroke is not there;
+ * their start to their end through stroke-dasharray (an SVG picture whose outlines a step draws stands
+ * in the page as a cleaned inline copy for this). Until its step begins the stroke is not there;
  * a line's end cap appears when the line has nearly reached it. Without this file those steps leave
  * the strokes as they are.
  */

@@ -257,16 +257,76 @@ TEST_F(THtmlContent, ACursor_Should_WriteItsFlashAndMarqueeOnlyForClicksAndDrags
   EXPECT_FALSE(plain.contains(QStringLiteral("mvlcursormarquee")));
 }
 
-TEST_F(THtmlContent, AnSvgPicture_Should_BeAnImageWithALinkAndAnObjectWithout) {
-  const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 20\"><rect width=\"40\" height=\"20\" fill=\"red\"/></svg>";
-  auto* picture = Loaded<TVEKSvgImage>(svg, QStringLiteral("logo.svg"), nullptr, 40, 20);
+// An SVG picture from anywhere: its script and handlers must not reach the page, with a link or without.
+const QByteArray kHostileSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 20\" onload=\"zbHook('onload')\">"
+    "<script>zbHook('script')</script><path d=\"M0,0 L40,20\" stroke=\"red\"/></svg>";
+
+TEST_F(THtmlContent, AnSvgPicture_Should_BeAnImageOfACleanedCopy) {
+  auto* picture = Loaded<TVEKSvgImage>(kHostileSvg, QStringLiteral("logo.svg"), nullptr, 40, 20);
   Border(picture, 0, TBrushKind::None);
-  EXPECT_TRUE(Lines(picture).value(0).endsWith(QStringLiteral(
-      "\"><object type=\"image/svg+xml\" data=\"./logo.svg\" style=\"position:absolute;top:0;left:0;width:100%;height:100%\"></object>")))
-      << Markup(picture).toStdString();
-  picture->SetHref(QStringLiteral("https://example.org/"));
-  EXPECT_TRUE(Lines(picture).value(0).endsWith(QStringLiteral(
-      "\"><img src=\"./logo.svg\" style=\"position:absolute;top:0;left:0;width:100%;height:100%\"/>")));
+  for (const QString& href : {QString(), QStringLiteral("https://example.org/")}) {
+    picture->SetHref(href);
+    const QString m = Markup(picture);
+    EXPECT_TRUE(Lines(picture).value(0).endsWith(QStringLiteral(
+        "\"><img src=\"./logo.svg\" style=\"position:absolute;top:0;left:0;width:100%;height:100%\"/>")))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("<object"))) << m.toStdString();
+  }
+  ASSERT_EQ(Exporter->ExportImagesCount(), 1);
+  const QByteArray file = Exporter->ExportImageSource(0).Stream()->Bytes();
+  EXPECT_FALSE(file.contains("zbHook")) << file.constData();
+  EXPECT_TRUE(file.contains("<path d=\"M0,0 L40,20\" stroke=\"red\"")) << file.constData();
+}
+
+TEST_F(THtmlContent, AnSvgPictureWhoseOutlinesAreDrawn_Should_StandInlineCleaned) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  for (TAnimationKind kind : {TAnimationKind::SvgStroke, TAnimationKind::SvgDraw}) {
+    auto* picture = Loaded<TVEKSvgImage>(kHostileSvg, QStringLiteral("logo.svg"), frame, 40, 20);
+    picture->SetName(QStringLiteral("Logo%1").arg(int(kind)));
+    Animate(picture, TAnimationScope::FrameIn, kind);
+    const QString m = Markup(picture);
+    EXPECT_FALSE(m.contains(QStringLiteral("zbHook"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("<svg id=\"%1-svg\"").arg(picture->Name()))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("<path d=\"M0,0 L40,20\" stroke=\"red\" class=\"mvlsvgpath\"/>"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral(",%1,").arg(kind == TAnimationKind::SvgStroke ? "svgstroke" : "svgdraw")))
+        << m.toStdString();
+  }
+  EXPECT_EQ(Exporter->ExportImagesCount(), 0);
+}
+
+TEST_F(THtmlContent, AnSvgPictureThatIsNoDocument_Should_BeLeftOutWithAMessage) {
+  auto* picture = Loaded<TVEKSvgImage>(kHostileSvg, QStringLiteral("cut.svg"), nullptr, 40, 20);
+  picture->SetName(QStringLiteral("Cut"));
+  // The stored bytes of a picture that was loaded whole and then cut short.
+  picture->Source()->Clear();
+  picture->Source()->WriteBytes(kHostileSvg.left(60));
+  const QString m = Markup(picture);
+  EXPECT_FALSE(m.contains(QStringLiteral("zbHook"))) << m.toStdString();
+  EXPECT_FALSE(m.contains(QStringLiteral("<img"))) << m.toStdString();
+  EXPECT_EQ(Exporter->ExportImagesCount(), 0);
+  EXPECT_TRUE(Exporter->Notifications().Text().contains(QStringLiteral("\"cut.svg\" of \"Cut\"")))
+      << Exporter->Notifications().Text().toStdString();
+}
+
+TEST_F(THtmlContent, PicturesInText_Should_BeFilesOfThePageOrLeftOut) {
+  const QByteArray png = Png(3, 2, 0xFF00FF00);
+  auto* text = Add<TVEKText>(nullptr, 0, 0, 300, 100);
+  text->SetName(QStringLiteral("Note"));
+  text->SetHTML(QStringLiteral("<p>A <img src=\"https://tracker.example/p.gif\"> b <img src=\"../../../../etc/hostname\">"
+                               " c <img src=\"data:image/png;base64,%1\"> d</p>")
+                    .arg(QString::fromLatin1(png.toBase64())));
+  const QString m = Markup(text);
+  EXPECT_FALSE(m.contains(QStringLiteral("tracker.example"))) << m.toStdString();
+  EXPECT_FALSE(m.contains(QStringLiteral("hostname"))) << m.toStdString();
+  EXPECT_FALSE(m.contains(QStringLiteral("data:"))) << m.toStdString();
+  EXPECT_EQ(m.count(QStringLiteral("<img")), 1) << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("<img src=\"./Note-text.png\""))) << m.toStdString();
+  ASSERT_EQ(Exporter->ExportImagesCount(), 1);
+  EXPECT_EQ(Exporter->ExportImageSource(0).Stream()->Bytes(), png);
+  const QString notes = Exporter->Notifications().Text();
+  EXPECT_TRUE(notes.contains(QStringLiteral("https://tracker.example/p.gif"))) << notes.toStdString();
+  EXPECT_TRUE(notes.contains(QStringLiteral("../../../../etc/hostname"))) << notes.toStdString();
 }
 
 TEST_F(THtmlContent, AudioWithoutStroke_Should_DrawWhiteAndStartHiddenWithoutControls) {

@@ -119,6 +119,11 @@ TEST_F(THtmlObjects, Links_Should_CallThePlayerOrOpenTheAddress) {
       {"#Nowhere", "", false, ""},
       {"JavaScript:alert(1)", "_blank", false, " role=\"link\" onclick=\"JavaScript:alert(1)\""},
       {"javascript:f(\"a\")&&g()", "", false, " role=\"link\" onclick=\"javascript:f(&quot;a&quot;)&amp;&amp;g()\""},
+      // Blanks before the scheme, or inside it, still make a script, not a web address to go to.
+      {"  javascript:f()", "", false, " role=\"link\" onclick=\"javascript:f()\""},
+      {"\tjava\nscript:f()", "_blank", false, " role=\"link\" onclick=\"javascript:f()\""},
+      // A blank inside the scheme makes a relative address for the browser too.
+      {"java script:f()", "", false, " role=\"link\" onclick=\"javascript:window.location.href='java script:f()'\""},
       {"https://example.org/a.png", "_LightBox", false,
        " role=\"link\" onclick=\"javascript:murvel.lightbox('https://example.org/a.png',0,0)\""},
       {"https://example.org/", "_blank", false,

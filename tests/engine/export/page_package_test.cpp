@@ -5,12 +5,14 @@
 
 #include "engine/export/page_files.h"
 #include "engine/model/text_shape.h"
+#include "platform/save_file.h"
 #include "support/save_fault_sweep.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -345,6 +347,73 @@ TEST_F(TPagePackage, AnExportThatFails_Should_LeaveTheEarlierExportExactlyAsItWa
     sweep.MaxPoints = 25;
     zbtest::SweepSaveFaults(sweep);
   }
+}
+
+// A folder that refuses every rename from some point of the commit on, the renames that would put the
+// earlier export back included: nothing of the earlier export is deleted, and what is not back in place
+// is kept in a folder the report names.
+TEST_F(TPagePackage, AnExportWhoseRenamesAllFailFromSomePointOn_Should_KeepTheEarlierExport) {
+  TVEKImage* first = Picture(QStringLiteral("first.png"), 0xFF112233);
+  QTemporaryDir earlier;
+  ASSERT_TRUE(Exporter->SaveToFile(earlier.filePath(QStringLiteral("demo.html"))));
+  const std::map<QString, QByteArray> before = zbtest::FolderFiles(earlier.path());
+  first->SetParent(nullptr);
+  delete first;
+  Picture(QStringLiteral("second.png"), 0xFF332211);
+  const auto save = [&](const QString& folder) {
+    TVEKExporter& e = NextExporter();
+    const bool ok = e.SaveToFile(folder + QStringLiteral("/demo.html"));
+    return ok ? QString() : e.Notifications().Text();
+  };
+  Int64 commits = 0;
+  {
+    QTemporaryDir probe;
+    CopyFolder(earlier.path(), probe.path());
+    SetSaveFaultPlan({});
+    ASSERT_TRUE(save(probe.path()).isEmpty());
+    commits = SaveFaultCommits();
+  }
+  ASSERT_GT(commits, 4);
+  for (Int64 k = 0; k < commits; ++k) {
+    QTemporaryDir folder;
+    CopyFolder(earlier.path(), folder.path());
+    SetSaveFaultPlan({-1, -1, k});
+    const QString report = save(folder.path());
+    SetSaveFaultPlan({});
+    EXPECT_FALSE(report.isEmpty()) << "renames refused from " << k;
+    const QStringList stages = QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::Dirs | QDir::Hidden);
+    for (const QString& stage : stages)
+      EXPECT_TRUE(report.contains(stage)) << "renames refused from " << k << ": " << report.toStdString();
+    for (const auto& [rel, bytes] : before) {
+      bool found = ReadFile(folder.filePath(rel)) == bytes;
+      for (const QString& stage : stages) found = found || ReadFile(folder.filePath(stage + QStringLiteral("/old/") + rel)) == bytes;
+      EXPECT_TRUE(found) << "renames refused from " << k << ": " << rel.toStdString() << " of the earlier export is lost";
+    }
+  }
+}
+
+// What a run killed while it exported leaves beside the page: a stage of new files only goes, one that
+// holds files it had moved aside is kept and named, one of a run still going is left alone.
+TEST_F(TPagePackage, StagesThatEarlierRunsLeft_Should_BeRemovedOrReported) {
+  Picture(QStringLiteral("first.png"), 0xFF112233);
+  ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("demo.html"))));
+  const QByteArray firstPicture = ReadFile(OutPath(QStringLiteral("demo/first.png")));
+  WriteFile(OutPath(QStringLiteral(".export-new111/new/demo.html")), "a page never moved in");
+  WriteFile(OutPath(QStringLiteral(".export-old222/old/demo/first.png")), "the only copy of an older picture");
+  WriteFile(OutPath(QStringLiteral(".export-run333/new/demo.html")), "a page of a run still going");
+  QLockFile running(OutPath(QStringLiteral(".export-run333/lock")));
+  ASSERT_TRUE(running.tryLock(0));
+
+  TVEKExporter& next = NextExporter();
+  ASSERT_TRUE(next.SaveToFile(OutPath(QStringLiteral("demo.html")))) << next.Notifications().Text().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(OutPath(QStringLiteral(".export-new111"))));
+  EXPECT_EQ(ReadFile(OutPath(QStringLiteral(".export-old222/old/demo/first.png"))), QByteArray("the only copy of an older picture"));
+  EXPECT_EQ(ReadFile(OutPath(QStringLiteral("demo/first.png"))), firstPicture);
+  EXPECT_TRUE(next.Notifications().Text().contains(QStringLiteral(".export-old222"))) << next.Notifications().Text().toStdString();
+  EXPECT_FALSE(next.Notifications().Text().contains(QStringLiteral(".export-run333")));
+  EXPECT_EQ(ReadFile(OutPath(QStringLiteral(".export-run333/new/demo.html"))), QByteArray("a page of a run still going"));
+  // Nothing else is left beside the page: its own stage went.
+  EXPECT_EQ(QDir(Out.path()).entryList({QStringLiteral(".export-*")}, QDir::Dirs | QDir::Hidden).size(), 2);
 }
 
 TEST_F(TPagePackage, TheStreamList_Should_HoldEveryFileInItsOrder) {

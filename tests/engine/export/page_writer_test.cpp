@@ -295,7 +295,9 @@ TEST_F(TPageWriter, DocumentTexts_Should_BeWrittenAsMarkupThatNeverRuns) {
       << parts[QStringLiteral("MURVEL")].toStdString();
   EXPECT_TRUE(parts[QStringLiteral("MURVEL")].contains(QLatin1String(">over</span>")));
   EXPECT_TRUE(parts[QStringLiteral("MURVELINIT")].contains(QLatin1String("ownScript();")));
-  EXPECT_EQ(parts[QStringLiteral("TITLE")], QStringLiteral("&lt;/title&gt;&lt;script&gt;alert(6)&lt;/script&gt;"));
+  // A document's variable never takes the place of a part the page writes itself: the title is the page's.
+  EXPECT_EQ(parts[QStringLiteral("TITLE")], QStringLiteral("Presentation title"));
+  EXPECT_TRUE(Exporter->Notifications().Text().contains(QStringLiteral("\"TITLE\"")));
   // The font stays one quoted family name.
   EXPECT_TRUE(parts[QStringLiteral("BODYCSS")].contains(
       QLatin1String("font-family: 'x\\3C /style\\3E \\3C script\\3E alert(5)\\3C /script\\3E ';")))

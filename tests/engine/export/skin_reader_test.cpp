@@ -423,3 +423,55 @@ TEST_F(SkinReader, LoadingErrorsReachTheCaller) {
   EXPECT_THROW(Reader.LoadFromBytes(QByteArray("not xml")), EXmlError);
   EXPECT_EQ(Reader.GetPlayerHTML(), QString());
 }
+
+TEST_F(SkinReader, ADocumentsVariables_Should_NeverReplaceThePagesOwnParts) {
+  const char* names[] = {"DOCTYPE", "TITLE", "DESCRIPTION", "OPENGRAPH", "FAVICON", "THUMBSIMAGE", "PREVIEWIMAGE",
+                         "BODYCSS", "BODYSTYLE", "MURVELSCRIPTS", "MURVELINIT", "MVLTHUMBS", "MURVEL", "CANVASWIDTH",
+                         "CANVASHEIGHT", "SLIDECOUNT", "AUDIOCONTROLS"};
+  QString variables, htmlcode;
+  TStringList players;
+  for (const char* n : names) {
+    variables += QStringLiteral("<variable name=\"%1\"/>").arg(QLatin1String(n));
+    htmlcode += QStringLiteral("<%%1%>|").arg(QLatin1String(n));
+    players.Add(QStringLiteral("%1=zbHook('%1')").arg(QString::fromLatin1(n).toLower()));
+  }
+  Reader.LoadFromBytes(SkinXml(variables, htmlcode));
+  Reader.Init(players);
+  Reader.fMurvelIni = QStringLiteral("murvel = initMurvel(true,false,false,1);");
+  EXPECT_FALSE(Expand().contains(QStringLiteral("zbHook"))) << Expand().toStdString();
+  EXPECT_TRUE(Expand().contains(QStringLiteral("|murvel = initMurvel(true,false,false,1);|")));
+  ASSERT_EQ(Reader.RefusedVariables().size(), std::size(names));
+  EXPECT_EQ(Reader.RefusedVariables()[0], std::make_pair(QStringLiteral("DOCTYPE"), QString()));
+}
+
+TEST_F(SkinReader, TypedVariablesOfADocument_Should_StandOnlyInTheirTypesForm) {
+  const QString variables = QStringLiteral(R"(<variable name="C" type="color" default="#FF102030"/>
+          <variable name="N" type="number" default="1"/>
+          <variable name="S" type="size" default="10px"/>
+          <variable name="K" type="calc"><![CDATA[50*2]]></variable>
+          <variable name="T" default="x"/>)");
+  struct Case {
+    const char* line;
+    const char* name;
+    const char* expected;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"C=#336699", "C", "#336699", false},
+      {"C=#80FF0000", "C", "rgba(255,0,0,0.50)", false},
+      {"C=#FF}*{x:y", "C", "#102030", true},
+      {"C=red;}body{display:none", "C", "#102030", true},
+      {"N=-2.5", "N", "-2.5", false},
+      {"N=1;}body{display:none}", "N", "1", true},
+      {"S=12.5%", "S", "12.5%", false},
+      {"S=12px;}*{", "S", "10px", true},
+      {"K=80", "K", "80", false},
+      {"K=1px}</style><script>zbHook()</script>", "K", "100", true},
+      {"T=a;b", "T", "a;b", false},
+  };
+  for (const Case& c : cases) {
+    Load(variables, QString(), {c.line});
+    EXPECT_EQ(Variable(QString::fromLatin1(c.name)), QString::fromUtf8(c.expected)) << c.line;
+    EXPECT_EQ(Reader.RefusedVariables().size(), c.refused ? 1u : 0u) << c.line;
+  }
+}
