@@ -271,6 +271,41 @@ THtPanel& TVEKTextShape::OwnPanel() const {
   return *fHtPanel;
 }
 
+namespace {
+
+// Whether a sheet may draw something around or beside text: backgrounds, borders, outlines, shadows,
+// decorations or generated content.
+bool MayDrawBoxes(const QString& ACSS) {
+  static thread_local QString last;
+  static thread_local bool lastResult = false;
+  static thread_local bool known = false;
+  if (known && ACSS == last) return lastResult;
+  static const char* const kWords[] = {"background", "border", "outline", "shadow", "decoration", "content"};
+  bool result = false;
+  for (const char* w : kWords)
+    if (ACSS.contains(QLatin1String(w), Qt::CaseInsensitive)) result = true;
+  last = ACSS;
+  lastResult = result;
+  known = true;
+  return result;
+}
+
+// The text a new shape holds (as set or as written back, ended by a line break or not), or none.
+bool IsEmptyParagraph(const QString& AText, const QString& AAutoSized, const QString& ACentred) {
+  QStringView t(AText);
+  while (!t.isEmpty() && (t.back() == QLatin1Char('\n') || t.back() == QLatin1Char('\r'))) t.chop(1);
+  return t.isEmpty() || t == AAutoSized || t == ACentred;
+}
+
+}  // namespace
+
+bool TVEKTextShape::PaintsNoText() const {
+  if (fStandInPanel || fHtPanel) return false;
+  static const QString autoSized = QStringLiteral("<body>") + DefaultParagraph(true, QString()) + QStringLiteral("</body>");
+  static const QString centred = QStringLiteral("<body>") + DefaultParagraph(false, QString()) + QStringLiteral("</body>");
+  return IsEmptyParagraph(fPanelHTML, autoSized, centred) && !MayDrawBoxes(fPanelCSS);
+}
+
 void TVEKTextShape::SetPanelHTML(const QString& AText) {
   if (fStandInPanel) fStandInPanel->HTML().SetText(AText);
   else if (fHtPanel) fHtPanel->HTML().SetText(AText);
@@ -687,13 +722,13 @@ bool TVEKTextShape::PointInTextLocal(Single X, Single Y) const { return TVEKCust
 
 TRectF TVEKTextShape::CalcUpdateRect() const {
   TRectF r = TVEKCustomShape::CalcUpdateRect();
-  if (!fAutoSize) r = UnionRect(r, LocalToAbsolute(OwnPanel().BoundsRect()));
+  if (!fAutoSize && !PaintsNoText()) r = UnionRect(r, LocalToAbsolute(OwnPanel().BoundsRect()));
   return r;
 }
 
 void TVEKTextShape::PaintChildren(const TPaintContext& Context) {
   // A hidden object's text stays out of previews, as its outline does.
-  if (Context.Canvas && OwnPanel().Visible() && (Display() || !IsPreview(Context))) {
+  if (Context.Canvas && !PaintsNoText() && OwnPanel().Visible() && (Display() || !IsPreview(Context))) {
     if (QPainter* painter = Context.Canvas->Painter()) {
       painter->save();
       painter->setOpacity(Context.Opacity);

@@ -201,6 +201,9 @@ class TVEKTextShape : public TVEKCustomShape {
 
   // The shape's own panel, made on first call with everything the shape kept for it.
   THtPanel& OwnPanel() const;
+  // Whether the text, not yet in a panel, is the empty paragraph a new shape holds under a sheet that
+  // draws no boxes: it paints nothing, so neither painting nor the painted area needs its layout.
+  bool PaintsNoText() const;
   void PlacePanel(THtPanel& APanel) const;
   // The HTML lines of the shape's text: on the stand-in or own panel, or kept until the panel is made.
   void SetPanelHTML(const QString& AText);

@@ -680,3 +680,29 @@ TEST_F(TTextShapeFixture, StandInPanel_Should_TakeTheTextWhileTheOwnPanelIsNotMa
   EXPECT_EQ(s->OwnHtPanel()->HTML().Text(), own + kCRLF);
   EXPECT_EQ(s->BodyHTML(), QStringLiteral("<p>own</p>"));
 }
+
+// ---- Painting ----
+
+// Shapes whose text is the empty paragraph of a new shape (as made, or as written back and read) paint
+// with no layout of it; a text with words, or an empty paragraph under a sheet that may draw boxes, is
+// laid out.
+TEST_F(TTextShapeFixture, Paint_Should_LayOutOnlyTheTextsThatCanShowSomething) {
+  TVEKShape* fresh = Make(10, 10, 100, 60);
+  fresh->SetFillType(TVEKCustomShape::TFillType::Color);
+  TVEKShape* read = Make(120, 10, 100, 60);
+  read->SetHTML(Make(0, 0, 10, 10)->HTML());
+  TVEKShape* worded = Make(230, 10, 100, 60);
+  worded->SetHTML(QStringLiteral("<body><p>Words</p></body>"));
+  const auto layoutsOfAPaint = [this] {
+    const uint64_t before = THtDocument::LayoutCount();
+    PaintLive();
+    return THtDocument::LayoutCount() - before;
+  };
+  EXPECT_EQ(layoutsOfAPaint(), 1u);
+  EXPECT_EQ(layoutsOfAPaint(), 0u);
+
+  canvas->CSS()->SetText(QStringLiteral("p { background-color: #FF0000; }"));
+  Make(340, 10, 100, 60);
+  EXPECT_EQ(layoutsOfAPaint(), 1u);
+  EXPECT_GT(RedPixels(*PaintLive(), TRectF(340, 10, 440, 70)), 0);
+}
