@@ -491,7 +491,7 @@ void TVEKCalloutShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) 
 
 void TVEKCalloutShape::PaintObject(const TPaintContext& Context) {
   if (!Context.Canvas) return;
-  if (!Context.PaintTo && FillEffect() && FillEffectNeedsUpdate) UpdateFillEffect(Context);
+  if (!Context.PaintTo && FillEffect()) UpdateFillEffect(Context);
   TSceneScope scene(*Context.Canvas);
   if (!scene) return;
   const TVEKFillBrush* fill = Fill();
