@@ -56,6 +56,7 @@ void TVEKCalloutShape::SetPointerPointsCount(Integer Value) {
   Value = std::clamp(Value, 0, kMaxStoredPointerPoints);
   fPointerPoints.resize(size_t(Value), TPointF(0, 0));
   fValidPointerPoints.resize(size_t(Value), false);
+  PaintChanged();
 }
 
 bool TVEKCalloutShape::ValidPointerPoint(Integer Index) const {

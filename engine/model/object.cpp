@@ -92,7 +92,10 @@ void TVEKObject::SetSelectedParent(bool Value) {
   RepaintLiveOnly();
 }
 
-void TVEKObject::SetEditing(bool Value) { FEditing = Value; }
+void TVEKObject::SetEditing(bool Value) {
+  if (Value != FEditing) PaintChanged();
+  FEditing = Value;
+}
 
 bool TVEKObject::GetIsFrame() const { return FIsFrame; }
 

@@ -129,7 +129,10 @@ class TVEKTextShape : public TVEKCustomShape {
   // While set, HtPanel() and the text operations (HTML, plain text, text format, a table's cells) work on
   // that panel, the document being edited; layout, painting and hit testing keep the shape's own panel.
   // nullptr gives the own panel back. The editor clears it before its panel goes.
-  void SetHtPanel(THtPanel* Value) { fStandInPanel = Value; }
+  void SetHtPanel(THtPanel* Value) {
+    fStandInPanel = Value;
+    PaintChanged();
+  }
   THtPanel* OwnHtPanel() { return &OwnPanel(); }
 
   // ---- Hit testing. ----
