@@ -6,7 +6,8 @@
 // operation's times and its growth exponent from 1,000 to 16,000 objects. Besides, the cold load: a
 // fresh process (this program started again) that reads the glass project or a project of plain shapes
 // made through the model, beside the cold floor, a fresh process that opens the archive, parses the
-// document with bare pugixml and decodes the pictures (both as processor time of the child).
+// document with bare pugixml and decodes the pictures (both as processor time of the child); and the load
+// and render of 8,000 plain shapes beside rsvg-convert drawing our SVG of them.
 //
 //   build/bench/glass_bench
 //   build/bench/glass_bench --benchmark_filter=/1000   (a quick smoke run)
@@ -320,6 +321,56 @@ void BM_ColdLoad(benchmark::State& state) {
   if (!ok) state.SkipWithError("a step failed");
 }
 
+// Load and render of the plain shapes (a fresh canvas reads the file and draws its frame to PNG) beside
+// rsvg-convert drawing our own SVG of that frame, interleaved, as processor time (the child's for rsvg).
+void BM_PlainLoadRender(benchmark::State& state) {
+  const int N = int(state.range(0));
+  const QString file = ProjectFile(N, true);
+  const QString svg = Dir().filePath(QStringLiteral("plain%1.svg").arg(N));
+  const QString png = Dir().filePath(QStringLiteral("plain%1.png").arg(N));
+  bool ok = true;
+  {
+    TVEKCanvas canvas(nullptr);
+    ok = Load(canvas, file);
+    TVEKExporter exporter(&canvas);
+    exporter.ExportImagesBase64 = true;
+    ok = exporter.SaveToSVG(svg, 0) && ok;
+  }
+  std::vector<double> ours, theirs, ratio;
+  for (auto _ : state) {
+    const double t0 = CpuSeconds();
+    {
+      TVEKCanvas canvas(nullptr);
+      ok = Load(canvas, file) && ok;
+      TMemoryStream out;
+      ok = canvas.FetchPreviewImage(0, out, QStringLiteral("frame.png")) && ok;
+    }
+    const double m = CpuSeconds() - t0;
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
+    QProcess r;
+    r.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, svg});
+    ok = r.waitForFinished(600000) && r.exitStatus() == QProcess::NormalExit && r.exitCode() == 0 && ok;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    const auto tv = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) * 1e-6; };
+    const double t = tv(after.ru_utime) + tv(after.ru_stime) - tv(before.ru_utime) - tv(before.ru_stime);
+    ours.push_back(m);
+    theirs.push_back(t);
+    if (t > 0) ratio.push_back(m / t);
+    state.SetIterationTime(m + t);
+  }
+  const auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["ours_ms"] = median(ours) * 1e3;
+  state.counters["rsvg_ms"] = median(theirs) * 1e3;
+  state.counters["ratio"] = median(ratio);
+  if (!ok) state.SkipWithError("a step failed");
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (int n : kSizes) b->Arg(n);
   b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -330,6 +381,7 @@ BENCHMARK(BM_ColdLoad)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
+BENCHMARK(BM_PlainLoadRender)->Arg(8000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_GlassEditor)->Apply(Sizes);
 BENCHMARK(BM_GlassExports)->Apply(Sizes);
 
