@@ -987,12 +987,9 @@ void TControl::PaintEffect(const TPaintContext& context, TEffect* effect, float 
 // --- What is painted --------------------------------------------------------------------------------
 
 uint64_t TControl::BeneathDigest(const TRectF& Area, const TControl* StopAt) const {
+  // The caller widens Area by the margin PaintChildren culls with, in its own units.
   uint64_t digest = Mix(0, FPaintRevision);
-  // The area a little larger, as PaintChildren widens the clip for antialiased edges: a control that
-  // may reach it is counted.
-  TRectF a = Area;
-  a.Inflate(4, 4);
-  DigestChildren(MapRect(AbsoluteMatrix(), a), StopAt, digest);
+  DigestChildren(MapRect(AbsoluteMatrix(), Area), StopAt, digest);
   return digest;
 }
 

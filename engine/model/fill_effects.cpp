@@ -300,7 +300,7 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   key.Height = Height();
   key.EffectSize = FFillEffectSize;
   key.Type = FFillType;
-  TRectF area;
+  TRectF area, beneath;
   if (canvas) {
     // The shape's rectangle in the canvas's coordinates, whatever frames or groups it sits in.
     key.ToCanvas = AbsoluteMatrix() * canvas->InvertAbsoluteMatrix();
@@ -308,9 +308,13 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
     const TPointF corners[4] = {toCanvas.Map(TPointF(0, 0)), toCanvas.Map(TPointF(Width(), 0)),
                                 toCanvas.Map(TPointF(Width(), Height())), toCanvas.Map(TPointF(0, Height()))};
     area = NormalizeRectF(corners, 4);
+    // What lies beneath is compared over the area widened as a paint culls, by a few of the capture's
+    // pixels for the edges that antialiasing softens.
+    const float unit = std::max({1.0f, area.Width() / float(std::max(fw, 1)), area.Height() / float(std::max(fh, 1))});
+    beneath = area.Inflated(4 * unit, 4 * unit);
   }
   if (canvas && fw > 0 && fh > 0 && !std::exchange(FillEffectNeedsUpdate, false)) {
-    if (const TKeptCapture* kept = KeptCapture(key, area)) {
+    if (const TKeptCapture* kept = KeptCapture(key, beneath)) {
       if (fill.Image().cacheKey() != kept->Picture.cacheKey()) fill.SetImage(kept->Picture);
       FFillCaptureForOutput = flags.Preview && flags.FullStrength;
       FKeptRevision = PaintRevision();
@@ -374,7 +378,7 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   // that a later one would make the same).
   if (canvas && TControl::PaintRevisionCount() == before) {
     key.Count = before;
-    key.Digest = canvas->BeneathDigest(area, this);
+    key.Digest = canvas->BeneathDigest(beneath, this);
     key.Picture = fill.Image();
     FKeptCaptures.push_back(std::move(key));
   }
