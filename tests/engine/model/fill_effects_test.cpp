@@ -334,6 +334,11 @@ TEST_F(TFillFixture, EffectFillCapture_Should_BeRedoneOnlyWhenWhatLiesBeneathCha
     return TVEKCustomShape::FillCaptureCount() - before;
   };
   ASSERT_EQ(capturesOfAPaint(), 1u);
+  {
+    const uint64_t r0 = TControl::PaintRevisionCount();
+    capturesOfAPaint();
+    EXPECT_EQ(TControl::PaintRevisionCount(), r0);
+  }
 
   struct TStep {
     const char* Change;
