@@ -251,6 +251,7 @@ void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
   if (fPanelStylesSet && css == fPanelCSS) return;
   fPanelCSS = std::move(css);
   fPanelStylesSet = true;
+  fPaintsNoText = -1;
   if (fHtPanel) AssignPanelStyles(*fHtPanel, fPanelCSS);
 }
 
@@ -301,12 +302,16 @@ bool IsEmptyParagraph(const QString& AText, const QString& AAutoSized, const QSt
 
 bool TVEKTextShape::PaintsNoText() const {
   if (fStandInPanel || fHtPanel) return false;
-  static const QString autoSized = QStringLiteral("<body>") + DefaultParagraph(true, QString()) + QStringLiteral("</body>");
-  static const QString centred = QStringLiteral("<body>") + DefaultParagraph(false, QString()) + QStringLiteral("</body>");
-  return IsEmptyParagraph(fPanelHTML, autoSized, centred) && !MayDrawBoxes(fPanelCSS);
+  if (fPaintsNoText < 0) {
+    static const QString autoSized = QStringLiteral("<body>") + DefaultParagraph(true, QString()) + QStringLiteral("</body>");
+    static const QString centred = QStringLiteral("<body>") + DefaultParagraph(false, QString()) + QStringLiteral("</body>");
+    fPaintsNoText = IsEmptyParagraph(fPanelHTML, autoSized, centred) && !MayDrawBoxes(fPanelCSS) ? 1 : 0;
+  }
+  return fPaintsNoText == 1;
 }
 
 void TVEKTextShape::SetPanelHTML(const QString& AText) {
+  fPaintsNoText = -1;
   if (fStandInPanel) fStandInPanel->HTML().SetText(AText);
   else if (fHtPanel) fHtPanel->HTML().SetText(AText);
   else fPanelHTML = AText;
@@ -342,6 +347,7 @@ QString TVEKTextShape::DefaultHTML(const QString& DefaultText) const {
 }
 
 void TVEKTextShape::Clear() {
+  fPaintsNoText = -1;
   if (!fStandInPanel && !fHtPanel) fPanelHTML = QString();
   else HtPanel()->HTML().Clear();
 }

@@ -207,6 +207,8 @@ class TVEKTextShape : public TVEKCustomShape {
   // Whether the text, not yet in a panel, is the empty paragraph a new shape holds under a sheet that
   // draws no boxes: it paints nothing, so neither painting nor the painted area needs its layout.
   bool PaintsNoText() const;
+  // PaintsNoText's answer for the text and sheet kept now: -1 until asked.
+  mutable int8_t fPaintsNoText = -1;
   void PlacePanel(THtPanel& APanel) const;
   // The HTML lines of the shape's text: on the stand-in or own panel, or kept until the panel is made.
   void SetPanelHTML(const QString& AText);
