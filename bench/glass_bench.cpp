@@ -170,9 +170,10 @@ void BM_GlassEditor(benchmark::State& state) {
   for (auto _ : state) {
     const double t0 = CpuSeconds();
     std::unique_ptr<TEditor> editor;
+    // Open is the read into a new view and its first paint, each also timed alone.
     steps.Time("open", [&] {
-      editor = std::make_unique<TEditor>(file);
-      editor->Paint();
+      steps.Time("open_read", [&] { editor = std::make_unique<TEditor>(file); });
+      steps.Time("open_paint", [&] { editor->Paint(); });
     });
     ok = editor->Ok && ok;
     steps.Time("paint_again", [&] { editor->Paint(); });

@@ -10,6 +10,7 @@
 #include "platform/numeric.h"
 #include "platform/string_list.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -308,6 +309,30 @@ bool TVEKTextShape::PaintsNoText() const {
     fPaintsNoText = IsEmptyParagraph(fPanelHTML, autoSized, centred) && !MayDrawBoxes(fPanelCSS) ? 1 : 0;
   }
   return fPaintsNoText == 1;
+}
+
+TRectF TVEKTextShape::PanelBounds() const {
+  if (!PaintsNoText()) return OwnPanel().BoundsRect();
+  const TPanelPlace& p = fPanelPlace;
+  static QHash<QString, Single> heights;
+  const QString key = (fPanelStylesSet ? fPanelCSS : QStringLiteral("\x01")) + QLatin1Char('\x02') + fPanelHTML +
+                      QLatin1Char('\x02') + QString::number(double(p.Width), 'g', 9);
+  auto it = heights.find(key);
+  if (it == heights.end()) {
+    THtPanel panel;
+    panel.SetAutoHeight(true);
+    panel.SetWidth(p.Width);
+    if (fPanelStylesSet) AssignPanelStyles(panel, fPanelCSS);
+    if (!fPanelHTML.isEmpty()) panel.HTML().SetText(fPanelHTML);
+    it = heights.insert(key, panel.Height());
+  }
+  const Single h = *it;
+  switch (p.Align) {
+    case TVerticalAlign::vaMiddle: return TRectF(TPointF(p.X, (p.AreaHeight - h) / 2), p.Width, h);
+    case TVerticalAlign::vaBottom: return TRectF(TPointF(p.X, p.AreaHeight - h - p.Top), p.Width, h);
+    case TVerticalAlign::vaTop: break;
+  }
+  return TRectF(TPointF(p.X, p.Top), p.Width, h);
 }
 
 void TVEKTextShape::SetPanelHTML(const QString& AText) {
@@ -721,7 +746,7 @@ void TVEKTextShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
 // ---- Hit testing, repainting and painting ----
 
 bool TVEKTextShape::PointInObjectLocal(Single X, Single Y) const {
-  return TVEKCustomShape::PointInObjectLocal(X, Y) || OwnPanel().BoundsRect().Contains(TPointF(X, Y));
+  return TVEKCustomShape::PointInObjectLocal(X, Y) || PanelBounds().Contains(TPointF(X, Y));
 }
 
 bool TVEKTextShape::PointInTextLocal(Single X, Single Y) const { return TVEKCustomShape::PointInObjectLocal(X, Y); }

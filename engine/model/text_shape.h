@@ -209,6 +209,10 @@ class TVEKTextShape : public TVEKCustomShape {
   bool PaintsNoText() const;
   // PaintsNoText's answer for the text and sheet kept now: -1 until asked.
   mutable int8_t fPaintsNoText = -1;
+  // The panel's rectangle: the own panel's, or while PaintsNoText the one it would have, from the height
+  // the empty paragraph is laid out to at the panel's width (one layout for each sheet and width a
+  // drawing's shapes share).
+  TRectF PanelBounds() const;
   void PlacePanel(THtPanel& APanel) const;
   // The HTML lines of the shape's text: on the stand-in or own panel, or kept until the panel is made.
   void SetPanelHTML(const QString& AText);
