@@ -167,7 +167,21 @@ TPaintContext TPaintContext::ForChild(const TControl& child) const {
   return c;
 }
 
-TControl::TControl(TComponent* owner) : TFmxObject(owner) {}
+namespace {
+
+uint64_t gPaintRevision = 0;
+
+// A 64-bit mix of one more value into a digest (the finaliser of splitmix64 over the sum).
+uint64_t Mix(uint64_t digest, uint64_t value) {
+  uint64_t z = digest + 0x9E3779B97F4A7C15ull + value;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+TControl::TControl(TComponent* owner) : TFmxObject(owner), FPaintRevision(++gPaintRevision) {}
 
 TControl::~TControl() {
   EffectImages().Forget(this);
@@ -589,6 +603,8 @@ void TControl::ChildAppended(TFmxObject* child) {
 
 // When every child is a control the list of controls moves as the children did.
 void TControl::ChildMoved(TFmxObject* child) {
+  // A new order paints differently.
+  PaintChanged();
   if (FControlsValid && FControls.size() == size_t(ChildrenCount())) {
     auto at = std::find(FControls.begin(), FControls.end(), child);
     const int to = child->Index();
@@ -660,6 +676,7 @@ thread_local bool gOwnAreaOnly = false;
 }  // namespace
 
 void TControl::ContentChanged() {
+  FPaintRevision = ++gPaintRevision;
   const uint64_t stamp = ++gCullStamp;
   for (TControl* c = this; c; c = c->ParentControl()) c->FContentStamp = stamp;
 }
@@ -697,9 +714,18 @@ TRectF TControl::CullBounds(const TMatrix& ParentInverse) const {
   return r;
 }
 
-void TControl::Repaint() {
+void TControl::Repaint() { RepaintWith(true); }
+
+void TControl::RepaintLiveOnly() { RepaintWith(false); }
+
+void TControl::PaintChanged() { FPaintRevision = ++gPaintRevision; }
+
+uint64_t TControl::PaintRevisionCount() { return gPaintRevision; }
+
+void TControl::RepaintWith(bool Changed) {
   // Asked for at every change of every object: one walk up marks the content changed, finds a hidden
   // control on the way and the scene.
+  if (Changed) FPaintRevision = ++gPaintRevision;
   const uint64_t stamp = ++gCullStamp;
   bool shown = true;
   IScene* scene = nullptr;
@@ -956,6 +982,58 @@ void TControl::PaintEffect(const TPaintContext& context, TEffect* effect, float 
   context.Canvas->DrawBitmap(*bitmap, bitmap->BoundsF(), out, 1);
   // Painting the control may have changed it (a handler that repaints): the picture is then not kept.
   if (keep && key.Stamp == FContentStamp) EffectImages().Keep(this, key, std::move(bitmap));
+}
+
+// --- What is painted --------------------------------------------------------------------------------
+
+uint64_t TControl::BeneathDigest(const TRectF& Area, const TControl* StopAt) const {
+  // The caller widens Area by the margin PaintChildren culls with, in its own units.
+  uint64_t digest = Mix(0, FPaintRevision);
+  DigestChildren(MapRect(AbsoluteMatrix(), Area), StopAt, digest);
+  return digest;
+}
+
+bool TControl::DigestChildren(const TRectF& AbsoluteArea, const TControl* StopAt, uint64_t& Digest) const {
+  const std::vector<TControl*>& children = Controls();
+  if (children.empty()) return true;
+  const TMatrix absolute = AbsoluteMatrix();
+  const bool invertible = std::fabs(absolute.Determinant()) > 1e-12f;
+  TMatrix inverse;
+  TRectF part;
+  if (invertible) {
+    inverse = absolute.Inverse();
+    part = MapRect(inverse, AbsoluteArea);
+  }
+  const bool cull = invertible && std::isfinite(part.Left) && std::isfinite(part.Top) && std::isfinite(part.Right) &&
+                    std::isfinite(part.Bottom);
+  // The child that holds StopAt, when this control holds it.
+  const TControl* towardsStop = nullptr;
+  for (const TControl* d = StopAt; d; d = d->ParentControl())
+    if (d->ParentControl() == this) {
+      towardsStop = d;
+      break;
+    }
+  for (TControl* c : children) {
+    if (c == StopAt) return false;
+    if (!c->FVisible || c->FDisablePaint) {
+      Digest = Mix(Mix(Digest, reinterpret_cast<uintptr_t>(c)), 0);
+      if (c == towardsStop) return false;
+      continue;
+    }
+    if (cull) {
+      const TRectF r = c->CullBounds(inverse);
+      if (r.Right < part.Left || r.Left > part.Right || r.Bottom < part.Top || r.Top > part.Bottom) {
+        if (c == towardsStop) return false;
+        continue;
+      }
+    }
+    uint64_t effects = 0;
+    for (TEffect* e : c->Effects())
+      if (e->Enabled()) effects = Mix(effects, reinterpret_cast<uintptr_t>(e));
+    Digest = Mix(Mix(Mix(Digest, reinterpret_cast<uintptr_t>(c)), c->FPaintRevision), effects);
+    if (!c->DigestChildren(AbsoluteArea, StopAt, Digest)) return false;
+  }
+  return true;
 }
 
 // --- Hit testing -------------------------------------------------------------------------------------

@@ -228,6 +228,23 @@ class TControl : public TFmxObject {
   void Repaint();
   // Reports a local rectangle to the host.
   void InvalidateRect(const TRectF& localRect);
+  // Repaint for what only the live view shows (selection marks): the area is reported, but what the
+  // control paints counts as unchanged (PaintRevision stays), so that captures of it are kept.
+  void RepaintLiveOnly();
+
+  // --- What is painted -----------------------------------------------------------------------------------
+  // A stamp of what this control paints itself (its children not included), from one counter for every
+  // control: renewed by Repaint, InvalidateRect and every change of the tree, position, size, matrix,
+  // opacity or visibility, and by PaintChanged, which the setters of what a control draws call.
+  uint64_t PaintRevision() const { return FPaintRevision; }
+  void PaintChanged();
+  // The counter's value: unchanged since it was read means no control anywhere changed what it paints.
+  static uint64_t PaintRevisionCount();
+  // A digest of what a paint of this control that ends where StopAt would be painted draws within Area
+  // (this control's local coordinates): every control that paint reaches with culling as PaintChildren
+  // culls, in order, each with its paint revision, visibility and enabled effects. Equal digests mean an
+  // equal picture of that area.
+  uint64_t BeneathDigest(const TRectF& Area, const TControl* StopAt) const;
   // The area, in absolute coordinates, that the control paints on: CalcUpdateRect.
   TRectF UpdateRect() const { return CalcUpdateRect(); }
   // A box, in the parent's local coordinates, that holds everything the control and its visible
@@ -455,6 +472,11 @@ class TControl : public TFmxObject {
   mutable TRectF FCullBox;
   mutable uint64_t FCullStamp = 0;
   uint64_t FContentStamp = 1;
+  uint64_t FPaintRevision;
   // Marks the control and its ancestors as changed for CullBounds.
   void ContentChanged();
+  // Repaint, with PaintRevision renewed when Changed.
+  void RepaintWith(bool Changed);
+  // BeneathDigest's walk over the children; false once StopAt is reached.
+  bool DigestChildren(const TRectF& AbsoluteArea, const TControl* StopAt, uint64_t& Digest) const;
 };

@@ -692,12 +692,12 @@ void TVEKSelection::SelectParent(TVEKBase* AObject) {
   TVEKBase* before = fMarkedParent.Get();
   if (before && before != AObject && before->SelectedParent()) {
     before->SetSelectedParent(false);
-    before->Repaint();
+    before->RepaintLiveOnly();
   }
   // A frame (and the canvas) keeps no mark but repaints all the same, as on every call.
   if (AObject && !AObject->SelectedParent()) {
     AObject->SetSelectedParent(true);
-    AObject->Repaint();
+    AObject->RepaintLiveOnly();
   }
   fMarkedParent = AObject;
 }

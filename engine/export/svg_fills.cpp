@@ -120,9 +120,8 @@ QString TVEKSvgWriter::PatternFill(const TVEKCustomShape& AShape) {
         pictureSize = TPointF(picture.Width(), picture.Height());
       }
     } else {
-      // The effect shows what lies beneath the shape: a document written before any paint refreshes it.
-      if (AShape.FillEffectNeedsUpdate || AShape.Fill()->Bitmap().Bitmap().IsEmpty())
-        const_cast<TVEKCustomShape&>(AShape).UpdateFillEffect();
+      // The effect shows what lies beneath the shape: captured unless the capture it keeps still holds.
+      const_cast<TVEKCustomShape&>(AShape).UpdateFillEffect();
       const TBitmap& bitmap = AShape.Fill()->Bitmap().Bitmap();
       TBitmapCodecSaveParams params;
       params.Quality = 70;

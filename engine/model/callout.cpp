@@ -56,6 +56,7 @@ void TVEKCalloutShape::SetPointerPointsCount(Integer Value) {
   Value = std::clamp(Value, 0, kMaxStoredPointerPoints);
   fPointerPoints.resize(size_t(Value), TPointF(0, 0));
   fValidPointerPoints.resize(size_t(Value), false);
+  PaintChanged();
 }
 
 bool TVEKCalloutShape::ValidPointerPoint(Integer Index) const {
@@ -491,7 +492,7 @@ void TVEKCalloutShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) 
 
 void TVEKCalloutShape::PaintObject(const TPaintContext& Context) {
   if (!Context.Canvas) return;
-  if (!Context.PaintTo && FillEffect() && FillEffectNeedsUpdate) UpdateFillEffect(Context);
+  if (!Context.PaintTo && FillEffect()) UpdateFillEffect(Context);
   TSceneScope scene(*Context.Canvas);
   if (!scene) return;
   const TVEKFillBrush* fill = Fill();

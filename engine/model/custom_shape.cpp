@@ -41,6 +41,7 @@ TVEKCustomShape::TVEKCustomShape(TComponent* AOwner, QStringView AClassName) : T
   Stroke()->SetJoin(TStrokeJoin::Miter);
   FFill = std::make_unique<TVEKFillBrush>(TBrushKind::None, 0xFFFFFFFF);
   FFill->SetIsStored(true);
+  FFill->OnChanged = [this] { PaintChanged(); };
   // Not through the slot: a derived class is not constructed yet.
   TVEKCustomShape::SetFillGradientDirection(0);
 }
@@ -442,7 +443,7 @@ void TVEKCustomShape::PaintPlaceholder(TCanvas& Canvas) const {
 
 void TVEKCustomShape::PaintObject(const TPaintContext& Context) {
   if (!Context.Canvas) return;
-  if (!Context.PaintTo && FFillEffect && FillEffectNeedsUpdate) UpdateFillEffect(Context);
+  if (!Context.PaintTo && FFillEffect) UpdateFillEffect(Context);
   TSceneScope scene(*Context.Canvas);
   if (!scene) return;
   const TVEKOutlineBrush* stroke = Stroke();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The fill brush of path shapes. Assign copies only the platform brush state: the stored flag, the picture
 // name and the two inset rectangles stay with the brush.
@@ -104,10 +105,15 @@ class TVEKCustomShape : public TVEKGraphicObject {
   TMemoryStream* FillImageData() { return FFillImageData.get(); }
   const TMemoryStream* FillImageData() const { return FFillImageData.get(); }
   Single FillEffectSize() const { return FFillEffectSize; }
-  void SetFillEffectSize(Single Value) { FFillEffectSize = Value; }
+  void SetFillEffectSize(Single Value) {
+    if (Value == FFillEffectSize) return;
+    FFillEffectSize = Value;
+    PaintChanged();
+  }
   // The filter of an effect fill (nullptr for the other types).
   TFilterEffect* FillEffect() { return FFillEffect.get(); }
   const TFilterEffect* FillEffect() const { return FFillEffect.get(); }
+  // Set, the next UpdateFillEffect captures again whatever it kept.
   bool FillEffectNeedsUpdate = false;
 
   // Puts back a fill saved in a brush.
@@ -118,6 +124,9 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // The same with the picture the bytes decode to already at hand (a load decodes a picture that many
   // shapes fill with once; the shapes share its pixels).
   void LoadFillBitmapDecoded(const QByteArray& ABytes, const QString& AFileName, const QImage& ADecoded);
+  // How many cropped copies of fill pictures have been made so far, anywhere: shapes given one decoded
+  // picture at one proportion share one.
+  static uint64_t FillCropCount();
   // The part of a stored fill picture of APictureSize pixels that the fill shows: the picture cropped,
   // centred, to the proportions of the shown bitmap (the shape's when the picture was loaded). Every
   // output stretches this part over the fill area.
@@ -126,9 +135,12 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // preview (hidden objects and placeholders left out) while the canvas paints one. The second form
   // captures as the paint Context will draw: a preview when it is one, dimmed objects at full strength
   // when it draws them so (the renders refresh the effect fills with their context before they draw).
+  // A capture is kept for each of these ways and made again only once what lies beneath the shape,
+  // the shape itself or its place on the canvas changed (or FillEffectNeedsUpdate is set): the same
+  // picture as a new capture, without the paint.
   void UpdateFillEffect();
   void UpdateFillEffect(const TPaintContext& Context);
-  // A count of the captures of effect fills made so far, anywhere; and whether this shape's fill was
+  // A count of the captures of effect fills made so far, anywhere (kept ones reused not counted); and whether this shape's fill was
   // captured after the count stood at Count, for an output (a preview at full strength, as the renders
   // capture). An export reuses the captures its own renders made.
   static uint64_t FillCaptureCount();
@@ -188,8 +200,26 @@ class TVEKCustomShape : public TVEKGraphicObject {
   TAlphaColor FFillColor2 = 0x00FFFFFF;
   Integer FFillGradientDirection = 0;
   std::unique_ptr<TFilterEffect> FFillEffect;
-  // FillCaptureCount after this fill's last capture, and whether that capture was one for an output.
+  // FillCaptureCount after this fill's last capture, and whether the fill holds one for an output.
   uint64_t FFillCapture = 0;
   bool FFillCaptureForOutput = false;
+  // A filtered capture kept, with what it was made from: the way it was painted, the shape's place and
+  // size, its effect, and what lay beneath it (the paint revisions' count when it was checked, and the
+  // digest of the controls beneath).
+  struct TKeptCapture {
+    bool Preview = false, FullStrength = false;
+    TMatrix ToCanvas;
+    int W = 0, H = 0;
+    Single Width = 0, Height = 0, EffectSize = 0;
+    TFillType Type = TFillType::None;
+    uint64_t Count = 0, Digest = 0;
+    QImage Picture;
+  };
+  std::vector<TKeptCapture> FKeptCaptures;
+  // The shape's own paint revision when the kept captures were last checked: any other means a change.
+  uint64_t FKeptRevision = 0;
+  // The kept capture that serves a capture as Key describes, checked against what lies beneath; nullptr
+  // when there is none.
+  const TKeptCapture* KeptCapture(const TKeptCapture& Key, const TRectF& Area);
   Single FFillEffectSize = 0;
 };

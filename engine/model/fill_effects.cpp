@@ -56,7 +56,41 @@ void DrawPart(const TBitmap& picture, const TRectF& src, TBitmap& target, const 
   if (scene) c.DrawBitmap(picture, src, dst, 1.0f);
 }
 
+uint64_t gFillCrops = 0;
+
+// The last crops made, by the picture they were cut from and how: shapes that fill with one decoded
+// picture (a load decodes each once) at one proportion share one cropped copy instead of each making its
+// own. A picture's key is never given to another, so an entry can only serve its own picture.
+struct TCropMemo {
+  qint64 Source = 0;
+  TRectF Part;
+  int W = 0, H = 0;
+  QImage Result;
+};
+
+std::vector<TCropMemo>& CropMemos() {
+  static std::vector<TCropMemo> memos;
+  return memos;
+}
+
+QImage Cropped(const TBitmap& picture, const TRectF& part, int w, int h) {
+  const qint64 source = picture.Image().cacheKey();
+  std::vector<TCropMemo>& memos = CropMemos();
+  for (const TCropMemo& m : memos)
+    if (m.Source == source && m.Part == part && m.W == w && m.H == h) return m.Result;
+  ++gFillCrops;
+  TBitmap cropped(w, h);
+  cropped.Clear(0x00000000);
+  DrawPart(picture, part, cropped, TRectF(0, 0, float(w), float(h)));
+  constexpr size_t kKept = 4;
+  if (memos.size() >= kKept) memos.erase(memos.begin());
+  memos.push_back(TCropMemo{source, part, w, h, cropped.Image()});
+  return cropped.Image();
+}
+
 }  // namespace
+
+uint64_t TVEKCustomShape::FillCropCount() { return gFillCrops; }
 
 void TVEKCustomShape::LoadFillBitmapFromStream(TStream& AStream, const QString& AFileName) {
   // Everything is decoded into temporaries first, so that a picture that does not decode leaves the
@@ -86,11 +120,7 @@ void TVEKCustomShape::TakeFillPicture(std::unique_ptr<TMemoryStream> data, const
     const double targetRatio = double(r.Width()) / r.Height();
     if (!SameRatio(pictureRatio, targetRatio)) {
       const TRectF s = TRectF(0, 0, r.Width(), r.Height()).FitInto(picture.BoundsF());
-      const int w = FillSide(s.Width(), 1);
-      const int h = FillSide(s.Height(), 1);
-      cropped = std::make_unique<TBitmap>(w, h);
-      cropped->Clear(0x00000000);
-      DrawPart(picture, s, *cropped, TRectF(0, 0, float(w), float(h)));
+      cropped = std::make_unique<TBitmap>(Cropped(picture, s, FillSide(s.Width(), 1), FillSide(s.Height(), 1)));
     }
   }
 
@@ -220,6 +250,32 @@ bool TVEKCustomShape::FillCapturedForOutputSince(uint64_t Count) const {
 
 void TVEKCustomShape::UpdateFillEffect() { UpdateFillEffect(TPaintContext()); }
 
+namespace {
+
+bool SameMatrix(const TMatrix& a, const TMatrix& b) {
+  return a.m11 == b.m11 && a.m12 == b.m12 && a.m21 == b.m21 && a.m22 == b.m22 && a.m31 == b.m31 && a.m32 == b.m32;
+}
+
+}  // namespace
+
+const TVEKCustomShape::TKeptCapture* TVEKCustomShape::KeptCapture(const TKeptCapture& Key, const TRectF& Area) {
+  for (TKeptCapture& k : FKeptCaptures) {
+    if (k.Preview != Key.Preview || k.FullStrength != Key.FullStrength) continue;
+    if (!SameMatrix(k.ToCanvas, Key.ToCanvas) || k.W != Key.W || k.H != Key.H || k.Width != Key.Width ||
+        k.Height != Key.Height || k.EffectSize != Key.EffectSize || k.Type != Key.Type)
+      return nullptr;
+    // Nothing changed anywhere since it was checked; else what lies beneath is compared.
+    const uint64_t now = TControl::PaintRevisionCount();
+    if (k.Count != now) {
+      TVEKCanvas* canvas = GetBase();
+      if (!canvas || canvas->BeneathDigest(Area, this) != k.Digest) return nullptr;
+      k.Count = now;
+    }
+    return &k;
+  }
+  return nullptr;
+}
+
 void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   if (IsUpdating()) return;
   TPaintContext flags;
@@ -231,17 +287,52 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   const TPointF scale = Scale();
   const int fw = FillSide(Width() * scale.X, 0);
   const int fh = FillSide(Height() * scale.Y, 0);
+
+  // A change of the shape itself (its fill, outline, place in the tree) leaves no kept capture.
+  if (PaintRevision() != FKeptRevision) FKeptCaptures.clear();
+  TVEKCanvas* canvas = GetBase();
+  TKeptCapture key;
+  key.Preview = flags.Preview;
+  key.FullStrength = flags.FullStrength;
+  key.W = fw;
+  key.H = fh;
+  key.Width = Width();
+  key.Height = Height();
+  key.EffectSize = FFillEffectSize;
+  key.Type = FFillType;
+  TRectF area, beneath;
+  if (canvas) {
+    // The shape's rectangle in the canvas's coordinates, whatever frames or groups it sits in.
+    key.ToCanvas = AbsoluteMatrix() * canvas->InvertAbsoluteMatrix();
+    const TMatrix& toCanvas = key.ToCanvas;
+    const TPointF corners[4] = {toCanvas.Map(TPointF(0, 0)), toCanvas.Map(TPointF(Width(), 0)),
+                                toCanvas.Map(TPointF(Width(), Height())), toCanvas.Map(TPointF(0, Height()))};
+    area = NormalizeRectF(corners, 4);
+    // What lies beneath is compared over the area widened as a paint culls, by a few of the capture's
+    // pixels for the edges that antialiasing softens.
+    const float unit = std::max({1.0f, area.Width() / float(std::max(fw, 1)), area.Height() / float(std::max(fh, 1))});
+    beneath = area.Inflated(4 * unit, 4 * unit);
+  }
+  if (canvas && fw > 0 && fh > 0 && !std::exchange(FillEffectNeedsUpdate, false)) {
+    if (const TKeptCapture* kept = KeptCapture(key, beneath)) {
+      if (fill.Image().cacheKey() != kept->Picture.cacheKey()) fill.SetImage(kept->Picture);
+      FFillCaptureForOutput = flags.Preview && flags.FullStrength;
+      FKeptRevision = PaintRevision();
+      return;
+    }
+  }
+  FillEffectNeedsUpdate = false;
+  std::erase_if(FKeptCaptures, [&key](const TKeptCapture& k) {
+    return k.Preview == key.Preview && k.FullStrength == key.FullStrength;
+  });
+
   if (fill.Width() != fw || fill.Height() != fh) fill.SetSize(fw, fh);
   if (fill.IsEmpty()) return;
   fill.Clear(0x00000000);
 
-  TVEKCanvas* canvas = GetBase();
+  const uint64_t before = TControl::PaintRevisionCount();
   if (canvas && Width() > 0 && Height() > 0) {
-    // The shape's rectangle in the canvas's coordinates, whatever frames or groups it sits in.
-    const TMatrix toCanvas = AbsoluteMatrix() * canvas->InvertAbsoluteMatrix();
-    const TPointF corners[4] = {toCanvas.Map(TPointF(0, 0)), toCanvas.Map(TPointF(Width(), 0)),
-                                toCanvas.Map(TPointF(Width(), Height())), toCanvas.Map(TPointF(0, Height()))};
-    const TRectF area = NormalizeRectF(corners, 4);
+    const TMatrix& toCanvas = key.ToCanvas;
     const bool axisParallel = std::fabs(toCanvas.m12) < 1e-6f && std::fabs(toCanvas.m21) < 1e-6f;
     if (axisParallel) {
       CaptureBeneath(fill, area, flags);
@@ -283,4 +374,13 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   }
   FFillCapture = ++gFillCaptures;
   FFillCaptureForOutput = flags.Preview && flags.FullStrength;
+  // Kept when nothing changed while it was made (a paint that changes what it paints gives no capture
+  // that a later one would make the same).
+  if (canvas && TControl::PaintRevisionCount() == before) {
+    key.Count = before;
+    key.Digest = canvas->BeneathDigest(beneath, this);
+    key.Picture = fill.Image();
+    FKeptCaptures.push_back(std::move(key));
+  }
+  FKeptRevision = PaintRevision();
 }

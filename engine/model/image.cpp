@@ -408,6 +408,7 @@ void TVEKCustomImage::SetSkewPoint(int Index, const TPointF& Value) {
   // Offsets are outside data: one that is no number would make every skewed pixel one.
   const bool usable = std::isfinite(Value.X) && std::isfinite(Value.Y);
   fSkewPoints[Index] = fBitmap->IsEmpty() || !usable ? TPointF() : Value;
+  PaintChanged();
 }
 
 bool TVEKCustomImage::SkewZero() const {

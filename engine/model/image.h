@@ -97,7 +97,10 @@ class TVEKCustomImage : public TVEKGraphicObject {
   const TBitmap* Bitmap() const { return fBitmap.get(); }
   // (0, 0, width, height) of the decoded picture, in whose pixels the crop and the regions are given.
   const TRect& OrgBitmapRect() const { return fOrgBitmapRect; }
-  void SetOrgBitmapRect(const TRect& Value) { fOrgBitmapRect = Value; }
+  void SetOrgBitmapRect(const TRect& Value) {
+    fOrgBitmapRect = Value;
+    PaintChanged();
+  }
   // Crop rectangle in pixels of the uncropped picture; empty: no crop. Does not re-crop (UpdateCliprect
   // does); stores the empty rectangle while the working bitmap is empty.
   const TRectF& ImageCliprect() const { return fImageCliprect; }
@@ -107,7 +110,10 @@ class TVEKCustomImage : public TVEKGraphicObject {
   // Copies Value (nullptr clears). No change report.
   void SetImageClipShape(const TPathData* Value);
   Integer ImageBorderRadius() const { return fImageBorderRadius; }
-  void SetImageBorderRadius(Integer Value) { fImageBorderRadius = Value; }
+  void SetImageBorderRadius(Integer Value) {
+    fImageBorderRadius = Value;
+    PaintChanged();
+  }
   // Inward offsets of the corners (0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left) in per cent
   // of the width (x) and height (y). The setter stores (0, 0) while the working bitmap is empty, and for
   // an offset that is no finite number; it does not rebuild the bitmap (UpdateSkewPoints does).

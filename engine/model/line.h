@@ -63,9 +63,15 @@ class TVEKLine : public TVEKGraphicObject, public TVEKShadowArea {
   void SetCalculatingRect(bool Value) { FCalculatingRect = Value; }
   // Sideways bend along local y; within 0.0001 of 0 the line is straight.
   Single MiddleOffset() const { return FMiddleOffset; }
-  void SetMiddleOffset(Single Value) { FMiddleOffset = Value; }
+  void SetMiddleOffset(Single Value) {
+    FMiddleOffset = Value;
+    PaintChanged();
+  }
   TLineStyle LineStyle() const { return FLineStyle; }
-  void SetLineStyle(TLineStyle Value) { FLineStyle = Value; }
+  void SetLineStyle(TLineStyle Value) {
+    FLineStyle = Value;
+    PaintChanged();
+  }
   TLineCap StartCap() const { return FLineCaps[0]; }
   void SetStartCap(TLineCap Value) { FLineCaps[0] = Value; }
   TLineCap EndCap() const { return FLineCaps[1]; }

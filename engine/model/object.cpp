@@ -36,7 +36,10 @@ TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AO
   FSelected = false;
   FStroke = std::make_unique<TVEKOutlineBrush>(TBrushKind::None, TAlphaColor(0xFF000000));
   FStroke->SetThickness(0);
-  FStroke->OnChanged = [this] { StrokeChanged(this); };
+  FStroke->OnChanged = [this] {
+    PaintChanged();
+    StrokeChanged(this);
+  };
   if (canvas) canvas->DoDrawingChanged(this);
 }
 
@@ -85,10 +88,14 @@ void TVEKObject::NameAfterClass() {
 void TVEKObject::SetSelectedParent(bool Value) {
   if (Value == FSelectedParent) return;
   if (!(Value && IsFrame())) FSelectedParent = Value;
-  Repaint();
+  // The mark is the live view's only: what captures and pictures show stays as it was.
+  RepaintLiveOnly();
 }
 
-void TVEKObject::SetEditing(bool Value) { FEditing = Value; }
+void TVEKObject::SetEditing(bool Value) {
+  if (Value != FEditing) PaintChanged();
+  FEditing = Value;
+}
 
 bool TVEKObject::GetIsFrame() const { return FIsFrame; }
 
@@ -124,6 +131,8 @@ TStylesetKind TVEKObject::StylesetKind() const { return TStylesetKind::Shape; }
 
 void TVEKObject::StyleChanged(TVEKCanvasColorScheme* NewStyle) {
   if (NewStyle == nullptr) return;
+  // The colours a style gives are set here and in the overrides without the setters.
+  PaintChanged();
   const TVEKCanvasStyleset& set = NewStyle->GetStyleset(StylesetKind());
   TVEKOutlineBrush* s = Stroke();
   if (FStrokeDefault) {
@@ -208,6 +217,7 @@ void TVEKObject::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
 }
 
 void TVEKObject::Changed(TComponent*) {
+  PaintChanged();
   if (!IsUpdating()) UpdateEffects();
   if (FAnimating) return;
   TVEKCanvas* canvas = GetBase();

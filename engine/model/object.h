@@ -241,7 +241,10 @@ class TVEKObject : public TVEKBase {
   void SetMagnetic(bool Value) { FMagnetic = Value; }
   // False: hidden until an animation shows it.
   bool Display() const { return FDisplay; }
-  void SetDisplay(bool Value) { FDisplay = Value; }
+  void SetDisplay(bool Value) {
+    if (Value != FDisplay) PaintChanged();
+    FDisplay = Value;
+  }
 
   // ---- Shadow. ----
   bool GetShadow() const { return GetShadowEffect() != nullptr; }

@@ -188,7 +188,7 @@ void TVEKSpotlight::PaintObject(const TPaintContext& Context) {
     TVEKCustomShape::PaintObject(Context);
     return;
   }
-  if (!Context.PaintTo && FillEffect() && FillEffectNeedsUpdate) UpdateFillEffect(Context);
+  if (!Context.PaintTo && FillEffect()) UpdateFillEffect(Context);
   TSceneScope scene(*Context.Canvas);
   if (!scene || fCurrent->IsEmpty()) return;
   TStateScope state(*Context.Canvas);

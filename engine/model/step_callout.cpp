@@ -63,6 +63,7 @@ void TVEKStepCallout::SetValue(Integer Value) {
     case TStepNumbering::StepUpperAlpha: WriteText(QString(QChar(char16_t(64 + Value)))); break;
     case TStepNumbering::StepLowerAlpha: WriteText(QString(QChar(char16_t(96 + Value)))); break;
   }
+  PaintChanged();
 }
 
 void TVEKStepCallout::SetNumberingType(TStepNumbering Value) {

@@ -100,7 +100,10 @@ TVEKTable::TVEKTable(TComponent* AOwner, QStringView AClassName) : TVEKText(AOwn
   TVEKObject::GetStroke()->OnChanged = nullptr;
   fTableStroke = std::make_unique<TVEKOutlineBrush>(TBrushKind::None, TAlphaColor(0xFF000000));
   fTableStroke->SetThickness(0);
-  fTableStroke->OnChanged = [this] { StrokeChanged(this); };
+  fTableStroke->OnChanged = [this] {
+    PaintChanged();
+    StrokeChanged(this);
+  };
 }
 
 TVEKTable::~TVEKTable() {

@@ -10,6 +10,7 @@
 #include "platform/numeric.h"
 #include "platform/string_list.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
@@ -251,6 +252,7 @@ void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
   if (fPanelStylesSet && css == fPanelCSS) return;
   fPanelCSS = std::move(css);
   fPanelStylesSet = true;
+  fPaintsNoText = -1;
   if (fHtPanel) AssignPanelStyles(*fHtPanel, fPanelCSS);
 }
 
@@ -271,7 +273,70 @@ THtPanel& TVEKTextShape::OwnPanel() const {
   return *fHtPanel;
 }
 
+namespace {
+
+// Whether a sheet may draw something around or beside text: backgrounds, borders, outlines, shadows,
+// decorations or generated content.
+bool MayDrawBoxes(const QString& ACSS) {
+  static thread_local QString last;
+  static thread_local bool lastResult = false;
+  static thread_local bool known = false;
+  if (known && ACSS == last) return lastResult;
+  static const char* const kWords[] = {"background", "border", "outline", "shadow", "decoration", "content"};
+  bool result = false;
+  for (const char* w : kWords)
+    if (ACSS.contains(QLatin1String(w), Qt::CaseInsensitive)) result = true;
+  last = ACSS;
+  lastResult = result;
+  known = true;
+  return result;
+}
+
+// The text a new shape holds (as set or as written back, ended by a line break or not), or none.
+bool IsEmptyParagraph(const QString& AText, const QString& AAutoSized, const QString& ACentred) {
+  QStringView t(AText);
+  while (!t.isEmpty() && (t.back() == QLatin1Char('\n') || t.back() == QLatin1Char('\r'))) t.chop(1);
+  return t.isEmpty() || t == AAutoSized || t == ACentred;
+}
+
+}  // namespace
+
+bool TVEKTextShape::PaintsNoText() const {
+  if (fStandInPanel || fHtPanel) return false;
+  if (fPaintsNoText < 0) {
+    static const QString autoSized = QStringLiteral("<body>") + DefaultParagraph(true, QString()) + QStringLiteral("</body>");
+    static const QString centred = QStringLiteral("<body>") + DefaultParagraph(false, QString()) + QStringLiteral("</body>");
+    fPaintsNoText = IsEmptyParagraph(fPanelHTML, autoSized, centred) && !MayDrawBoxes(fPanelCSS) ? 1 : 0;
+  }
+  return fPaintsNoText == 1;
+}
+
+TRectF TVEKTextShape::PanelBounds() const {
+  if (!PaintsNoText()) return OwnPanel().BoundsRect();
+  const TPanelPlace& p = fPanelPlace;
+  static QHash<QString, Single> heights;
+  const QString key = (fPanelStylesSet ? fPanelCSS : QStringLiteral("\x01")) + QLatin1Char('\x02') + fPanelHTML +
+                      QLatin1Char('\x02') + QString::number(double(p.Width), 'g', 9);
+  auto it = heights.find(key);
+  if (it == heights.end()) {
+    THtPanel panel;
+    panel.SetAutoHeight(true);
+    panel.SetWidth(p.Width);
+    if (fPanelStylesSet) AssignPanelStyles(panel, fPanelCSS);
+    if (!fPanelHTML.isEmpty()) panel.HTML().SetText(fPanelHTML);
+    it = heights.insert(key, panel.Height());
+  }
+  const Single h = *it;
+  switch (p.Align) {
+    case TVerticalAlign::vaMiddle: return TRectF(TPointF(p.X, (p.AreaHeight - h) / 2), p.Width, h);
+    case TVerticalAlign::vaBottom: return TRectF(TPointF(p.X, p.AreaHeight - h - p.Top), p.Width, h);
+    case TVerticalAlign::vaTop: break;
+  }
+  return TRectF(TPointF(p.X, p.Top), p.Width, h);
+}
+
 void TVEKTextShape::SetPanelHTML(const QString& AText) {
+  fPaintsNoText = -1;
   if (fStandInPanel) fStandInPanel->HTML().SetText(AText);
   else if (fHtPanel) fHtPanel->HTML().SetText(AText);
   else fPanelHTML = AText;
@@ -307,6 +372,7 @@ QString TVEKTextShape::DefaultHTML(const QString& DefaultText) const {
 }
 
 void TVEKTextShape::Clear() {
+  fPaintsNoText = -1;
   if (!fStandInPanel && !fHtPanel) fPanelHTML = QString();
   else HtPanel()->HTML().Clear();
 }
@@ -680,20 +746,20 @@ void TVEKTextShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
 // ---- Hit testing, repainting and painting ----
 
 bool TVEKTextShape::PointInObjectLocal(Single X, Single Y) const {
-  return TVEKCustomShape::PointInObjectLocal(X, Y) || OwnPanel().BoundsRect().Contains(TPointF(X, Y));
+  return TVEKCustomShape::PointInObjectLocal(X, Y) || PanelBounds().Contains(TPointF(X, Y));
 }
 
 bool TVEKTextShape::PointInTextLocal(Single X, Single Y) const { return TVEKCustomShape::PointInObjectLocal(X, Y); }
 
 TRectF TVEKTextShape::CalcUpdateRect() const {
   TRectF r = TVEKCustomShape::CalcUpdateRect();
-  if (!fAutoSize) r = UnionRect(r, LocalToAbsolute(OwnPanel().BoundsRect()));
+  if (!fAutoSize && !PaintsNoText()) r = UnionRect(r, LocalToAbsolute(OwnPanel().BoundsRect()));
   return r;
 }
 
 void TVEKTextShape::PaintChildren(const TPaintContext& Context) {
   // A hidden object's text stays out of previews, as its outline does.
-  if (Context.Canvas && OwnPanel().Visible() && (Display() || !IsPreview(Context))) {
+  if (Context.Canvas && !PaintsNoText() && OwnPanel().Visible() && (Display() || !IsPreview(Context))) {
     if (QPainter* painter = Context.Canvas->Painter()) {
       painter->save();
       painter->setOpacity(Context.Opacity);

@@ -129,7 +129,10 @@ class TVEKTextShape : public TVEKCustomShape {
   // While set, HtPanel() and the text operations (HTML, plain text, text format, a table's cells) work on
   // that panel, the document being edited; layout, painting and hit testing keep the shape's own panel.
   // nullptr gives the own panel back. The editor clears it before its panel goes.
-  void SetHtPanel(THtPanel* Value) { fStandInPanel = Value; }
+  void SetHtPanel(THtPanel* Value) {
+    fStandInPanel = Value;
+    PaintChanged();
+  }
   THtPanel* OwnHtPanel() { return &OwnPanel(); }
 
   // ---- Hit testing. ----
@@ -201,6 +204,15 @@ class TVEKTextShape : public TVEKCustomShape {
 
   // The shape's own panel, made on first call with everything the shape kept for it.
   THtPanel& OwnPanel() const;
+  // Whether the text, not yet in a panel, is the empty paragraph a new shape holds under a sheet that
+  // draws no boxes: it paints nothing, so neither painting nor the painted area needs its layout.
+  bool PaintsNoText() const;
+  // PaintsNoText's answer for the text and sheet kept now: -1 until asked.
+  mutable int8_t fPaintsNoText = -1;
+  // The panel's rectangle: the own panel's, or while PaintsNoText the one it would have, from the height
+  // the empty paragraph is laid out to at the panel's width (one layout for each sheet and width a
+  // drawing's shapes share).
+  TRectF PanelBounds() const;
   void PlacePanel(THtPanel& APanel) const;
   // The HTML lines of the shape's text: on the stand-in or own panel, or kept until the panel is made.
   void SetPanelHTML(const QString& AText);

@@ -601,11 +601,20 @@ void THtDocument::SetLayoutWidth(Single w) {
   FLayoutWidth = w;
 }
 
+namespace {
+
+uint64_t gLayouts = 0;
+
+}  // namespace
+
+uint64_t THtDocument::LayoutCount() { return gLayouts; }
+
 THtLayout& THtDocument::Layout() const {
   EnsureStyles();
   if (!FLayout) FLayout = std::make_unique<THtLayout>();
   if (!FLayoutValid) {
     FLayoutValid = true;
+    ++gLayouts;
     FLayout->Build(*this, FLayoutWidth);
   } else {
     FLayout->SetWidth(FLayoutWidth);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -288,6 +289,8 @@ class THtDocument {
   Single LayoutWidth() const { return FLayoutWidth; }
   THtLayout& Layout() const;
   Single ContentHeight() const;
+  // How many layouts have been built so far, by any document.
+  static uint64_t LayoutCount();
 
   bool HasDoctype() const { return FHasDoctype; }
   const QString& DoctypeText() const { return FDoctype; }

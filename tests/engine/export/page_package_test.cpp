@@ -133,7 +133,8 @@ TEST_F(TPagePackage, GlassesOutsideTheFramesOrOfNoSize_Should_StillMakeAPage) {
 }
 
 // The thumbnails capture the glasses a frame shows; the page takes those captures instead of making
-// its own, and still captures a glass no thumbnail showed.
+// its own, and still captures a glass no thumbnail showed. Each glass is captured once: the preview
+// picture takes the thumbnails' capture, and a second export of the unchanged drawing captures nothing.
 TEST_F(TPagePackage, AGlassTheThumbnailsCaptured_Should_NotBeCapturedAgainForThePage) {
   AddFrame(0, 0, 400, 300);
   using TFill = TVEKCustomShape::TFillType;
@@ -142,7 +143,7 @@ TEST_F(TPagePackage, AGlassTheThumbnailsCaptured_Should_NotBeCapturedAgainForThe
   Filled(700, 500, 50, 50, TFill::EffectPixelate);
   const uint64_t before = TVEKCustomShape::FillCaptureCount();
   ASSERT_TRUE(Exporter->SaveToFile(OutPath(QStringLiteral("once.html")))) << Exporter->Notifications().Text().toStdString();
-  // The thumbnails and the preview picture capture the glass they show, the page only the other.
+  // The thumbnails capture the glass they show, the page only the other.
   const uint64_t made = TVEKCustomShape::FillCaptureCount() - before;
   const QByteArray page = ReadFile(OutPath(QStringLiteral("once.html")));
   EXPECT_EQ(page.count("_patternimage.png"), 2);
@@ -154,12 +155,12 @@ TEST_F(TPagePackage, AGlassTheThumbnailsCaptured_Should_NotBeCapturedAgainForThe
       EXPECT_GT(qBlue(fill.pixel(50, 50)), 200);
     }
   }
-  // The same export with the page made alone captures both glasses for the page.
+  // The same export with the page made alone finds both glasses captured as the page captures them.
   const uint64_t alone = TVEKCustomShape::FillCaptureCount();
   TMemoryStream stream;
   ASSERT_TRUE(NextExporter().SaveToStream(stream));
-  EXPECT_EQ(TVEKCustomShape::FillCaptureCount() - alone, 2u);
-  EXPECT_EQ(made, 3u);
+  EXPECT_EQ(TVEKCustomShape::FillCaptureCount() - alone, 0u);
+  EXPECT_EQ(made, 2u);
 }
 
 TEST_F(TPagePackage, ThumbnailTiles_Should_Be50PixelsHighAndAsWideAsTheFrame) {

@@ -7,10 +7,12 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/exception.h"
+#include "support/live_paint.h"
 #include "support/pixel_probe.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -302,6 +304,133 @@ TEST_F(TFillFixture, EffectFillInTheLiveView_Should_FollowAChangeBeneath) {
   beneath->SetFillColor(0xFF00FF00);
   paintLive();
   EXPECT_TRUE(zbtest::PixelNear(fill, 50, 50, 0xFF00FF00, 40));
+}
+
+// A glass keeps its capture until what lies beneath it changes: each change below is followed by a live
+// paint that must capture exactly as often as given, and the kept fill must equal a capture made afresh.
+TEST_F(TFillFixture, EffectFillCapture_Should_BeRedoneOnlyWhenWhatLiesBeneathChanged) {
+  auto* frame = new TVEKFrame(canvas.get());
+  frame->SetBounds(0, 0, 400, 300);
+  frame->SetIsFrame(true);
+  TVEKShape* beneath = NewShape(50, 50, 200, 150, frame);
+  beneath->SetFillType(TFillType::Color);
+  beneath->SetFillColor(0xFFFF0000);
+  TVEKShape* text = NewShape(120, 60, 100, 40, frame);
+  text->SetFillType(TFillType::None);
+  TVEKShape* far = NewShape(300, 220, 60, 40, frame);
+  far->SetFillType(TFillType::Color);
+  far->SetFillColor(0xFF0000FF);
+  TVEKShape* glass = NewShape(100, 80, 120, 90, frame);
+  glass->SetFillType(TFillType::EffectBlur);
+  glass->SetFillEffectSize(4);
+  TVEKShape* above = NewShape(110, 90, 40, 30, frame);
+  above->SetFillType(TFillType::Color);
+  above->SetFillColor(0xFF00FF00);
+
+  TBitmap screen(400, 300);
+  const auto capturesOfAPaint = [&] {
+    const uint64_t before = TVEKCustomShape::FillCaptureCount();
+    zbtest::PaintLiveInto(*canvas, screen);
+    return TVEKCustomShape::FillCaptureCount() - before;
+  };
+  ASSERT_EQ(capturesOfAPaint(), 1u);
+  {
+    const uint64_t r0 = TControl::PaintRevisionCount();
+    capturesOfAPaint();
+    EXPECT_EQ(TControl::PaintRevisionCount(), r0);
+  }
+
+  struct TStep {
+    const char* Change;
+    std::function<void()> Apply;
+    uint64_t Captures;
+  };
+  const TStep steps[] = {
+      {"nothing", [] {}, 0},
+      {"the frame marked as the selection's parent", [&] { frame->SetSelectedParent(true); }, 0},
+      {"a repaint for the live view only", [&] { beneath->RepaintLiveOnly(); }, 0},
+      {"an object above the glass moved", [&] { above->SetPosition(TPointF(120, 100)); }, 0},
+      {"an object away from the glass recoloured", [&] { far->SetFillColor(0xFF000080); }, 0},
+      {"the fill colour beneath", [&] { beneath->SetFillColor(0xFF00A0A0); }, 1},
+      {"the fill brush beneath set directly", [&] { beneath->Fill()->SetColor(0xFF8080FF); }, 1},
+      {"the outline beneath", [&] {
+         beneath->Stroke()->SetKind(TBrushKind::Solid);
+         beneath->Stroke()->SetThickness(6);
+       }, 1},
+      {"the text beneath", [&] { text->SetHTML(QStringLiteral("<body><p>Words</p></body>")); }, 1},
+      {"an object moved in beneath", [&] { far->SetPosition(TPointF(150, 120)); }, 1},
+      {"an object beneath hidden", [&] { far->SetVisible(false); }, 1},
+      {"an object above the glass put beneath it", [&] { above->SendToBack(); }, 1},
+      {"the frame's opacity", [&] { frame->SetOpacity(0.5f); }, 1},
+      {"the glass's strength", [&] { glass->SetFillEffectSize(8); }, 1},
+      {"the glass moved", [&] { glass->SetPosition(TPointF(90, 70)); }, 1},
+      {"nothing again", [] {}, 0},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Change);
+    step.Apply();
+    EXPECT_EQ(capturesOfAPaint(), step.Captures);
+    const QImage kept = glass->Fill()->Bitmap().Bitmap().Image().copy();
+    glass->FillEffectNeedsUpdate = true;
+    glass->UpdateFillEffect();
+    EXPECT_EQ(glass->Fill()->Bitmap().Bitmap().Image(), kept);
+  }
+}
+
+// Renders keep their captures apart from the live view's: a picture of the frame after a live paint, and
+// a second picture, capture nothing more once the first has.
+TEST_F(TFillFixture, EffectFillCapture_Should_BeKeptForRendersBesideTheLiveView) {
+  auto* frame = new TVEKFrame(canvas.get());
+  frame->SetBounds(0, 0, 400, 300);
+  frame->SetIsFrame(true);
+  TVEKShape* beneath = NewShape(0, 0, 400, 300, frame);
+  beneath->SetFillType(TFillType::Color);
+  beneath->SetFillColor(0xFFFF0000);
+  TVEKShape* glass = NewShape(100, 100, 100, 100, frame);
+  glass->SetFillType(TFillType::EffectPixelate);
+  TBitmap screen(400, 300), picture;
+  const auto captures = [](const std::function<void()>& f) {
+    const uint64_t before = TVEKCustomShape::FillCaptureCount();
+    f();
+    return TVEKCustomShape::FillCaptureCount() - before;
+  };
+  const auto live = [&] { zbtest::PaintLiveInto(*canvas, screen); };
+  const auto render = [&] { ASSERT_TRUE(canvas->FetchFrameBitmap(0, 200, 150, picture)); };
+  EXPECT_EQ(captures(live), 1u);
+  EXPECT_EQ(captures(render), 1u);
+  EXPECT_EQ(captures(live), 0u);
+  EXPECT_EQ(captures(render), 0u);
+  beneath->SetFillColor(0xFF0000FF);
+  EXPECT_EQ(captures(render), 1u);
+  EXPECT_TRUE(zbtest::PixelNear(picture, 75, 75, 0xFF0000FF, 40));
+  EXPECT_EQ(captures(live), 1u);
+}
+
+
+// Shapes given one decoded picture (as a load gives every shape that fills with it) share its crop at one
+// proportion: one copy is cut for each proportion, and a change of one shape's picture leaves the others'.
+TEST_F(TFillFixture, Picture_DecodedOnceForManyShapes_Should_BeCroppedOnceForEachProportion) {
+  const QImage decoded = Striped400x300().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QByteArray png = Encode(decoded, "png");
+  const uint64_t before = TVEKCustomShape::FillCropCount();
+  TVEKShape* squares[3];
+  for (TVEKShape*& s : squares) {
+    s = NewShape(0, 0, 100, 100);
+    s->LoadFillBitmapDecoded(png, QStringLiteral("stripes.png"), decoded);
+    s->SetFillType(TFillType::Bitmap);
+  }
+  TVEKShape* wide = NewShape(0, 0, 200, 50);
+  wide->LoadFillBitmapDecoded(png, QStringLiteral("stripes.png"), decoded);
+  EXPECT_EQ(TVEKCustomShape::FillCropCount() - before, 2u);
+
+  const TBitmap& first = squares[0]->Fill()->Bitmap().Bitmap();
+  ASSERT_EQ(first.Width(), 300);
+  EXPECT_EQ(first.Pixel(0, 150), 0xFFFFFF00u);  // the centre square of the stripes starts at the yellow column
+  EXPECT_EQ(wide->Fill()->Bitmap().Bitmap().Width(), 400);
+  squares[1]->Flip(true, false, false);
+  EXPECT_EQ(squares[1]->Fill()->Bitmap().Bitmap().Pixel(0, 150), 0xFF00FF00u);
+  EXPECT_EQ(first.Pixel(0, 150), 0xFFFFFF00u);
+  EXPECT_EQ(squares[2]->Fill()->Bitmap().Bitmap().Image(), first.Image());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/html/html_document.h"
 #include "platform/html/html_panel.h"
+#include "platform/shapes.h"
 #include "platform/string_list.h"
 
 #include "support/live_paint.h"
@@ -679,4 +680,57 @@ TEST_F(TTextShapeFixture, StandInPanel_Should_TakeTheTextWhileTheOwnPanelIsNotMa
   EXPECT_EQ(s->HTML(), own + kCRLF);
   EXPECT_EQ(s->OwnHtPanel()->HTML().Text(), own + kCRLF);
   EXPECT_EQ(s->BodyHTML(), QStringLiteral("<p>own</p>"));
+}
+
+// ---- Painting ----
+
+// Shapes whose text is the empty paragraph of a new shape (as made, or as written back and read) paint
+// with no layout of it; a text with words, or an empty paragraph under a sheet that may draw boxes, is
+// laid out.
+TEST_F(TTextShapeFixture, Paint_Should_LayOutOnlyTheTextsThatCanShowSomething) {
+  TVEKShape* fresh = Make(10, 10, 100, 60);
+  fresh->SetFillType(TVEKCustomShape::TFillType::Color);
+  TVEKShape* read = Make(120, 10, 100, 60);
+  read->SetHTML(Make(0, 0, 10, 10)->HTML());
+  TVEKShape* worded = Make(230, 10, 100, 60);
+  worded->SetHTML(QStringLiteral("<body><p>Words</p></body>"));
+  const auto layoutsOfAPaint = [this] {
+    const uint64_t before = THtDocument::LayoutCount();
+    PaintLive();
+    return THtDocument::LayoutCount() - before;
+  };
+  EXPECT_EQ(layoutsOfAPaint(), 1u);
+  EXPECT_EQ(layoutsOfAPaint(), 0u);
+
+  canvas->CSS()->SetText(QStringLiteral("p { background-color: #FF0000; }"));
+  Make(340, 10, 100, 60);
+  EXPECT_EQ(layoutsOfAPaint(), 1u);
+  EXPECT_GT(RedPixels(*PaintLive(), TRectF(340, 10, 440, 70)), 0);
+}
+
+// A text that paints nothing is hit where its panel would be, as if the panel were made: shapes of one
+// size share one layout of the empty paragraph for it.
+TEST_F(TTextShapeFixture, HitTest_Should_FindTheEmptyTextWhereItsPanelWouldBeWithOneLayout) {
+  const auto outline = [this](float x) {
+    TVEKShape* s = Make(x, 10, 100, 80);
+    s->SetShape(new TRectangle());
+    s->SetFillType(TVEKCustomShape::TFillType::None);
+    s->Stroke()->SetKind(TBrushKind::Solid);
+    s->Stroke()->SetThickness(2);
+    return s;
+  };
+  TVEKShape* made = outline(10);
+  (void)made->OwnHtPanel();
+  EXPECT_TRUE(made->PointInObjectLocal(50, 40));  // the middle of an unfilled outline: its text's panel
+  const uint64_t before = THtDocument::LayoutCount();
+  TVEKShape* first = outline(120);
+  TVEKShape* second = outline(230);
+  for (const float y : {12.0f, 30.0f, 50.0f, 70.0f, 88.0f}) {
+    SCOPED_TRACE(y);
+    const bool hit = made->PointInObjectLocal(50, y);
+    EXPECT_EQ(first->PointInObjectLocal(50, y), hit);
+    EXPECT_EQ(second->PointInObjectLocal(50, y), hit);
+  }
+  EXPECT_FALSE(made->PointInObjectLocal(50, 12));  // inside the outline, above the panel
+  EXPECT_LE(THtDocument::LayoutCount() - before, 1u);
 }
