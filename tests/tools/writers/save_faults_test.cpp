@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +178,11 @@ TEST(WriterFaults, EveryWriter_Should_ReportAFailedSaveAndKeepTheOldFile) {
                        ASSERT_EQ(claim.Start(), TCaptureSession::TStartResult::Started);
                        claim.Cancel();
                      }
+                     // A session hands its frame only to an editor: a live process that does not listen
+                     // stands in for one, so that the session writes without waiting for answers.
+                     int64_t peer = 0;
+                     ASSERT_EQ(capture::ClaimSlot(capture::PrivateFolder(), capture::TSlot::Editor, int64_t(::getppid()), peer),
+                               capture::TClaimResult::Claimed);
                      Put(capture::DataMapPath(capture::PrivateFolder()), kOld);
                    },
                    [&](const QString& f) {
