@@ -293,7 +293,12 @@ TEST_F(CaptureToolRun, AnUnreadablePictureOrAWrongArgumentFails) {
   ASSERT_TRUE(WaitUntil([&] { return Ended() && Messages.size() >= 2; }));
   EXPECT_EQ(FTool.exitCode(), 1);
   EXPECT_EQ(Messages[1].WParam, capture::MessageFinished);
-  EXPECT_EQ(Messages[1].LParam, 0) << "nothing captured";
+  // Failed, and the reason is handed to the editor.
+  ASSERT_LT(Messages[1].LParam, 0);
+  TQDCapture bridge(nullptr, {});
+  bridge.ReadFailure(-Messages[1].LParam);
+  EXPECT_TRUE(bridge.Failure().contains(QStringLiteral("none.png"))) << bridge.Failure().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(capture::FailurePath(Folder))) << "the editor deletes the reason it read";
 
   Messages.clear();
   Start({"frobnicate=1"});
@@ -461,7 +466,7 @@ class TFakeScreenshotPortal {
   QProcess FProcess;
 };
 
-TEST(CapturePortal, TheScreenshotComesBackOrTheCancelIsReported) {
+TEST(CapturePortal, TheScreenshotComesBackTheCancelIsQuietAndAFailureHasAReason) {
   ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty());
   const QString png = zbtest::TempDir() + QStringLiteral("/portal.png");
   QImage picture(16, 9, QImage::Format_ARGB32);
@@ -470,8 +475,11 @@ TEST(CapturePortal, TheScreenshotComesBackOrTheCancelIsReported) {
   struct TCase {
     QString mode;
     bool picture;
+    bool reason;
   };
-  for (const TCase& c : {TCase{png, true}, TCase{QStringLiteral("cancel"), false}}) {
+  for (const TCase& c : {TCase{png, true, false}, TCase{QStringLiteral("cancel"), false, false},
+                         TCase{QStringLiteral("fail"), false, true}}) {
+    SCOPED_TRACE(c.mode.toStdString());
     TFakeScreenshotPortal fake(c.mode);
     ASSERT_FALSE(fake.Address.isEmpty());
     TPortalScreenshot portal;
@@ -487,7 +495,7 @@ TEST(CapturePortal, TheScreenshotComesBackOrTheCancelIsReported) {
     portal.Request();
     ASSERT_TRUE(WaitUntil([&] { return done; }));
     EXPECT_EQ(!got.isNull(), c.picture);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(!error.isEmpty(), c.reason) << error.toStdString();
     if (c.picture) {
       EXPECT_EQ(got.pixel(3, 3), 0xFF10A050u);
     }
