@@ -8,6 +8,7 @@
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
+#include "editor/shell/portal_shortcut.h"
 #include "editor/shell/undo_scope.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/bitmap_routines.h"
@@ -124,6 +125,8 @@ void TMainCapture::Finished(TQDCapture* sender, bool CaptureDone) {
   std::exception_ptr error;
   try {
     FHost.ComeBack();
+    if (!CaptureDone && sender && !sender->Failure().isEmpty())
+      MessageDlg(SCaptureFailed(sender->Failure()), TMsgDlgType::Error, mb::OK);
     const TCaptureRec* frame = nullptr;
     TMemoryStream png;
     if (CaptureDone && sender && !sender->CaptureList.empty() && sender->CaptureList.front()->Bitmap1) {
@@ -213,8 +216,17 @@ void TMainCapture::Discard() {
 bool TMainCapture::RegisterHotkey(uint16_t shortcut) {
   FCurrentHotkey = shortcut;
   if (FHost.GrabHotkey) return FHost.GrabHotkey(shortcut);
-  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { Start(); }); });
-  return FHotkey->Register(shortcut);
+  if (TGlobalHotkey::IsSupported()) {
+    if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { Start(); }); });
+    return FHotkey->Register(shortcut);
+  }
+  // No X11 grab (Wayland): the desktop portal's global shortcuts where the desktop offers them; otherwise the
+  // preferences tell how the desktop's own keyboard settings start a capture.
+  if (!FPortalShortcut) {
+    if (shortcut == 0 || !TPortalShortcut::Offered()) return shortcut == 0;
+    FPortalShortcut = std::make_unique<TPortalShortcut>([this] { RunGuarded([&] { Start(); }); });
+  }
+  return FPortalShortcut->Bind(shortcut);
 }
 
 // --- Where the capture starts -----------------------------------------------------------------------------------

@@ -16,6 +16,7 @@ class QMenu;
 class QPixmap;
 class QToolButton;
 class TGlobalHotkey;
+class TPortalShortcut;
 class TMemoryStream;
 class TQDCapture;
 class TfrmVIEW;
@@ -32,7 +33,8 @@ struct TCaptureHost {
   std::function<void(TfrmVIEW* view)> PictureChanged;
   // The capture tool to run.
   std::function<QString()> ToolPath;
-  // Grabs the system-wide shortcut (0 releases); empty uses the X11 grab.
+  // Grabs the system-wide shortcut (0 releases); empty uses the X11 grab, or the desktop portal's global
+  // shortcuts without X11.
   std::function<bool(uint16_t shortcut)> GrabHotkey;
 };
 
@@ -73,6 +75,7 @@ class TMainCapture : public QObject {
   TCaptureHost FHost;
   TQDCapture* FBridge = nullptr;  // owned while a capture runs
   std::unique_ptr<TGlobalHotkey> FHotkey;
+  std::unique_ptr<TPortalShortcut> FPortalShortcut;
   uint16_t FCurrentHotkey = 0;
   QToolButton* FButton = nullptr;  // in the window's toolbar
 };
