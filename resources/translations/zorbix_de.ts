@@ -1919,6 +1919,10 @@
         <source>The screenshot &quot;%1&quot; cannot be read.</source>
         <translation>Das Bildschirmfoto &quot;%1&quot; kann nicht gelesen werden.</translation>
     </message>
+    <message>
+        <source>The desktop&apos;s screenshot service could not take the picture.</source>
+        <translation>Der Bildschirmfoto-Dienst des Desktops konnte das Bild nicht aufnehmen.</translation>
+    </message>
 </context>
 <context>
     <name>OneInstance</name>
@@ -2019,6 +2023,13 @@
     </message>
 </context>
 <context>
+    <name>PortalShortcut</name>
+    <message>
+        <source>Start a screen capture</source>
+        <translation>Eine Bildschirmaufnahme starten</translation>
+    </message>
+</context>
+<context>
     <name>Position</name>
     <message>
         <source>Position and Size</source>
@@ -2082,6 +2093,14 @@
     <message>
         <source>Cannot start Screen Capture Tool!</source>
         <translation>Das Bildschirmaufnahme-Werkzeug kann nicht gestartet werden!</translation>
+    </message>
+    <message>
+        <source>The screen capture failed: %1</source>
+        <translation>Die Bildschirmaufnahme ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The capture tool gave no reason.</source>
+        <translation>Das Aufnahmewerkzeug nannte keinen Grund.</translation>
     </message>
 </context>
 <context>
@@ -2630,6 +2649,10 @@
     <message>
         <source>%1 px</source>
         <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Zorbix take a shortcut for the screen capture. To start a capture with a key, add a shortcut in the desktop&apos;s keyboard settings that runs this command:</source>
+        <translation>Dieser Desktop lässt Zorbix kein Tastenkürzel für die Bildschirmaufnahme belegen. Um eine Aufnahme per Taste zu starten, legen Sie in den Tastatureinstellungen des Desktops ein Tastenkürzel an, das diesen Befehl ausführt:</translation>
     </message>
 </context>
 <context>

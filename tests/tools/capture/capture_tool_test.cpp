@@ -503,3 +503,63 @@ TEST(CapturePortal, TheScreenshotComesBackTheCancelIsQuietAndAFailureHasAReason)
 }
 
 }  // namespace
+
+namespace {
+
+// The tool in a Wayland session (tests/wayland/run_wayland.sh): the desktop portal takes the picture, of the
+// region its chooser answers (the stand-in answers what $ZB_WAYLAND_REGION holds).
+class CaptureToolWayland : public CaptureToolRun {
+ protected:
+  void SetUp() override {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      GTEST_SKIP() << "needs a Wayland session (tests/wayland/run_wayland.sh)";
+    FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  }
+  static bool ChooseRegion(const QByteArray& answer) {
+    QFile file(qEnvironmentVariable("ZB_WAYLAND_REGION"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(answer + '\n') > 0;
+  }
+  static bool Scale(int scale) {
+    QProcess swaymsg;
+    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("output * scale ") + QString::number(scale)});
+    return swaymsg.waitForFinished(30000) && swaymsg.exitCode() == 0 &&
+           WaitUntil([scale] { return QGuiApplication::primaryScreen()->devicePixelRatio() == scale; });
+  }
+};
+
+// The picture has the output's device pixels, and the frame says so by its density, at either scale.
+TEST_F(CaptureToolWayland, TheRegionComesInTheOutputsPixelsWithTheirDensity) {
+  BeEditor();
+  ASSERT_TRUE(ChooseRegion("40,30 160x100"));
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    ASSERT_TRUE(Scale(scale));
+    Messages.clear();
+    Start({"mode=0", "savepng=1"});
+    ASSERT_TRUE(WaitUntil([&] { return Ended() && Messages.size() >= 2; }));
+    EXPECT_EQ(FTool.exitCode(), 0);
+    ASSERT_GT(Messages[1].LParam, 0);
+    TQDCapture bridge(nullptr, {});
+    ASSERT_TRUE(bridge.ReadCaptureData(Messages[1].LParam));
+    ASSERT_EQ(bridge.CaptureList.size(), 1u);
+    EXPECT_EQ(bridge.CaptureList[0]->Bitmap1->Width(), 160 * scale);
+    EXPECT_EQ(bridge.CaptureList[0]->Bitmap1->Height(), 100 * scale);
+    EXPECT_EQ(bridge.CaptureList[0]->DPI, 96 * scale);
+  }
+  Scale(1);
+}
+
+// Without a region the portal fails the request: the tool hands the reason over, as a failure.
+TEST_F(CaptureToolWayland, AChooserThatFailsIsAFailureWithItsReason) {
+  BeEditor();
+  ASSERT_TRUE(ChooseRegion("fail"));
+  Start({"mode=0", "savepng=1"});
+  ASSERT_TRUE(WaitUntil([&] { return Ended() && Messages.size() >= 2; }));
+  EXPECT_EQ(FTool.exitCode(), 1);
+  ASSERT_LT(Messages[1].LParam, 0);
+  TQDCapture bridge(nullptr, {});
+  bridge.ReadFailure(-Messages[1].LParam);
+  EXPECT_EQ(bridge.Failure(), QStringLiteral("The desktop's screenshot service could not take the picture."));
+}
+
+}  // namespace
