@@ -119,8 +119,6 @@ void TPopupPanel::keyPressEvent(QKeyEvent* event) {
 }
 
 void TPopupPanel::closeEvent(QCloseEvent* event) {
-  // Closed from outside: a click elsewhere, which also reaches the owner when it was on the owner.
-  if (!FClosing) FDeactivatedAt = QDateTime::currentMSecsSinceEpoch();
   QWidget::closeEvent(event);
   GiveContentBack();
   if (OnClose) OnClose();

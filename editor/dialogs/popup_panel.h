@@ -29,9 +29,9 @@ class TPopupPanel : public QWidget {
   QWidget* PlacementTarget() const { return FTarget; }
   // The frame inside the shadow margin that holds the content.
   QWidget* Frame() const { return FFrame; }
-  // Whether the popup closed from outside (a click elsewhere, a lost activation) during the last few hundred
-  // milliseconds (asked once: the answer is cleared). The click on the owner that closed it must not reopen
-  // it.
+  // Whether the popup closed by losing activation during the last few hundred milliseconds (asked once:
+  // the answer is cleared). The click on the owner that took the activation away must not reopen it. (A
+  // click that closes the popup itself is not handed on to the owner.)
   bool TakeClosedByDeactivation();
   // Fits the window to the content's size (after the content changed its size).
   void FitToContent();

@@ -139,6 +139,19 @@ bool ChooseRegion(const QString& answer) {
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(answer.toUtf8() + '\n') > 0;
 }
 
+// Counts the mouse presses a window gets.
+class TPressCounter : public QObject {
+ public:
+  explicit TPressCounter(QWidget& window) { window.installEventFilter(this); }
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) ++Count;
+    return false;
+  }
+};
+
 // The output at another scale while it lives.
 class TOutputScale {
  public:
@@ -235,7 +248,12 @@ TEST_F(MainWindowWayland, APopupPanel_Should_OpenUnderItsButton) {
   content.setPalette(palette);
   content.resize(220, 140);
   TPopupPanel panel(&host);
-  QObject::connect(button, &QToolButton::clicked, &panel, [&] { panel.Popup(&content, button); });
+  // As the owners of the editor's panels do: the click on the button that closed the panel does not reopen it.
+  QObject::connect(button, &QToolButton::clicked, &panel, [&] {
+    if (!panel.IsOpen() && panel.TakeClosedByDeactivation()) return;
+    panel.Popup(&content, button);
+  });
+  TPressCounter presses(host);
   host.show();
   ASSERT_TRUE(WaitExposedFor(host, 300));
   std::optional<QPoint> origin;
@@ -256,6 +274,15 @@ TEST_F(MainWindowWayland, APopupPanel_Should_OpenUnderItsButton) {
   // A click beside it closes it.
   ASSERT_TRUE(Click(*origin + QPoint(40, 40)));
   EXPECT_TRUE(WaitUntil([&] { return !panel.isVisible(); })) << "a click elsewhere did not close the panel";
+  // A click on its button while it is open closes it for good: a later click elsewhere finds it closed.
+  ASSERT_TRUE(Click(*origin + button->geometry().center()));
+  ASSERT_TRUE(WaitUntil([&] { return panel.isVisible(); }));
+  ASSERT_TRUE(Click(*origin + button->geometry().center()));
+  EXPECT_TRUE(WaitUntil([&] { return !panel.isVisible(); }));
+  const int before = presses.Count;
+  ASSERT_TRUE(Click(*origin + QPoint(40, 40)));
+  ASSERT_TRUE(WaitUntil([&] { return presses.Count > before; }));
+  EXPECT_FALSE(panel.isVisible()) << "the click on the button opened the panel again";
 }
 
 // The portal's chooser answers a region: it opens as a new picture of that size, with nothing of the
@@ -343,6 +370,11 @@ TEST(PopupPanelX11, APopupPanel_Should_OpenUnderItsButton) {
   content.setPalette(palette);
   content.resize(220, 140);
   TPopupPanel panel(&host);
+  QObject::connect(button, &QToolButton::clicked, &panel, [&] {
+    if (!panel.IsOpen() && panel.TakeClosedByDeactivation()) return;
+    panel.Popup(&content, button);
+  });
+  TPressCounter presses(host);
   host.show();
   ASSERT_TRUE(WaitExposedFor(host, 300));
   panel.Popup(&content, button);
@@ -353,8 +385,18 @@ TEST(PopupPanelX11, APopupPanel_Should_OpenUnderItsButton) {
     return (box = ColourBox(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), colour)).size() == content.size();
   })) << "the panel shows " << box.width() << " x " << box.height();
   EXPECT_EQ(box.topLeft(), under);
-  panel.ClosePopup();
-  EXPECT_FALSE(panel.isVisible());
+  // A click on its button closes it, and the click does not open it again.
+  const auto click = [](const QPoint& at) {
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                                         QString::number(at.y()), QStringLiteral("click"),
+                                                         QStringLiteral("1")}) == 0;
+  };
+  ASSERT_TRUE(click(button->mapToGlobal(button->rect().center())));
+  ASSERT_TRUE(WaitUntil([&] { return !panel.isVisible(); })) << "a click on the button did not close the panel";
+  const int before = presses.Count;
+  ASSERT_TRUE(click(host.mapToGlobal(QPoint(40, 40))));
+  ASSERT_TRUE(WaitUntil([&] { return presses.Count > before; }));
+  EXPECT_FALSE(panel.isVisible()) << "the click on the button opened the panel again";
 }
 
 }  // namespace
