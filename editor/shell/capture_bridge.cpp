@@ -336,7 +336,7 @@ void TQDCapture::ReadFailure(int64_t size) {
       file.Delete();
       // Outside text shown in a message box: control characters other than line breaks go.
       for (QChar c : QString::fromUtf8(bytes))
-        if (c == QLatin1Char('\n') || !c.isNonCharacter() && c.category() != QChar::Other_Control) FFailure += c;
+        if (c == QLatin1Char('\n') || (!c.isNonCharacter() && c.category() != QChar::Other_Control)) FFailure += c;
       FFailure = FFailure.trimmed();
     }
   }
