@@ -116,9 +116,10 @@ bool TPortalShortcut::Call(const QString& method, const QList<QVariant>& argumen
   return true;
 }
 
-bool TPortalShortcut::Bind(uint16_t shortcut) {
-  FShortcut = shortcut;
-  if (shortcut == 0 || (FBound && shortcut == FBoundShortcut)) return true;
+bool TPortalShortcut::Bind(uint16_t preferred) {
+  FListening = true;
+  FPreferred = preferred;
+  if (FBound && preferred == FBoundPreferred) return true;
   FBound = false;
   if (!FSession.isEmpty()) {
     SendBind();
@@ -146,20 +147,20 @@ void TPortalShortcut::SessionCreated(uint response, const QVariantMap& results) 
     if (OnRefused) OnRefused();
     return;
   }
-  if (FShortcut != 0) SendBind();
+  SendBind();
 }
 
 void TPortalShortcut::SendBind() {
   TShortcutEntry entry;
   entry.Id = QString::fromLatin1(ShortcutId);
   entry.Properties.insert(QStringLiteral("description"), ZB_RESSTR("PortalShortcut", "Start a screen capture"));
-  const QString trigger = TriggerText(FShortcut);
+  const QString trigger = TriggerText(FPreferred);
   if (!trigger.isEmpty()) entry.Properties.insert(QStringLiteral("preferred_trigger"), trigger);
   const QString token = NewToken();
   QVariantMap options;
   options.insert(QStringLiteral("handle_token"), token);
   const QList<TShortcutEntry> entries{entry};
-  FBoundShortcut = FShortcut;
+  FBoundPreferred = FPreferred;
   if (!Call(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(FSession)), QVariant::fromValue(entries), QString(), options}, token,
             SLOT(ShortcutsBound(uint, QVariantMap))) &&
@@ -175,7 +176,7 @@ void TPortalShortcut::ShortcutsBound(uint response, const QVariantMap&) {
 void TPortalShortcut::Activated(const QDBusMessage& signal) {
   // (session o, shortcut id s, timestamp t, options a{sv})
   const QVariantList args = signal.arguments();
-  if (args.size() < 2 || FShortcut == 0 || !OnActivated) return;
+  if (args.size() < 2 || !FListening || !OnActivated) return;
   if (qdbus_cast<QDBusObjectPath>(args[0]).path() != FSession || args[1].toString() != QLatin1String(ShortcutId)) return;
   // Called from Qt's event dispatch: nothing may unwind through it.
   try {
@@ -188,8 +189,8 @@ void TPortalShortcut::Activated(const QDBusMessage& signal) {
 }
 
 void TPortalShortcut::Close() {
-  FBound = false;
-  FShortcut = FBoundShortcut = 0;
+  FBound = FListening = false;
+  FPreferred = FBoundPreferred = 0;
   if (FSession.isEmpty()) return;
   QDBusConnection bus = Bus(FBusAddress);
   bus.disconnect(kService, kPath, kInterface, QStringLiteral("Activated"), this,

@@ -28,10 +28,12 @@ class TPortalShortcut : public QObject {
   // has no name.
   static QString TriggerText(uint16_t shortcut);
 
-  // Opens a session (once) and binds the shortcut to it; false when the portal cannot be asked. The
-  // binding completes later: Bound() then tells. The same shortcut again asks nothing. 0 lets presses go
-  // unheard and keeps the session, so that the desktop need not ask the user again for the next binding.
-  bool Bind(uint16_t shortcut);
+  // Opens a session (once) and binds the shortcut to it, the stored value suggested as its key (0: none,
+  // the desktop lets the user choose one); false when the portal cannot be asked. The binding completes
+  // later: Bound() then tells. Presses are heard from here on; the same suggestion again asks nothing.
+  bool Bind(uint16_t preferred);
+  // Presses go unheard until the next Bind; the session stays, so that the desktop need not ask again.
+  void Pause() { FListening = false; }
   bool Bound() const { return FBound; }
   // Another bus than the session's (tests); empty = the session bus.
   void SetBusAddress(const QString& address) { FBusAddress = address; }
@@ -56,6 +58,7 @@ class TPortalShortcut : public QObject {
   QString FSession;        // the session's object path once created
   bool FCreating = false;  // a session is asked for
   bool FBound = false;
-  uint16_t FShortcut = 0;       // the one presses start, 0 while they go unheard
-  uint16_t FBoundShortcut = 0;  // the one the session holds
+  bool FListening = false;
+  uint16_t FPreferred = 0;       // the suggestion of the binding asked for
+  uint16_t FBoundPreferred = 0;  // the suggestion of the binding the session holds
 };

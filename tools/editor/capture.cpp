@@ -115,7 +115,7 @@ void TMainCapture::Start() {
   FBridge = nullptr;
   FHost.ComeBack();
   MessageDlg(SCannotStartCaptureTool(), TMsgDlgType::Error, mb::OK);
-  if (Userdata->CaptureHotkey != 0) RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
+  RegisterStoredHotkey();
 }
 
 void TMainCapture::Finished(TQDCapture* sender, bool CaptureDone) {
@@ -192,7 +192,7 @@ void TMainCapture::Finished(TQDCapture* sender, bool CaptureDone) {
   try {
     Userdata->Save();
     Userdata->Load();
-    if (Userdata->CaptureHotkey != 0) RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
+    RegisterStoredHotkey();
   } catch (...) {
     if (!error) error = std::current_exception();
   }
@@ -222,11 +222,30 @@ bool TMainCapture::RegisterHotkey(uint16_t shortcut) {
   }
   // No X11 grab (Wayland): the desktop portal's global shortcuts where the desktop offers them; otherwise the
   // preferences tell how the desktop's own keyboard settings start a capture.
+  if (shortcut == 0) {
+    if (FPortalShortcut) FPortalShortcut->Pause();
+    return true;
+  }
+  return BindPortalShortcut(shortcut);
+}
+
+bool TMainCapture::BindPortalShortcut(uint16_t preferred) {
   if (!FPortalShortcut) {
-    if (shortcut == 0 || !TPortalShortcut::Offered()) return shortcut == 0;
+    if (!TPortalShortcut::Offered()) return false;
     FPortalShortcut = std::make_unique<TPortalShortcut>([this] { RunGuarded([&] { Start(); }); });
   }
-  return FPortalShortcut->Bind(shortcut);
+  return FPortalShortcut->Bind(preferred);
+}
+
+void TMainCapture::RegisterStoredHotkey() {
+  const uint16_t stored = uint16_t(Userdata->CaptureHotkey);
+  if (stored != 0) {
+    RegisterHotkey(stored);
+    return;
+  }
+  // No key stored, which on Wayland cannot be done in the capture tool: where the desktop portal offers
+  // global shortcuts the capture gets one all the same, and the desktop lets the user choose its key.
+  if (!FHost.GrabHotkey && !TGlobalHotkey::IsSupported()) BindPortalShortcut(0);
 }
 
 // --- Where the capture starts -----------------------------------------------------------------------------------

@@ -64,6 +64,9 @@ class TMainCapture : public QObject {
 
   // The stored 16-bit shortcut value; 0 releases the hotkey and succeeds.
   bool RegisterHotkey(uint16_t shortcut);
+  // The shortcut the settings hold, when they hold one; on a desktop without an X11 grab whose portal offers
+  // global shortcuts, the portal's binding also without one.
+  void RegisterStoredHotkey();
   uint16_t CurrentHotkey() const { return FCurrentHotkey; }
 
  protected:
@@ -71,6 +74,8 @@ class TMainCapture : public QObject {
 
  private:
   void ShowButtonPicture(int index);
+  // Binds the capture through the desktop portal's global shortcuts, preferred as the suggested key (0: none).
+  bool BindPortalShortcut(uint16_t preferred);
 
   TCaptureHost FHost;
   TQDCapture* FBridge = nullptr;  // owned while a capture runs

@@ -85,10 +85,22 @@ TEST(PortalShortcut, TheBoundShortcutsPressReachesTheProgram) {
   EXPECT_EQ(portal.Lines()[0], QStringLiteral("bound capture CTRL+SHIFT+F12 Start a screen capture"));
   // The same shortcut again asks the desktop nothing.
   EXPECT_TRUE(shortcut.Bind(ctrlShiftF12));
-  EXPECT_TRUE(shortcut.Bind(0));
+  shortcut.Pause();
   EXPECT_TRUE(shortcut.Bind(ctrlShiftF12));
   EXPECT_EQ(portal.Lines().size(), 1);
   EXPECT_EQ(presses, 1);
+}
+
+// Without a stored key the shortcut is bound with no suggestion: the desktop lets the user choose the key.
+TEST(PortalShortcut, WithoutAStoredKeyTheBindingSuggestsNone) {
+  TShortcutPortal portal(QStringLiteral("shortcuts"));
+  ASSERT_FALSE(portal.Address.isEmpty());
+  int presses = 0;
+  TPortalShortcut shortcut([&] { ++presses; });
+  shortcut.SetBusAddress(portal.Address);
+  ASSERT_TRUE(shortcut.Bind(0));
+  ASSERT_TRUE(WaitUntil([&] { return presses == 1 && shortcut.Bound(); }));
+  EXPECT_EQ(portal.Lines(), QStringList{QStringLiteral("bound capture  Start a screen capture")});
 }
 
 TEST(PortalShortcut, ARefusedBindingIsTold) {
