@@ -1,6 +1,7 @@
 #include "editor/dialogs/popup_panel.h"
 
 #include "editor/dialogs/kit_guards.h"
+#include "platform/os/desktop_session.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -12,7 +13,9 @@
 
 #include <cmath>
 
-TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
+// A popup, not a window of its own: the window system places it against its parent window, which is the one
+// way to put it under its button on Wayland, where a window cannot place itself.
+TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("PopupControl"));
   setAttribute(Qt::WA_TranslucentBackground);
   auto* outer = new QVBoxLayout(this);
@@ -56,8 +59,10 @@ void TPopupPanel::Popup(QWidget* content, QWidget* target, TPlacement placement)
       case TPlacement::Right: at = QPoint(r.right() + 1 - m, r.top() - m); break;
       case TPlacement::Center: at = r.center() - QPoint(width() / 2, height() / 2); break;
     }
-    // Kept on the target's screen.
-    if (QScreen* screen = target->screen()) {
+    // Kept on the target's screen. A Wayland client does not know where its windows are on the screen: the
+    // compositor keeps the popup on it.
+    QScreen* screen = target->screen();
+    if (screen && !IsWaylandDesktop()) {
       const QRect avail = screen->availableGeometry();
       at.setX(std::max(avail.left(), std::min(at.x(), avail.right() - width() + 1)));
       at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() - height() + 1)));
@@ -66,8 +71,6 @@ void TPopupPanel::Popup(QWidget* content, QWidget* target, TPlacement placement)
   move(at);
   FDeactivatedAt = -1;
   show();
-  raise();
-  activateWindow();
 }
 
 void TPopupPanel::FitToContent() {

@@ -1,7 +1,7 @@
 #pragma once
 
-// A frameless window that drops down under (or at) a control and closes itself when it loses
-// activation, so that a click elsewhere closes it. It casts a soft black shadow (distance 2, direction
+// A popup that drops down under (or at) a control and closes when the user clicks elsewhere or it loses
+// activation. It casts a soft black shadow (distance 2, direction
 // 45, softness 0.3, opacity 0.3). A content panel is moved in on opening and given back to its own
 // parent on closing.
 
@@ -30,7 +30,8 @@ class TPopupPanel : public QWidget {
   // The frame inside the shadow margin that holds the content.
   QWidget* Frame() const { return FFrame; }
   // Whether the popup closed by losing activation during the last few hundred milliseconds (asked once:
-  // the answer is cleared). The click on the owner that took the activation away must not reopen it.
+  // the answer is cleared). The click on the owner that took the activation away must not reopen it. (A
+  // click that closes the popup itself is not handed on to the owner.)
   bool TakeClosedByDeactivation();
   // Fits the window to the content's size (after the content changed its size).
   void FitToContent();

@@ -3,11 +3,14 @@
 #include "editor/dialogs/track_bar.h"
 #include "editor/dialogs/value_box.h"
 #include "editor/shell/autostart.h"
+#include "editor/shell/capture_bridge.h"
+#include "editor/shell/portal_shortcut.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
 #include "platform/error_sink.h"
 #include "platform/guarded.h"
+#include "platform/os/global_hotkey.h"
 #include "platform/resource_strings.h"
 #include "platform/string_list.h"
 
@@ -66,6 +69,23 @@ TValueBox* SizeBox(QWidget* page, const char* name) {
 
 int TFrmPreferences::LastTabIndex = -1;
 
+std::function<bool()> TFrmPreferences::SystemWideShortcutAvailable = [] {
+  return TGlobalHotkey::IsSupported() || TPortalShortcut::Offered();
+};
+
+QString TFrmPreferences::CaptureCommand(const QString& program) {
+  // As a desktop's command line reads it: in double quotes, with \ " ` $ escaped, unless nothing needs it.
+  QString quoted;
+  bool plain = !program.isEmpty();
+  for (const QChar c : program) {
+    if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$'))
+      quoted += QLatin1Char('\\');
+    if (!c.isLetterOrNumber() && !QStringLiteral("/._-+").contains(c)) plain = false;
+    quoted += c;
+  }
+  return (plain ? program : QStringLiteral("\"") + quoted + QStringLiteral("\"")) + QStringLiteral(" ") + CaptureSwitch();
+}
+
 const QStringList& TFrmPreferences::SaveExtensions() {
   static const QStringList extensions = {QStringLiteral(".zorbx"), QStringLiteral(".svg"), QStringLiteral(".png"),
                                          QStringLiteral(".jpg"),   QStringLiteral(".gif"), QStringLiteral(".bmp"),
@@ -105,6 +125,23 @@ TFrmPreferences::TFrmPreferences(QWidget* parent) : TKitDialog(parent) {
     column->addLayout(row);
   }
   cbStartWithWindows = Box(page, column, "cbStartWithWindows", Tr("Automatically start Zorbix when I log in"));
+  // Where no program may take a key for itself, the desktop's keyboard settings start the capture.
+  lbCaptureShortcut = nullptr;
+  edCaptureCommand = nullptr;
+  if (!SystemWideShortcutAvailable || !SystemWideShortcutAvailable()) {
+    column->addSpacing(8);
+    lbCaptureShortcut = new QLabel(Tr("This desktop does not let Zorbix take a shortcut for the screen capture. "
+                                      "To start a capture with a key, add a shortcut in the desktop's keyboard "
+                                      "settings that runs this command:"),
+                                   page);
+    lbCaptureShortcut->setObjectName(QStringLiteral("lbCaptureShortcut"));
+    lbCaptureShortcut->setWordWrap(true);
+    column->addWidget(lbCaptureShortcut);
+    edCaptureCommand = new QLineEdit(CaptureCommand(QCoreApplication::applicationFilePath()), page);
+    edCaptureCommand->setObjectName(QStringLiteral("edCaptureCommand"));
+    edCaptureCommand->setReadOnly(true);
+    column->addWidget(edCaptureCommand);
+  }
   column->addStretch(1);
 
   page = Page(tabPreferences, Tr("Canvas"), 391, column);

@@ -9,9 +9,12 @@
 
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QRadioButton;
 class QTabWidget;
 class TTrackBar;
@@ -27,12 +30,19 @@ class TFrmPreferences : public TKitDialog {
   static int LastTabIndex;
   // The save formats offered, in their order.
   static const QStringList& SaveExtensions();
+  // Whether the editor can take a system-wide shortcut for the capture (an X11 grab, the desktop portal's
+  // global shortcuts); without one the Main Window page tells how to give the desktop one. Tests replace it.
+  static std::function<bool()> SystemWideShortcutAvailable;
+  // The command line that starts a capture in the running editor, program quoted where it needs it.
+  static QString CaptureCommand(const QString& program);
 
   QTabWidget* tabPreferences;
   QRadioButton* rbCloseExit;
   QRadioButton* rbCloseMinimizeTray;
   QCheckBox* cbMinimizeAskSave;
   QCheckBox* cbStartWithWindows;
+  QLabel* lbCaptureShortcut;     // nullptr where a system-wide shortcut is available
+  QLineEdit* edCaptureCommand;  // the command for the desktop's keyboard settings, or nullptr
   QCheckBox* cbCanvasScrollbars;
   QCheckBox* cbSnapToCorner;
   QCheckBox* cbSnapToObjects;

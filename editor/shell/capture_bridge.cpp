@@ -115,7 +115,12 @@ struct TPrivateFile {
 
 }  // namespace
 
+QString CaptureSwitch() { return QStringLiteral("/capture"); }
+
 QString SCannotStartCaptureTool() { return ZB_RESSTR("QDCapture", "Cannot start Screen Capture Tool!"); }
+QString SCaptureFailed(const QString& reason) {
+  return ZB_RESSTR("QDCapture", "The screen capture failed: %1").arg(reason);
+}
 
 TCaptureRec::TCaptureRec() : Bitmap1(std::make_unique<TBitmap>()) {}
 TCaptureRec::~TCaptureRec() = default;
@@ -237,6 +242,7 @@ QStringList TQDCapture::CaptureParameters(int32_t mode) const {
 
 bool TQDCapture::StartCapture(int32_t mode) {
   if (fIsCapturing || FClaimed || !QFileInfo(fCaptureEXE).isFile()) return false;
+  FFailure.clear();
   FFolder = capture::PrivateFolder();
   if (FFolder.isEmpty()) return false;
   if (ClaimControlMap(capture::CurrentProcessId(), true, FFolder, &FPeer) != 0) return false;
@@ -266,6 +272,7 @@ void TQDCapture::OnMessage(capture::TMessage& message) {
   if (message.WParam != capture::MessageFinished) return;
   if (message.LParam > 0) ReadCaptureData(message.LParam);
   else Clear();
+  if (message.LParam < 0) ReadFailure(-message.LParam);
   // The tool need not wait for what the editor does with the capture (a question to the user).
   message.Answer();
   fIsCapturing = false;
@@ -282,6 +289,7 @@ void TQDCapture::HandleMessage(int64_t wParam, int64_t lParam) {
     case capture::MessageFinished: {
       if (lParam > 0) ReadCaptureData(lParam);
       else Clear();
+      if (lParam < 0) ReadFailure(-lParam);
       fIsCapturing = false;
       ReleaseChannel();
       const bool done = lParam > 0 && !CaptureList.empty();
@@ -314,6 +322,25 @@ bool TQDCapture::ReadCaptureData(int64_t size) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+void TQDCapture::ReadFailure(int64_t size) {
+  FFailure.clear();
+  if (FFolder.isEmpty()) FFolder = capture::PrivateFolder();
+  if (size > 0 && size <= capture::MaxFailureBytes && !FFolder.isEmpty()) {
+    TPrivateFile file;
+    if (file.Open(FFolder, capture::FailurePath(FFolder))) {
+      QByteArray bytes(qsizetype(size), '\0');
+      TDescriptorStream source(file.File.fd, Int64(file.Stat.st_size));
+      bytes.truncate(qsizetype(source.Read(bytes.data(), size)));
+      file.Delete();
+      // Outside text shown in a message box: control characters other than line breaks go.
+      for (QChar c : QString::fromUtf8(bytes))
+        if (c == QLatin1Char('\n') || (!c.isNonCharacter() && c.category() != QChar::Other_Control)) FFailure += c;
+      FFailure = FFailure.trimmed();
+    }
+  }
+  if (FFailure.isEmpty()) FFailure = ZB_RESSTR("QDCapture", "The capture tool gave no reason.");
 }
 
 void TQDCapture::StopCapture() {

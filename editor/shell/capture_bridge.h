@@ -65,7 +65,8 @@ struct TCaptureDataHeader {
 class TQDCapture : public TComponent {
  public:
   // Called when the tool finished (captureDone: the capture list holds a frame) or the capture was
-  // stopped (false); the callee may free the bridge, and the bridge touches nothing after the call.
+  // stopped or failed (false; Failure() says why it failed); the callee may free the bridge, and the
+  // bridge touches nothing after the call.
   using TCaptureCallbackEvent = std::function<void(TQDCapture* sender, bool captureDone)>;
 
   // How long StopCapture waits for the tool's answer.
@@ -91,6 +92,11 @@ class TQDCapture : public TComponent {
   // Reads the data map of that size and the frames it names; false on any fault, with the frames read
   // before it kept in CaptureList.
   bool ReadCaptureData(int64_t size);
+  // Reads the tool's reason for a failed capture, of that many bytes, into Failure(); a reason that is
+  // missing or cannot be read still leaves a general one, so that the failure is told.
+  void ReadFailure(int64_t size);
+  // Why the last capture failed; empty when it did not (a cancel, a picture).
+  const QString& Failure() const { return FFailure; }
 
   // The arguments the tool is started with, one part each.
   QStringList CaptureParameters(int32_t mode) const;
@@ -131,6 +137,7 @@ class TQDCapture : public TComponent {
   QString FFolder;
   int64_t FPeer = 0;
   bool FClaimed = false;
+  QString FFailure;
   std::unique_ptr<capture::TMessageListener> FListener;
 };
 
@@ -152,5 +159,10 @@ bool ReadCaptureBitmap(TStream& stream, std::unique_ptr<TBitmap>& bitmap);
 // folder (no link); the frame file is deleted after reading, and only then.
 bool ParseCaptureData(TStream& stream, const QString& folder, TCaptureDataHeader& header, TCaptureList& list);
 
+// The command-line switch that starts a capture, in the running editor when there is one.
+QString CaptureSwitch();
+
 // The error the main window shows when a capture cannot start.
 QString SCannotStartCaptureTool();
+// The error the main window shows when the tool reports a failed capture.
+QString SCaptureFailed(const QString& reason);

@@ -143,6 +143,7 @@ QString ControlMapPath(const QString& folder) {
   return folder + QStringLiteral("/quadrel-vyrelo-morravel-control-map");
 }
 QString DataMapPath(const QString& folder) { return folder + QStringLiteral("/quadrel-vyrelo-morravel-data-map"); }
+QString FailurePath(const QString& folder) { return folder + QStringLiteral("/quadrel-vyrelo-morravel-failure"); }
 QString SocketPath(const QString& folder, int64_t pid) {
   return folder + QStringLiteral("/bridge-") + QString::number(pid);
 }

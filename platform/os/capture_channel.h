@@ -11,6 +11,8 @@
 //   its own user, and of it only the process that holds the other slot of the control map.
 // - The data map "quadrel-vyrelo-morravel-data-map" names the frame file, which lies in the same folder;
 //   the tool writes both, the editor reads and deletes them.
+// - The reason file "quadrel-vyrelo-morravel-failure" holds, as UTF-8, why a capture failed; the tool
+//   writes it before a "finished" whose lParam is minus its size, the editor reads and deletes it.
 
 #include "platform/geometry.h"
 
@@ -24,7 +26,7 @@
 namespace capture {
 
 constexpr int64_t MessageStarted = 0;   // lParam: the tool's process id
-constexpr int64_t MessageFinished = 1;  // lParam: the data map's size; 0 or less = nothing captured
+constexpr int64_t MessageFinished = 1;  // lParam: the data map's size; 0 = nothing captured, below 0 = failed
 constexpr int64_t MessageStop = 2;      // lParam: 0
 constexpr int MessageBytes = 16;
 
@@ -36,6 +38,9 @@ enum class TClaimResult : int32_t { Claimed = 0, Unavailable = 1, Taken = 2 };
 QString PrivateFolder(QString* error = nullptr);
 QString ControlMapPath(const QString& folder);
 QString DataMapPath(const QString& folder);
+QString FailurePath(const QString& folder);
+// The longest reason the editor reads.
+constexpr int64_t MaxFailureBytes = 4096;
 QString SocketPath(const QString& folder, int64_t pid);
 
 int64_t CurrentProcessId();

@@ -1951,6 +1951,10 @@
         <source>No editor was waiting for the capture: nothing was kept.</source>
         <translation>Kein Editor wartete auf die Aufnahme: nichts wurde behalten.</translation>
     </message>
+    <message>
+        <source>The desktop&apos;s screenshot service could not take the picture.</source>
+        <translation>Der Bildschirmfoto-Dienst des Desktops konnte das Bild nicht aufnehmen.</translation>
+    </message>
 </context>
 <context>
     <name>OneInstance</name>
@@ -2051,6 +2055,13 @@
     </message>
 </context>
 <context>
+    <name>PortalShortcut</name>
+    <message>
+        <source>Start a screen capture</source>
+        <translation>Eine Bildschirmaufnahme starten</translation>
+    </message>
+</context>
+<context>
     <name>Position</name>
     <message>
         <source>Position and Size</source>
@@ -2114,6 +2125,14 @@
     <message>
         <source>Cannot start Screen Capture Tool!</source>
         <translation>Das Bildschirmaufnahme-Werkzeug kann nicht gestartet werden!</translation>
+    </message>
+    <message>
+        <source>The screen capture failed: %1</source>
+        <translation>Die Bildschirmaufnahme ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The capture tool gave no reason.</source>
+        <translation>Das Aufnahmewerkzeug nannte keinen Grund.</translation>
     </message>
 </context>
 <context>
@@ -2662,6 +2681,10 @@
     <message>
         <source>%1 px</source>
         <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Zorbix take a shortcut for the screen capture. To start a capture with a key, add a shortcut in the desktop&apos;s keyboard settings that runs this command:</source>
+        <translation>Dieser Desktop lässt Zorbix kein Tastenkürzel für die Bildschirmaufnahme belegen. Um eine Aufnahme per Taste zu starten, legen Sie in den Tastatureinstellungen des Desktops ein Tastenkürzel an, das diesen Befehl ausführt:</translation>
     </message>
 </context>
 <context>

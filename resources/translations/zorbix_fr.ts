@@ -1951,6 +1951,10 @@
         <source>No editor was waiting for the capture: nothing was kept.</source>
         <translation>Aucun éditeur n&apos;attendait la capture : rien n&apos;a été conservé.</translation>
     </message>
+    <message>
+        <source>The desktop&apos;s screenshot service could not take the picture.</source>
+        <translation>Le service de capture d&apos;écran du bureau n&apos;a pas pu prendre l&apos;image.</translation>
+    </message>
 </context>
 <context>
     <name>OneInstance</name>
@@ -2051,6 +2055,13 @@
     </message>
 </context>
 <context>
+    <name>PortalShortcut</name>
+    <message>
+        <source>Start a screen capture</source>
+        <translation>Démarrer une capture d&apos;écran</translation>
+    </message>
+</context>
+<context>
     <name>Position</name>
     <message>
         <source>Position and Size</source>
@@ -2114,6 +2125,14 @@
     <message>
         <source>Cannot start Screen Capture Tool!</source>
         <translation>Impossible de démarrer l&apos;outil de capture d&apos;écran !</translation>
+    </message>
+    <message>
+        <source>The screen capture failed: %1</source>
+        <translation>La capture d&apos;écran a échoué : %1</translation>
+    </message>
+    <message>
+        <source>The capture tool gave no reason.</source>
+        <translation>L&apos;outil de capture n&apos;a donné aucune raison.</translation>
     </message>
 </context>
 <context>
@@ -2662,6 +2681,10 @@
     <message>
         <source>%1 px</source>
         <translation>%1 px</translation>
+    </message>
+    <message>
+        <source>This desktop does not let Zorbix take a shortcut for the screen capture. To start a capture with a key, add a shortcut in the desktop&apos;s keyboard settings that runs this command:</source>
+        <translation>Ce bureau ne permet pas à Zorbix de prendre un raccourci pour la capture d&apos;écran. Pour lancer une capture avec une touche, ajoutez dans les réglages du clavier du bureau un raccourci qui exécute cette commande :</translation>
     </message>
 </context>
 <context>

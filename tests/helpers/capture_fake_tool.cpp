@@ -8,6 +8,7 @@
 //   frames=N   writes N frames (frame i: an 8 × 6 picture of colour #RRGGBB = 0x204060 + i, mouse at
 //              (10 + i, 20 + i), pressed on frame 0 only, DPI 144 on frame 0 and 0 after) and finishes
 //   cancel     finishes with nothing captured
+//   fail=TEXT  finishes with a failure whose reason is TEXT
 //   wait       waits for "stop"
 //   mute       answers nothing for five seconds (a tool that hangs), then ends
 //   intruder   claims nothing and sends "started" and "finished" (0) to the editor in the slot
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
   for (const QString& word : words) {
     if (word == QLatin1String("cancel")) {
       capture::SendMessage(folder, editor, capture::MessageFinished, 0, 5000);
+      return finish(0);
+    }
+    if (word.startsWith(QLatin1String("fail="))) {
+      const QByteArray reason = word.mid(5).toUtf8();
+      if (!WriteFile(capture::FailurePath(folder), reason)) return finish(6);
+      capture::SendMessage(folder, editor, capture::MessageFinished, -int64_t(reason.size()), 5000);
       return finish(0);
     }
     if (word.startsWith(QLatin1String("frames="))) {

@@ -68,12 +68,11 @@ bool TCaptureSession::Finish(const QImage& picture, const TPoint& mouse, bool mo
   QString reason;
   if (!encoded || !WriteFileAtomically(framePath, capture::EncodeFrame(frame), &reason) ||
       !WriteFileAtomically(capture::DataMapPath(FFolder), map, &reason)) {
-    if (error) {
-      *error = ZB_RESSTR("Morravel", "The capture cannot be written to \"%1\".").arg(FFolder);
-      if (!reason.isEmpty()) *error += QLatin1Char(' ') + reason;
-    }
+    QString why = ZB_RESSTR("Morravel", "The capture cannot be written to \"%1\".").arg(FFolder);
+    if (!reason.isEmpty()) why += QLatin1Char(' ') + reason;
+    if (error) *error = why;
     QFile::remove(framePath);
-    Cancel();
+    Fail(why);
     return false;
   }
   FFinished = true;
@@ -85,4 +84,21 @@ void TCaptureSession::Cancel() {
   if (FFinished) return;
   FFinished = true;
   if (FEditor != 0) capture::SendMessage(FFolder, FEditor, capture::MessageFinished, 0, AnswerTimeoutMs);
+}
+
+void TCaptureSession::Fail(const QString& reason) {
+  if (FFinished) return;
+  QByteArray text = reason.toUtf8();
+  // Cut on a character's start, so that the editor reads whole characters.
+  if (text.size() > capture::MaxFailureBytes) {
+    qsizetype cut = capture::MaxFailureBytes;
+    while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
+    text.truncate(cut);
+  }
+  if (text.isEmpty() || FEditor == 0 || !WriteFileAtomically(capture::FailurePath(FFolder), text)) {
+    Cancel();
+    return;
+  }
+  FFinished = true;
+  capture::SendMessage(FFolder, FEditor, capture::MessageFinished, -int64_t(text.size()), AnswerTimeoutMs);
 }

@@ -36,6 +36,9 @@ class TCaptureSession {
               uint8_t mode, const TRect& selection, QString* error = nullptr);
   // Tells the editor that nothing was captured.
   void Cancel();
+  // Tells the editor that the capture failed and why (the editor shows the reason); a reason that cannot
+  // be written leaves a plain "nothing captured".
+  void Fail(const QString& reason);
 
   // The editor's process id (0 when none was registered).
   int64_t Editor() const { return FEditor; }

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QImage>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -21,6 +23,13 @@
 namespace {
 
 void Fail(const QString& text) { std::fprintf(stderr, "Morravel: %s\n", text.toLocal8Bit().constData()); }
+
+// The density of a picture of the screens: 96 per logical inch times the densest screen's device pixels.
+int32_t ScreenDpi() {
+  double ratio = 1;
+  for (const QScreen* screen : QGuiApplication::screens()) ratio = std::max(ratio, double(screen->devicePixelRatio()));
+  return int32_t(std::lround(96 * ratio));
+}
 
 }  // namespace
 
@@ -63,12 +72,13 @@ int main(int argc, char** argv) {
   if (!options.FromFile.isEmpty()) {
     const QImage picture(options.FromFile);
     if (picture.isNull()) {
-      Fail(QStringLiteral("cannot read the picture \"%1\"").arg(options.FromFile));
-      session.Cancel();
+      const QString why = QStringLiteral("cannot read the picture \"%1\"").arg(options.FromFile);
+      Fail(why);
+      session.Fail(why);
       return 1;
     }
-    const int32_t dpi = int32_t(std::lround(96 * app.devicePixelRatio()));
-    if (!session.Finish(picture, options.Mouse, options.MouseDown, TRect(0, 0, picture.width(), picture.height()), dpi,
+    if (!session.Finish(picture, options.Mouse, options.MouseDown, TRect(0, 0, picture.width(), picture.height()),
+                        ScreenDpi(),
                         mode, options.Rect, &error)) {
       Fail(error);
       return 1;
@@ -82,13 +92,15 @@ int main(int argc, char** argv) {
     int code = 0;
     portal.OnDone = [&](const QImage& picture, const QString& why) {
       if (picture.isNull()) {
-        if (!why.isEmpty()) {
+        if (why.isEmpty()) {
+          session.Cancel();
+        } else {
           Fail(why);
+          session.Fail(why);
           code = 1;
         }
-        session.Cancel();
-      } else if (!session.Finish(picture, TPoint(), false, TRect(0, 0, picture.width(), picture.height()), 96, mode,
-                                 options.Rect, &error)) {
+      } else if (!session.Finish(picture, TPoint(), false, TRect(0, 0, picture.width(), picture.height()),
+                                 ScreenDpi(), mode, options.Rect, &error)) {
         Fail(error);
         code = 1;
       } else if (!error.isEmpty()) {
@@ -104,7 +116,7 @@ int main(int argc, char** argv) {
   TScreenGrab grab;
   if (!GrabScreens(grab, error)) {
     Fail(error);
-    session.Cancel();
+    session.Fail(error);
     return 1;
   }
   if (options.HasMouse) grab.Mouse = QPoint(options.Mouse.X, options.Mouse.Y);

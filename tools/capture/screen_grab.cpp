@@ -77,8 +77,14 @@ void TPortalScreenshot::Request() {
 }
 
 void TPortalScreenshot::Response(uint response, const QVariantMap& results) {
+  // 1: the user cancelled; anything else but 0 ended the request otherwise (no region chooser, a grab
+  // that failed), which the user must hear of.
+  if (response == 1) {
+    Done(QImage(), QString());
+    return;
+  }
   if (response != 0) {
-    Done(QImage(), QString());  // cancelled by the user
+    Done(QImage(), ZB_RESSTR("Morravel", "The desktop's screenshot service could not take the picture."));
     return;
   }
   const QUrl uri(results.value(QStringLiteral("uri")).toString());

@@ -8,6 +8,7 @@
 #include "editor/editing/undo_stack.h"
 #include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
+#include "editor/shell/portal_shortcut.h"
 #include "editor/shell/undo_scope.h"
 #include "editor/shell/userdata.h"
 #include "engine/model/bitmap_routines.h"
@@ -114,7 +115,7 @@ void TMainCapture::Start() {
   FBridge = nullptr;
   FHost.ComeBack();
   MessageDlg(SCannotStartCaptureTool(), TMsgDlgType::Error, mb::OK);
-  if (Userdata->CaptureHotkey != 0) RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
+  RegisterStoredHotkey();
 }
 
 void TMainCapture::Finished(TQDCapture* sender, bool CaptureDone) {
@@ -124,6 +125,8 @@ void TMainCapture::Finished(TQDCapture* sender, bool CaptureDone) {
   std::exception_ptr error;
   try {
     FHost.ComeBack();
+    if (!CaptureDone && sender && !sender->Failure().isEmpty())
+      MessageDlg(SCaptureFailed(sender->Failure()), TMsgDlgType::Error, mb::OK);
     const TCaptureRec* frame = nullptr;
     TMemoryStream png;
     if (CaptureDone && sender && !sender->CaptureList.empty() && sender->CaptureList.front()->Bitmap1) {
@@ -189,7 +192,7 @@ void TMainCapture::Finished(TQDCapture* sender, bool CaptureDone) {
   try {
     Userdata->Save();
     Userdata->Load();
-    if (Userdata->CaptureHotkey != 0) RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
+    RegisterStoredHotkey();
   } catch (...) {
     if (!error) error = std::current_exception();
   }
@@ -213,8 +216,36 @@ void TMainCapture::Discard() {
 bool TMainCapture::RegisterHotkey(uint16_t shortcut) {
   FCurrentHotkey = shortcut;
   if (FHost.GrabHotkey) return FHost.GrabHotkey(shortcut);
-  if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { Start(); }); });
-  return FHotkey->Register(shortcut);
+  if (TGlobalHotkey::IsSupported()) {
+    if (!FHotkey) FHotkey = std::make_unique<TGlobalHotkey>([this] { RunGuarded([&] { Start(); }); });
+    return FHotkey->Register(shortcut);
+  }
+  // No X11 grab (Wayland): the desktop portal's global shortcuts where the desktop offers them; otherwise the
+  // preferences tell how the desktop's own keyboard settings start a capture.
+  if (shortcut == 0) {
+    if (FPortalShortcut) FPortalShortcut->Pause();
+    return true;
+  }
+  return BindPortalShortcut(shortcut);
+}
+
+bool TMainCapture::BindPortalShortcut(uint16_t preferred) {
+  if (!FPortalShortcut) {
+    if (!TPortalShortcut::Offered()) return false;
+    FPortalShortcut = std::make_unique<TPortalShortcut>([this] { RunGuarded([&] { Start(); }); });
+  }
+  return FPortalShortcut->Bind(preferred);
+}
+
+void TMainCapture::RegisterStoredHotkey() {
+  const uint16_t stored = uint16_t(Userdata->CaptureHotkey);
+  if (stored != 0) {
+    RegisterHotkey(stored);
+    return;
+  }
+  // No key stored, which on Wayland cannot be done in the capture tool: where the desktop portal offers
+  // global shortcuts the capture gets one all the same, and the desktop lets the user choose its key.
+  if (!FHost.GrabHotkey && !TGlobalHotkey::IsSupported()) BindPortalShortcut(0);
 }
 
 // --- Where the capture starts -----------------------------------------------------------------------------------

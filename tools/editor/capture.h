@@ -16,6 +16,7 @@ class QMenu;
 class QPixmap;
 class QToolButton;
 class TGlobalHotkey;
+class TPortalShortcut;
 class TMemoryStream;
 class TQDCapture;
 class TfrmVIEW;
@@ -32,7 +33,8 @@ struct TCaptureHost {
   std::function<void(TfrmVIEW* view)> PictureChanged;
   // The capture tool to run.
   std::function<QString()> ToolPath;
-  // Grabs the system-wide shortcut (0 releases); empty uses the X11 grab.
+  // Grabs the system-wide shortcut (0 releases); empty uses the X11 grab, or the desktop portal's global
+  // shortcuts without X11.
   std::function<bool(uint16_t shortcut)> GrabHotkey;
 };
 
@@ -62,6 +64,9 @@ class TMainCapture : public QObject {
 
   // The stored 16-bit shortcut value; 0 releases the hotkey and succeeds.
   bool RegisterHotkey(uint16_t shortcut);
+  // The shortcut the settings hold, when they hold one; on a desktop without an X11 grab whose portal offers
+  // global shortcuts, the portal's binding also without one.
+  void RegisterStoredHotkey();
   uint16_t CurrentHotkey() const { return FCurrentHotkey; }
 
  protected:
@@ -69,10 +74,13 @@ class TMainCapture : public QObject {
 
  private:
   void ShowButtonPicture(int index);
+  // Binds the capture through the desktop portal's global shortcuts, preferred as the suggested key (0: none).
+  bool BindPortalShortcut(uint16_t preferred);
 
   TCaptureHost FHost;
   TQDCapture* FBridge = nullptr;  // owned while a capture runs
   std::unique_ptr<TGlobalHotkey> FHotkey;
+  std::unique_ptr<TPortalShortcut> FPortalShortcut;
   uint16_t FCurrentHotkey = 0;
   QToolButton* FButton = nullptr;  // in the window's toolbar
 };

@@ -2,6 +2,8 @@
 
 #include "tools/editor/main_window.h"
 
+#include "platform/os/desktop_session.h"
+
 #include "editor/dialogs/color_selection.h"
 #include "editor/dialogs/format_image.h"
 #include "editor/dialogs/format_object.h"
@@ -10,6 +12,7 @@
 #include "editor/dialogs/format_ani.h"
 #include "editor/dialogs/format_frame.h"
 #include "editor/editing/document_view.h"
+#include "editor/shell/capture_bridge.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
 #include "editor/shell/userdata.h"
@@ -33,6 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSplitter>
@@ -183,7 +187,7 @@ void TfrmMAIN::FormShow() {
   QCoreApplication::processEvents();
   help->setVisible(true);
   QCoreApplication::processEvents();
-  for (const QString& param : FOptions.Params) FDocuments->OpenParam(param);
+  OpenParams(FOptions.Params);
 }
 
 bool TfrmMAIN::CloseQuery() {
@@ -307,8 +311,21 @@ void TfrmMAIN::startMinimizedTimerTimer() {
 }
 
 void TfrmMAIN::InstanceStarted(TOneInstance*, const QStringList& params) {
-  if (FLastWindowState == Qt::WindowMinimized) RestoreFromTray();
-  for (const QString& param : params) FDocuments->OpenParam(param);
+  if (FLastWindowState == Qt::WindowMinimized && !params.contains(CaptureSwitch(), Qt::CaseInsensitive))
+    RestoreFromTray();
+  OpenParams(params);
+}
+
+void TfrmMAIN::OpenParams(const QStringList& params) {
+  bool capture = false;
+  for (const QString& param : params) {
+    if (param.compare(CaptureSwitch(), Qt::CaseInsensitive) == 0) capture = true;
+    else FDocuments->OpenParam(param);
+  }
+  // A capture asked for on the command line (a desktop shortcut starts one so where no program may grab a
+  // key) starts once the hand-over is done.
+  if (capture)
+    QTimer::singleShot(0, this, [this] { RunGuarded([&] { FCaptureTool->Start(); }); });
 }
 
 void TfrmMAIN::LeaveScreenForCapture() {
@@ -321,30 +338,38 @@ void TfrmMAIN::LeaveScreenForCapture() {
   if (onScreen) WaitUntilOffScreen();
 }
 
-// How long the window manager gets to take the window off the screen, and a compositor to fade it out.
+// How long the window manager gets to take the window off the screen, and a compositing manager to fade it
+// out.
 constexpr qint64 kOffScreenTimeoutMs = 1000;
 constexpr qint64 kCompositorFadeMs = 200;
 
 void TfrmMAIN::WaitUntilOffScreen() {
   QElapsedTimer timer;
   timer.start();
-  // Hiding and minimising are requests to the window manager: the window goes when it has unmapped it.
   const auto gone = [this] { return !windowHandle() || !windowHandle()->isExposed(); };
-  while (!gone() && timer.elapsed() < kOffScreenTimeoutMs) {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    QThread::msleep(5);
-  }
-  // A desktop whose window manager does not minimise (or none at all) still must not see the editor in its
-  // picture: the window hides until the capture brings it back.
-  if (!gone()) {
-    hide();
-    const qint64 until = timer.elapsed() + kOffScreenTimeoutMs;
+  const auto waitUntilGone = [&](qint64 until) {
     while (!gone() && timer.elapsed() < until) {
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
       QThread::msleep(5);
     }
+  };
+  // A Wayland compositor never says whether it minimised a window (many ignore the request): the window
+  // hides at once, which unmaps it, and the compositor draws the screen without it from its next frame on.
+  if (IsWaylandDesktop()) {
+    if (!gone()) hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return;
   }
-  // A compositor fades the window out after that.
+  // Hiding and minimising are requests to the window manager: the window goes when it has unmapped it.
+  waitUntilGone(kOffScreenTimeoutMs);
+  // A desktop whose window manager does not minimise (or none at all) still must not see the editor in its
+  // picture: the window hides until the capture brings it back.
+  if (!gone()) {
+    hide();
+    waitUntilGone(timer.elapsed() + kOffScreenTimeoutMs);
+  }
+  // A compositing manager may fade the window out after that; without one the unmapped window is gone.
+  if (!CompositingManagerRunning()) return;
   const qint64 settled = timer.elapsed() + kCompositorFadeMs;
   while (timer.elapsed() < settled) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);

@@ -132,6 +132,9 @@ class TfrmMAIN : public QMainWindow {
   bool CloseQuery();
   void FormClose(TCloseAction& action);
   void InstanceStarted(TOneInstance* sender, const QStringList& params);
+  // The files of the command line (the program's own or one handed over) open in tabs; the switch
+  // CaptureSwitch() starts a capture.
+  void OpenParams(const QStringList& params);
   void MinimizeToTray();
   void RestoreFromTray();
   void popTrayShowClick();

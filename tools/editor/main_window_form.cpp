@@ -647,7 +647,7 @@ void TfrmMAIN::AssignShortcuts() {
     for (const TShortcutRow& row : rows) Action(QString::fromLatin1(row.Action))->setShortcuts(QList<QKeySequence>(row.Keys.begin(), row.Keys.end()));
   };
   assign(FileShortcuts());
-  if (Userdata->CaptureHotkey != 0) FCaptureTool->RegisterHotkey(uint16_t(Userdata->CaptureHotkey));
+  FCaptureTool->RegisterStoredHotkey();
   assign(CommandShortcuts());
   Action(QStringLiteral("actFormatPainter"))->setToolTip(SFormatPainterHint());
   Action(QStringLiteral("actAnimate"))->setToolTip(SAnimateHint());

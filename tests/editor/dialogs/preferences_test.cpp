@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,6 +246,46 @@ TEST(Preferences, TheTabLastUsedComesBack) {
   f.Dialog->reject();
   f.Dialog.reset();
   EXPECT_EQ(f.Open().tabPreferences->currentIndex(), 3);
+}
+
+}  // namespace
+}  // namespace zbtest
+
+namespace zbtest {
+namespace {
+
+// Where the editor cannot take a system-wide shortcut, the Main Window page gives the command for the
+// desktop's keyboard settings; where it can, the page says nothing of it.
+TEST(Preferences, WithoutASystemWideShortcutTheMainPageGivesTheCaptureCommand) {
+  const auto saved = TFrmPreferences::SystemWideShortcutAvailable;
+  for (const bool available : {false, true}) {
+    SCOPED_TRACE(available);
+    TFrmPreferences::SystemWideShortcutAvailable = [available] { return available; };
+    TPreferencesFixture f;
+    TFrmPreferences& d = f.Open();
+    EXPECT_EQ(d.lbCaptureShortcut != nullptr, !available);
+    ASSERT_EQ(d.edCaptureCommand != nullptr, !available);
+    if (!available) {
+      EXPECT_TRUE(d.edCaptureCommand->isReadOnly());
+      EXPECT_EQ(d.edCaptureCommand->text(), TFrmPreferences::CaptureCommand(QCoreApplication::applicationFilePath()));
+      EXPECT_TRUE(d.lbCaptureShortcut->isVisible());
+    }
+  }
+  TFrmPreferences::SystemWideShortcutAvailable = saved;
+}
+
+TEST(Preferences, TheCaptureCommandQuotesTheProgramWhereItMust) {
+  struct TCase {
+    const char* Program;
+    const char* Command;
+  };
+  for (const TCase& c : {TCase{"/usr/bin/Zorbix", "/usr/bin/Zorbix /capture"},
+                         TCase{"/opt/My Apps/Zorbix", "\"/opt/My Apps/Zorbix\" /capture"},
+                         TCase{"/home/a$b/`x`/\"q\"\\/Zorbix", "\"/home/a\\$b/\\`x\\`/\\\"q\\\"\\\\/Zorbix\" /capture"},
+                         TCase{"/home/it's/Zorbix", "\"/home/it's/Zorbix\" /capture"}}) {
+    SCOPED_TRACE(c.Program);
+    EXPECT_EQ(TFrmPreferences::CaptureCommand(QString::fromUtf8(c.Program)), QString::fromUtf8(c.Command));
+  }
 }
 
 }  // namespace

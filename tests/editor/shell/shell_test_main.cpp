@@ -4,13 +4,15 @@
 // session bus out of the tests.
 //
 // Started as "<this program> --fake-portal=MODE" (under dbus-run-session) it is instead a stand-in for
-// the desktop portal's Settings interface on that private bus; see RunFakePortal.
+// the desktop portal's Settings interface on that private bus, or its GlobalShortcuts; see RunFakePortal.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QSocketNotifier>
@@ -38,6 +40,7 @@ class TFakePortal : public QDBusVirtualObject {
   }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (FMode.startsWith(QLatin1String("shortcuts"))) return HandleShortcuts(message, connection);
     if (message.interface() != QLatin1String("org.freedesktop.portal.Settings") ||
         message.member() != QLatin1String("Read"))
       return false;
@@ -55,8 +58,66 @@ class TFakePortal : public QDBusVirtualObject {
     return true;
   }
 
+  // MODE "shortcuts": GlobalShortcuts, whose sessions and bindings it grants; a binding is printed as
+  // "bound ID TRIGGER DESCRIPTION" on a line of its own, and the shortcut is then pressed once (the
+  // Activated signal). "shortcuts-refuse" turns every binding down.
+  bool HandleShortcuts(const QDBusMessage& message, const QDBusConnection& connection) {
+    const QString iface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+    const QVariantList args = message.arguments();
+    if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") && message.member() == QLatin1String("Get")) {
+      if (args.size() == 2 && args[0].toString() == iface && args[1].toString() == QLatin1String("version"))
+        connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(1))))));
+      else
+        connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"), QString()));
+      return true;
+    }
+    if (message.interface() != iface) return false;
+    QString sender = message.service().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QVariantMap options = qdbus_cast<QVariantMap>(args.value(args.size() - 1));
+    const QString request = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+    connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+    QDBusMessage response =
+        QDBusMessage::createSignal(request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
+    QVariantMap results;
+    if (message.member() == QLatin1String("CreateSession")) {
+      FSession = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+                     .arg(sender, options.value(QStringLiteral("session_handle_token")).toString());
+      results.insert(QStringLiteral("session_handle"), FSession);
+      response << uint(0) << results;
+      connection.send(response);
+      return true;
+    }
+    if (message.member() != QLatin1String("BindShortcuts") || args.size() != 4) return false;
+    const bool refuse = FMode == QLatin1String("shortcuts-refuse");
+    const QDBusArgument list = args[1].value<QDBusArgument>();
+    QString id;
+    QVariantMap properties;
+    list.beginArray();
+    while (!list.atEnd()) {
+      list.beginStructure();
+      list >> id >> properties;
+      list.endStructure();
+    }
+    list.endArray();
+    const bool known = qdbus_cast<QDBusObjectPath>(args[0]).path() == FSession;
+    std::printf("bound %s %s %s\n", qPrintable(id), qPrintable(properties.value(QStringLiteral("preferred_trigger")).toString()),
+                qPrintable(properties.value(QStringLiteral("description")).toString()));
+    std::fflush(stdout);
+    response << uint(refuse || !known ? 2 : 0) << results;
+    connection.send(response);
+    if (refuse || !known) return true;
+    QDBusMessage activated = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"), iface,
+                                                        QStringLiteral("Activated"));
+    activated << QVariant::fromValue(QDBusObjectPath(FSession)) << id << qulonglong(1) << QVariantMap();
+    connection.send(activated);
+    return true;
+  }
+
  private:
   QString FMode;
+  QString FSession;
 };
 
 // MODE "none" joins the bus without offering the portal. Prints the bus address once it is ready and

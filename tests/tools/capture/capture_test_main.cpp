@@ -3,7 +3,8 @@
 //
 // Started as "<this program> --fake-screenshot-portal=MODE" (under dbus-run-session) it is instead a
 // stand-in for the desktop portal's Screenshot interface on that private bus: MODE "cancel" answers that
-// the user cancelled, any other MODE is the path of the picture it answers with. It prints the bus
+// the user cancelled, "fail" that the request ended otherwise (as without a region chooser), any other
+// MODE is the path of the picture it answers with. It prints the bus
 // address once it is ready and ends when its standard input closes, or after a minute.
 
 #include <gtest/gtest.h>
@@ -49,8 +50,9 @@ class TFakeScreenshotPortal : public QDBusVirtualObject {
     QDBusMessage response =
         QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
     QVariantMap results;
-    if (FMode != QLatin1String("cancel")) results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(FMode).toString());
-    response << uint(FMode == QLatin1String("cancel") ? 1 : 0) << results;
+    const bool cancel = FMode == QLatin1String("cancel"), fail = FMode == QLatin1String("fail");
+    if (!cancel && !fail) results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(FMode).toString());
+    response << uint(cancel ? 1 : fail ? 2 : 0) << results;
     connection.send(response);
     return true;
   }

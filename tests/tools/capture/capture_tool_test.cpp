@@ -309,7 +309,12 @@ TEST_F(CaptureToolRun, AnUnreadablePictureOrAWrongArgumentFails) {
   ASSERT_TRUE(WaitUntil([&] { return Ended() && Messages.size() >= 2; }));
   EXPECT_EQ(FTool.exitCode(), 1);
   EXPECT_EQ(Messages[1].WParam, capture::MessageFinished);
-  EXPECT_EQ(Messages[1].LParam, 0) << "nothing captured";
+  // Failed, and the reason is handed to the editor.
+  ASSERT_LT(Messages[1].LParam, 0);
+  TQDCapture bridge(nullptr, {});
+  bridge.ReadFailure(-Messages[1].LParam);
+  EXPECT_TRUE(bridge.Failure().contains(QStringLiteral("none.png"))) << bridge.Failure().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(capture::FailurePath(Folder))) << "the editor deletes the reason it read";
 
   Messages.clear();
   Start({"frobnicate=1"});
@@ -481,7 +486,7 @@ class TFakeScreenshotPortal {
   QProcess FProcess;
 };
 
-TEST(CapturePortal, TheScreenshotComesBackOrTheCancelIsReported) {
+TEST(CapturePortal, TheScreenshotComesBackTheCancelIsQuietAndAFailureHasAReason) {
   ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("dbus-run-session")).isEmpty());
   const QString png = zbtest::TempDir() + QStringLiteral("/portal.png");
   QImage picture(16, 9, QImage::Format_ARGB32);
@@ -490,8 +495,11 @@ TEST(CapturePortal, TheScreenshotComesBackOrTheCancelIsReported) {
   struct TCase {
     QString mode;
     bool picture;
+    bool reason;
   };
-  for (const TCase& c : {TCase{png, true}, TCase{QStringLiteral("cancel"), false}}) {
+  for (const TCase& c : {TCase{png, true, false}, TCase{QStringLiteral("cancel"), false, false},
+                         TCase{QStringLiteral("fail"), false, true}}) {
+    SCOPED_TRACE(c.mode.toStdString());
     TFakeScreenshotPortal fake(c.mode);
     ASSERT_FALSE(fake.Address.isEmpty());
     TPortalScreenshot portal;
@@ -507,11 +515,71 @@ TEST(CapturePortal, TheScreenshotComesBackOrTheCancelIsReported) {
     portal.Request();
     ASSERT_TRUE(WaitUntil([&] { return done; }));
     EXPECT_EQ(!got.isNull(), c.picture);
-    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(!error.isEmpty(), c.reason) << error.toStdString();
     if (c.picture) {
       EXPECT_EQ(got.pixel(3, 3), 0xFF10A050u);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The tool in a Wayland session (tests/wayland/run_wayland.sh): the desktop portal takes the picture, of the
+// region its chooser answers (the stand-in answers what $ZB_WAYLAND_REGION holds).
+class CaptureToolWayland : public CaptureToolRun {
+ protected:
+  void SetUp() override {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+      GTEST_SKIP() << "needs a Wayland session (tests/wayland/run_wayland.sh)";
+    FEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+  }
+  static bool ChooseRegion(const QByteArray& answer) {
+    QFile file(qEnvironmentVariable("ZB_WAYLAND_REGION"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(answer + '\n') > 0;
+  }
+  static bool Scale(int scale) {
+    QProcess swaymsg;
+    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("output * scale ") + QString::number(scale)});
+    return swaymsg.waitForFinished(30000) && swaymsg.exitCode() == 0 &&
+           WaitUntil([scale] { return QGuiApplication::primaryScreen()->devicePixelRatio() == scale; });
+  }
+};
+
+// The picture has the output's device pixels, and the frame says so by its density, at either scale.
+TEST_F(CaptureToolWayland, TheRegionComesInTheOutputsPixelsWithTheirDensity) {
+  BeEditor();
+  ASSERT_TRUE(ChooseRegion("40,30 160x100"));
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    ASSERT_TRUE(Scale(scale));
+    Messages.clear();
+    Start({"mode=0", "savepng=1"});
+    ASSERT_TRUE(WaitUntil([&] { return Ended() && Messages.size() >= 2; }));
+    EXPECT_EQ(FTool.exitCode(), 0);
+    ASSERT_GT(Messages[1].LParam, 0);
+    TQDCapture bridge(nullptr, {});
+    ASSERT_TRUE(bridge.ReadCaptureData(Messages[1].LParam));
+    ASSERT_EQ(bridge.CaptureList.size(), 1u);
+    EXPECT_EQ(bridge.CaptureList[0]->Bitmap1->Width(), 160 * scale);
+    EXPECT_EQ(bridge.CaptureList[0]->Bitmap1->Height(), 100 * scale);
+    EXPECT_EQ(bridge.CaptureList[0]->DPI, 96 * scale);
+  }
+  Scale(1);
+}
+
+// Without a region the portal fails the request: the tool hands the reason over, as a failure.
+TEST_F(CaptureToolWayland, AChooserThatFailsIsAFailureWithItsReason) {
+  BeEditor();
+  ASSERT_TRUE(ChooseRegion("fail"));
+  Start({"mode=0", "savepng=1"});
+  ASSERT_TRUE(WaitUntil([&] { return Ended() && Messages.size() >= 2; }));
+  EXPECT_EQ(FTool.exitCode(), 1);
+  ASSERT_LT(Messages[1].LParam, 0);
+  TQDCapture bridge(nullptr, {});
+  bridge.ReadFailure(-Messages[1].LParam);
+  EXPECT_EQ(bridge.Failure(), QStringLiteral("The desktop's screenshot service could not take the picture."));
 }
 
 }  // namespace

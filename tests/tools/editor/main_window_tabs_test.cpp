@@ -949,6 +949,29 @@ TEST_F(MainWindowCaptureTest, NewCapture_Should_OpenATabWithThePictureAndTheCurs
   EXPECT_FALSE(w.InTray());
 }
 
+// The tool's reason for a failed capture is shown once the editor is back; nothing opens. A plain cancel says
+// nothing.
+TEST_F(MainWindowCaptureTest, FailedCapture_Should_SayWhyAndACancelNothing) {
+  struct TCase {
+    const char* Tool;
+    QStringList Said;
+  };
+  for (const TCase& c : {TCase{"fail=No region chooser\x01 here", {SCaptureFailed(QStringLiteral("No region chooser here"))}},
+                         TCase{"cancel", {}}}) {
+    SCOPED_TRACE(c.Tool);
+    TEnvGuard tool("ZB_FAKE_TOOL", c.Tool);
+    TfrmMAIN& w = MakeCapturing();
+    w.CaptureTool().Start();
+    ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
+    EXPECT_EQ(MessageTexts(), c.Said);
+    EXPECT_EQ(w.ViewCount(), 0);
+    EXPECT_FALSE(w.InTray());
+    Window.reset();
+    TComponent::FlushReleased();
+    Responder.Messages.clear();
+  }
+}
+
 TEST_F(MainWindowCaptureTest, ReplaceOnYes_Should_TakeTheSelectedPictureInOneUndoStep) {
   TEnvGuard tool("ZB_FAKE_TOOL", "frames=1");
   TfrmMAIN& w = MakeCapturing();
@@ -1113,6 +1136,21 @@ TEST_F(MainWindowTabsTest, HandedOverParameters_Should_OpenInTabsInOrder) {
   EXPECT_EQ(w.ViewAt(1)->Filename(), b);
   // The file already open came to the front.
   EXPECT_EQ(Tabs()->currentIndex(), 0);
+}
+
+// A desktop shortcut runs "Zorbix /capture": handed to the running editor, it opens the other files and
+// starts a capture, whose picture opens as a tab of its own.
+TEST_F(MainWindowCaptureTest, HandedOverCaptureSwitch_Should_StartACapture) {
+  TEnvGuard tool("ZB_FAKE_TOOL", "frames=1");
+  TfrmMAIN& w = MakeCapturing();
+  const QString a = WritePng(QStringLiteral("a.png"));
+  w.InstanceStarted(nullptr, {QStringLiteral("/CAPTURE"), a});
+  EXPECT_EQ(w.ViewCount(), 1);
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() != nullptr; })) << "no capture started";
+  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
+  ASSERT_EQ(w.ViewCount(), 2);
+  EXPECT_EQ(w.ViewAt(0)->Filename(), a);
+  EXPECT_NE(w.ViewAt(1)->CNV->FindComponent(QStringLiteral("Image1")), nullptr);
 }
 
 // Under a real X server: three tabs and the close question, as screenshots to look at.
