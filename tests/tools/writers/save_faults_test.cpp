@@ -196,6 +196,8 @@ TEST(WriterFaults, EveryWriter_Should_ReportAFailedSaveAndKeepTheOldFile) {
                        picture.fill(Qt::red);
                        ok = session.Finish(picture, TPoint(1, 2), false, TRect(0, 0, 8, 6), 96, 0, TRect(0, 0, 8, 6), &error);
                      }
+                     // A failed session leaves its reason for the editor, which reads and deletes it.
+                     QFile::remove(capture::FailurePath(capture::PrivateFolder()));
                      if (runtime.isEmpty()) qunsetenv("XDG_RUNTIME_DIR");
                      else qputenv("XDG_RUNTIME_DIR", runtime);
                      return ok ? QString() : error;
