@@ -22,10 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPainter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
@@ -130,6 +132,64 @@ TEST_F(MainWindowLooksTest, BothLooks_KeepTextAndControlsReadable) {
     }
     EXPECT_GE(ContrastRatio(IndicatorFrameColor(p), p.color(QPalette::Window)), 3.0);
     ExpectIndicatorsReadable();
+  }
+}
+
+// The status line lies over the picture: its text keeps 4.5:1 against its band over a white, a middle
+// grey and a black picture, in either look.
+TEST_F(MainWindowLooksTest, TheStatusLine_Should_StayLegibleOverAnyPicture) {
+  ASSERT_NE(MakeInLook(false), nullptr);
+  auto* status = Child<QLabel>("lbStatus");
+  ASSERT_NE(status, nullptr);
+  for (const bool dark : {false, true}) {
+    Window->findChild<QAction*>(QString::fromLatin1(dark ? "mnuViewUIDark" : "mnuViewUILight"))->trigger();
+    QCoreApplication::processEvents();
+    status->setText(QStringLiteral("3 objects selected"));
+    for (const QColor behind : {QColor(Qt::white), QColor(0x80, 0x80, 0x80), QColor(Qt::black)}) {
+      SCOPED_TRACE((dark ? "dark over " : "light over ") + behind.name().toStdString());
+      QImage shot(status->size(), QImage::Format_ARGB32);
+      shot.fill(behind);
+      {
+        QPainter painter(&shot);
+        Window->lbStatusPaint(painter);
+      }
+      // The band's own colour above the text's line, then the text against it.
+      const int width = QFontMetrics(status->font()).horizontalAdvance(status->text());
+      const QColor band = shot.pixelColor(width / 2, 0);
+      const QRect text(0, 0, width, shot.height());
+      EXPECT_GE(MaxContrast(shot, band, text), 4.5) << band.name().toStdString();
+    }
+  }
+}
+
+// A text field stands out from the panel it lies on: its edge at 3:1 against the panel, measured from the
+// pixels, in either look.
+TEST_F(MainWindowLooksTest, TextFields_Should_StandOutFromThePanel) {
+  ASSERT_NE(MakeInLook(false), nullptr);
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    Window->findChild<QAction*>(QString::fromLatin1(dark ? "mnuViewUIDark" : "mnuViewUILight"))->trigger();
+    QCoreApplication::processEvents();
+    QWidget host;
+    host.setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(8, 8, 8, 8);
+    auto* field = new QLineEdit(QStringLiteral("120"), &host);
+    column->addWidget(field);
+    auto* other = new QLineEdit(&host);
+    column->addWidget(other);
+    host.resize(160, 80);
+    host.show();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    const QImage shot = host.grab().toImage();
+    const qreal r = shot.devicePixelRatio();
+    const QColor panel = host.palette().color(QPalette::Window);
+    EXPECT_EQ(shot.pixelColor(1, 1), panel);
+    // The field's top and left edges, where the frame lies.
+    const QRect at(field->mapTo(&host, QPoint(0, 0)) * r, field->size() * r);
+    EXPECT_GE(MaxContrast(shot, panel, QRect(at.left() + int(4 * r), at.top(), at.width() - int(8 * r), int(2 * r))), 3.0);
+    EXPECT_GE(MaxContrast(shot, panel, QRect(at.left(), at.top() + int(4 * r), int(2 * r), at.height() - int(8 * r))), 3.0);
   }
 }
 
