@@ -2029,10 +2029,6 @@
         <translation>Element umbenennen</translation>
     </message>
     <message>
-        <source>%1 objects selected</source>
-        <translation>%1 Objekte ausgewählt</translation>
-    </message>
-    <message>
         <source>Element Name</source>
         <translation>Elementname</translation>
     </message>
@@ -2075,6 +2071,20 @@
     <message>
         <source>Element is hidden when offline</source>
         <translation>Element ist offline ausgeblendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2936,16 +2946,8 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>&amp;Zuletzt verwendet</translation>
     </message>
     <message>
-        <source>Clear Menu</source>
-        <translation>Liste leeren</translation>
-    </message>
-    <message>
         <source>C&amp;lose</source>
         <translation>S&amp;chließen</translation>
-    </message>
-    <message>
-        <source>Manage Favorites and Defaults</source>
-        <translation>Favoriten und Standardformate verwalten</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
@@ -2964,72 +2966,16 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>&amp;Element suchen...</translation>
     </message>
     <message>
-        <source>Arrange</source>
-        <translation>Anordnen</translation>
-    </message>
-    <message>
-        <source>Fill Picture Frame</source>
-        <translation>Bildrahmen ausfüllen</translation>
-    </message>
-    <message>
-        <source>Keep within Frame Borders</source>
-        <translation>Innerhalb der Rahmenränder halten</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Top)</source>
-        <translation>Am Rahmen ausrichten (oben)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Left)</source>
-        <translation>Am Rahmen ausrichten (links)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Right)</source>
-        <translation>Am Rahmen ausrichten (rechts)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Bottom)</source>
-        <translation>Am Rahmen ausrichten (unten)</translation>
-    </message>
-    <message>
-        <source>Sequence</source>
-        <translation>Reihenfolge</translation>
-    </message>
-    <message>
-        <source>Change Image</source>
-        <translation>Bild ändern</translation>
-    </message>
-    <message>
         <source>&amp;Group</source>
         <translation>&amp;Gruppieren</translation>
-    </message>
-    <message>
-        <source>U&amp;ngroup</source>
-        <translation>Gruppierung auf&amp;heben</translation>
-    </message>
-    <message>
-        <source>Flip</source>
-        <translation>Spiegeln</translation>
     </message>
     <message>
         <source>Combine Shapes</source>
         <translation>Formen vereinigen</translation>
     </message>
     <message>
-        <source>Subtract Shapes</source>
-        <translation>Formen subtrahieren</translation>
-    </message>
-    <message>
-        <source>Intersect Shapes</source>
-        <translation>Formen schneiden</translation>
-    </message>
-    <message>
         <source>Add to Fa&amp;vorites</source>
         <translation>Zu Fa&amp;voriten hinzufügen</translation>
-    </message>
-    <message>
-        <source>Set Format as &amp;Default</source>
-        <translation>Format als &amp;Standard festlegen</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -3038,10 +2984,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>&amp;Fit in Window</source>
         <translation>&amp;In Fenster einpassen</translation>
-    </message>
-    <message>
-        <source>User Interface</source>
-        <translation>Benutzeroberfläche</translation>
     </message>
     <message>
         <source>Show &amp;Toolbar Icons and Text</source>
@@ -3150,10 +3092,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>Unable to share &quot;%1&quot;. An unexpected error occurred.</source>
         <translation>&quot;%1&quot; kann nicht geteilt werden. Ein unerwarteter Fehler ist aufgetreten.</translation>
-    </message>
-    <message>
-        <source>%1 objects selected</source>
-        <translation>%1 Objekte ausgewählt</translation>
     </message>
     <message>
         <source>%1, X=%2  Y=%3  W=%4  H=%5  Rotation=%6°</source>
@@ -3520,6 +3458,188 @@ The image has been loaded, but you cannot edit individual elements of this image
     <message>
         <source>The language could not be stored in the settings folder. Zorbix keeps its current language at the next start.</source>
         <translation>Die Sprache konnte nicht im Einstellungsordner gespeichert werden. Zorbix behält beim nächsten Start seine bisherige Sprache.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Manage Fa&amp;vorites and Defaults</source>
+        <translation>Fa&amp;voriten und Standardformate verwalten</translation>
+    </message>
+    <message>
+        <source>&amp;User Interface</source>
+        <translation>&amp;Benutzeroberfläche</translation>
+    </message>
+    <message>
+        <source>Copy as &amp;Image</source>
+        <translation>Als &amp;Bild kopieren</translation>
+    </message>
+    <message>
+        <source>Arrang&amp;e</source>
+        <translation>An&amp;ordnen</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>In den &amp;Vordergrund</translation>
+    </message>
+    <message>
+        <source>Bring For&amp;ward</source>
+        <translation>Eine Ebene nach vo&amp;rne</translation>
+    </message>
+    <message>
+        <source>Move Bac&amp;kward</source>
+        <translation>Eine Ebene nach &amp;hinten</translation>
+    </message>
+    <message>
+        <source>Move to &amp;Back</source>
+        <translation>In den Hin&amp;tergrund</translation>
+    </message>
+    <message>
+        <source>Fill &amp;Picture Frame</source>
+        <translation>&amp;Bildrahmen ausfüllen</translation>
+    </message>
+    <message>
+        <source>Keep w&amp;ithin Frame Borders</source>
+        <translation>&amp;Innerhalb der Rahmenränder halten</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Top)</source>
+        <translation>Am Rahmen ausrichten (&amp;oben)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Left)</source>
+        <translation>Am Rahmen ausrichten (&amp;links)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Right)</source>
+        <translation>Am Rahmen ausrichten (r&amp;echts)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (Botto&amp;m)</source>
+        <translation>Am Rahmen ausrichten (&amp;unten)</translation>
+    </message>
+    <message>
+        <source>&amp;Center Selection on Parent</source>
+        <translation>Aus&amp;wahl im übergeordneten Element zentrieren</translation>
+    </message>
+    <message>
+        <source>Align T&amp;op Borders</source>
+        <translation>Obere &amp;Kanten ausrichten</translation>
+    </message>
+    <message>
+        <source>Align L&amp;eft Borders</source>
+        <translation>Li&amp;nke Kanten ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Ri&amp;ght Borders</source>
+        <translation>Re&amp;chte Kanten ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Bottom Bor&amp;ders</source>
+        <translation>Untere Kanten &amp;ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Horizontally Centered</source>
+        <translation>Hori&amp;zontal zentriert ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Vertically Centered</source>
+        <translation>Vertikal zentriert au&amp;srichten</translation>
+    </message>
+    <message>
+        <source>&amp;Sequence</source>
+        <translation>Reihen&amp;folge</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Sequence (No Spaces)</source>
+        <translation>&amp;Horizontale Reihe (ohne Abstand)</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Sequence (No Spaces)</source>
+        <translation>&amp;Vertikale Reihe (ohne Abstand)</translation>
+    </message>
+    <message>
+        <source>Hori&amp;zontal Sequence (Space Equally)</source>
+        <translation>Hori&amp;zontale Reihe (gleiche Abstände)</translation>
+    </message>
+    <message>
+        <source>Ve&amp;rtical Sequence (Space Equally)</source>
+        <translation>Ve&amp;rtikale Reihe (gleiche Abstände)</translation>
+    </message>
+    <message>
+        <source>C&amp;hange Image</source>
+        <translation>Bild än&amp;dern</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;File...</source>
+        <translation>Bild aus &amp;Datei ersetzen...</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;Clipboard</source>
+        <translation>Bild aus &amp;Zwischenablage ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Physically Resize Image...</source>
+        <translation>Bild &amp;physisch skalieren...</translation>
+    </message>
+    <message>
+        <source>Position, &amp;Size and Name...</source>
+        <translation>&amp;Position, Größe und Name...</translation>
+    </message>
+    <message>
+        <source>Ungr&amp;oup</source>
+        <translation>Gruppierung auf&amp;heben</translation>
+    </message>
+    <message>
+        <source>F&amp;lip</source>
+        <translation>Sp&amp;iegeln</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontally</source>
+        <translation>&amp;Horizontal</translation>
+    </message>
+    <message>
+        <source>&amp;Vertically</source>
+        <translation>&amp;Vertikal</translation>
+    </message>
+    <message>
+        <source>Com&amp;bine Shapes</source>
+        <translation>For&amp;men vereinigen</translation>
+    </message>
+    <message>
+        <source>&amp;Add Shapes</source>
+        <translation>Formen &amp;addieren</translation>
+    </message>
+    <message>
+        <source>&amp;Subtract Shapes</source>
+        <translation>Formen &amp;subtrahieren</translation>
+    </message>
+    <message>
+        <source>&amp;Intersect Shapes</source>
+        <translation>Formen s&amp;chneiden</translation>
+    </message>
+    <message>
+        <source>&amp;XOR Combine</source>
+        <translation>&amp;XOR-Kombination</translation>
+    </message>
+    <message>
+        <source>Set For&amp;mat as Default</source>
+        <translation>Format als &amp;Standard festlegen</translation>
     </message>
 </context>
 <context>

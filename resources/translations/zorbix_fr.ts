@@ -2029,10 +2029,6 @@
         <translation>Renommer l&apos;élément</translation>
     </message>
     <message>
-        <source>%1 objects selected</source>
-        <translation>%1 objets sélectionnés</translation>
-    </message>
-    <message>
         <source>Element Name</source>
         <translation>Nom de l&apos;élément</translation>
     </message>
@@ -2075,6 +2071,20 @@
     <message>
         <source>Element is hidden when offline</source>
         <translation>L&apos;élément est masqué hors ligne</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2936,16 +2946,8 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>Fichiers &amp;récents</translation>
     </message>
     <message>
-        <source>Clear Menu</source>
-        <translation>Effacer la liste</translation>
-    </message>
-    <message>
         <source>C&amp;lose</source>
         <translation>&amp;Fermer</translation>
-    </message>
-    <message>
-        <source>Manage Favorites and Defaults</source>
-        <translation>Gérer les favoris et les formats par défaut</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
@@ -2964,72 +2966,16 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>Rec&amp;hercher un élément...</translation>
     </message>
     <message>
-        <source>Arrange</source>
-        <translation>Organiser</translation>
-    </message>
-    <message>
-        <source>Fill Picture Frame</source>
-        <translation>Remplir le cadre de l&apos;image</translation>
-    </message>
-    <message>
-        <source>Keep within Frame Borders</source>
-        <translation>Garder dans les bords du cadre</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Top)</source>
-        <translation>Aligner sur le cadre (haut)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Left)</source>
-        <translation>Aligner sur le cadre (gauche)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Right)</source>
-        <translation>Aligner sur le cadre (droite)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Bottom)</source>
-        <translation>Aligner sur le cadre (bas)</translation>
-    </message>
-    <message>
-        <source>Sequence</source>
-        <translation>Séquence</translation>
-    </message>
-    <message>
-        <source>Change Image</source>
-        <translation>Changer l&apos;image</translation>
-    </message>
-    <message>
         <source>&amp;Group</source>
         <translation>&amp;Grouper</translation>
-    </message>
-    <message>
-        <source>U&amp;ngroup</source>
-        <translation>&amp;Dissocier</translation>
-    </message>
-    <message>
-        <source>Flip</source>
-        <translation>Retourner</translation>
     </message>
     <message>
         <source>Combine Shapes</source>
         <translation>Combiner les formes</translation>
     </message>
     <message>
-        <source>Subtract Shapes</source>
-        <translation>Soustraire les formes</translation>
-    </message>
-    <message>
-        <source>Intersect Shapes</source>
-        <translation>Intersection des formes</translation>
-    </message>
-    <message>
         <source>Add to Fa&amp;vorites</source>
         <translation>Ajouter aux fa&amp;voris</translation>
-    </message>
-    <message>
-        <source>Set Format as &amp;Default</source>
-        <translation>Définir le &amp;format par défaut</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -3038,10 +2984,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>&amp;Fit in Window</source>
         <translation>&amp;Ajuster à la fenêtre</translation>
-    </message>
-    <message>
-        <source>User Interface</source>
-        <translation>Interface utilisateur</translation>
     </message>
     <message>
         <source>Show &amp;Toolbar Icons and Text</source>
@@ -3150,10 +3092,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>Unable to share &quot;%1&quot;. An unexpected error occurred.</source>
         <translation>Impossible de partager « %1 ». Une erreur inattendue s&apos;est produite.</translation>
-    </message>
-    <message>
-        <source>%1 objects selected</source>
-        <translation>%1 objets sélectionnés</translation>
     </message>
     <message>
         <source>%1, X=%2  Y=%3  W=%4  H=%5  Rotation=%6°</source>
@@ -3520,6 +3458,188 @@ The image has been loaded, but you cannot edit individual elements of this image
     <message>
         <source>The language could not be stored in the settings folder. Zorbix keeps its current language at the next start.</source>
         <translation>La langue n&apos;a pas pu être enregistrée dans le dossier des paramètres. Zorbix garde sa langue actuelle au prochain démarrage.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>&amp;Effacer la liste</translation>
+    </message>
+    <message>
+        <source>Manage Fa&amp;vorites and Defaults</source>
+        <translation>Gérer les fa&amp;voris et les formats par défaut</translation>
+    </message>
+    <message>
+        <source>&amp;User Interface</source>
+        <translation>&amp;Interface utilisateur</translation>
+    </message>
+    <message>
+        <source>Copy as &amp;Image</source>
+        <translation>Copier en tant qu&apos;&amp;image</translation>
+    </message>
+    <message>
+        <source>Arrang&amp;e</source>
+        <translation>Organis&amp;er</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>Mettre au &amp;premier plan</translation>
+    </message>
+    <message>
+        <source>Bring For&amp;ward</source>
+        <translation>&amp;Avancer</translation>
+    </message>
+    <message>
+        <source>Move Bac&amp;kward</source>
+        <translation>&amp;Reculer</translation>
+    </message>
+    <message>
+        <source>Move to &amp;Back</source>
+        <translation>&amp;Mettre à l&apos;arrière-plan</translation>
+    </message>
+    <message>
+        <source>Fill &amp;Picture Frame</source>
+        <translation>Remplir le cadre de l&apos;&amp;image</translation>
+    </message>
+    <message>
+        <source>Keep w&amp;ithin Frame Borders</source>
+        <translation>Garder dans les b&amp;ords du cadre</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Top)</source>
+        <translation>Aligner sur le cadre (&amp;haut)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Left)</source>
+        <translation>Aligner sur le cadre (&amp;gauche)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Right)</source>
+        <translation>Aligner sur le cadre (&amp;droite)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (Botto&amp;m)</source>
+        <translation>Aligner sur le cadre (&amp;bas)</translation>
+    </message>
+    <message>
+        <source>&amp;Center Selection on Parent</source>
+        <translation>&amp;Centrer la sélection sur le parent</translation>
+    </message>
+    <message>
+        <source>Align T&amp;op Borders</source>
+        <translation>Aligner les bords &amp;supérieurs</translation>
+    </message>
+    <message>
+        <source>Align L&amp;eft Borders</source>
+        <translation>Aligner &amp;les bords gauches</translation>
+    </message>
+    <message>
+        <source>Align Ri&amp;ght Borders</source>
+        <translation>Aligner les bords droi&amp;ts</translation>
+    </message>
+    <message>
+        <source>Align Bottom Bor&amp;ders</source>
+        <translation>Aligner les bords in&amp;férieurs</translation>
+    </message>
+    <message>
+        <source>Align &amp;Horizontally Centered</source>
+        <translation>Centrer hori&amp;zontalement</translation>
+    </message>
+    <message>
+        <source>Align &amp;Vertically Centered</source>
+        <translation>Centrer &amp;verticalement</translation>
+    </message>
+    <message>
+        <source>&amp;Sequence</source>
+        <translation>Sé&amp;quence</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Sequence (No Spaces)</source>
+        <translation>Séquence &amp;horizontale (sans espace)</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Sequence (No Spaces)</source>
+        <translation>Séquence &amp;verticale (sans espace)</translation>
+    </message>
+    <message>
+        <source>Hori&amp;zontal Sequence (Space Equally)</source>
+        <translation>Séquence hori&amp;zontale (espacement égal)</translation>
+    </message>
+    <message>
+        <source>Ve&amp;rtical Sequence (Space Equally)</source>
+        <translation>Séquence ve&amp;rticale (espacement égal)</translation>
+    </message>
+    <message>
+        <source>C&amp;hange Image</source>
+        <translation>Changer l&apos;i&amp;mage</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;File...</source>
+        <translation>Remplacer l&apos;image à partir d&apos;un &amp;fichier...</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;Clipboard</source>
+        <translation>Remplacer l&apos;image à partir du &amp;presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Physically Resize Image...</source>
+        <translation>&amp;Redimensionner physiquement l&apos;image...</translation>
+    </message>
+    <message>
+        <source>Position, &amp;Size and Name...</source>
+        <translation>Position, tai&amp;lle et nom...</translation>
+    </message>
+    <message>
+        <source>Ungr&amp;oup</source>
+        <translation>&amp;Dissocier</translation>
+    </message>
+    <message>
+        <source>F&amp;lip</source>
+        <translation>Reto&amp;urner</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontally</source>
+        <translation>&amp;Horizontalement</translation>
+    </message>
+    <message>
+        <source>&amp;Vertically</source>
+        <translation>&amp;Verticalement</translation>
+    </message>
+    <message>
+        <source>Com&amp;bine Shapes</source>
+        <translation>Com&amp;biner les formes</translation>
+    </message>
+    <message>
+        <source>&amp;Add Shapes</source>
+        <translation>&amp;Additionner les formes</translation>
+    </message>
+    <message>
+        <source>&amp;Subtract Shapes</source>
+        <translation>&amp;Soustraire les formes</translation>
+    </message>
+    <message>
+        <source>&amp;Intersect Shapes</source>
+        <translation>&amp;Intersection des formes</translation>
+    </message>
+    <message>
+        <source>&amp;XOR Combine</source>
+        <translation>Combinaison &amp;XOR</translation>
+    </message>
+    <message>
+        <source>Set For&amp;mat as Default</source>
+        <translation>Définir le &amp;format par défaut</translation>
     </message>
 </context>
 <context>
