@@ -2,6 +2,7 @@
 #include "tools/helpviewer/help_file.h"
 #include "tools/helpviewer/help_window.h"
 
+#include "support/host/widget_driver.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -415,6 +416,83 @@ TEST(HelpWindow, ThePagesFollowTheDarkLook) {
   EXPECT_GT(headingLightness(), 128);
   window.SetDark(false);
   EXPECT_LT(headingLightness(), 128);
+}
+
+// Esc and Ctrl+W close the viewer, wherever the keyboard focus is in it.
+TEST(HelpWindow, EscAndCtrlW_Should_CloseTheViewer) {
+  struct TCase {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    bool InSearch;
+  };
+  for (const TCase c : {TCase{Qt::Key_Escape, {}, false}, TCase{Qt::Key_W, Qt::ControlModifier, false},
+                        TCase{Qt::Key_Escape, {}, true}}) {
+    SCOPED_TRACE(c.Key);
+    THelpWindow window;
+    window.Show(ParseHelpCommand(QStringLiteral("quillet://") + HelpFile));
+    window.show();
+    QWidget* target = c.InSearch ? static_cast<QWidget*>(window.SearchBox()) : window.ContentsList();
+    zbtest::TWidgetDriver::Focus(target);
+    ASSERT_TRUE(window.isVisible());
+    zbtest::TWidgetDriver driver;
+    driver.Key(c.Key, c.Modifiers, QString(), target);
+    EXPECT_FALSE(window.isVisible());
+  }
+}
+
+// Without a place kept from an earlier start the viewer opens centred where the pointer is (over the
+// editor that asked), whole on the screen's free area; a kept place wins.
+TEST(HelpWindow, TheFirstStart_Should_OpenAroundThePointer_InsideTheScreen) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect free = screen->availableGeometry();
+  {
+    THelpWindow window(nullptr, zbtest::TempDir() + QStringLiteral("/none.ini"));
+    window.resize(300, 200);
+    const QPoint middle = free.center();
+    window.PlaceAround(middle);
+    EXPECT_LE((window.frameGeometry().center() - middle).manhattanLength(), 4);
+  }
+  {
+    THelpWindow window;
+    window.resize(300, 200);
+    window.PlaceAround(free.bottomRight());
+    EXPECT_TRUE(free.contains(window.frameGeometry())) << window.x() << "," << window.y();
+  }
+  const QString settings = zbtest::TempDir() + QStringLiteral("/Tolvex.ini");
+  {
+    THelpWindow window(nullptr, settings);
+    window.move(free.topLeft() + QPoint(30, 40));
+    window.SaveState();
+  }
+  THelpWindow again(nullptr, settings);
+  const QPoint kept = again.pos();
+  again.PlaceAround(free.center());
+  EXPECT_EQ(again.pos(), kept);
+}
+
+// Every title of the contents shows whole: the list is as wide as its longest title at the first start,
+// and no title is cut.
+TEST(HelpWindow, TheContentsList_Should_ShowEveryTitleWhole) {
+  for (const char* language : {"", "de", "fr"}) {
+    SCOPED_TRACE(language);
+    THelpWindow window;
+    window.SetLanguage(QString::fromLatin1(language));
+    window.Show(ParseHelpCommand(QStringLiteral("quillet://") + HelpFile));
+    window.show();
+    QCoreApplication::processEvents();
+    QTreeWidget* list = window.ContentsList();
+    int items = 0;
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+      ++items;
+      const QRect shown = list->visualItemRect(*it);
+      const int needed = QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0));
+      EXPECT_GE(list->viewport()->width() - shown.left(), needed) << (*it)->text(0).toStdString();
+      EXPECT_GE(list->columnWidth(0) - list->indentation() * ((*it)->parent() ? 1 : 0), needed)
+          << (*it)->text(0).toStdString();
+    }
+    EXPECT_GT(items, 30);
+  }
 }
 
 // --- The program on a real display -------------------------------------------------------------------------
