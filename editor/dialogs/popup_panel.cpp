@@ -1,12 +1,14 @@
 #include "editor/dialogs/popup_panel.h"
 
 #include "editor/dialogs/kit_guards.h"
+#include "platform/os/compositing.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -14,7 +16,11 @@
 
 TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("PopupControl"));
-  setAttribute(Qt::WA_TranslucentBackground);
+  // The shadow needs a desktop that blends translucent windows: without one its margin would show black,
+  // and the popup draws a plain edge in the look's colours around the frame instead.
+  FTranslucent = DesktopBlendsTranslucentWindows();
+  if (FTranslucent) setAttribute(Qt::WA_TranslucentBackground);
+  else setAutoFillBackground(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
   FFrame = new QWidget(this);
@@ -24,6 +30,7 @@ TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Framele
   FFrameLayout = new QVBoxLayout(FFrame);
   FFrameLayout->setContentsMargins(0, 0, 0, 0);
   FFrameLayout->setSpacing(0);
+  if (!FTranslucent) return;
   auto* shadow = new QGraphicsDropShadowEffect(FFrame);
   const double distance = 2, direction = 45 * M_PI / 180;
   shadow->setOffset(distance * std::cos(direction), distance * std::sin(direction));
@@ -33,6 +40,15 @@ TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::Framele
 }
 
 TPopupPanel::~TPopupPanel() { GiveContentBack(); }
+
+void TPopupPanel::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (FTranslucent) return;
+  // The margin in the window's colour within a thin edge of the look's frame colour.
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 void TPopupPanel::Popup(QWidget* content, QWidget* target, TPlacement placement) {
   if (content && content != FContent) {

@@ -6,6 +6,7 @@
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/kit_dialog.h"
+#include "editor/dialogs/popup_panel.h"
 #include "editor/dialogs/thumbnail_grid.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
@@ -16,6 +17,7 @@
 #include "platform/stream.h"
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
+#include "platform/os/compositing.h"
 #include "platform/shapes.h"
 #include "support/contrast.h"
 
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -442,6 +445,42 @@ TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
     const QRectF cell = quick->ListItems(i)->BoundsRect().translated(at.x(), at.y() - quick->verticalScrollBar()->value());
     EXPECT_LT(rows.pixelColor(int((cell.left() + 7) * ratio), int((cell.top() + 7) * ratio)).lightness(), 128) << i;
   }
+}
+
+// On a desktop without a compositing manager (the virtual display runs none) a popup's shadow margin would
+// show black: the popup draws its margin in the window's colour instead. Screenshot: popup_no_compositor.png.
+TEST(LooksX11, APopupWithoutACompositor_Should_DrawNoBlackFrame) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  ASSERT_FALSE(DesktopBlendsTranslucentWindows()) << "the virtual display runs no compositing manager";
+  QWidget form;
+  form.resize(320, 240);
+  auto* content = new QWidget(&form);
+  content->resize(160, 100);
+  content->setAutoFillBackground(true);
+  content->hide();
+  auto* anchor = new QWidget(&form);
+  anchor->setGeometry(20, 20, 50, 20);
+  form.show();
+  ASSERT_TRUE(WaitExposedFor(form, 0));
+  TPopupPanel popup(&form);
+  popup.Popup(content, anchor);
+  ASSERT_TRUE(WaitExposedFor(popup, 0));
+  const int m = TPopupPanel::kShadowMargin;
+  auto darkest = [&](QImage* keep) {
+    const QImage shot = popup.screen()->grabWindow(0, popup.x(), popup.y(), popup.width(), popup.height()).toImage();
+    if (keep) *keep = shot;
+    int least = 255;
+    for (int x = 0; x < shot.width(); ++x)
+      for (int y : {1, m - 1, shot.height() - m, shot.height() - 2}) least = std::min(least, shot.pixelColor(x, y).lightness());
+    return least;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  while (darkest(nullptr) < 60 && clock.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QImage shot;
+  EXPECT_GE(darkest(&shot), 60);
+  shot.save(ScreenshotFolder(QStringLiteral("view_screenshots")) + QStringLiteral("/popup_no_compositor.png"));
+  popup.ClosePopup();
 }
 
 }  // namespace
