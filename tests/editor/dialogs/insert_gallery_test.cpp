@@ -19,6 +19,7 @@
 #include "platform/stream.h"
 #include "support/host/widget_driver.h"
 #include "settings_folder.h"
+#include "support/contrast.h"
 #include "support/failing_stream.h"
 #include "support/test_support.h"
 
@@ -213,6 +214,37 @@ TEST(InsertGallery, LineThumbnails_ShowTheirStrokesInTheCell_AndEveryCellHasAToo
   popup.lbLines->ListItems(0)->SetBitmap(QImage());
   TFrmPopup::Thumbnail(popup.lbLines->ListItems(0));
   EXPECT_EQ(line->Stroke()->Thickness(), before);
+}
+
+// The callouts' thumbnails stand out from the light cell: their outline drawn wide and dark enough for 3:1,
+// measured from the pixels of each cell as the gallery draws it.
+TEST(InsertGallery, CalloutThumbnails_Should_StandOutFromTheCell) {
+  TSettingsFolder settings(QStringLiteral("gallery-callouts"));
+  TFrmPopup popup;
+  popup.EnsureGallery();
+  ASSERT_GT(popup.lbCallouts->Count(), 0);
+  const QColor ground = popup.lbCallouts->palette().color(QPalette::Base);
+  for (int i = 0; i < popup.lbCallouts->Count(); ++i) {
+    SCOPED_TRACE(i);
+    const int inner = popup.lbCallouts->CellWidth() - 12;
+    const QImage cell = TFrmPopup::Thumbnail(popup.lbCallouts->ListItems(i))
+                            .scaled(inner, inner, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
+    // An outline (or, where the body has none, the pointer), not a few dots: a row of pixels at 3:1.
+    int strong = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x)
+        strong += zbtest::ContrastRatio(zbtest::OverGround(cell.pixel(x, y), ground), ground) >= 3.0;
+    EXPECT_GE(strong, inner / 4);
+  }
+  // Drawing it for the thumbnail leaves the gallery's own callout as it was.
+  auto* callout = static_cast<TVEKObject*>(popup.lbCallouts->ListItems(0)->TagObject);
+  const TAlphaColor colour = callout->Stroke()->Color();
+  const float thickness = callout->Stroke()->Thickness();
+  popup.lbCallouts->ListItems(0)->SetBitmap(QImage());
+  TFrmPopup::Thumbnail(popup.lbCallouts->ListItems(0));
+  EXPECT_EQ(callout->Stroke()->Color(), colour);
+  EXPECT_EQ(callout->Stroke()->Thickness(), thickness);
 }
 
 TEST(InsertGallery, DarkMode_MakesLinesAndSpotlightsWhite_WithoutReadingTheArchiveAgain) {
