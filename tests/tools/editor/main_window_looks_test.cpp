@@ -18,6 +18,7 @@
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
 #include "platform/os/compositing.h"
+#include "platform/program_language.h"
 #include "platform/shapes.h"
 #include "support/contrast.h"
 
@@ -39,6 +40,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -312,6 +314,48 @@ TEST_F(MainWindowLooksTest, TheCropHintAndTheAnimationSettings_ShowWhole) {
   EXPECT_GE(details->height(), settings->height());
   Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
 }
+
+#ifdef ZB_LANGUAGE_DIR
+// In German and French, whose captions are longer, the animation settings still stand in their four rows,
+// each whole, and the block shows whole in the details area.
+TEST_F(MainWindowLooksTest, TheAnimationSettings_Should_ShowWholeInGermanAndFrench) {
+  for (const char* suffix : {"DE", "FR"}) {
+    SCOPED_TRACE(suffix);
+    QByteArray data;
+    QTranslator language;
+    ASSERT_TRUE(LoadLanguageFile(QStringLiteral(ZB_LANGUAGE_DIR "/Zorbix.") + QLatin1String(suffix), data, language));
+    QCoreApplication::installTranslator(&language);
+    {
+      TfrmVIEW* view = MakeInLook(false);
+      ASSERT_NE(view, nullptr);
+      WaitExposedFor(*Window, 200);
+      Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
+      WaitExposedFor(*Window, 200);
+      QWidget* settings = Child<QWidget>("pnlAnimationSettings");
+      ASSERT_NE(settings, nullptr);
+      ASSERT_TRUE(settings->isVisible());
+      Window->grab().save(QDir::temp().filePath(QStringLiteral("zb_ani_settings_%1.png").arg(QLatin1String(suffix))));
+      int previous = -1;
+      for (const char* name : {"btnAniTrigger", "edAniDuration", "edAniDelay", "cbAniEasing"}) {
+        auto* w = settings->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        const QRect at(w->mapTo(settings, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), settings->size()).contains(at)) << name;
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+        EXPECT_GE(at.top(), previous) << name;
+        previous = at.bottom();
+      }
+      auto* details = Child<QWidget>("pnlAniDetails");
+      ASSERT_NE(details, nullptr);
+      EXPECT_GE(details->height(), settings->height());
+      Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
+      Window.reset();
+      Userdata.reset();
+    }
+    QCoreApplication::removeTranslator(&language);
+  }
+}
+#endif
 
 // On a screen smaller than the window's first size (the test screen is 800 × 800) the first placement
 // keeps the whole window, title bar included, on the screen's free area.
