@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
         QApplication::quit();
         return;
       }
+      // The editor's look as it asks: it may have changed since the settings were stored.
+      if (command.Kind == THelpCommand::TKind::Look && command.Dark != dark) {
+        dark = command.Dark;
+        ApplyShellStyle(dark);
+        window.SetDark(dark);
+      }
       if (command.Kind == THelpCommand::TKind::Show) {
         window.Show(command);
         window.show();

@@ -129,6 +129,9 @@ TEST(HelpCommand, ParsesTheEditorsCommandLines) {
       {"QUILLET:///a?b/Zorbix.vrek", K::Show, "/a?b/Zorbix.vrek", 0},
       {"quillet://?close", K::Close, "", 0},
       {"quillet://?CLOSE", K::Close, "", 0},
+      {"quillet://?look=dark", K::Look, "", 0},
+      {"quillet://?look=LIGHT", K::Look, "", 0},
+      {"quillet://?look=grey", K::Invalid, "", 0},
       {"quillet:///x.vrek?loadcontext=abc", K::Invalid, "/x.vrek", 0},
       {"quillet://", K::Invalid, "", 0},
       {"/opt/z/Zorbix.vrek", K::Invalid, "", 0},
@@ -141,6 +144,8 @@ TEST(HelpCommand, ParsesTheEditorsCommandLines) {
       EXPECT_EQ(got.Context, c.context) << c.arg;
     }
   }
+  EXPECT_TRUE(ParseHelpCommand(QStringLiteral("quillet://?look=dark")).Dark);
+  EXPECT_FALSE(ParseHelpCommand(QStringLiteral("quillet://?look=light")).Dark);
 }
 
 TEST(HelpWindow, ShowsTheContextsPageAndSwitchesTopics) {
