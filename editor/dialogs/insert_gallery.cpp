@@ -354,11 +354,14 @@ void TFrmPopup::LoadResources(bool DarkMode) {
         spot->SetFillColor(ink);
       }
     }
-    // The cell's tooltip: its group and its place in it ("Lines 3").
-    const TSectionHeading* heading = HeadingOf(list);
-    QString group = heading ? heading->text() : QString();
-    while (!group.isEmpty() && !group.front().isLetterOrNumber()) group.remove(0, 1);
-    const QString hint = group.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(group).arg(list->Count() + 1);
+    // The cell's tooltip: the shape's name, or else its group and its place in it ("Numbering Steps 3").
+    QString hint = SGalleryShapeName(o->Name());
+    if (hint.isEmpty()) {
+      const TSectionHeading* heading = HeadingOf(list);
+      QString group = heading ? heading->text() : QString();
+      while (!group.isEmpty() && !group.front().isLetterOrNumber()) group.remove(0, 1);
+      if (!group.isEmpty()) hint = QStringLiteral("%1 %2").arg(group).arg(list->Count() + 1);
+    }
     TListBoxItem* item = list->AddThumbnail(bitmap, o, hint);
     SetupItem(list, item);
   }

@@ -1535,6 +1535,661 @@
     </message>
 </context>
 <context>
+    <name>GalleryShape</name>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>Abgerundetes Rechteck</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Dreieck</translation>
+    </message>
+    <message>
+        <source>Right triangle</source>
+        <translation>Rechtwinkliges Dreieck</translation>
+    </message>
+    <message>
+        <source>Diamond</source>
+        <translation>Raute</translation>
+    </message>
+    <message>
+        <source>Pentagon</source>
+        <translation>Fünfeck</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>Sechseck</translation>
+    </message>
+    <message>
+        <source>Octagon</source>
+        <translation>Achteck</translation>
+    </message>
+    <message>
+        <source>Parallelogram</source>
+        <translation>Parallelogramm</translation>
+    </message>
+    <message>
+        <source>Trapezoid</source>
+        <translation>Trapez</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Stern</translation>
+    </message>
+    <message>
+        <source>Rectangular callout</source>
+        <translation>Rechteckige Legende</translation>
+    </message>
+    <message>
+        <source>Rounded callout</source>
+        <translation>Abgerundete Legende</translation>
+    </message>
+    <message>
+        <source>Oval callout</source>
+        <translation>Ovale Legende</translation>
+    </message>
+    <message>
+        <source>Thought bubble</source>
+        <translation>Gedankenblase</translation>
+    </message>
+    <message>
+        <source>Line callout</source>
+        <translation>Linienlegende</translation>
+    </message>
+    <message>
+        <source>Rounded callout, pointer above</source>
+        <translation>Abgerundete Legende, Spitze oben</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Pfeil</translation>
+    </message>
+    <message>
+        <source>Double arrow</source>
+        <translation>Doppelpfeil</translation>
+    </message>
+    <message>
+        <source>Dashed arrow</source>
+        <translation>Gestrichelter Pfeil</translation>
+    </message>
+    <message>
+        <source>Dotted line</source>
+        <translation>Gepunktete Linie</translation>
+    </message>
+    <message>
+        <source>Arrow from a dot</source>
+        <translation>Pfeil mit Punkt</translation>
+    </message>
+    <message>
+        <source>Arrow with a small head</source>
+        <translation>Pfeil mit kleiner Spitze</translation>
+    </message>
+    <message>
+        <source>Arrow with a large head</source>
+        <translation>Pfeil mit großer Spitze</translation>
+    </message>
+    <message>
+        <source>Curved arrow</source>
+        <translation>Gebogener Pfeil</translation>
+    </message>
+    <message>
+        <source>Angled arrow</source>
+        <translation>Geknickter Pfeil</translation>
+    </message>
+    <message>
+        <source>Wavy arrow</source>
+        <translation>Gewellter Pfeil</translation>
+    </message>
+    <message>
+        <source>Zigzag arrow</source>
+        <translation>Zickzackpfeil</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing right</source>
+        <translation>Blockpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing down</source>
+        <translation>Blockpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing left</source>
+        <translation>Blockpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing up</source>
+        <translation>Blockpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing right</source>
+        <translation>Schmaler Blockpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing down</source>
+        <translation>Schmaler Blockpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing left</source>
+        <translation>Schmaler Blockpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing up</source>
+        <translation>Schmaler Blockpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing right</source>
+        <translation>Gekerbter Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing down</source>
+        <translation>Gekerbter Pfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing left</source>
+        <translation>Gekerbter Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing up</source>
+        <translation>Gekerbter Pfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing right</source>
+        <translation>Winkelpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing down</source>
+        <translation>Winkelpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing left</source>
+        <translation>Winkelpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing up</source>
+        <translation>Winkelpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing right</source>
+        <translation>Fünfeckpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing down</source>
+        <translation>Fünfeckpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing left</source>
+        <translation>Fünfeckpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing up</source>
+        <translation>Fünfeckpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing right</source>
+        <translation>Gestreifter Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing down</source>
+        <translation>Gestreifter Pfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing left</source>
+        <translation>Gestreifter Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing up</source>
+        <translation>Gestreifter Pfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing right</source>
+        <translation>Gleichschenkliges Dreieck, nach rechts</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing down</source>
+        <translation>Gleichschenkliges Dreieck, nach unten</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing left</source>
+        <translation>Gleichschenkliges Dreieck, nach links</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing up</source>
+        <translation>Gleichschenkliges Dreieck, nach oben</translation>
+    </message>
+    <message>
+        <source>Left-right arrow</source>
+        <translation>Pfeil nach links und rechts</translation>
+    </message>
+    <message>
+        <source>Up-down arrow</source>
+        <translation>Pfeil nach oben und unten</translation>
+    </message>
+    <message>
+        <source>Four-way arrow</source>
+        <translation>Pfeil in vier Richtungen</translation>
+    </message>
+    <message>
+        <source>Three-way arrow</source>
+        <translation>Pfeil in drei Richtungen</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing right</source>
+        <translation>Abgewinkelter Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing down</source>
+        <translation>Abgewinkelter Pfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing left</source>
+        <translation>Abgewinkelter Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing up</source>
+        <translation>Abgewinkelter Pfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>U-turn arrow</source>
+        <translation>Kehrtwendepfeil</translation>
+    </message>
+    <message>
+        <source>Circular arrow, counterclockwise</source>
+        <translation>Kreispfeil, gegen den Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Circular arrow, clockwise</source>
+        <translation>Kreispfeil, im Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Curved arrow, pointing right</source>
+        <translation>Gebogener Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Curved arrow, pointing left</source>
+        <translation>Gebogener Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>Mauszeiger</translation>
+    </message>
+    <message>
+        <source>Black pointer</source>
+        <translation>Schwarzer Mauszeiger</translation>
+    </message>
+    <message>
+        <source>Hand pointer</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>Black hand pointer</source>
+        <translation>Schwarze Hand</translation>
+    </message>
+    <message>
+        <source>Text cursor</source>
+        <translation>Textcursor</translation>
+    </message>
+    <message>
+        <source>Crosshair</source>
+        <translation>Fadenkreuz</translation>
+    </message>
+    <message>
+        <source>Move cursor</source>
+        <translation>Verschieben-Cursor</translation>
+    </message>
+    <message>
+        <source>Hourglass</source>
+        <translation>Sanduhr</translation>
+    </message>
+    <message>
+        <source>Resize left and right</source>
+        <translation>Größe ändern, links und rechts</translation>
+    </message>
+    <message>
+        <source>Resize up and down</source>
+        <translation>Größe ändern, oben und unten</translation>
+    </message>
+    <message>
+        <source>Resize diagonally</source>
+        <translation>Größe diagonal ändern</translation>
+    </message>
+    <message>
+        <source>Pointer with a click</source>
+        <translation>Mauszeiger mit Klick</translation>
+    </message>
+    <message>
+        <source>Check mark</source>
+        <translation>Häkchen</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Wolke</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Kreuz</translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <translation>Zahnrad</translation>
+    </message>
+    <message>
+        <source>Heart</source>
+        <translation>Herz</translation>
+    </message>
+    <message>
+        <source>Lightning</source>
+        <translation>Blitz</translation>
+    </message>
+    <message>
+        <source>Moon</source>
+        <translation>Mond</translation>
+    </message>
+    <message>
+        <source>Prohibited</source>
+        <translation>Verboten</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Question mark</source>
+        <translation>Fragezeichen</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>Sonne</translation>
+    </message>
+    <message>
+        <source>Oval mark</source>
+        <translation>Ovale Markierung</translation>
+    </message>
+    <message>
+        <source>Rectangular mark</source>
+        <translation>Rechteckige Markierung</translation>
+    </message>
+    <message>
+        <source>Rounded mark</source>
+        <translation>Abgerundete Markierung</translation>
+    </message>
+    <message>
+        <source>Hand-drawn circle</source>
+        <translation>Handgezeichneter Kreis</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstreichung</translation>
+    </message>
+    <message>
+        <source>Double underline</source>
+        <translation>Doppelte Unterstreichung</translation>
+    </message>
+    <message>
+        <source>Wavy underline</source>
+        <translation>Wellenlinie</translation>
+    </message>
+    <message>
+        <source>Hand-drawn arrow</source>
+        <translation>Handgezeichneter Pfeil</translation>
+    </message>
+    <message>
+        <source>Curly bracket</source>
+        <translation>Geschweifte Klammer</translation>
+    </message>
+    <message>
+        <source>Corner marks</source>
+        <translation>Eckmarken</translation>
+    </message>
+    <message>
+        <source>Highlighter, yellow</source>
+        <translation>Textmarker, gelb</translation>
+    </message>
+    <message>
+        <source>Highlighter, green</source>
+        <translation>Textmarker, grün</translation>
+    </message>
+    <message>
+        <source>Highlighter, pink</source>
+        <translation>Textmarker, rosa</translation>
+    </message>
+    <message>
+        <source>Highlighter, blue</source>
+        <translation>Textmarker, blau</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, yellow</source>
+        <translation>Breiter Textmarker, gelb</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, green</source>
+        <translation>Breiter Textmarker, grün</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, pink</source>
+        <translation>Breiter Textmarker, rosa</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, blue</source>
+        <translation>Breiter Textmarker, blau</translation>
+    </message>
+    <message>
+        <source>Spotlight, oval</source>
+        <translation>Spotlicht, oval</translation>
+    </message>
+    <message>
+        <source>Spotlight, rectangular</source>
+        <translation>Spotlicht, rechteckig</translation>
+    </message>
+    <message>
+        <source>Spotlight, rounded</source>
+        <translation>Spotlicht, abgerundet</translation>
+    </message>
+    <message>
+        <source>Spotlight, round</source>
+        <translation>Spotlicht, rund</translation>
+    </message>
+    <message>
+        <source>Torn edge, bottom</source>
+        <translation>Abgerissene Kante, unten</translation>
+    </message>
+    <message>
+        <source>Torn edge, top</source>
+        <translation>Abgerissene Kante, oben</translation>
+    </message>
+    <message>
+        <source>Torn edge, right</source>
+        <translation>Abgerissene Kante, rechts</translation>
+    </message>
+    <message>
+        <source>Torn edge, left</source>
+        <translation>Abgerissene Kante, links</translation>
+    </message>
+    <message>
+        <source>Torn edges, top and bottom</source>
+        <translation>Abgerissene Kanten, oben und unten</translation>
+    </message>
+    <message>
+        <source>Torn edges all round</source>
+        <translation>Abgerissene Kanten ringsum</translation>
+    </message>
+    <message>
+        <source>Wavy edge, bottom</source>
+        <translation>Gewellte Kante, unten</translation>
+    </message>
+    <message>
+        <source>Wavy edges, top and bottom</source>
+        <translation>Gewellte Kanten, oben und unten</translation>
+    </message>
+    <message>
+        <source>Zigzag edge, bottom</source>
+        <translation>Zickzackkante, unten</translation>
+    </message>
+    <message>
+        <source>Zigzag edges all round</source>
+        <translation>Zickzackkanten ringsum</translation>
+    </message>
+    <message>
+        <source>Wide zigzag edge, bottom</source>
+        <translation>Breite Zickzackkante, unten</translation>
+    </message>
+    <message>
+        <source>Turned-down corner</source>
+        <translation>Eselsohr</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Prozess</translation>
+    </message>
+    <message>
+        <source>Alternate process</source>
+        <translation>Alternativer Prozess</translation>
+    </message>
+    <message>
+        <source>Decision</source>
+        <translation>Verzweigung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>Predefined process</source>
+        <translation>Vordefinierter Prozess</translation>
+    </message>
+    <message>
+        <source>Internal storage</source>
+        <translation>Interner Speicher</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Multiple documents</source>
+        <translation>Mehrere Dokumente</translation>
+    </message>
+    <message>
+        <source>Terminator</source>
+        <translation>Grenzstelle</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Vorbereitung</translation>
+    </message>
+    <message>
+        <source>Manual input</source>
+        <translation>Manuelle Eingabe</translation>
+    </message>
+    <message>
+        <source>Manual operation</source>
+        <translation>Manuelle Verarbeitung</translation>
+    </message>
+    <message>
+        <source>Connector</source>
+        <translation>Verbindungsstelle</translation>
+    </message>
+    <message>
+        <source>Off-page connector</source>
+        <translation>Seitenübergreifende Verbindung</translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Punched tape</source>
+        <translation>Lochstreifen</translation>
+    </message>
+    <message>
+        <source>Summing junction</source>
+        <translation>Zusammenführung</translation>
+    </message>
+    <message>
+        <source>Or</source>
+        <translation>Oder</translation>
+    </message>
+    <message>
+        <source>Collate</source>
+        <translation>Zusammenstellen</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Auszug</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenführen</translation>
+    </message>
+    <message>
+        <source>Stored data</source>
+        <translation>Gespeicherte Daten</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Verzögerung</translation>
+    </message>
+    <message>
+        <source>Sequential access storage</source>
+        <translation>Speicher mit sequenziellem Zugriff</translation>
+    </message>
+    <message>
+        <source>Magnetic disk</source>
+        <translation>Magnetplatte</translation>
+    </message>
+    <message>
+        <source>Direct access storage</source>
+        <translation>Speicher mit direktem Zugriff</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Loop limit</source>
+        <translation>Schleifenbegrenzung</translation>
+    </message>
+    <message>
+        <source>Annotation</source>
+        <translation>Anmerkung</translation>
+    </message>
+    <message>
+        <source>Parallel mode</source>
+        <translation>Parallelmodus</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>Übertragung</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+</context>
+<context>
     <name>GifExport</name>
     <message>
         <source>Cannot write a GIF at a scale of %1 %.</source>
