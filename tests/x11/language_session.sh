@@ -2,7 +2,8 @@
 # The editor and its help in German and French, on the X display this runs on (run_x11.sh gives it one):
 #   language_session.sh ZORBIX SCREEN_GRAB SAMPLE OUT
 # For each language the editor starts with that language chosen (German in the light look, French in the
-# dark one); Ctrl+O opens Qt's file dialog in the language too (its title is Qt's own text), F1 opens the
+# dark one); Ctrl+O opens Qt's file dialog in the language too (its title is Qt's own text), Ctrl+Alt+S the
+# program's Save As dialog (its captions with access keys), F1 opens the
 # help viewer in the same language and look, its search finds pages, and quitting the editor closes the
 # viewer too. Screenshots of the windows go to OUT.
 set -euo pipefail
@@ -33,8 +34,8 @@ shot() { sleep 0.7; "$grab" "$out/$1.png" || fail "no screenshot $1"; }
 
 for lang in DE FR; do
   case $lang in
-    DE) help='^Zorbix-Hilfe' look=light word=Spotlight open='^Öffnen$' ;;
-    FR) help='^Aide de Zorbix' look=dark word=projecteur open='^Ouvrir$' ;;
+    DE) help='^Zorbix-Hilfe' look=light word=Spotlight open='^Öffnen$' saveas='^Speichern unter$' ;;
+    FR) help='^Aide de Zorbix' look=dark word=projecteur open='^Ouvrir$' saveas='^Enregistrer sous$' ;;
   esac
   own_home "$work/$lang"
   mkdir -p "$XDG_CONFIG_HOME/com.quadrel.zorbix"
@@ -57,6 +58,19 @@ for lang in DE FR; do
   deadline=$((SECONDS + 60))
   while [ -n "$(timeout 5 xdotool search --onlyvisible --name "$open" 2>/dev/null || true)" ]; do
     [ $SECONDS -lt $deadline ] || fail "$lang: Esc left the file dialog open"
+    sleep 0.2
+  done
+
+  # The program's own dialogs carry access keys in the language (underlined in the screenshot).
+  xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers ctrl+alt+s
+  dialog=$(window "$saveas" 60) || fail "$lang: Ctrl+Alt+S showed no Save As dialog"
+  shot "${lang}_save_as"
+  xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers Escape
+  deadline=$((SECONDS + 60))
+  while [ -n "$(timeout 5 xdotool search --onlyvisible --name "$saveas" 2>/dev/null || true)" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$lang: Esc left the Save As dialog open"
     sleep 0.2
   done
 
