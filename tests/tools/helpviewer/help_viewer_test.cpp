@@ -246,6 +246,26 @@ TEST(HelpFile, EveryPictureAPageShowsIsInTheFile) {
   EXPECT_GT(pictures, 30);
 }
 
+// The object-format pages show the panel with its quick formats at the size the panel gives them: cells
+// about 40 pixels high, not squashed into a strip (the tallest dark run there is a black cell's height).
+TEST(HelpFile, TheObjectFormatPicture_Should_ShowTheQuickFormatsWhole) {
+  THelpFile file;
+  ASSERT_TRUE(file.Open(HelpFile));
+  for (const QString& folder : {QString(), QStringLiteral("de/"), QStringLiteral("fr/")}) {
+    const QImage picture = QImage::fromData(file.Read(folder + QStringLiteral("pictures/format_object_shape.png")));
+    ASSERT_FALSE(picture.isNull()) << folder.toStdString();
+    int tallest = 0;
+    for (int x = 0; x < std::min(280, picture.width()); ++x) {
+      int run = 0;
+      for (int y = 28; y < std::min(190, picture.height()); ++y) {
+        run = qGray(picture.pixel(x, y)) < 90 ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+      }
+    }
+    EXPECT_GE(tallest, 25) << folder.toStdString();
+  }
+}
+
 // A small help file in two languages for the window's tests.
 QByteArray TwoLanguageHelp() {
   QImage red(4, 3, QImage::Format_RGB32);
