@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -80,6 +81,17 @@ QString LanguageCodeOf(const QString& languageFile) {
   return QString();
 }
 
+bool LoadQtTranslation(const QString& code, QTranslator& translator) {
+  if (code.isEmpty()) return false;
+  return translator.load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+QLocale LocaleForLanguage(const QString& code, const QLocale& desktop) {
+  if (code.isEmpty()) return desktop;
+  const QLocale language(code);
+  return language.language() == desktop.language() ? desktop : language;
+}
+
 QString EditorBeside(const QString& program) {
   const QFileInfo info(program);
   const QString beside = info.absolutePath() + QStringLiteral("/Zorbix");
@@ -99,5 +111,7 @@ bool TProgramLanguage::Install(const QString& program, const QString& configFile
   if (!LoadLanguageFile(file, FData, FTranslator)) return false;
   QCoreApplication::installTranslator(&FTranslator);
   FCode = LanguageCodeOf(file);
+  if (LoadQtTranslation(FCode, FQtTranslator)) QCoreApplication::installTranslator(&FQtTranslator);
+  QLocale::setDefault(LocaleForLanguage(FCode, desktop));
   return true;
 }

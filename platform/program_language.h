@@ -35,6 +35,14 @@ bool LoadLanguageFile(const QString& file, QByteArray& data, QTranslator& transl
 // "de" or "fr" for a language file of ours, empty for none.
 QString LanguageCodeOf(const QString& languageFile);
 
+// Loads Qt's own texts (file dialog, message-box buttons, key names) in the language of code ("de", "fr")
+// from Qt's translations folder, so that they follow ours; false when code is empty or Qt's file is missing.
+bool LoadQtTranslation(const QString& code, QTranslator& translator);
+
+// The locale numbers are written in under the language of code: the desktop's own when it speaks that
+// language (or code is empty), else the language's.
+QLocale LocaleForLanguage(const QString& code, const QLocale& desktop);
+
 // The editor of a program of the suite: "Zorbix" in the program's folder, or in the folder above when the
 // program lies in a "Tools" folder of its own beside the editor.
 QString EditorBeside(const QString& program);
@@ -53,5 +61,6 @@ class TProgramLanguage {
  private:
   QByteArray FData;
   QTranslator FTranslator;
+  QTranslator FQtTranslator;
   QString FCode;
 };

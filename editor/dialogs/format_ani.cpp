@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -196,10 +197,14 @@ int KindSortRank(TAnimationKind Kind) {
 }
 
 QString AniNumberText(double Value) {
-  const double r = std::round(Value * 10) / 10;
-  QString s = QString::number(r, 'f', 1);
-  if (s.endsWith(QLatin1String(".0"))) s.chop(2);
-  if (s == QLatin1String("-0")) s = QStringLiteral("0");
+  double r = std::round(Value * 10) / 10;
+  if (r == 0) r = 0;  // no "-0"
+  // The user's decimal mark; no grouping, as the list always showed.
+  QLocale locale;
+  locale.setNumberOptions(QLocale::OmitGroupSeparator);
+  QString s = locale.toString(r, 'f', 1);
+  const QString zero = locale.decimalPoint() + locale.zeroDigit();
+  if (s.endsWith(zero)) s.chop(zero.size());
   return s;
 }
 

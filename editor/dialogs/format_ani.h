@@ -51,7 +51,7 @@ class TfrmVIEW;
 QString AnimationKindName(TAnimationKind Kind);
 int AnimationKindIcon(TAnimationKind Kind);
 int KindSortRank(TAnimationKind Kind);
-// A number with at most one decimal and no trailing zeros ("0.3", "10", "-2.5").
+// A number with at most one decimal and no trailing zeros, in the default locale ("0.3", "10", "-2.5"; "0,3" in German).
 QString AniNumberText(double Value);
 
 class TfrmFormatAni : public QWidget {

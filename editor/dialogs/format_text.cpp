@@ -48,7 +48,10 @@ constexpr int AlignLeft = 20, AlignCenter = 21, AlignRight = 22, Bullets = 30, N
 constexpr int AutoSize = -1;
 }  // namespace tag
 
-constexpr TAlphaColor kMissingFontColor = 0xFFFF0000;
+// The red of a font that is not installed, legible (4.5:1) on the field of either look.
+QColor MissingFontColor(const QPalette& palette) {
+  return palette.color(QPalette::Button).lightness() < 128 ? QColor(0xFF, 0xA0, 0xA0) : QColor(0xC0, 0x00, 0x00);
+}
 const char* const kFontSizes[] = {"8",  "9",  "10", "11", "12",  "14",  "16",  "18",  "20",  "22",  "24",  "26",
                                   "28", "32", "36", "48", "60",  "72",  "84",  "96",  "120", "144", "178", "192"};
 
@@ -289,7 +292,7 @@ void TfrmFormatObject::FillFontList(const QStringList& Families) {
     cbFontName->setItemData(cbFontName->count() - 1, QFont(name), Qt::FontRole);
   }
   // The placeholder is never offered: it only shows a font that is not installed.
-  cbFontName->setItemData(0, QColor::fromRgba(kMissingFontColor), Qt::ForegroundRole);
+  cbFontName->setItemData(0, MissingFontColor(cbFontName->palette()), Qt::ForegroundRole);
   if (auto* model = qobject_cast<QStandardItemModel*>(cbFontName->model()))
     if (QStandardItem* item = model->item(0)) item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
   if (auto* view = qobject_cast<QListView*>(cbFontName->view())) view->setRowHidden(0, true);
@@ -311,7 +314,7 @@ void TfrmFormatObject::SetFontNameItem(const QString& Name) {
   QPalette palette = cbFontName->parentWidget()->palette();
   if (index == 0)
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-      palette.setColor(role, QColor::fromRgba(kMissingFontColor));
+      palette.setColor(role, MissingFontColor(palette));
   cbFontName->setPalette(palette);
 }
 

@@ -161,6 +161,7 @@ TFrmInsertAnimation::TFrmInsertAnimation(QWidget* parent) : TKitDialog(parent, k
       item->setData(Qt::UserRole + 2, QString::fromLatin1(i.Name));
     }
     lbAnimationTypes->setMinimumHeight(9 * 24);
+    lbAnimationTypes->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     l->addWidget(lbAnimationTypes);
   }
   gbProperties->setEnabled(false);
@@ -215,6 +216,8 @@ void TFrmInsertAnimation::FillElementLists(TfrmVIEW* Source) {
   cbHoverTarget->addItems(texts);
   cbClickTarget->addItems(texts);
   lbAnimatedObjects->addItems(texts);
+  // A current row from the start, so that the list shows its focus mark when Tab reaches it.
+  if (lbAnimatedObjects->count() > 0) lbAnimatedObjects->setCurrentRow(0, QItemSelectionModel::NoUpdate);
   cbHoverTarget->setCurrentIndex(-1);
   cbClickTarget->setCurrentIndex(-1);
 }

@@ -9,6 +9,7 @@
 #include "engine/format/project_reader.h"
 #include "engine/format/project_writer.h"
 #include "engine/model/bitmap_routines.h"
+#include "engine/model/callout.h"
 #include "engine/model/canvas.h"
 #include "engine/model/line.h"
 #include "engine/model/object.h"
@@ -31,6 +32,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cmath>
 
 namespace {
@@ -192,30 +194,49 @@ TSectionHeading* TFrmPopup::HeadingOf(const TThumbnailGrid* List) const {
 
 namespace {
 
-// Draws a line's stroke at least so wide while it lives, and then puts the width back.
+// The relative luminance of a colour, for its contrast with the cell.
+double Luminance(const QColor& c) {
+  auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+// Draws a line's or a callout's outline at least so wide while it lives, a callout's also dark enough to
+// stand out (4.5:1) from a light cell, and then puts the width and the colour back.
 class TStrokeFloor {
  public:
   TStrokeFloor(TVEKObject& Obj, int Size, float MinStroke) {
     auto* line = dynamic_cast<TVEKLine*>(&Obj);
-    FStroke = line && MinStroke > 0 ? line->Stroke() : nullptr;
+    const bool callout = dynamic_cast<TVEKCalloutShape*>(&Obj) != nullptr;
+    FStroke = (line || callout) && MinStroke > 0 ? Obj.Stroke() : nullptr;
     if (!FStroke) return;
+    FColor = FStroke->Color();
+    const QColor ground = QApplication::palette().color(QPalette::Base);
+    if (callout && ground.lightness() >= 128) {
+      QColor ink = QColor::fromRgba(FColor);
+      const double back = Luminance(ground);
+      for (int i = 0; i < 12 && (back + 0.05) / (Luminance(ink) + 0.05) < 4.5; ++i) ink = ink.darker(130);
+      FStroke->SetColor(ink.rgba());
+    }
     const TRectF painted = Obj.PaintRect(0, true);
     const float longest = std::max(painted.Width(), painted.Height());
     if (longest <= 0) return;
     const float f = float(Size) / longest;
+    if (FStroke->Thickness() * f >= MinStroke) return;
     FThickness = FStroke->Thickness();
-    if (FThickness * f >= MinStroke) FStroke = nullptr;
-    else FStroke->SetThickness(MinStroke / f);
+    FStroke->SetThickness(MinStroke / f);
   }
   ~TStrokeFloor() {
-    if (FStroke) FStroke->SetThickness(FThickness);
+    if (!FStroke) return;
+    FStroke->SetColor(FColor);
+    if (FThickness > 0) FStroke->SetThickness(FThickness);
   }
   TStrokeFloor(const TStrokeFloor&) = delete;
   TStrokeFloor& operator=(const TStrokeFloor&) = delete;
 
  private:
   TVEKOutlineBrush* FStroke = nullptr;
-  float FThickness = 0;
+  float FThickness = 0;  // 0: the width was not changed
+  TAlphaColor FColor = 0;
 };
 
 }  // namespace
@@ -333,11 +354,14 @@ void TFrmPopup::LoadResources(bool DarkMode) {
         spot->SetFillColor(ink);
       }
     }
-    // The cell's tooltip: its group and its place in it ("Lines 3").
-    const TSectionHeading* heading = HeadingOf(list);
-    QString group = heading ? heading->text() : QString();
-    while (!group.isEmpty() && !group.front().isLetterOrNumber()) group.remove(0, 1);
-    const QString hint = group.isEmpty() ? QString() : QStringLiteral("%1 %2").arg(group).arg(list->Count() + 1);
+    // The cell's tooltip: the shape's name, or else its group and its place in it ("Numbering Steps 3").
+    QString hint = SGalleryShapeName(o->Name());
+    if (hint.isEmpty()) {
+      const TSectionHeading* heading = HeadingOf(list);
+      QString group = heading ? heading->text() : QString();
+      while (!group.isEmpty() && !group.front().isLetterOrNumber()) group.remove(0, 1);
+      if (!group.isEmpty()) hint = QStringLiteral("%1 %2").arg(group).arg(list->Count() + 1);
+    }
     TListBoxItem* item = list->AddThumbnail(bitmap, o, hint);
     SetupItem(list, item);
   }

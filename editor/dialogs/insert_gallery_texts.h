@@ -1,6 +1,6 @@
 #pragma once
 
-// The insert gallery's texts (context "Popup").
+// The insert gallery's texts (context "Popup"; the shapes' names "GalleryShape").
 
 #include <QString>
 
@@ -12,6 +12,8 @@ QString SGallerySteps();         // "Numbering Steps"
 QString SGalleryPaper();         // "Paper Edges"
 QString SGallerySymbols();       // "Symbols"
 QString SGalleryFlowchart();     // "Flowchart"
+// What a gallery object shows, by its name ("Rounded rectangle"); empty for one without a name of its own.
+QString SGalleryShapeName(const QString& objectName);
 QString SNoFavoritesInfo();      // what the empty favourites list says
 QString SManageFavorites();      // "Manage Favorites and Defaults"
 // The favourites file was not read completely and is kept as it is.

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QPointer<QWidget>& MainWindow() {
   static QPointer<QWidget> window;
@@ -91,7 +93,8 @@ TKitDialog::TKitDialog(QWidget* parent, int helpContext)
   FHelp = new QToolButton(this);
   FHelp->setObjectName(QStringLiteral("btnHelp"));
   FHelp->setText(SHelpButton());
-  FHelp->setFocusPolicy(Qt::NoFocus);
+  // Reached with Tab like the other buttons (showing its focus mark); a click leaves the focus where it was.
+  FHelp->setFocusPolicy(Qt::TabFocus);
   ConnectGuarded(FHelp, &QToolButton::clicked, this, [this] { ShowHelp(); });
   FButtons->addWidget(FHelp);
   FButtons->addStretch(1);
@@ -103,7 +106,9 @@ QPushButton* TKitDialog::AddButton(const QString& caption, int modalResult, cons
   b->setObjectName(objectName);
   b->setAutoDefault(false);
   if (isDefault) b->setDefault(true);
-  b->setMinimumWidth(80);
+  // Room on both sides of the caption, however long the language makes it.
+  const int text = b->fontMetrics().horizontalAdvance(QString(caption).remove(QLatin1Char('&')));
+  b->setMinimumWidth(std::max(80, text + 24));
   ConnectGuarded(b, &QPushButton::clicked, this, [this, modalResult] { done(modalResult); });
   FButtons->addWidget(b);
   return b;

@@ -1,6 +1,7 @@
 #include "editor/dialogs/popup_panel.h"
 
 #include "editor/dialogs/kit_guards.h"
+#include "platform/os/compositing.h"
 #include "platform/os/desktop_session.h"
 
 #include <QCloseEvent>
@@ -8,6 +9,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -17,7 +19,11 @@
 // way to put it under its button on Wayland, where a window cannot place itself.
 TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("PopupControl"));
-  setAttribute(Qt::WA_TranslucentBackground);
+  // The shadow needs a desktop that blends translucent windows: without one its margin would show black,
+  // and the popup draws a plain edge in the look's colours around the frame instead.
+  FTranslucent = DesktopBlendsTranslucentWindows();
+  if (FTranslucent) setAttribute(Qt::WA_TranslucentBackground);
+  else setAutoFillBackground(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(kShadowMargin, kShadowMargin, kShadowMargin, kShadowMargin);
   FFrame = new QWidget(this);
@@ -27,6 +33,7 @@ TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Framel
   FFrameLayout = new QVBoxLayout(FFrame);
   FFrameLayout->setContentsMargins(0, 0, 0, 0);
   FFrameLayout->setSpacing(0);
+  if (!FTranslucent) return;
   auto* shadow = new QGraphicsDropShadowEffect(FFrame);
   const double distance = 2, direction = 45 * M_PI / 180;
   shadow->setOffset(distance * std::cos(direction), distance * std::sin(direction));
@@ -36,6 +43,15 @@ TPopupPanel::TPopupPanel(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Framel
 }
 
 TPopupPanel::~TPopupPanel() { GiveContentBack(); }
+
+void TPopupPanel::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (FTranslucent) return;
+  // The margin in the window's colour within a thin edge of the look's frame colour.
+  QPainter p(this);
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 void TPopupPanel::Popup(QWidget* content, QWidget* target, TPlacement placement) {
   if (content && content != FContent) {

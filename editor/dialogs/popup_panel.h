@@ -46,8 +46,10 @@ class TPopupPanel : public QWidget {
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  bool FTranslucent = true;  // the shadow shows: the desktop blends translucent windows
   void GiveContentBack();
 
   QWidget* FFrame;

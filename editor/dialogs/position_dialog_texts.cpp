@@ -2,9 +2,15 @@
 
 #include "platform/resource_strings.h"
 
+#include <QCoreApplication>
+
 QString SPositionCaption() { return ZB_RESSTR("Position", "Position and Size"); }
 QString SPositionRenameCaption() { return ZB_RESSTR("Position", "Rename Element"); }
-QString SPositionObjectsSelected(int n) { return ZB_RESSTR("Position", "%1 objects selected").arg(n); }
+// English chooses between its two forms here; a translation of either picks its own form by the count.
+QString SPositionObjectsSelected(int n) {
+  return n == 1 ? QCoreApplication::translate("Position", "%n object selected", nullptr, n)
+                : QCoreApplication::translate("Position", "%n objects selected", nullptr, n);
+}
 QString SPositionElementName() { return ZB_RESSTR("Position", "Element Name"); }
 QString SPositionNameNote() { return ZB_RESSTR("Position", "(Use for animations and comments)"); }
 QString SPositionDisplayNone() { return ZB_RESSTR("Position", "Element is hidden by default"); }

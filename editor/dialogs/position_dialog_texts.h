@@ -6,7 +6,7 @@
 
 QString SPositionCaption();                // "Position and Size"
 QString SPositionRenameCaption();          // "Rename Element"
-QString SPositionObjectsSelected(int n);   // "%d objects selected"
+QString SPositionObjectsSelected(int n);   // "1 object selected", "%d objects selected"
 QString SPositionElementName();            // "Element Name"
 QString SPositionNameNote();               // "(Use for animations and comments)"
 QString SPositionDisplayNone();            // "Element is hidden by default"

@@ -616,7 +616,14 @@ void TQuickFormats::QuickformatItemPaint(TListBoxItem* Item, QPainter& Canvas, c
       }
       case TVEKQuickformat::TKind::Shadow:
         Canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (!Item->Bitmap().isNull()) Canvas.drawImage(A, Item->Bitmap());
+        if (!Item->Bitmap().isNull()) {
+          Canvas.drawImage(A, Item->Bitmap());
+          // The presets' cards make a band: the last one carries it on to where the headings end.
+          const TListBoxItem* heading = FGrid->ListItems(kShadowHeader);
+          const double rest = heading ? heading->BoundsRect().right() - Item->BoundsRect().right() : 0;
+          if (cell->ShadowPreset == 4 && rest > 0)
+            Canvas.fillRect(QRectF(A.right(), A.top(), rest, A.height()), QColor::fromRgba(Item->Bitmap().pixel(0, 0)));
+        }
         break;
       case TVEKQuickformat::TKind::Shape: {
         if (!cell->ShapeObject()) break;

@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -259,6 +261,18 @@ void TFrmSaveAs::Init(const QString& AFilename, bool HasImageMod, bool HasLinks,
       Info->setItem(r, c, item);
     }
   }
+  // Each row as high as its feature's text wrapped in the narrowest first column, with room above and
+  // below it: a longer language's two lines do not touch the next row.
+  const int textWidth = Info->minimumWidth() - 90 - 90 - 150 - 2 * Info->frameWidth() - 8;
+  int rows = 0;
+  for (int r = 0; r < Info->rowCount(); ++r) {
+    const QRect need = Info->fontMetrics().boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap,
+                                                         Info->item(r, 0)->text());
+    const int height = std::max(Info->verticalHeader()->defaultSectionSize(), need.height() + 8);
+    Info->setRowHeight(r, height);
+    rows += height;
+  }
+  Info->setFixedHeight(Info->horizontalHeader()->sizeHint().height() + rows + 4);
   PlaceHighlight();
   UpdateEmbedCode();
 }

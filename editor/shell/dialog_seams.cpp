@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -36,48 +37,63 @@ const TButtonMap Buttons[] = {
 };
 
 int RealMessageDlg(const QString& text, TMsgDlgType type, uint32_t buttons) {
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(QApplication::applicationDisplayName());
-  box.setText(text);
-  switch (type) {
-    case TMsgDlgType::Warning: box.setIcon(QMessageBox::Warning); break;
-    case TMsgDlgType::Error: box.setIcon(QMessageBox::Critical); break;
-    case TMsgDlgType::Information: box.setIcon(QMessageBox::Information); break;
-    case TMsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); break;
-    case TMsgDlgType::Custom: break;
-  }
-  QMessageBox::StandardButtons set;
-  for (const auto& b : Buttons)
-    if (buttons & b.Button) set |= b.Qt;
-  if (!set) set = QMessageBox::Ok;
-  box.setStandardButtons(set);
-  box.exec();
-  const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(text, type, buttons, QApplication::activeWindow());
+  box->exec();
+  const QMessageBox::StandardButton clicked = box->standardButton(box->clickedButton());
   for (const auto& b : Buttons)
     if ((buttons & b.Button) && b.Qt == clicked) return b.Result;
   return clicked == QMessageBox::Ok ? mr::Ok : mr::Cancel;
 }
 
 TFileDialogResult RealFileDialog(const TFileDialogRequest& r, bool save) {
-  QFileDialog dialog(QApplication::activeWindow(), r.Title, r.InitialDir);
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  const QStringList filters = QtNameFilters(r.Filter);
-  dialog.setNameFilters(filters);
-  if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) dialog.selectNameFilter(filters[r.FilterIndex - 1]);
-  if (!r.DefaultExt.isEmpty()) dialog.setDefaultSuffix(r.DefaultExt);
-  if (!r.FileName.isEmpty()) dialog.selectFile(r.FileName);
+  const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(r, save, QApplication::activeWindow());
+  const QStringList filters = dialog->nameFilters();
   TFileDialogResult result;
   result.FilterIndex = r.FilterIndex;
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return result;
   result.Accepted = true;
-  result.FileName = dialog.selectedFiles().first();
-  const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+  result.FileName = dialog->selectedFiles().first();
+  const qsizetype chosen = filters.indexOf(dialog->selectedNameFilter());
   if (chosen >= 0) result.FilterIndex = int(chosen) + 1;
   return result;
 }
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, TMsgDlgType type, uint32_t buttons, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setWindowTitle(QApplication::applicationDisplayName());
+  box->setText(text);
+  switch (type) {
+    case TMsgDlgType::Warning: box->setIcon(QMessageBox::Warning); break;
+    case TMsgDlgType::Error: box->setIcon(QMessageBox::Critical); break;
+    case TMsgDlgType::Information: box->setIcon(QMessageBox::Information); break;
+    case TMsgDlgType::Confirmation: box->setIcon(QMessageBox::Question); break;
+    case TMsgDlgType::Custom: break;
+  }
+  QMessageBox::StandardButtons set;
+  for (const auto& b : Buttons)
+    if (buttons & b.Button) set |= b.Qt;
+  if (!set) set = QMessageBox::Ok;
+  box->setStandardButtons(set);
+  return box;
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& r, bool save, QWidget* parent) {
+  auto dialog = std::make_unique<QFileDialog>(parent, r.Title, r.InitialDir);
+  // Qt's own dialog matches the patterns in any letter case and speaks the program's language; a desktop's
+  // dialog may match "*.zorbx" with case and miss "A.ZORBX".
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
+  dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  const QStringList filters = QtNameFilters(r.Filter);
+  dialog->setNameFilters(filters);
+  if (r.FilterIndex >= 1 && r.FilterIndex <= filters.size()) dialog->selectNameFilter(filters[r.FilterIndex - 1]);
+  if (!r.DefaultExt.isEmpty()) dialog->setDefaultSuffix(r.DefaultExt);
+  if (!r.FileName.isEmpty()) dialog->selectFile(r.FileName);
+  return dialog;
+}
 
 QString CaseInsensitivePattern(const QString& pattern) {
   QString out;
@@ -100,10 +116,10 @@ QString CaseInsensitivePattern(const QString& pattern) {
 QStringList QtNameFilters(const QString& filter) {
   QStringList out;
   for (const auto& [description, patterns] : SplitFilter(filter)) {
-    QStringList blind;
-    for (const QString& p : patterns) blind << CaseInsensitivePattern(p.trimmed());
+    QStringList shown;
+    for (const QString& p : patterns) shown << p.trimmed().toLower();
     // Qt reads the patterns from the last parentheses; the description may hold its own.
-    out << description + QStringLiteral(" (") + blind.join(QLatin1Char(' ')) + QLatin1Char(')');
+    out << description + QStringLiteral(" (") + shown.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out;
 }

@@ -9,9 +9,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QDialog;
+class QFileDialog;
+class QMessageBox;
+class QWidget;
 
 enum class TMsgDlgType : uint8_t { Warning, Error, Information, Confirmation, Custom };
 
@@ -63,10 +67,14 @@ TFileDialogResult SaveFileDialog(const TFileDialogRequest& request);
 // Installs a responder (not owned; nullptr restores the real dialogs); returns the previous one.
 IDialogResponder* SetDialogResponder(IDialogResponder* responder);
 
-// A pipe filter as Qt's name filters ("Description (*.a *.b)"), each pattern matching any letter case:
-// the desktop's file dialogs match patterns with case here, and "*.zorbX" must still find "a.zorbx".
+// The real message box and file dialog as the routines above show them, not yet shown.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, TMsgDlgType type, uint32_t buttons, QWidget* parent);
+std::unique_ptr<QFileDialog> MakeFileDialog(const TFileDialogRequest& request, bool save, QWidget* parent);
+
+// A pipe filter as Qt's name filters ("Description (*.a *.b)"), the patterns in small letters as the file
+// dialog shows them ("*.zorbX" -> "*.zorbx"); the file dialog matches them in any letter case.
 QStringList QtNameFilters(const QString& filter);
-// "*.zorbX" -> "*.[zZ][oO][rR][bB][xX]".
+// "*.zorbX" -> "*.[zZ][oO][rR][bB][xX]", for a listing that matches with case.
 QString CaseInsensitivePattern(const QString& pattern);
 // Whether the file name matches filter number index (1 = first) of a pipe filter, in any letter case.
 bool FilterMatches(const QString& filter, int index, const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "editor/shell/launcher.h"
 #include "editor/shell/mime_apps.h"
+#include "editor/shell/userdata.h"
 #include "engine/model/text_forms.h"
 #include "platform/string_list.h"
 
@@ -149,7 +150,11 @@ void HelpCommand(const QString& command, int context) {
     const QString helpFile = HelpFilePath();
     if (!QFileInfo(viewer).isFile() || !QFileInfo(helpFile).isFile()) return;
     const QString contextPart = context != 0 ? QStringLiteral("?loadcontext=%1").arg(context) : QString();
-    Launcher().StartProgram(viewer, {QStringLiteral("quillet://") + QFileInfo(helpFile).absoluteFilePath() + contextPart});
+    QStringList arguments{QStringLiteral("quillet://") + QFileInfo(helpFile).absoluteFilePath() + contextPart};
+    // The look in effect, which the stored settings may not hold yet.
+    if (Userdata)
+      arguments << (Userdata->CurrentThemeDarkmode() ? QStringLiteral("quillet://?look=dark") : QStringLiteral("quillet://?look=light"));
+    Launcher().StartProgram(viewer, arguments);
     if (!GHelpShown) {
       static bool registered = false;
       if (!registered && QCoreApplication::instance()) {

@@ -1563,6 +1563,661 @@
     </message>
 </context>
 <context>
+    <name>GalleryShape</name>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>Abgerundetes Rechteck</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Dreieck</translation>
+    </message>
+    <message>
+        <source>Right triangle</source>
+        <translation>Rechtwinkliges Dreieck</translation>
+    </message>
+    <message>
+        <source>Diamond</source>
+        <translation>Raute</translation>
+    </message>
+    <message>
+        <source>Pentagon</source>
+        <translation>Fünfeck</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>Sechseck</translation>
+    </message>
+    <message>
+        <source>Octagon</source>
+        <translation>Achteck</translation>
+    </message>
+    <message>
+        <source>Parallelogram</source>
+        <translation>Parallelogramm</translation>
+    </message>
+    <message>
+        <source>Trapezoid</source>
+        <translation>Trapez</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Stern</translation>
+    </message>
+    <message>
+        <source>Rectangular callout</source>
+        <translation>Rechteckige Legende</translation>
+    </message>
+    <message>
+        <source>Rounded callout</source>
+        <translation>Abgerundete Legende</translation>
+    </message>
+    <message>
+        <source>Oval callout</source>
+        <translation>Ovale Legende</translation>
+    </message>
+    <message>
+        <source>Thought bubble</source>
+        <translation>Gedankenblase</translation>
+    </message>
+    <message>
+        <source>Line callout</source>
+        <translation>Linienlegende</translation>
+    </message>
+    <message>
+        <source>Rounded callout, pointer above</source>
+        <translation>Abgerundete Legende, Spitze oben</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Pfeil</translation>
+    </message>
+    <message>
+        <source>Double arrow</source>
+        <translation>Doppelpfeil</translation>
+    </message>
+    <message>
+        <source>Dashed arrow</source>
+        <translation>Gestrichelter Pfeil</translation>
+    </message>
+    <message>
+        <source>Dotted line</source>
+        <translation>Gepunktete Linie</translation>
+    </message>
+    <message>
+        <source>Arrow from a dot</source>
+        <translation>Pfeil mit Punkt</translation>
+    </message>
+    <message>
+        <source>Arrow with a small head</source>
+        <translation>Pfeil mit kleiner Spitze</translation>
+    </message>
+    <message>
+        <source>Arrow with a large head</source>
+        <translation>Pfeil mit großer Spitze</translation>
+    </message>
+    <message>
+        <source>Curved arrow</source>
+        <translation>Gebogener Pfeil</translation>
+    </message>
+    <message>
+        <source>Angled arrow</source>
+        <translation>Geknickter Pfeil</translation>
+    </message>
+    <message>
+        <source>Wavy arrow</source>
+        <translation>Gewellter Pfeil</translation>
+    </message>
+    <message>
+        <source>Zigzag arrow</source>
+        <translation>Zickzackpfeil</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing right</source>
+        <translation>Blockpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing down</source>
+        <translation>Blockpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing left</source>
+        <translation>Blockpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing up</source>
+        <translation>Blockpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing right</source>
+        <translation>Schmaler Blockpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing down</source>
+        <translation>Schmaler Blockpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing left</source>
+        <translation>Schmaler Blockpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing up</source>
+        <translation>Schmaler Blockpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing right</source>
+        <translation>Gekerbter Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing down</source>
+        <translation>Gekerbter Pfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing left</source>
+        <translation>Gekerbter Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing up</source>
+        <translation>Gekerbter Pfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing right</source>
+        <translation>Winkelpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing down</source>
+        <translation>Winkelpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing left</source>
+        <translation>Winkelpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing up</source>
+        <translation>Winkelpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing right</source>
+        <translation>Fünfeckpfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing down</source>
+        <translation>Fünfeckpfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing left</source>
+        <translation>Fünfeckpfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing up</source>
+        <translation>Fünfeckpfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing right</source>
+        <translation>Gestreifter Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing down</source>
+        <translation>Gestreifter Pfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing left</source>
+        <translation>Gestreifter Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing up</source>
+        <translation>Gestreifter Pfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing right</source>
+        <translation>Gleichschenkliges Dreieck, nach rechts</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing down</source>
+        <translation>Gleichschenkliges Dreieck, nach unten</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing left</source>
+        <translation>Gleichschenkliges Dreieck, nach links</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing up</source>
+        <translation>Gleichschenkliges Dreieck, nach oben</translation>
+    </message>
+    <message>
+        <source>Left-right arrow</source>
+        <translation>Pfeil nach links und rechts</translation>
+    </message>
+    <message>
+        <source>Up-down arrow</source>
+        <translation>Pfeil nach oben und unten</translation>
+    </message>
+    <message>
+        <source>Four-way arrow</source>
+        <translation>Pfeil in vier Richtungen</translation>
+    </message>
+    <message>
+        <source>Three-way arrow</source>
+        <translation>Pfeil in drei Richtungen</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing right</source>
+        <translation>Abgewinkelter Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing down</source>
+        <translation>Abgewinkelter Pfeil, nach unten</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing left</source>
+        <translation>Abgewinkelter Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing up</source>
+        <translation>Abgewinkelter Pfeil, nach oben</translation>
+    </message>
+    <message>
+        <source>U-turn arrow</source>
+        <translation>Kehrtwendepfeil</translation>
+    </message>
+    <message>
+        <source>Circular arrow, counterclockwise</source>
+        <translation>Kreispfeil, gegen den Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Circular arrow, clockwise</source>
+        <translation>Kreispfeil, im Uhrzeigersinn</translation>
+    </message>
+    <message>
+        <source>Curved arrow, pointing right</source>
+        <translation>Gebogener Pfeil, nach rechts</translation>
+    </message>
+    <message>
+        <source>Curved arrow, pointing left</source>
+        <translation>Gebogener Pfeil, nach links</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>Mauszeiger</translation>
+    </message>
+    <message>
+        <source>Black pointer</source>
+        <translation>Schwarzer Mauszeiger</translation>
+    </message>
+    <message>
+        <source>Hand pointer</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>Black hand pointer</source>
+        <translation>Schwarze Hand</translation>
+    </message>
+    <message>
+        <source>Text cursor</source>
+        <translation>Textcursor</translation>
+    </message>
+    <message>
+        <source>Crosshair</source>
+        <translation>Fadenkreuz</translation>
+    </message>
+    <message>
+        <source>Move cursor</source>
+        <translation>Verschieben-Cursor</translation>
+    </message>
+    <message>
+        <source>Hourglass</source>
+        <translation>Sanduhr</translation>
+    </message>
+    <message>
+        <source>Resize left and right</source>
+        <translation>Größe ändern, links und rechts</translation>
+    </message>
+    <message>
+        <source>Resize up and down</source>
+        <translation>Größe ändern, oben und unten</translation>
+    </message>
+    <message>
+        <source>Resize diagonally</source>
+        <translation>Größe diagonal ändern</translation>
+    </message>
+    <message>
+        <source>Pointer with a click</source>
+        <translation>Mauszeiger mit Klick</translation>
+    </message>
+    <message>
+        <source>Check mark</source>
+        <translation>Häkchen</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Wolke</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Kreuz</translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <translation>Zahnrad</translation>
+    </message>
+    <message>
+        <source>Heart</source>
+        <translation>Herz</translation>
+    </message>
+    <message>
+        <source>Lightning</source>
+        <translation>Blitz</translation>
+    </message>
+    <message>
+        <source>Moon</source>
+        <translation>Mond</translation>
+    </message>
+    <message>
+        <source>Prohibited</source>
+        <translation>Verboten</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Question mark</source>
+        <translation>Fragezeichen</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>Sonne</translation>
+    </message>
+    <message>
+        <source>Oval mark</source>
+        <translation>Ovale Markierung</translation>
+    </message>
+    <message>
+        <source>Rectangular mark</source>
+        <translation>Rechteckige Markierung</translation>
+    </message>
+    <message>
+        <source>Rounded mark</source>
+        <translation>Abgerundete Markierung</translation>
+    </message>
+    <message>
+        <source>Hand-drawn circle</source>
+        <translation>Handgezeichneter Kreis</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Unterstreichung</translation>
+    </message>
+    <message>
+        <source>Double underline</source>
+        <translation>Doppelte Unterstreichung</translation>
+    </message>
+    <message>
+        <source>Wavy underline</source>
+        <translation>Wellenlinie</translation>
+    </message>
+    <message>
+        <source>Hand-drawn arrow</source>
+        <translation>Handgezeichneter Pfeil</translation>
+    </message>
+    <message>
+        <source>Curly bracket</source>
+        <translation>Geschweifte Klammer</translation>
+    </message>
+    <message>
+        <source>Corner marks</source>
+        <translation>Eckmarken</translation>
+    </message>
+    <message>
+        <source>Highlighter, yellow</source>
+        <translation>Textmarker, gelb</translation>
+    </message>
+    <message>
+        <source>Highlighter, green</source>
+        <translation>Textmarker, grün</translation>
+    </message>
+    <message>
+        <source>Highlighter, pink</source>
+        <translation>Textmarker, rosa</translation>
+    </message>
+    <message>
+        <source>Highlighter, blue</source>
+        <translation>Textmarker, blau</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, yellow</source>
+        <translation>Breiter Textmarker, gelb</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, green</source>
+        <translation>Breiter Textmarker, grün</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, pink</source>
+        <translation>Breiter Textmarker, rosa</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, blue</source>
+        <translation>Breiter Textmarker, blau</translation>
+    </message>
+    <message>
+        <source>Spotlight, oval</source>
+        <translation>Spotlicht, oval</translation>
+    </message>
+    <message>
+        <source>Spotlight, rectangular</source>
+        <translation>Spotlicht, rechteckig</translation>
+    </message>
+    <message>
+        <source>Spotlight, rounded</source>
+        <translation>Spotlicht, abgerundet</translation>
+    </message>
+    <message>
+        <source>Spotlight, round</source>
+        <translation>Spotlicht, rund</translation>
+    </message>
+    <message>
+        <source>Torn edge, bottom</source>
+        <translation>Abgerissene Kante, unten</translation>
+    </message>
+    <message>
+        <source>Torn edge, top</source>
+        <translation>Abgerissene Kante, oben</translation>
+    </message>
+    <message>
+        <source>Torn edge, right</source>
+        <translation>Abgerissene Kante, rechts</translation>
+    </message>
+    <message>
+        <source>Torn edge, left</source>
+        <translation>Abgerissene Kante, links</translation>
+    </message>
+    <message>
+        <source>Torn edges, top and bottom</source>
+        <translation>Abgerissene Kanten, oben und unten</translation>
+    </message>
+    <message>
+        <source>Torn edges all round</source>
+        <translation>Abgerissene Kanten ringsum</translation>
+    </message>
+    <message>
+        <source>Wavy edge, bottom</source>
+        <translation>Gewellte Kante, unten</translation>
+    </message>
+    <message>
+        <source>Wavy edges, top and bottom</source>
+        <translation>Gewellte Kanten, oben und unten</translation>
+    </message>
+    <message>
+        <source>Zigzag edge, bottom</source>
+        <translation>Zickzackkante, unten</translation>
+    </message>
+    <message>
+        <source>Zigzag edges all round</source>
+        <translation>Zickzackkanten ringsum</translation>
+    </message>
+    <message>
+        <source>Wide zigzag edge, bottom</source>
+        <translation>Breite Zickzackkante, unten</translation>
+    </message>
+    <message>
+        <source>Turned-down corner</source>
+        <translation>Eselsohr</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Prozess</translation>
+    </message>
+    <message>
+        <source>Alternate process</source>
+        <translation>Alternativer Prozess</translation>
+    </message>
+    <message>
+        <source>Decision</source>
+        <translation>Verzweigung</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>Predefined process</source>
+        <translation>Vordefinierter Prozess</translation>
+    </message>
+    <message>
+        <source>Internal storage</source>
+        <translation>Interner Speicher</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Multiple documents</source>
+        <translation>Mehrere Dokumente</translation>
+    </message>
+    <message>
+        <source>Terminator</source>
+        <translation>Grenzstelle</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Vorbereitung</translation>
+    </message>
+    <message>
+        <source>Manual input</source>
+        <translation>Manuelle Eingabe</translation>
+    </message>
+    <message>
+        <source>Manual operation</source>
+        <translation>Manuelle Verarbeitung</translation>
+    </message>
+    <message>
+        <source>Connector</source>
+        <translation>Verbindungsstelle</translation>
+    </message>
+    <message>
+        <source>Off-page connector</source>
+        <translation>Seitenübergreifende Verbindung</translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Punched tape</source>
+        <translation>Lochstreifen</translation>
+    </message>
+    <message>
+        <source>Summing junction</source>
+        <translation>Zusammenführung</translation>
+    </message>
+    <message>
+        <source>Or</source>
+        <translation>Oder</translation>
+    </message>
+    <message>
+        <source>Collate</source>
+        <translation>Zusammenstellen</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Auszug</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Zusammenführen</translation>
+    </message>
+    <message>
+        <source>Stored data</source>
+        <translation>Gespeicherte Daten</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Verzögerung</translation>
+    </message>
+    <message>
+        <source>Sequential access storage</source>
+        <translation>Speicher mit sequenziellem Zugriff</translation>
+    </message>
+    <message>
+        <source>Magnetic disk</source>
+        <translation>Magnetplatte</translation>
+    </message>
+    <message>
+        <source>Direct access storage</source>
+        <translation>Speicher mit direktem Zugriff</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Loop limit</source>
+        <translation>Schleifenbegrenzung</translation>
+    </message>
+    <message>
+        <source>Annotation</source>
+        <translation>Anmerkung</translation>
+    </message>
+    <message>
+        <source>Parallel mode</source>
+        <translation>Parallelmodus</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>Übertragung</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+</context>
+<context>
     <name>GifExport</name>
     <message>
         <source>Cannot write a GIF at a scale of %1 %.</source>
@@ -2072,10 +2727,6 @@
         <translation>Element umbenennen</translation>
     </message>
     <message>
-        <source>%1 objects selected</source>
-        <translation>%1 Objekte ausgewählt</translation>
-    </message>
-    <message>
         <source>Element Name</source>
         <translation>Elementname</translation>
     </message>
@@ -2118,6 +2769,20 @@
     <message>
         <source>Element is hidden when offline</source>
         <translation>Element ist offline ausgeblendet</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2991,16 +3656,8 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>&amp;Zuletzt verwendet</translation>
     </message>
     <message>
-        <source>Clear Menu</source>
-        <translation>Liste leeren</translation>
-    </message>
-    <message>
         <source>C&amp;lose</source>
         <translation>S&amp;chließen</translation>
-    </message>
-    <message>
-        <source>Manage Favorites and Defaults</source>
-        <translation>Favoriten und Standardformate verwalten</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
@@ -3019,72 +3676,16 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>&amp;Element suchen...</translation>
     </message>
     <message>
-        <source>Arrange</source>
-        <translation>Anordnen</translation>
-    </message>
-    <message>
-        <source>Fill Picture Frame</source>
-        <translation>Bildrahmen ausfüllen</translation>
-    </message>
-    <message>
-        <source>Keep within Frame Borders</source>
-        <translation>Innerhalb der Rahmenränder halten</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Top)</source>
-        <translation>Am Rahmen ausrichten (oben)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Left)</source>
-        <translation>Am Rahmen ausrichten (links)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Right)</source>
-        <translation>Am Rahmen ausrichten (rechts)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Bottom)</source>
-        <translation>Am Rahmen ausrichten (unten)</translation>
-    </message>
-    <message>
-        <source>Sequence</source>
-        <translation>Reihenfolge</translation>
-    </message>
-    <message>
-        <source>Change Image</source>
-        <translation>Bild ändern</translation>
-    </message>
-    <message>
         <source>&amp;Group</source>
         <translation>&amp;Gruppieren</translation>
-    </message>
-    <message>
-        <source>U&amp;ngroup</source>
-        <translation>Gruppierung auf&amp;heben</translation>
-    </message>
-    <message>
-        <source>Flip</source>
-        <translation>Spiegeln</translation>
     </message>
     <message>
         <source>Combine Shapes</source>
         <translation>Formen vereinigen</translation>
     </message>
     <message>
-        <source>Subtract Shapes</source>
-        <translation>Formen subtrahieren</translation>
-    </message>
-    <message>
-        <source>Intersect Shapes</source>
-        <translation>Formen schneiden</translation>
-    </message>
-    <message>
         <source>Add to Fa&amp;vorites</source>
         <translation>Zu Fa&amp;voriten hinzufügen</translation>
-    </message>
-    <message>
-        <source>Set Format as &amp;Default</source>
-        <translation>Format als &amp;Standard festlegen</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -3093,10 +3694,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>&amp;Fit in Window</source>
         <translation>&amp;In Fenster einpassen</translation>
-    </message>
-    <message>
-        <source>User Interface</source>
-        <translation>Benutzeroberfläche</translation>
     </message>
     <message>
         <source>Show &amp;Toolbar Icons and Text</source>
@@ -3205,10 +3802,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>Unable to share &quot;%1&quot;. An unexpected error occurred.</source>
         <translation>&quot;%1&quot; kann nicht geteilt werden. Ein unerwarteter Fehler ist aufgetreten.</translation>
-    </message>
-    <message>
-        <source>%1 objects selected</source>
-        <translation>%1 Objekte ausgewählt</translation>
     </message>
     <message>
         <source>%1, X=%2  Y=%3  W=%4  H=%5  Rotation=%6°</source>
@@ -3591,6 +4184,188 @@ The image has been loaded, but you cannot edit individual elements of this image
     <message>
         <source>Pixelate a region: drag over the picture (P)</source>
         <translation>Bereich verpixeln: über das Bild ziehen (P)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n Objekt ausgewählt</numerusform>
+            <numerusform>%n Objekte ausgewählt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>Manage Fa&amp;vorites and Defaults</source>
+        <translation>Fa&amp;voriten und Standardformate verwalten</translation>
+    </message>
+    <message>
+        <source>&amp;User Interface</source>
+        <translation>&amp;Benutzeroberfläche</translation>
+    </message>
+    <message>
+        <source>Copy as &amp;Image</source>
+        <translation>Als &amp;Bild kopieren</translation>
+    </message>
+    <message>
+        <source>Arrang&amp;e</source>
+        <translation>An&amp;ordnen</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>In den &amp;Vordergrund</translation>
+    </message>
+    <message>
+        <source>Bring For&amp;ward</source>
+        <translation>Eine Ebene nach vo&amp;rne</translation>
+    </message>
+    <message>
+        <source>Move Bac&amp;kward</source>
+        <translation>Eine Ebene nach &amp;hinten</translation>
+    </message>
+    <message>
+        <source>Move to &amp;Back</source>
+        <translation>In den Hin&amp;tergrund</translation>
+    </message>
+    <message>
+        <source>Fill &amp;Picture Frame</source>
+        <translation>&amp;Bildrahmen ausfüllen</translation>
+    </message>
+    <message>
+        <source>Keep w&amp;ithin Frame Borders</source>
+        <translation>&amp;Innerhalb der Rahmenränder halten</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Top)</source>
+        <translation>Am Rahmen ausrichten (&amp;oben)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Left)</source>
+        <translation>Am Rahmen ausrichten (&amp;links)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Right)</source>
+        <translation>Am Rahmen ausrichten (r&amp;echts)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (Botto&amp;m)</source>
+        <translation>Am Rahmen ausrichten (&amp;unten)</translation>
+    </message>
+    <message>
+        <source>&amp;Center Selection on Parent</source>
+        <translation>Aus&amp;wahl im übergeordneten Element zentrieren</translation>
+    </message>
+    <message>
+        <source>Align T&amp;op Borders</source>
+        <translation>Obere &amp;Kanten ausrichten</translation>
+    </message>
+    <message>
+        <source>Align L&amp;eft Borders</source>
+        <translation>Li&amp;nke Kanten ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Ri&amp;ght Borders</source>
+        <translation>Re&amp;chte Kanten ausrichten</translation>
+    </message>
+    <message>
+        <source>Align Bottom Bor&amp;ders</source>
+        <translation>Untere Kanten &amp;ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Horizontally Centered</source>
+        <translation>Hori&amp;zontal zentriert ausrichten</translation>
+    </message>
+    <message>
+        <source>Align &amp;Vertically Centered</source>
+        <translation>Vertikal zentriert au&amp;srichten</translation>
+    </message>
+    <message>
+        <source>&amp;Sequence</source>
+        <translation>Reihen&amp;folge</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Sequence (No Spaces)</source>
+        <translation>&amp;Horizontale Reihe (ohne Abstand)</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Sequence (No Spaces)</source>
+        <translation>&amp;Vertikale Reihe (ohne Abstand)</translation>
+    </message>
+    <message>
+        <source>Hori&amp;zontal Sequence (Space Equally)</source>
+        <translation>Hori&amp;zontale Reihe (gleiche Abstände)</translation>
+    </message>
+    <message>
+        <source>Ve&amp;rtical Sequence (Space Equally)</source>
+        <translation>Ve&amp;rtikale Reihe (gleiche Abstände)</translation>
+    </message>
+    <message>
+        <source>C&amp;hange Image</source>
+        <translation>Bild än&amp;dern</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;File...</source>
+        <translation>Bild aus &amp;Datei ersetzen...</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;Clipboard</source>
+        <translation>Bild aus &amp;Zwischenablage ersetzen</translation>
+    </message>
+    <message>
+        <source>&amp;Physically Resize Image...</source>
+        <translation>Bild &amp;physisch skalieren...</translation>
+    </message>
+    <message>
+        <source>Position, &amp;Size and Name...</source>
+        <translation>&amp;Position, Größe und Name...</translation>
+    </message>
+    <message>
+        <source>Ungr&amp;oup</source>
+        <translation>Gruppierung auf&amp;heben</translation>
+    </message>
+    <message>
+        <source>F&amp;lip</source>
+        <translation>Sp&amp;iegeln</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontally</source>
+        <translation>&amp;Horizontal</translation>
+    </message>
+    <message>
+        <source>&amp;Vertically</source>
+        <translation>&amp;Vertikal</translation>
+    </message>
+    <message>
+        <source>Com&amp;bine Shapes</source>
+        <translation>For&amp;men vereinigen</translation>
+    </message>
+    <message>
+        <source>&amp;Add Shapes</source>
+        <translation>Formen &amp;addieren</translation>
+    </message>
+    <message>
+        <source>&amp;Subtract Shapes</source>
+        <translation>Formen &amp;subtrahieren</translation>
+    </message>
+    <message>
+        <source>&amp;Intersect Shapes</source>
+        <translation>Formen s&amp;chneiden</translation>
+    </message>
+    <message>
+        <source>&amp;XOR Combine</source>
+        <translation>&amp;XOR-Kombination</translation>
+    </message>
+    <message>
+        <source>Set For&amp;mat as Default</source>
+        <translation>Format als &amp;Standard festlegen</translation>
     </message>
 </context>
 <context>

@@ -1563,6 +1563,661 @@
     </message>
 </context>
 <context>
+    <name>GalleryShape</name>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Rounded rectangle</source>
+        <translation>Rectangle arrondi</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>Triangle</translation>
+    </message>
+    <message>
+        <source>Right triangle</source>
+        <translation>Triangle rectangle</translation>
+    </message>
+    <message>
+        <source>Diamond</source>
+        <translation>Losange</translation>
+    </message>
+    <message>
+        <source>Pentagon</source>
+        <translation>Pentagone</translation>
+    </message>
+    <message>
+        <source>Hexagon</source>
+        <translation>Hexagone</translation>
+    </message>
+    <message>
+        <source>Octagon</source>
+        <translation>Octogone</translation>
+    </message>
+    <message>
+        <source>Parallelogram</source>
+        <translation>Parallélogramme</translation>
+    </message>
+    <message>
+        <source>Trapezoid</source>
+        <translation>Trapèze</translation>
+    </message>
+    <message>
+        <source>Star</source>
+        <translation>Étoile</translation>
+    </message>
+    <message>
+        <source>Rectangular callout</source>
+        <translation>Bulle rectangulaire</translation>
+    </message>
+    <message>
+        <source>Rounded callout</source>
+        <translation>Bulle arrondie</translation>
+    </message>
+    <message>
+        <source>Oval callout</source>
+        <translation>Bulle ovale</translation>
+    </message>
+    <message>
+        <source>Thought bubble</source>
+        <translation>Bulle de pensée</translation>
+    </message>
+    <message>
+        <source>Line callout</source>
+        <translation>Légende avec trait</translation>
+    </message>
+    <message>
+        <source>Rounded callout, pointer above</source>
+        <translation>Bulle arrondie, pointe en haut</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Ligne</translation>
+    </message>
+    <message>
+        <source>Arrow</source>
+        <translation>Flèche</translation>
+    </message>
+    <message>
+        <source>Double arrow</source>
+        <translation>Flèche double</translation>
+    </message>
+    <message>
+        <source>Dashed arrow</source>
+        <translation>Flèche en tirets</translation>
+    </message>
+    <message>
+        <source>Dotted line</source>
+        <translation>Ligne pointillée</translation>
+    </message>
+    <message>
+        <source>Arrow from a dot</source>
+        <translation>Flèche partant d&apos;un point</translation>
+    </message>
+    <message>
+        <source>Arrow with a small head</source>
+        <translation>Flèche à petite pointe</translation>
+    </message>
+    <message>
+        <source>Arrow with a large head</source>
+        <translation>Flèche à grande pointe</translation>
+    </message>
+    <message>
+        <source>Curved arrow</source>
+        <translation>Flèche courbe</translation>
+    </message>
+    <message>
+        <source>Angled arrow</source>
+        <translation>Flèche coudée</translation>
+    </message>
+    <message>
+        <source>Wavy arrow</source>
+        <translation>Flèche ondulée</translation>
+    </message>
+    <message>
+        <source>Zigzag arrow</source>
+        <translation>Flèche en zigzag</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing right</source>
+        <translation>Flèche pleine, vers la droite</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing down</source>
+        <translation>Flèche pleine, vers le bas</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing left</source>
+        <translation>Flèche pleine, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Block arrow, pointing up</source>
+        <translation>Flèche pleine, vers le haut</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing right</source>
+        <translation>Flèche pleine fine, vers la droite</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing down</source>
+        <translation>Flèche pleine fine, vers le bas</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing left</source>
+        <translation>Flèche pleine fine, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Thin block arrow, pointing up</source>
+        <translation>Flèche pleine fine, vers le haut</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing right</source>
+        <translation>Flèche à encoche, vers la droite</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing down</source>
+        <translation>Flèche à encoche, vers le bas</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing left</source>
+        <translation>Flèche à encoche, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Notched arrow, pointing up</source>
+        <translation>Flèche à encoche, vers le haut</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing right</source>
+        <translation>Chevron, vers la droite</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing down</source>
+        <translation>Chevron, vers le bas</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing left</source>
+        <translation>Chevron, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Chevron, pointing up</source>
+        <translation>Chevron, vers le haut</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing right</source>
+        <translation>Flèche pentagone, vers la droite</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing down</source>
+        <translation>Flèche pentagone, vers le bas</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing left</source>
+        <translation>Flèche pentagone, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Pentagon arrow, pointing up</source>
+        <translation>Flèche pentagone, vers le haut</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing right</source>
+        <translation>Flèche rayée, vers la droite</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing down</source>
+        <translation>Flèche rayée, vers le bas</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing left</source>
+        <translation>Flèche rayée, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Striped arrow, pointing up</source>
+        <translation>Flèche rayée, vers le haut</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing right</source>
+        <translation>Triangle isocèle, vers la droite</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing down</source>
+        <translation>Triangle isocèle, vers le bas</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing left</source>
+        <translation>Triangle isocèle, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Isosceles triangle, pointing up</source>
+        <translation>Triangle isocèle, vers le haut</translation>
+    </message>
+    <message>
+        <source>Left-right arrow</source>
+        <translation>Flèche gauche-droite</translation>
+    </message>
+    <message>
+        <source>Up-down arrow</source>
+        <translation>Flèche haut-bas</translation>
+    </message>
+    <message>
+        <source>Four-way arrow</source>
+        <translation>Flèche à quatre directions</translation>
+    </message>
+    <message>
+        <source>Three-way arrow</source>
+        <translation>Flèche à trois directions</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing right</source>
+        <translation>Flèche coudée, vers la droite</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing down</source>
+        <translation>Flèche coudée, vers le bas</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing left</source>
+        <translation>Flèche coudée, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Bent arrow, pointing up</source>
+        <translation>Flèche coudée, vers le haut</translation>
+    </message>
+    <message>
+        <source>U-turn arrow</source>
+        <translation>Flèche en U</translation>
+    </message>
+    <message>
+        <source>Circular arrow, counterclockwise</source>
+        <translation>Flèche circulaire, sens antihoraire</translation>
+    </message>
+    <message>
+        <source>Circular arrow, clockwise</source>
+        <translation>Flèche circulaire, sens horaire</translation>
+    </message>
+    <message>
+        <source>Curved arrow, pointing right</source>
+        <translation>Flèche courbe, vers la droite</translation>
+    </message>
+    <message>
+        <source>Curved arrow, pointing left</source>
+        <translation>Flèche courbe, vers la gauche</translation>
+    </message>
+    <message>
+        <source>Pointer</source>
+        <translation>Pointeur</translation>
+    </message>
+    <message>
+        <source>Black pointer</source>
+        <translation>Pointeur noir</translation>
+    </message>
+    <message>
+        <source>Hand pointer</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Black hand pointer</source>
+        <translation>Main noire</translation>
+    </message>
+    <message>
+        <source>Text cursor</source>
+        <translation>Curseur de texte</translation>
+    </message>
+    <message>
+        <source>Crosshair</source>
+        <translation>Réticule</translation>
+    </message>
+    <message>
+        <source>Move cursor</source>
+        <translation>Curseur de déplacement</translation>
+    </message>
+    <message>
+        <source>Hourglass</source>
+        <translation>Sablier</translation>
+    </message>
+    <message>
+        <source>Resize left and right</source>
+        <translation>Redimensionner à gauche et à droite</translation>
+    </message>
+    <message>
+        <source>Resize up and down</source>
+        <translation>Redimensionner en haut et en bas</translation>
+    </message>
+    <message>
+        <source>Resize diagonally</source>
+        <translation>Redimensionner en diagonale</translation>
+    </message>
+    <message>
+        <source>Pointer with a click</source>
+        <translation>Pointeur avec un clic</translation>
+    </message>
+    <message>
+        <source>Check mark</source>
+        <translation>Coche</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Nuage</translation>
+    </message>
+    <message>
+        <source>Cross</source>
+        <translation>Croix</translation>
+    </message>
+    <message>
+        <source>Gear</source>
+        <translation>Engrenage</translation>
+    </message>
+    <message>
+        <source>Heart</source>
+        <translation>Cœur</translation>
+    </message>
+    <message>
+        <source>Lightning</source>
+        <translation>Éclair</translation>
+    </message>
+    <message>
+        <source>Moon</source>
+        <translation>Lune</translation>
+    </message>
+    <message>
+        <source>Prohibited</source>
+        <translation>Interdit</translation>
+    </message>
+    <message>
+        <source>Plus</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
+        <source>Question mark</source>
+        <translation>Point d&apos;interrogation</translation>
+    </message>
+    <message>
+        <source>Sun</source>
+        <translation>Soleil</translation>
+    </message>
+    <message>
+        <source>Oval mark</source>
+        <translation>Repère ovale</translation>
+    </message>
+    <message>
+        <source>Rectangular mark</source>
+        <translation>Repère rectangulaire</translation>
+    </message>
+    <message>
+        <source>Rounded mark</source>
+        <translation>Repère arrondi</translation>
+    </message>
+    <message>
+        <source>Hand-drawn circle</source>
+        <translation>Cercle à main levée</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Soulignement</translation>
+    </message>
+    <message>
+        <source>Double underline</source>
+        <translation>Double soulignement</translation>
+    </message>
+    <message>
+        <source>Wavy underline</source>
+        <translation>Soulignement ondulé</translation>
+    </message>
+    <message>
+        <source>Hand-drawn arrow</source>
+        <translation>Flèche à main levée</translation>
+    </message>
+    <message>
+        <source>Curly bracket</source>
+        <translation>Accolade</translation>
+    </message>
+    <message>
+        <source>Corner marks</source>
+        <translation>Marques d&apos;angle</translation>
+    </message>
+    <message>
+        <source>Highlighter, yellow</source>
+        <translation>Surligneur, jaune</translation>
+    </message>
+    <message>
+        <source>Highlighter, green</source>
+        <translation>Surligneur, vert</translation>
+    </message>
+    <message>
+        <source>Highlighter, pink</source>
+        <translation>Surligneur, rose</translation>
+    </message>
+    <message>
+        <source>Highlighter, blue</source>
+        <translation>Surligneur, bleu</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, yellow</source>
+        <translation>Surligneur large, jaune</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, green</source>
+        <translation>Surligneur large, vert</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, pink</source>
+        <translation>Surligneur large, rose</translation>
+    </message>
+    <message>
+        <source>Wide highlighter, blue</source>
+        <translation>Surligneur large, bleu</translation>
+    </message>
+    <message>
+        <source>Spotlight, oval</source>
+        <translation>Projecteur, ovale</translation>
+    </message>
+    <message>
+        <source>Spotlight, rectangular</source>
+        <translation>Projecteur, rectangulaire</translation>
+    </message>
+    <message>
+        <source>Spotlight, rounded</source>
+        <translation>Projecteur, arrondi</translation>
+    </message>
+    <message>
+        <source>Spotlight, round</source>
+        <translation>Projecteur, rond</translation>
+    </message>
+    <message>
+        <source>Torn edge, bottom</source>
+        <translation>Bord déchiré, en bas</translation>
+    </message>
+    <message>
+        <source>Torn edge, top</source>
+        <translation>Bord déchiré, en haut</translation>
+    </message>
+    <message>
+        <source>Torn edge, right</source>
+        <translation>Bord déchiré, à droite</translation>
+    </message>
+    <message>
+        <source>Torn edge, left</source>
+        <translation>Bord déchiré, à gauche</translation>
+    </message>
+    <message>
+        <source>Torn edges, top and bottom</source>
+        <translation>Bords déchirés, en haut et en bas</translation>
+    </message>
+    <message>
+        <source>Torn edges all round</source>
+        <translation>Bords déchirés tout autour</translation>
+    </message>
+    <message>
+        <source>Wavy edge, bottom</source>
+        <translation>Bord ondulé, en bas</translation>
+    </message>
+    <message>
+        <source>Wavy edges, top and bottom</source>
+        <translation>Bords ondulés, en haut et en bas</translation>
+    </message>
+    <message>
+        <source>Zigzag edge, bottom</source>
+        <translation>Bord en zigzag, en bas</translation>
+    </message>
+    <message>
+        <source>Zigzag edges all round</source>
+        <translation>Bords en zigzag tout autour</translation>
+    </message>
+    <message>
+        <source>Wide zigzag edge, bottom</source>
+        <translation>Bord en zigzag large, en bas</translation>
+    </message>
+    <message>
+        <source>Turned-down corner</source>
+        <translation>Coin corné</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Processus</translation>
+    </message>
+    <message>
+        <source>Alternate process</source>
+        <translation>Processus alternatif</translation>
+    </message>
+    <message>
+        <source>Decision</source>
+        <translation>Décision</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Données</translation>
+    </message>
+    <message>
+        <source>Predefined process</source>
+        <translation>Processus prédéfini</translation>
+    </message>
+    <message>
+        <source>Internal storage</source>
+        <translation>Stockage interne</translation>
+    </message>
+    <message>
+        <source>Document</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Multiple documents</source>
+        <translation>Documents multiples</translation>
+    </message>
+    <message>
+        <source>Terminator</source>
+        <translation>Terminaison</translation>
+    </message>
+    <message>
+        <source>Preparation</source>
+        <translation>Préparation</translation>
+    </message>
+    <message>
+        <source>Manual input</source>
+        <translation>Saisie manuelle</translation>
+    </message>
+    <message>
+        <source>Manual operation</source>
+        <translation>Opération manuelle</translation>
+    </message>
+    <message>
+        <source>Connector</source>
+        <translation>Connecteur</translation>
+    </message>
+    <message>
+        <source>Off-page connector</source>
+        <translation>Renvoi vers une autre page</translation>
+    </message>
+    <message>
+        <source>Card</source>
+        <translation>Carte</translation>
+    </message>
+    <message>
+        <source>Punched tape</source>
+        <translation>Bande perforée</translation>
+    </message>
+    <message>
+        <source>Summing junction</source>
+        <translation>Jonction de sommaire</translation>
+    </message>
+    <message>
+        <source>Or</source>
+        <translation>Ou</translation>
+    </message>
+    <message>
+        <source>Collate</source>
+        <translation>Assembler</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Trier</translation>
+    </message>
+    <message>
+        <source>Extract</source>
+        <translation>Extraire</translation>
+    </message>
+    <message>
+        <source>Merge</source>
+        <translation>Fusionner</translation>
+    </message>
+    <message>
+        <source>Stored data</source>
+        <translation>Données stockées</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Délai</translation>
+    </message>
+    <message>
+        <source>Sequential access storage</source>
+        <translation>Stockage à accès séquentiel</translation>
+    </message>
+    <message>
+        <source>Magnetic disk</source>
+        <translation>Disque magnétique</translation>
+    </message>
+    <message>
+        <source>Direct access storage</source>
+        <translation>Stockage à accès direct</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Affichage</translation>
+    </message>
+    <message>
+        <source>Loop limit</source>
+        <translation>Limite de boucle</translation>
+    </message>
+    <message>
+        <source>Annotation</source>
+        <translation>Annotation</translation>
+    </message>
+    <message>
+        <source>Parallel mode</source>
+        <translation>Mode parallèle</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Début</translation>
+    </message>
+    <message>
+        <source>Page</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>Transfer</source>
+        <translation>Transfert</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+</context>
+<context>
     <name>GifExport</name>
     <message>
         <source>Cannot write a GIF at a scale of %1 %.</source>
@@ -2072,10 +2727,6 @@
         <translation>Renommer l&apos;élément</translation>
     </message>
     <message>
-        <source>%1 objects selected</source>
-        <translation>%1 objets sélectionnés</translation>
-    </message>
-    <message>
         <source>Element Name</source>
         <translation>Nom de l&apos;élément</translation>
     </message>
@@ -2118,6 +2769,20 @@
     <message>
         <source>Element is hidden when offline</source>
         <translation>L&apos;élément est masqué hors ligne</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2991,16 +3656,8 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>Fichiers &amp;récents</translation>
     </message>
     <message>
-        <source>Clear Menu</source>
-        <translation>Effacer la liste</translation>
-    </message>
-    <message>
         <source>C&amp;lose</source>
         <translation>&amp;Fermer</translation>
-    </message>
-    <message>
-        <source>Manage Favorites and Defaults</source>
-        <translation>Gérer les favoris et les formats par défaut</translation>
     </message>
     <message>
         <source>&amp;Preferences...</source>
@@ -3019,72 +3676,16 @@ Note: When inserting additional objects of the same type, the new objects automa
         <translation>Rec&amp;hercher un élément...</translation>
     </message>
     <message>
-        <source>Arrange</source>
-        <translation>Organiser</translation>
-    </message>
-    <message>
-        <source>Fill Picture Frame</source>
-        <translation>Remplir le cadre de l&apos;image</translation>
-    </message>
-    <message>
-        <source>Keep within Frame Borders</source>
-        <translation>Garder dans les bords du cadre</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Top)</source>
-        <translation>Aligner sur le cadre (haut)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Left)</source>
-        <translation>Aligner sur le cadre (gauche)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Right)</source>
-        <translation>Aligner sur le cadre (droite)</translation>
-    </message>
-    <message>
-        <source>Align with Frame (Bottom)</source>
-        <translation>Aligner sur le cadre (bas)</translation>
-    </message>
-    <message>
-        <source>Sequence</source>
-        <translation>Séquence</translation>
-    </message>
-    <message>
-        <source>Change Image</source>
-        <translation>Changer l&apos;image</translation>
-    </message>
-    <message>
         <source>&amp;Group</source>
         <translation>&amp;Grouper</translation>
-    </message>
-    <message>
-        <source>U&amp;ngroup</source>
-        <translation>&amp;Dissocier</translation>
-    </message>
-    <message>
-        <source>Flip</source>
-        <translation>Retourner</translation>
     </message>
     <message>
         <source>Combine Shapes</source>
         <translation>Combiner les formes</translation>
     </message>
     <message>
-        <source>Subtract Shapes</source>
-        <translation>Soustraire les formes</translation>
-    </message>
-    <message>
-        <source>Intersect Shapes</source>
-        <translation>Intersection des formes</translation>
-    </message>
-    <message>
         <source>Add to Fa&amp;vorites</source>
         <translation>Ajouter aux fa&amp;voris</translation>
-    </message>
-    <message>
-        <source>Set Format as &amp;Default</source>
-        <translation>Définir le &amp;format par défaut</translation>
     </message>
     <message>
         <source>&amp;View</source>
@@ -3093,10 +3694,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>&amp;Fit in Window</source>
         <translation>&amp;Ajuster à la fenêtre</translation>
-    </message>
-    <message>
-        <source>User Interface</source>
-        <translation>Interface utilisateur</translation>
     </message>
     <message>
         <source>Show &amp;Toolbar Icons and Text</source>
@@ -3205,10 +3802,6 @@ Note: When inserting additional objects of the same type, the new objects automa
     <message>
         <source>Unable to share &quot;%1&quot;. An unexpected error occurred.</source>
         <translation>Impossible de partager « %1 ». Une erreur inattendue s&apos;est produite.</translation>
-    </message>
-    <message>
-        <source>%1 objects selected</source>
-        <translation>%1 objets sélectionnés</translation>
     </message>
     <message>
         <source>%1, X=%2  Y=%3  W=%4  H=%5  Rotation=%6°</source>
@@ -3591,6 +4184,188 @@ The image has been loaded, but you cannot edit individual elements of this image
     <message>
         <source>Pixelate a region: drag over the picture (P)</source>
         <translation>Pixeliser une zone : faites glisser sur l’image (P)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n object selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n objects selected</source>
+        <translation>
+            <numerusform>%n objet sélectionné</numerusform>
+            <numerusform>%n objets sélectionnés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>&amp;Effacer la liste</translation>
+    </message>
+    <message>
+        <source>Manage Fa&amp;vorites and Defaults</source>
+        <translation>Gérer les fa&amp;voris et les formats par défaut</translation>
+    </message>
+    <message>
+        <source>&amp;User Interface</source>
+        <translation>&amp;Interface utilisateur</translation>
+    </message>
+    <message>
+        <source>Copy as &amp;Image</source>
+        <translation>Copier en tant qu&apos;&amp;image</translation>
+    </message>
+    <message>
+        <source>Arrang&amp;e</source>
+        <translation>Organis&amp;er</translation>
+    </message>
+    <message>
+        <source>Bring to &amp;Front</source>
+        <translation>Mettre au &amp;premier plan</translation>
+    </message>
+    <message>
+        <source>Bring For&amp;ward</source>
+        <translation>&amp;Avancer</translation>
+    </message>
+    <message>
+        <source>Move Bac&amp;kward</source>
+        <translation>&amp;Reculer</translation>
+    </message>
+    <message>
+        <source>Move to &amp;Back</source>
+        <translation>&amp;Mettre à l&apos;arrière-plan</translation>
+    </message>
+    <message>
+        <source>Fill &amp;Picture Frame</source>
+        <translation>Remplir le cadre de l&apos;&amp;image</translation>
+    </message>
+    <message>
+        <source>Keep w&amp;ithin Frame Borders</source>
+        <translation>Garder dans les b&amp;ords du cadre</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Top)</source>
+        <translation>Aligner sur le cadre (&amp;haut)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Left)</source>
+        <translation>Aligner sur le cadre (&amp;gauche)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (&amp;Right)</source>
+        <translation>Aligner sur le cadre (&amp;droite)</translation>
+    </message>
+    <message>
+        <source>Align with Frame (Botto&amp;m)</source>
+        <translation>Aligner sur le cadre (&amp;bas)</translation>
+    </message>
+    <message>
+        <source>&amp;Center Selection on Parent</source>
+        <translation>&amp;Centrer la sélection sur le parent</translation>
+    </message>
+    <message>
+        <source>Align T&amp;op Borders</source>
+        <translation>Aligner les bords &amp;supérieurs</translation>
+    </message>
+    <message>
+        <source>Align L&amp;eft Borders</source>
+        <translation>Aligner &amp;les bords gauches</translation>
+    </message>
+    <message>
+        <source>Align Ri&amp;ght Borders</source>
+        <translation>Aligner les bords droi&amp;ts</translation>
+    </message>
+    <message>
+        <source>Align Bottom Bor&amp;ders</source>
+        <translation>Aligner les bords in&amp;férieurs</translation>
+    </message>
+    <message>
+        <source>Align &amp;Horizontally Centered</source>
+        <translation>Centrer hori&amp;zontalement</translation>
+    </message>
+    <message>
+        <source>Align &amp;Vertically Centered</source>
+        <translation>Centrer &amp;verticalement</translation>
+    </message>
+    <message>
+        <source>&amp;Sequence</source>
+        <translation>Sé&amp;quence</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontal Sequence (No Spaces)</source>
+        <translation>Séquence &amp;horizontale (sans espace)</translation>
+    </message>
+    <message>
+        <source>&amp;Vertical Sequence (No Spaces)</source>
+        <translation>Séquence &amp;verticale (sans espace)</translation>
+    </message>
+    <message>
+        <source>Hori&amp;zontal Sequence (Space Equally)</source>
+        <translation>Séquence hori&amp;zontale (espacement égal)</translation>
+    </message>
+    <message>
+        <source>Ve&amp;rtical Sequence (Space Equally)</source>
+        <translation>Séquence ve&amp;rticale (espacement égal)</translation>
+    </message>
+    <message>
+        <source>C&amp;hange Image</source>
+        <translation>Changer l&apos;i&amp;mage</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;File...</source>
+        <translation>Remplacer l&apos;image à partir d&apos;un &amp;fichier...</translation>
+    </message>
+    <message>
+        <source>Replace Image from &amp;Clipboard</source>
+        <translation>Remplacer l&apos;image à partir du &amp;presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Physically Resize Image...</source>
+        <translation>&amp;Redimensionner physiquement l&apos;image...</translation>
+    </message>
+    <message>
+        <source>Position, &amp;Size and Name...</source>
+        <translation>Position, tai&amp;lle et nom...</translation>
+    </message>
+    <message>
+        <source>Ungr&amp;oup</source>
+        <translation>&amp;Dissocier</translation>
+    </message>
+    <message>
+        <source>F&amp;lip</source>
+        <translation>Reto&amp;urner</translation>
+    </message>
+    <message>
+        <source>&amp;Horizontally</source>
+        <translation>&amp;Horizontalement</translation>
+    </message>
+    <message>
+        <source>&amp;Vertically</source>
+        <translation>&amp;Verticalement</translation>
+    </message>
+    <message>
+        <source>Com&amp;bine Shapes</source>
+        <translation>Com&amp;biner les formes</translation>
+    </message>
+    <message>
+        <source>&amp;Add Shapes</source>
+        <translation>&amp;Additionner les formes</translation>
+    </message>
+    <message>
+        <source>&amp;Subtract Shapes</source>
+        <translation>&amp;Soustraire les formes</translation>
+    </message>
+    <message>
+        <source>&amp;Intersect Shapes</source>
+        <translation>&amp;Intersection des formes</translation>
+    </message>
+    <message>
+        <source>&amp;XOR Combine</source>
+        <translation>Combinaison &amp;XOR</translation>
+    </message>
+    <message>
+        <source>Set For&amp;mat as Default</source>
+        <translation>Définir le &amp;format par défaut</translation>
     </message>
 </context>
 <context>

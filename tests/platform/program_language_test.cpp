@@ -8,8 +8,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QCoreApplication>
 #include <QTranslator>
+
+#include <string>
 
 namespace {
 
@@ -74,6 +77,40 @@ TEST(ProgramLanguage, OnlyALanguageFileLoads) {
 
 // The other programs beside the editor take their own stored choice, else the editor's, else the desktop's;
 // the language file is always the editor's (it holds every program's texts).
+// Qt's own texts come in the language of ours (Debian's Qt translations, which the set-up installs).
+TEST(ProgramLanguage, QtsOwnTranslation_Should_FollowTheLanguageCode) {
+  struct TCase {
+    const char* Code;
+    bool Loads;
+    const char* Cancel;
+  };
+  for (const TCase c : {TCase{"de", true, "Abbrechen"}, TCase{"fr", true, "Annuler"}, TCase{"", false, "Cancel"},
+                        TCase{"xx", false, "Cancel"}}) {
+    SCOPED_TRACE(c.Code);
+    QTranslator qt;
+    ASSERT_EQ(LoadQtTranslation(QString::fromLatin1(c.Code), qt), c.Loads);
+    QCoreApplication::installTranslator(&qt);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.Cancel));
+    QCoreApplication::removeTranslator(&qt);
+  }
+}
+
+// Numbers follow the language: the desktop's own locale when it speaks that language, else the language's.
+TEST(ProgramLanguage, TheLocale_Should_FollowTheLanguageUnlessTheDesktopSpeaksIt) {
+  struct TCase {
+    const char* Code;
+    const char* Desktop;
+    const char* Expected;
+  };
+  for (const TCase c : {TCase{"de", "en_US", "de_DE"}, TCase{"de", "de_AT", "de_AT"}, TCase{"fr", "de_CH", "fr_FR"},
+                        TCase{"", "de_DE", "de_DE"}, TCase{"fr", "fr_CA", "fr_CA"}}) {
+    SCOPED_TRACE(std::string(c.Code) + " on " + c.Desktop);
+    EXPECT_EQ(LocaleForLanguage(QString::fromLatin1(c.Code), QLocale(QString::fromLatin1(c.Desktop))).name(),
+              QString::fromLatin1(c.Expected));
+  }
+  EXPECT_EQ(LocaleForLanguage(QStringLiteral("de"), QLocale(QStringLiteral("en_US"))).decimalPoint(), QStringLiteral(","));
+}
+
 TEST(ProgramLanguage, AProgramBesideTheEditorTakesItsOwnChoiceThenTheEditors) {
   const QString dir = zbtest::TempDir();
   const QString editor = dir + QStringLiteral("/Zorbix");

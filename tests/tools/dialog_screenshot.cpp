@@ -1,9 +1,11 @@
 // Shows every registered dialog and panel (tests/tools/showcases) with fixture data in the light and the
 // dark palette and saves what the screen shows as PNG files:
 //
-//   dialog_screenshot [--language FILE] OUT_DIR [NAME...]
+//   dialog_screenshot [--language FILE [--check-qt-texts]] OUT_DIR [NAME...]
 //
-// --language installs a language file (build/bin/Zorbix.DE, Zorbix.FR) first, to see the translated texts.
+// --language installs a language file (build/bin/Zorbix.DE, Zorbix.FR) first, with Qt's own translation of
+// the same language, to see the translated texts; --check-qt-texts then fails when a window shows one of
+// Qt's own texts in English (the file dialog, message-box buttons, key names).
 //
 // writes OUT_DIR/<name>_light.png and OUT_DIR/<name>_dark.png, and <name>_popupN_<palette>.png for the
 // popups a showcase opens. Run it on a virtual X display (tests/x11/run_x11.sh, QT_QPA_PLATFORM=xcb) to
@@ -11,12 +13,15 @@
 // rendering. For looking at, not for asserting.
 
 #include "editor/dialogs/kit_style.h"
+#include "platform/program_language.h"
 #include "showcases/showcase.h"
+#include "support/qt_texts.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -57,14 +62,21 @@ QImage Shot(QWidget& window) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = QCoreApplication::arguments().mid(1);
-  QTranslator language;
+  QTranslator language, qtLanguage;
+  bool checkQtTexts = false;
   if (args.size() >= 2 && args[0] == QLatin1String("--language")) {
     if (!language.load(args[1], QString(), QString(), QString())) {
       std::fprintf(stderr, "not a language file: %s\n", qPrintable(args[1]));
       return 1;
     }
     QCoreApplication::installTranslator(&language);
+    if (LoadQtTranslation(LanguageCodeOf(args[1]), qtLanguage)) QCoreApplication::installTranslator(&qtLanguage);
+    QLocale::setDefault(LocaleForLanguage(LanguageCodeOf(args[1]), QLocale::system()));
     args = args.mid(2);
+    if (!args.isEmpty() && args[0] == QLatin1String("--check-qt-texts")) {
+      checkQtTexts = true;
+      args = args.mid(1);
+    }
   }
   const QString out = !args.isEmpty() ? args.takeFirst() : QStringLiteral(".");
   const QStringList only = args;
@@ -81,6 +93,14 @@ int main(int argc, char** argv) {
       Wait(150);
       for (QWidget* p : popups) p->show();
       Wait(250);
+      if (checkQtTexts) {
+        QStringList texts = zbtest::ShownTexts(*window);
+        for (QWidget* p : popups) texts << zbtest::ShownTexts(*p);
+        for (const QString& english : zbtest::EnglishQtTexts(texts)) {
+          std::fprintf(stderr, "%s: Qt's own text in English: \"%s\"\n", qPrintable(showcase.Name), qPrintable(english));
+          ++failures;
+        }
+      }
       const QString file = QStringLiteral("%1/%2_%3.png").arg(out, showcase.Name, palette);
       if (!Shot(*window).save(file)) ++failures;
       for (size_t i = 0; i < popups.size(); ++i) {

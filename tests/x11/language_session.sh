@@ -2,8 +2,10 @@
 # The editor and its help in German and French, on the X display this runs on (run_x11.sh gives it one):
 #   language_session.sh ZORBIX SCREEN_GRAB SAMPLE OUT
 # For each language the editor starts with that language chosen (German in the light look, French in the
-# dark one); F1 opens the help viewer in the same language and look, its search finds pages, and quitting
-# the editor closes the viewer too. Screenshots of both windows go to OUT.
+# dark one); Ctrl+O opens Qt's file dialog in the language too (its title is Qt's own text), Ctrl+Alt+S the
+# program's Save As dialog (its captions with access keys), F1 opens the
+# help viewer in the same language and look, its search finds pages, and quitting the editor closes the
+# viewer too. Screenshots of the windows go to OUT.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/session_support.sh"
 zorbix=$1 grab=$2 sample=$3 out=$4
@@ -32,8 +34,8 @@ shot() { sleep 0.7; "$grab" "$out/$1.png" || fail "no screenshot $1"; }
 
 for lang in DE FR; do
   case $lang in
-    DE) help='^Zorbix-Hilfe' look=light word=Spotlight ;;
-    FR) help='^Aide de Zorbix' look=dark word=projecteur ;;
+    DE) help='^Zorbix-Hilfe' look=light word=Spotlight open='^Öffnen$' saveas='^Speichern unter$' ;;
+    FR) help='^Aide de Zorbix' look=dark word=projecteur open='^Ouvrir$' saveas='^Enregistrer sous$' ;;
   esac
   own_home "$work/$lang"
   mkdir -p "$XDG_CONFIG_HOME/com.quadrel.zorbix"
@@ -46,6 +48,31 @@ for lang in DE FR; do
   editor=$!
   win=$(window '^sample\.zorbx - Zorbix$' 60) || fail "$lang: the editor's window did not show"
   shot "${lang}_editor"
+
+  xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers ctrl+o
+  dialog=$(window "$open" 60) || fail "$lang: Ctrl+O showed no file dialog in the language"
+  shot "${lang}_open_dialog"
+  xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers Escape
+  deadline=$((SECONDS + 60))
+  while [ -n "$(timeout 5 xdotool search --onlyvisible --name "$open" 2>/dev/null || true)" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$lang: Esc left the file dialog open"
+    sleep 0.2
+  done
+
+  # The program's own dialogs carry access keys in the language (underlined in the screenshot).
+  xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers ctrl+alt+s
+  dialog=$(window "$saveas" 60) || fail "$lang: Ctrl+Alt+S showed no Save As dialog"
+  shot "${lang}_save_as"
+  xdotool windowfocus --sync "$dialog"
+  xdotool key --clearmodifiers Escape
+  deadline=$((SECONDS + 60))
+  while [ -n "$(timeout 5 xdotool search --onlyvisible --name "$saveas" 2>/dev/null || true)" ]; do
+    [ $SECONDS -lt $deadline ] || fail "$lang: Esc left the Save As dialog open"
+    sleep 0.2
+  done
 
   xdotool windowfocus --sync "$win"
   xdotool key --clearmodifiers F1

@@ -295,8 +295,24 @@ void TMainClipboard::CopyObjectsToClipboard(TfrmVIEW* view) {
     TVEKWriter writer(view->CNV);
     if (!writer.SaveToStream(data, &objects)) return;
   }
+  // A picture of the objects beside them, for the programs that paste pictures; the editor pastes the objects.
+  TMemoryStream png;
+  bool rendered;
+  {
+    TVEKWriter writer(view->CNV);
+    rendered = writer.SaveToBitmap(png, QStringLiteral("dummy.png"), objects);
+  }
+  TClipboardData copied;
+  copied.Formats.emplace_back(TClipboardMime::Object, data.Bytes());
   EnsureRegistered(*clipboard, TClipboardMime::Object);
-  clipboard->SetFormat(TClipboardMime::Object, data.Bytes());
+  if (rendered) {
+    copied.Bitmap = TBitmapCodecManager::DecodeImage(png.Bytes());
+    if (!copied.Bitmap.isNull()) {
+      copied.Formats.emplace_back(TClipboardMime::Png, png.Bytes());
+      EnsureRegistered(*clipboard, TClipboardMime::Png);
+    }
+  }
+  clipboard->SetData(copied);
 }
 
 void TMainClipboard::CopyImage() {

@@ -562,7 +562,7 @@ void TMainDocuments::AddRecentMenu(QMenu* menu) {
   mnuFileRecent->setObjectName(QStringLiteral("mnuFileRecent"));
   mnuFileRecent->menuAction()->setObjectName(QStringLiteral("mnuFileRecent"));
   mnuFileRecentSeparator = mnuFileRecent->addSeparator();
-  QAction* clear = mnuFileRecent->addAction(Tr("Clear Menu"));
+  QAction* clear = mnuFileRecent->addAction(Tr("&Clear Menu"));
   clear->setObjectName(QStringLiteral("mnuFileRecentClear"));
   ConnectGuarded(clear, &QAction::triggered, this, [this] { ClearRecentFiles(); });
 }

@@ -57,7 +57,7 @@ void TMainFavorites::RegisterActions() {
 }
 
 void TMainFavorites::AddManageItem(QMenu* menu) {
-  QAction* item = menu->addAction(Tr("Manage Favorites and Defaults"));
+  QAction* item = menu->addAction(Tr("Manage Fa&vorites and Defaults"));
   item->setObjectName(QStringLiteral("mnuFileFavorites"));
   ConnectGuarded(item, &QAction::triggered, this, [this, item] { Manage(item); });
 }

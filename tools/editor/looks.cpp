@@ -90,7 +90,7 @@ TMainLooks::TMainLooks(QWidget* window, TLooksHost host) : QObject(window), FWin
 QAction* TMainLooks::Item(const char* name) const { return FWindow->findChild<QAction*>(QString::fromLatin1(name)); }
 
 void TMainLooks::AddMenu(QMenu* menu) {
-  QMenu* ui = menu->addMenu(Tr("User Interface"));
+  QMenu* ui = menu->addMenu(Tr("&User Interface"));
   ui->setObjectName(QStringLiteral("mnuViewUI"));
   ui->menuAction()->setObjectName(QStringLiteral("mnuViewUI"));
   auto item = [this, ui](const char* name, const char* caption, intptr_t tag, void (TMainLooks::*handler)(QObject*)) {

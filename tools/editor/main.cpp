@@ -1,5 +1,6 @@
 // Zorbix: the editor's program block.
 
+#include "editor/shell/access_keys.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/userdata.h"
 #include "platform/error_sink.h"
@@ -24,9 +25,17 @@ int main(int argc, char** argv) {
   const QString exe = QCoreApplication::applicationFilePath();
   QByteArray languageData;
   QTranslator language;
-  if (LoadLanguageFile(LanguageFileFor(exe, TUserdata::ReadUILanguageOverride(exe), QLocale::system()), languageData,
-                       language))
+  QTranslator qtLanguage;
+  const QString languageFile = LanguageFileFor(exe, TUserdata::ReadUILanguageOverride(exe), QLocale::system());
+  if (LoadLanguageFile(languageFile, languageData, language)) {
     QCoreApplication::installTranslator(&language);
+    // Qt's own texts (the file dialog, the message boxes' buttons, "Ctrl+") in the same language.
+    if (LoadQtTranslation(LanguageCodeOf(languageFile), qtLanguage)) QCoreApplication::installTranslator(&qtLanguage);
+    // Numbers shown with the language's decimal mark.
+    QLocale::setDefault(LocaleForLanguage(LanguageCodeOf(languageFile), QLocale::system()));
+  }
+  // Every dialog usable from the keyboard: its captions get access keys of their own as it shows.
+  GiveDialogsAccessKeys(&app);
   // The window may live hidden in the notification area; closing it ends the program only when it says so.
   QApplication::setQuitOnLastWindowClosed(false);
   // An error that escaped a command shows one box, never ends the program.

@@ -488,7 +488,8 @@ void TfrmMAIN::lbStatusPaint(QPainter& painter) {
   const QRectF back(0, 0, std::min<qreal>(metrics.horizontalAdvance(text), lbStatus->width()), lbStatus->height());
   QPainterPath path;
   path.addRoundedRect(back, 3, 3);
-  painter.setOpacity(0.5);
+  // Dense enough that the text keeps 4.5:1 over any picture behind it.
+  painter.setOpacity(0.75);
   painter.fillPath(path, dark ? Qt::black : Qt::white);
   painter.setOpacity(1);
   painter.setPen(dark ? Qt::white : Qt::black);

@@ -254,55 +254,71 @@ void TfrmMAIN::BuildMenus() {
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
   for (const char* name : {"actUndo", "actRedo"}) mnuEdit->addAction(Action(QString::fromLatin1(name)));
   mnuEdit->addSeparator();
-  for (const char* name : {"actCut", "actCopy", "actCopyImage", "actPaste", "actPasteNew", "actSelectDelete"})
+  // Menu items of their own where a command's caption has no access key, or one that another item of its
+  // menu has: each item of a menu is reached by a key of its own.
+  auto proxy = [this](QMenu* menu, const char* command, const QString& caption) {
+    const QString name = QString::fromLatin1(command);
+    return AddMenuProxy(menu, Action(name), caption, QStringLiteral("mnuEdit") + name.mid(3));
+  };
+  for (const char* name : {"actCut", "actCopy"}) mnuEdit->addAction(Action(QString::fromLatin1(name)));
+  proxy(mnuEdit, "actCopyImage", Tr("Copy as &Image"));
+  for (const char* name : {"actPaste", "actPasteNew", "actSelectDelete"})
     mnuEdit->addAction(Action(QString::fromLatin1(name)));
   mnuEdit->addSeparator();
   mnuEdit->addAction(Action(QStringLiteral("actSelectAll")));
   AddMenuProxy(mnuEdit, Action(QStringLiteral("actFind")), Tr("&Find Element..."), QStringLiteral("mnuEditFind"));
   mnuEdit->addSeparator();
-  QMenu* arrange = submenu(mnuEdit, QStringLiteral("mnuEditArrange"), Tr("Arrange"));
-  for (const char* name : {"actMoveObjectFront", "actMoveObjectForwards", "actMoveObjectBackwards", "actMoveObjectBack"})
-    arrange->addAction(Action(QString::fromLatin1(name)));
+  QMenu* arrange = submenu(mnuEdit, QStringLiteral("mnuEditArrange"), Tr("Arrang&e"));
+  proxy(arrange, "actMoveObjectFront", Tr("Bring to &Front"));
+  proxy(arrange, "actMoveObjectForwards", Tr("Bring For&ward"));
+  proxy(arrange, "actMoveObjectBackwards", Tr("Move Bac&kward"));
+  proxy(arrange, "actMoveObjectBack", Tr("Move to &Back"));
   arrange->addSeparator();
-  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillClient"), Tr("Fill Picture Frame"), 9,
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillClient"), Tr("Fill &Picture Frame"), 9,
            &TfrmMAIN::mnuEditArrangeClick);
-  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitMove"), Tr("Keep within Frame Borders"), 0,
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitMove"), Tr("Keep w&ithin Frame Borders"), 0,
            &TfrmMAIN::mnuEditArrangeClick);
-  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillTop"), Tr("Align with Frame (Top)"), 1,
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillTop"), Tr("Align with Frame (&Top)"), 1,
            &TfrmMAIN::mnuEditArrangeClick);
-  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillLeft"), Tr("Align with Frame (Left)"), 2,
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillLeft"), Tr("Align with Frame (&Left)"), 2,
            &TfrmMAIN::mnuEditArrangeClick);
-  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillRight"), Tr("Align with Frame (Right)"), 3,
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillRight"), Tr("Align with Frame (&Right)"), 3,
            &TfrmMAIN::mnuEditArrangeClick);
-  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillBottom"), Tr("Align with Frame (Bottom)"), 4,
+  MenuItem(arrange, QStringLiteral("mnuEditArrangeFitFillBottom"), Tr("Align with Frame (Botto&m)"), 4,
            &TfrmMAIN::mnuEditArrangeClick);
   arrange->addSeparator();
-  arrange->addAction(Action(QStringLiteral("actCenterObjects")));
-  for (const char* name : {"actAlignTop", "actAlignLeft", "actAlignRight", "actAlignBottom", "actAlignCenterHorz",
-                           "actAlignCenterVert"})
-    arrange->addAction(Action(QString::fromLatin1(name)));
-  QMenu* sequence = submenu(arrange, QStringLiteral("mnuEditArrangeSequence"), Tr("Sequence"));
-  for (const char* name : {"actAlignSeqHorz", "actAlignSeqVert", "actAlignSeqHorzSpace", "actAlignSeqVertSpace"})
-    sequence->addAction(Action(QString::fromLatin1(name)));
-  QMenu* image = submenu(mnuEdit, QStringLiteral("mnuEditImage"), Tr("Change Image"));
-  for (const char* name : {"actImageModFile", "actImageModClipboard", "actImageModSize"})
-    image->addAction(Action(QString::fromLatin1(name)));
-  mnuEdit->addAction(Action(QStringLiteral("actPositionSize")));
+  proxy(arrange, "actCenterObjects", Tr("&Center Selection on Parent"));
+  proxy(arrange, "actAlignTop", Tr("Align T&op Borders"));
+  proxy(arrange, "actAlignLeft", Tr("Align L&eft Borders"));
+  proxy(arrange, "actAlignRight", Tr("Align Ri&ght Borders"));
+  proxy(arrange, "actAlignBottom", Tr("Align Bottom Bor&ders"));
+  proxy(arrange, "actAlignCenterHorz", Tr("Align &Horizontally Centered"));
+  proxy(arrange, "actAlignCenterVert", Tr("Align &Vertically Centered"));
+  QMenu* sequence = submenu(arrange, QStringLiteral("mnuEditArrangeSequence"), Tr("&Sequence"));
+  proxy(sequence, "actAlignSeqHorz", Tr("&Horizontal Sequence (No Spaces)"));
+  proxy(sequence, "actAlignSeqVert", Tr("&Vertical Sequence (No Spaces)"));
+  proxy(sequence, "actAlignSeqHorzSpace", Tr("Hori&zontal Sequence (Space Equally)"));
+  proxy(sequence, "actAlignSeqVertSpace", Tr("Ve&rtical Sequence (Space Equally)"));
+  QMenu* image = submenu(mnuEdit, QStringLiteral("mnuEditImage"), Tr("C&hange Image"));
+  proxy(image, "actImageModFile", Tr("Replace Image from &File..."));
+  proxy(image, "actImageModClipboard", Tr("Replace Image from &Clipboard"));
+  proxy(image, "actImageModSize", Tr("&Physically Resize Image..."));
+  proxy(mnuEdit, "actPositionSize", Tr("Position, &Size and Name..."));
   mnuEdit->addSeparator();
   AddMenuProxy(mnuEdit, Action(QStringLiteral("actGroupObjects")), Tr("&Group"), QStringLiteral("mnuEditGroup"));
-  AddMenuProxy(mnuEdit, Action(QStringLiteral("actUngroupObjects")), Tr("U&ngroup"), QStringLiteral("mnuEditUngroup"));
-  QMenu* flip = submenu(mnuEdit, QStringLiteral("mnuEditFlip"), Tr("Flip"));
-  flip->addAction(Action(QStringLiteral("actFlipHorz")));
-  flip->addAction(Action(QStringLiteral("actFlipVert")));
-  QMenu* combine = submenu(mnuEdit, QStringLiteral("mnuEditCombine"), Tr("Combine Shapes"));
-  combine->addAction(Action(QStringLiteral("actShapesCombineUnion")));
-  MenuItem(combine, QStringLiteral("mnuEditCombineDifference"), Tr("Subtract Shapes"), 2, &TfrmMAIN::mnuEditCombineClick);
-  MenuItem(combine, QStringLiteral("mnuEditCombineIntersect"), Tr("Intersect Shapes"), 0, &TfrmMAIN::mnuEditCombineClick);
-  combine->addAction(Action(QStringLiteral("actShapesCombineXOR")));
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actUngroupObjects")), Tr("Ungr&oup"), QStringLiteral("mnuEditUngroup"));
+  QMenu* flip = submenu(mnuEdit, QStringLiteral("mnuEditFlip"), Tr("F&lip"));
+  proxy(flip, "actFlipHorz", Tr("&Horizontally"));
+  proxy(flip, "actFlipVert", Tr("&Vertically"));
+  QMenu* combine = submenu(mnuEdit, QStringLiteral("mnuEditCombine"), Tr("Com&bine Shapes"));
+  proxy(combine, "actShapesCombineUnion", Tr("&Add Shapes"));
+  MenuItem(combine, QStringLiteral("mnuEditCombineDifference"), Tr("&Subtract Shapes"), 2, &TfrmMAIN::mnuEditCombineClick);
+  MenuItem(combine, QStringLiteral("mnuEditCombineIntersect"), Tr("&Intersect Shapes"), 0, &TfrmMAIN::mnuEditCombineClick);
+  proxy(combine, "actShapesCombineXOR", Tr("&XOR Combine"));
   mnuEdit->addSeparator();
   AddMenuProxy(mnuEdit, Action(QStringLiteral("actAddToFavorites")), Tr("Add to Fa&vorites"),
             QStringLiteral("mnuEditAddToFavorites"));
-  AddMenuProxy(mnuEdit, Action(QStringLiteral("actSetAsDefault")), Tr("Set Format as &Default"),
+  AddMenuProxy(mnuEdit, Action(QStringLiteral("actSetAsDefault")), Tr("Set For&mat as Default"),
             QStringLiteral("mnuEditSetAsDefault"));
 
   mnuView = bar->addMenu(Tr("&View"));

@@ -130,9 +130,14 @@ void DeliverToClipboard(int format, const TShareContent& content) {
       clipboard->SetData(data);
       break;
     }
-    case TShareFormat::Html:
-      clipboard->SetText(QString::fromUtf8(content.Bytes));
+    case TShareFormat::Html: {
+      // The page as HTML for programs that paste formatted text, and as its source for plain text editors.
+      TClipboardData data;
+      data.Text = QString::fromUtf8(content.Bytes);
+      data.Html = data.Text;
+      clipboard->SetData(data);
       break;
+    }
     case TShareFormat::Wx:
       clipboard->SetText(content.Xml);
       break;

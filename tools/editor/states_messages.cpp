@@ -6,7 +6,11 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("TfrmMAIN", text); }
 }  // namespace
 
-QString SObjectsSelected(int count) { return Tr("%1 objects selected").arg(count); }
+// English chooses between its two forms here; a translation of either picks its own form by the count.
+QString SObjectsSelected(int count) {
+  return count == 1 ? QCoreApplication::translate("TfrmMAIN", "%n object selected", nullptr, count)
+                    : QCoreApplication::translate("TfrmMAIN", "%n objects selected", nullptr, count);
+}
 
 QString SStatusObject(const QString& title, const QString& x, const QString& y, const QString& w, const QString& h,
                       const QString& rotation) {

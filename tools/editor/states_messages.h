@@ -5,7 +5,7 @@
 
 #include <QString>
 
-// "%d objects selected"
+// "1 object selected", "%d objects selected"
 QString SObjectsSelected(int count);
 // "<title>, X=..  Y=..  W=..  H=..  Rotation=..°"
 QString SStatusObject(const QString& title, const QString& x, const QString& y, const QString& w, const QString& h,

@@ -11,13 +11,20 @@ THelpCommand ParseHelpCommand(const QString& argument) {
   if (q >= 0) {
     const QString tail = rest.mid(q + 1);
     if (tail.startsWith(QLatin1String("loadcontext="), Qt::CaseInsensitive) ||
-        tail.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0) {
+        tail.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0 ||
+        tail.startsWith(QLatin1String("look="), Qt::CaseInsensitive)) {
       query = tail;
       rest = rest.left(q);
     }
   }
   if (rest.isEmpty()) {
     if (query.compare(QLatin1String("close"), Qt::CaseInsensitive) == 0) c.Kind = THelpCommand::TKind::Close;
+    const QString look = query.startsWith(QLatin1String("look="), Qt::CaseInsensitive) ? query.mid(5) : QString();
+    if (look.compare(QLatin1String("dark"), Qt::CaseInsensitive) == 0 ||
+        look.compare(QLatin1String("light"), Qt::CaseInsensitive) == 0) {
+      c.Kind = THelpCommand::TKind::Look;
+      c.Dark = look.compare(QLatin1String("dark"), Qt::CaseInsensitive) == 0;
+    }
     return c;
   }
   c.HelpFile = rest;

@@ -5,10 +5,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStyle>
@@ -17,6 +20,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,9 +93,18 @@ THelpWindow::THelpWindow(QWidget* parent, const QString& settingsFile)
   QAction* find = new QAction(this);
   find->setShortcut(QKeySequence::Find);
   addAction(find);
+  // Esc and Ctrl+W close the viewer, as they close a dialog or a tab of the editor.
+  QAction* closing = new QAction(this);
+  closing->setObjectName(QStringLiteral("actCloseHelp"));
+  closing->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  addAction(closing);
+  QObject::connect(closing, &QAction::triggered, this, &QWidget::close);
 
   FContents->setHeaderHidden(true);
   FContents->setRootIsDecorated(false);
+  // A title wider than the list scrolls it sideways rather than being cut.
+  FContents->header()->setStretchLastSection(false);
+  FContents->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   FSide->addTab(FContents, ZB_RESSTR("Tolvex", "Contents"));
   FSide->addTab(FResults, ZB_RESSTR("Tolvex", "Search"));
   FSplitter->addWidget(FSide);
@@ -144,8 +158,8 @@ THelpWindow::THelpWindow(QWidget* parent, const QString& settingsFile)
 
   if (!FSettingsFile.isEmpty()) {
     const QSettings settings(FSettingsFile, QSettings::IniFormat);
-    restoreGeometry(settings.value(QStringLiteral("Window/Geometry")).toByteArray());
-    FSplitter->restoreState(settings.value(QStringLiteral("Window/Splitter")).toByteArray());
+    FPlaced = restoreGeometry(settings.value(QStringLiteral("Window/Geometry")).toByteArray());
+    FListFitted = FSplitter->restoreState(settings.value(QStringLiteral("Window/Splitter")).toByteArray());
   }
 }
 
@@ -236,6 +250,37 @@ void THelpWindow::FillContents() {
   }
   FContents->setRootIsDecorated(heading != nullptr);
   FContents->expandAll();
+  // The first time, the list is as wide as its longest title, up to half the window.
+  if (!FListFitted && FContents->topLevelItemCount() > 0) {
+    FListFitted = true;
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(FContents); *it; ++it)
+      widest = std::max(widest, QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0)) +
+                                    ((*it)->parent() ? FContents->indentation() : 0));
+    const int side = widest + FContents->indentation() + 2 * FContents->frameWidth() +
+                     FContents->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    const int total = std::max(FSplitter->width(), width());
+    const int list = std::min(std::max(side, 200), total / 2);
+    FSplitter->setSizes({list, std::max(total - list, 1)});
+  }
+}
+
+void THelpWindow::PlaceAround(const QPoint& at) {
+  if (FPlaced) return;
+  FPlaced = true;
+  QScreen* screen = QGuiApplication::screenAt(at);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  const QSize frame = frameGeometry().size().expandedTo(size());
+  QRect place(QPoint(0, 0), frame);
+  place.moveCenter(at);
+  // Inside the free area, its top-left corner first.
+  place.moveRight(std::min(place.right(), free.right()));
+  place.moveBottom(std::min(place.bottom(), free.bottom()));
+  place.moveLeft(std::max(place.left(), free.left()));
+  place.moveTop(std::max(place.top(), free.top()));
+  move(place.topLeft());
 }
 
 void THelpWindow::RunSearch() {

@@ -52,6 +52,9 @@ class THelpWindow : public QMainWindow {
 
   // Writes the size and the list's width to the settings file.
   void SaveState() const;
+  // Before the first show, without a place kept from an earlier start: centres the window on at (the
+  // mouse pointer, over the editor that asked for help), inside the free area of its screen.
+  void PlaceAround(const QPoint& at);
 
   // The page's address inside the help file.
   static QUrl UrlOf(const QString& page);
@@ -77,4 +80,6 @@ class THelpWindow : public QMainWindow {
   QString FLanguage;
   QString FSettingsFile;
   bool FDark = false;
+  bool FPlaced = false;  // a place kept from an earlier start
+  bool FListFitted = false;  // the list's width kept, or fitted once to the titles
 };

@@ -11,6 +11,7 @@
 #include "tools/helpviewer/help_window.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -37,12 +38,20 @@ int main(int argc, char** argv) {
   THelpWindow window(nullptr, config + QStringLiteral("/Tolvex.ini"));
   window.SetLanguage(language.Code());
   window.SetDark(dark);
+  // Over the editor that asked for help: where the pointer is as it does.
+  window.PlaceAround(QCursor::pos());
   auto run = [&](const QStringList& params) {
     for (const QString& p : params) {
       const THelpCommand command = ParseHelpCommand(p);
       if (command.Kind == THelpCommand::TKind::Close) {
         QApplication::quit();
         return;
+      }
+      // The editor's look as it asks: it may have changed since the settings were stored.
+      if (command.Kind == THelpCommand::TKind::Look && command.Dark != dark) {
+        dark = command.Dark;
+        ApplyShellStyle(dark);
+        window.SetDark(dark);
       }
       if (command.Kind == THelpCommand::TKind::Show) {
         window.Show(command);

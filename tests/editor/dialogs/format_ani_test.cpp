@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 #include <QToolButton>
@@ -109,6 +110,32 @@ TEST(FormatAni, GroupAndLineTexts) {
   // The element's name only on the first line of a target.
   EXPECT_EQ(f.Panel->LineLabel(1), QStringLiteral("A"));
   EXPECT_EQ(f.Panel->LineLabel(2), QString());
+}
+
+// The list writes its numbers with the decimal mark of the locale the language set, never grouping them.
+TEST(FormatAni, LineTexts_Should_UseTheLocalesDecimalMark) {
+  struct TCase {
+    QLocale::Language Language;
+    const char* Move;
+    const char* Rotate;
+  };
+  const QLocale before;
+  for (const TCase c : {TCase{QLocale::German, "Move 0,3s 1500 10", "Rotate 1,3s -2,5°"},
+                        TCase{QLocale::French, "Move 0,3s 1500 10", "Rotate 1,3s -2,5°"},
+                        TCase{QLocale::English, "Move 0.3s 1500 10", "Rotate 1.3s -2.5°"}}) {
+    SCOPED_TRACE(QLocale::languageToString(c.Language).toStdString());
+    QLocale::setDefault(QLocale(c.Language));
+    TAniFixture f;
+    TVEKShape* a = f.Box(QStringLiteral("A"));
+    TAniFixture::Ani(a, K::MoveBy, S::Hover, QStringLiteral("*"), 0.3f, 0, 1500, 10);
+    TAniFixture::Ani(a, K::RotateBy, S::Hover, QStringLiteral("*"), 1.25f, 0, -2.5f);
+    f.Show();
+    QStringList lines;
+    for (int r = 0; r < f.List()->count(); ++r)
+      if (!f.Panel->Lines()[r].Group) lines << f.Panel->LineText(r);
+    EXPECT_EQ(lines, (QStringList{QString::fromUtf8(c.Move), QString::fromUtf8(c.Rotate)}));
+  }
+  QLocale::setDefault(before);
 }
 
 TEST(FormatAni, SelectingLinesSelectsTheirObjects_AndShowsThePageOfTheCommonKind) {

@@ -5,6 +5,7 @@
 #include "editor/dialogs/color_button.h"
 #include "editor/dialogs/drop_down_button.h"
 #include "editor/editing/rich_text_editor.h"
+#include "editor/shell/app_style.h"
 #include "editor/shell/shell_routines.h"
 #include "engine/model/image.h"
 #include "engine/model/table.h"
@@ -12,13 +13,20 @@
 #include "format_panel_fixture.h"
 #include "platform/html/html_document.h"
 #include "platform/numeric.h"
+#include "support/contrast.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
 #include <QListView>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -102,6 +110,42 @@ TEST(FormatText, PictureBesideATextOrALockedSelection_DisablesTheSection) {
   EXPECT_FALSE(f.Panel->pnlTextFormat->isEnabled());
 }
 
+// The red name of a font that is not installed reads at 4.5:1 on the field, measured from its pixels, in
+// the light and the dark look.
+TEST(FormatText, AMissingFontsName_Should_StayLegibleInBothLooks) {
+  const QString styleName = QApplication::style()->name();
+  const QPalette before = QApplication::palette();
+  const QString sheet = qApp->styleSheet();
+  for (const char* look : {"winlight", "windark"}) {
+    SCOPED_TRACE(look);
+    QFile file(QStringLiteral(ZB_SOURCE_DIR "/resources/styles/%1.style").arg(QLatin1String(look)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<TAppStyle> style = ReadAppStyle(file.readAll());
+    ASSERT_TRUE(style.has_value());
+    ApplyAppStyle(*style);
+    {
+      TTextFixture f;
+      QComboBox* box = f.Panel->cbFontName;
+      auto* missing = f.Text("M", QStringLiteral("<p style=\"font-family:'Gill Sans', serif\">x</p>"));
+      f.SelectText({missing});
+      ASSERT_EQ(box->currentText(), QStringLiteral("Gill Sans"));
+      box->resize(std::max(box->width(), 150), box->sizeHint().height());
+      const QImage shot = box->grab().toImage();
+      const qreal r = shot.devicePixelRatio();
+      // The field's ground beside the name, and the name itself.
+      const QColor ground = shot.pixelColor(int(3 * r), shot.height() / 2);
+      const QRect name(int(4 * r), int(2 * r), int(box->fontMetrics().horizontalAdvance(box->currentText()) * r) + int(6 * r),
+                       shot.height() - int(4 * r));
+      const QColor shown = box->palette().color(QPalette::ButtonText);
+      EXPECT_GT(shown.red(), shown.green() + 60);
+      EXPECT_GE(zbtest::MaxContrast(shot, ground, name), 4.5) << ground.name().toStdString();
+    }
+  }
+  QApplication::setStyle(styleName);
+  QApplication::setPalette(before);
+  qApp->setStyleSheet(sheet);
+}
+
 TEST(FormatText, FontList_MixedShowsNone_MissingShowsRed_AndAChoiceWritesTheStack) {
   TTextFixture f;
   QComboBox* box = f.Panel->cbFontName;
@@ -120,10 +164,11 @@ TEST(FormatText, FontList_MixedShowsNone_MissingShowsRed_AndAChoiceWritesTheStac
   f.SelectText({missing});
   EXPECT_EQ(box->currentIndex(), 0);
   EXPECT_EQ(box->currentText(), QStringLiteral("Gill Sans"));
-  EXPECT_EQ(box->palette().color(QPalette::ButtonText), QColor(Qt::red));
+  const QColor red = box->palette().color(QPalette::ButtonText);
+  EXPECT_GT(red.red(), red.green() + 60);
   f.SelectText({a});
   EXPECT_EQ(box->currentText(), QStringLiteral("DejaVu Sans"));
-  EXPECT_NE(box->palette().color(QPalette::ButtonText), QColor(Qt::red));
+  EXPECT_NE(box->palette().color(QPalette::ButtonText), red);
 
   // A font without a line in the table goes in quoted; a font of the table as its stack.
   f.SelectText({a, b});

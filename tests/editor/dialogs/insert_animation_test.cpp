@@ -110,6 +110,27 @@ TEST(InsertAnimation, ElementsAreListedDepthFirst_IndentedByGroups_FramesLeftOut
   EXPECT_EQ(f.Dialog.cbClickTarget->itemText(2), QStringLiteral("   Member"));
 }
 
+// The element and property lists have a current row from the start: reached from the keyboard, they show
+// the focus mark on it.
+TEST(InsertAnimation, TheListsReachedByKeyboard_Should_ShowTheirFocusMark) {
+  TDialogFixture f;
+  f.Box(QStringLiteral("A"));
+  f.Select({f.Box(QStringLiteral("B"))});
+  f.Open();
+  for (QListWidget* list : {f.Elements(), f.Dialog.lbAnimationTypes}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    ASSERT_TRUE(list->isEnabled());
+    ASSERT_NE(list->currentItem(), nullptr);
+    const QRect row = list->visualItemRect(list->currentItem());
+    TWidgetDriver::Focus(f.Dialog.btnCancel);
+    const QImage unfocused = list->viewport()->grab(row).toImage();
+    TWidgetDriver::Focus(list);
+    ASSERT_TRUE(list->hasFocus());
+    const QImage focused = list->viewport()->grab(row).toImage();
+    EXPECT_NE(focused, unfocused);
+  }
+}
+
 TEST(InsertAnimation, AnElementChosenAsMouseOverTrigger_IsAlsoTheAnimatedElement) {
   TDialogFixture f;
   TVEKShape* a = f.Box(QStringLiteral("A"));

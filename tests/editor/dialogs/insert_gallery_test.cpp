@@ -16,9 +16,11 @@
 #include "engine/model/text_shape.h"
 #include "platform/shapes.h"
 #include "platform/error_sink.h"
+#include "platform/program_language.h"
 #include "platform/stream.h"
 #include "support/host/widget_driver.h"
 #include "settings_folder.h"
+#include "support/contrast.h"
 #include "support/failing_stream.h"
 #include "support/test_support.h"
 
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <memory>
 
@@ -213,6 +216,37 @@ TEST(InsertGallery, LineThumbnails_ShowTheirStrokesInTheCell_AndEveryCellHasAToo
   popup.lbLines->ListItems(0)->SetBitmap(QImage());
   TFrmPopup::Thumbnail(popup.lbLines->ListItems(0));
   EXPECT_EQ(line->Stroke()->Thickness(), before);
+}
+
+// The callouts' thumbnails stand out from the light cell: their outline drawn wide and dark enough for 3:1,
+// measured from the pixels of each cell as the gallery draws it.
+TEST(InsertGallery, CalloutThumbnails_Should_StandOutFromTheCell) {
+  TSettingsFolder settings(QStringLiteral("gallery-callouts"));
+  TFrmPopup popup;
+  popup.EnsureGallery();
+  ASSERT_GT(popup.lbCallouts->Count(), 0);
+  const QColor ground = popup.lbCallouts->palette().color(QPalette::Base);
+  for (int i = 0; i < popup.lbCallouts->Count(); ++i) {
+    SCOPED_TRACE(i);
+    const int inner = popup.lbCallouts->CellWidth() - 12;
+    const QImage cell = TFrmPopup::Thumbnail(popup.lbCallouts->ListItems(i))
+                            .scaled(inner, inner, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32);
+    // An outline (or, where the body has none, the pointer), not a few dots: a row of pixels at 3:1.
+    int strong = 0;
+    for (int y = 0; y < cell.height(); ++y)
+      for (int x = 0; x < cell.width(); ++x)
+        strong += zbtest::ContrastRatio(zbtest::OverGround(cell.pixel(x, y), ground), ground) >= 3.0;
+    EXPECT_GE(strong, inner / 4);
+  }
+  // Drawing it for the thumbnail leaves the gallery's own callout as it was.
+  auto* callout = static_cast<TVEKObject*>(popup.lbCallouts->ListItems(0)->TagObject);
+  const TAlphaColor colour = callout->Stroke()->Color();
+  const float thickness = callout->Stroke()->Thickness();
+  popup.lbCallouts->ListItems(0)->SetBitmap(QImage());
+  TFrmPopup::Thumbnail(popup.lbCallouts->ListItems(0));
+  EXPECT_EQ(callout->Stroke()->Color(), colour);
+  EXPECT_EQ(callout->Stroke()->Thickness(), thickness);
 }
 
 TEST(InsertGallery, DarkMode_MakesLinesAndSpotlightsWhite_WithoutReadingTheArchiveAgain) {
@@ -671,4 +705,48 @@ TEST(InsertGallery, AFailedSave_LeavesWhatWasThere_AndIsTold) {
   // The limit was what failed: without it the same save goes through, larger than the limit.
   ASSERT_TRUE(popup.SaveFavorites());
   EXPECT_GT(zbtest::ReadFileBytes(file).size(), saved.size() + 64);
+}
+
+// Each shape's tooltip names it ("Rounded rectangle", "Decision"), in the program's language; only the numbering
+// steps keep their group and their place.
+TEST(InsertGallery, Tooltips_Should_NameTheShape) {
+  TSettingsFolder settings(QStringLiteral("gallery-names"));
+  {
+    TFrmPopup popup;
+    popup.EnsureGallery();
+    for (TThumbnailGrid* list : {popup.lbShapeBasic, popup.lbCallouts, popup.lbMarkers, popup.lbLines, popup.lbShapePaper,
+                                 popup.lbShapeArrows, popup.lbFlowchart})
+      for (int i = 0; i < list->Count(); ++i) {
+        const QString hint = list->ListItems(i)->Hint();
+        SCOPED_TRACE(static_cast<TVEKObject*>(list->ListItems(i)->TagObject)->Name().toStdString());
+        EXPECT_FALSE(hint.isEmpty());
+        EXPECT_FALSE(hint.back().isDigit()) << hint.toStdString();
+      }
+    auto hintOf = [](TThumbnailGrid* list, int i) { return list->ListItems(i)->Hint().toStdString(); };
+    EXPECT_EQ(hintOf(popup.lbShapeBasic, 1), "Rounded rectangle");
+    EXPECT_EQ(hintOf(popup.lbFlowchart, 2), "Decision");
+    EXPECT_EQ(hintOf(popup.lbShapeArrows, 0), "Block arrow, pointing right");
+    EXPECT_EQ(hintOf(popup.lbStepCallouts, 2), "Numbering Steps 3");
+  }
+#ifdef ZB_LANGUAGE_DIR
+  struct TCase {
+    const char* File;
+    const char* Rounded;
+    const char* Decision;
+  };
+  const TCase cases[] = {{"Zorbix.DE", "Abgerundetes Rechteck", "Verzweigung"}, {"Zorbix.FR", "Rectangle arrondi", "Décision"}};
+  for (const TCase& c : cases) {
+    QByteArray data;
+    QTranslator language;
+    ASSERT_TRUE(LoadLanguageFile(QStringLiteral(ZB_LANGUAGE_DIR "/") + QString::fromLatin1(c.File), data, language));
+    QCoreApplication::installTranslator(&language);
+    {
+      TFrmPopup popup;
+      popup.EnsureGallery();
+      EXPECT_EQ(popup.lbShapeBasic->ListItems(1)->Hint(), QString::fromUtf8(c.Rounded)) << c.File;
+      EXPECT_EQ(popup.lbFlowchart->ListItems(2)->Hint(), QString::fromUtf8(c.Decision)) << c.File;
+    }
+    QCoreApplication::removeTranslator(&language);
+  }
+#endif
 }

@@ -144,6 +144,25 @@ TEST(KitDialog, QuestionMarkAndF1_ShowTheHelpOfTheDialogOrOfTheActiveTab) {
   dialog.close();
 }
 
+// "?" is reached with Tab like the other buttons and runs on Space; a click on it leaves the focus alone.
+TEST(KitDialog, QuestionMark_Should_BeReachedWithTabAndRunOnSpace) {
+  THelpSetup help;
+  TAskingDialog dialog;
+  TWidgetDriver::ShowActive(&dialog);
+  TWidgetDriver driver;
+  auto* reset = TWidgetDriver::Find<QPushButton>(&dialog, QStringLiteral("btnReset"));
+  auto* question = TWidgetDriver::Find<QWidget>(&dialog, QStringLiteral("btnHelp"));
+  TWidgetDriver::Focus(reset);
+  for (int i = 0; i < 12 && QApplication::focusWidget() != question; ++i) driver.Key(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), question);
+  driver.Key(Qt::Key_Space, {}, QStringLiteral(" "));
+  EXPECT_EQ(help.LastContext(), QStringLiteral("55"));
+  TWidgetDriver::Focus(reset);
+  driver.Click(question);
+  EXPECT_EQ(QApplication::focusWidget(), reset);
+  dialog.close();
+}
+
 TEST(KitServices, MessagesAndTheFolderDialog_AreAnsweredFromTheScript) {
   TScriptedResponder script;
   script.AnswerMessage(mr::No);

@@ -406,6 +406,27 @@ TEST(QuickFormatStyles, ShadowPresetPictures_AreOpaqueCardsForTheLook) {
   }
 }
 
+// The presets' cards make a band across the panel: it runs on to where the headings end, with no strip of
+// the panel's colour after the last card.
+TEST(QuickFormatPreview, TheShadowPresetBand_Should_ReachTheHeadingsEdge) {
+  TQuickFixture t;
+  t.F.Select({t.F.Box("Box")});
+  t.Relayout();
+  TListBoxItem* heading = t.Grid()->ListItems(42);
+  TListBoxItem* last = t.Grid()->ListItems(48);
+  ASSERT_EQ(t.Cell(42)->Kind, TKind::Header);
+  ASSERT_EQ(t.Cell(48)->Kind, TKind::Shadow);
+  ASSERT_EQ(t.Cell(48)->ShadowPreset, 4);
+  t.Grid()->ScrollToItem(last);
+  const int dy = t.Grid()->verticalScrollBar()->value();
+  ASSERT_GT(heading->BoundsRect().right(), last->BoundsRect().right() + 3) << "the cards already fill the row";
+  const QImage shown = t.Grid()->viewport()->grab().toImage();
+  const int y = int(last->BoundsRect().top()) - dy + 3;
+  const QColor card(last->Bitmap().pixel(0, 0));
+  for (const double x : {last->BoundsRect().right() + 1, heading->BoundsRect().right() - 2})
+    EXPECT_EQ(QColor(shown.pixel(int(x), y)).name().toStdString(), card.name().toStdString()) << x;
+}
+
 // A heading shows only over cells that show: "Change Shape" goes for a table, which no shape fits.
 TEST(QuickFormatPreview, AHeadingWithoutVisibleCells_IsHidden) {
   TQuickFixture t;

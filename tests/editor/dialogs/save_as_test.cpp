@@ -7,12 +7,14 @@
 #include "editor/shell/dialog_seams.h"
 #include "platform/clipboard.h"
 #include "platform/html/html_editor.h"
+#include "platform/program_language.h"
 #include "settings_folder.h"
 #include "support/host/widget_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTranslator>
 #include <QVariantAnimation>
 
 namespace zbtest {
@@ -188,6 +191,35 @@ TEST(SaveAs, LeavingTheNameAddsAMissingExtensionAndSaveRefusesInvalidCharacters)
     }
   }
 }
+
+#ifdef ZB_LANGUAGE_DIR
+// In French the features take two lines: every row keeps room above and below its text, so that the rows
+// do not touch.
+TEST(SaveAs, LongerLanguages_Should_KeepRoomAroundEachFeatureRow) {
+  QByteArray data;
+  QTranslator french;
+  ASSERT_TRUE(LoadLanguageFile(QStringLiteral(ZB_LANGUAGE_DIR "/Zorbix.FR"), data, french));
+  QCoreApplication::installTranslator(&french);
+  {
+    TSaveAsFixture f;
+    f.Show(QStringLiteral("/tmp/a.svg"), true, true);
+    QTableWidget* table = f.Dialog.Info;
+    int twoLines = 0;
+    for (int r = 0; r < table->rowCount(); ++r) {
+      const QString text = table->item(r, 0)->text();
+      const QRect need = table->fontMetrics().boundingRect(QRect(0, 0, table->columnWidth(0) - 8, 1000),
+                                                           Qt::TextWordWrap, text);
+      if (need.height() > table->fontMetrics().lineSpacing()) ++twoLines;
+      EXPECT_GE(table->rowHeight(r), need.height() + 6) << text.toStdString();
+    }
+    EXPECT_GT(twoLines, 0);
+    // The table shows every row whole.
+    EXPECT_GE(table->viewport()->height(), table->rowViewportPosition(table->rowCount() - 1) +
+                                               table->rowHeight(table->rowCount() - 1));
+  }
+  QCoreApplication::removeTranslator(&french);
+}
+#endif
 
 TEST(SaveAs, TheFeatureRowsFollowTheDocument) {
   TSaveAsFixture f;

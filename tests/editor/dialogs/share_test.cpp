@@ -7,13 +7,16 @@
 #include "editor/dialogs/thumbnail_grid.h"
 #include "editor/shell/dialog_seams.h"
 #include "editor/shell/shell_routines.h"
+#include "platform/program_language.h"
 #include "support/host/widget_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace {
 
@@ -118,6 +121,26 @@ TEST(ShareDialog, TheTilesAreDrawnAtTheirSize) {
     }
   }
 }
+
+#ifdef ZB_LANGUAGE_DIR
+// In French the destination buttons' captions are long: each button keeps room on both sides of its text.
+TEST(ShareDialog, LongerLanguages_Should_KeepRoomAroundTheButtonCaptions) {
+  QByteArray data;
+  QTranslator french;
+  ASSERT_TRUE(LoadLanguageFile(QStringLiteral(ZB_LANGUAGE_DIR "/Zorbix.FR"), data, french));
+  QCoreApplication::installTranslator(&french);
+  {
+    TFrmShare dialog;
+    TWidgetDriver::ShowActive(&dialog);
+    for (QPushButton* b : {dialog.btnShareToClipboard, dialog.btnShareToFile, dialog.btnShareToTemp}) {
+      const QString text = b->text().remove(QLatin1Char('&'));
+      EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(text) + 20) << text.toStdString();
+    }
+    EXPECT_EQ(dialog.btnShareToClipboard->text(), QStringLiteral("Copier dans le presse-papiers"));
+  }
+  QCoreApplication::removeTranslator(&french);
+}
+#endif
 
 TEST(ShareTempInfo, TheTextBreaksItsLinesButNotTheNamesPutIntoIt) {
   TFrmShareTempInfo notice;

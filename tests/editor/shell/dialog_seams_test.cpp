@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 
 namespace {
@@ -17,10 +21,10 @@ const QString OpenFilter = QStringLiteral(
 TEST(FileFilters, PatternsMatchAnyLetterCase) {
   EXPECT_EQ(CaseInsensitivePattern(QStringLiteral("*.zorbX")), QStringLiteral("*.[zZ][oO][rR][bB][xX]"));
   EXPECT_EQ(CaseInsensitivePattern(QStringLiteral("*.[ab]1")), QStringLiteral("*.[ab]1"));
+  // The file dialog shows the patterns as a user writes them.
   EXPECT_EQ(QtNameFilters(OpenFilter),
-            QStringList({QStringLiteral("All Images (*.[zZ][oO][rR][bB][xX] *.[sS][vV][gG] *.[pP][nN][gG])"),
-                         QStringLiteral("Zorbix Files (*.[zZ][oO][rR][bB][xX])"),
-                         QStringLiteral("Vector Images (*.[sS][vV][gG])")}));
+            QStringList({QStringLiteral("All Images (*.zorbx *.svg *.png)"), QStringLiteral("Zorbix Files (*.zorbx)"),
+                         QStringLiteral("Vector Images (*.svg)")}));
   struct Case {
     int index;
     const char* name;
@@ -41,6 +45,42 @@ TEST(FileFilters, AFolderListingFindsFilesWhateverTheirCase) {
   EXPECT_EQ(dir.entryList({CaseInsensitivePattern(QStringLiteral("*.zorbX"))}, QDir::Files | QDir::CaseSensitive,
                           QDir::Name),
             QStringList({QStringLiteral("B.ZORBX"), QStringLiteral("a.zorbx")}));
+}
+
+// The real open dialog with the plain pattern lists the projects in every letter case, and nothing else.
+TEST(FileFilters, TheOpenDialog_Should_ListFilesOfThePatternInAnyLetterCase) {
+  const QString root = zbtest::TempDir();
+  for (const char* n : {"a.zorbx", "B.ZORBX", "c.svg", "d.Zorbx"})
+    ASSERT_TRUE(WriteBytes(root + QLatin1Char('/') + QString::fromUtf8(n), "x"));
+  QStringList filters, listed;
+  bool native = true;
+  QTimer poll;
+  poll.setInterval(20);
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!list) return;
+    const QModelIndex at = list->rootIndex();
+    QStringList names;
+    for (int r = 0; r < list->model()->rowCount(at); ++r) names << list->model()->index(r, 0, at).data().toString();
+    names.sort(Qt::CaseInsensitive);
+    // The folder is read in a thread: wait for it, up to a deadline for a loaded machine.
+    if (names.size() < 3 && clock.elapsed() < 20000) return;
+    filters = dialog->nameFilters();
+    native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+    listed = names;
+    poll.stop();
+    dialog->reject();
+  });
+  poll.start();
+  const TFileDialogRequest open{QString(), OpenFilter, 2, root, QString(), QString()};
+  EXPECT_FALSE(OpenFileDialog(open).Accepted);
+  EXPECT_FALSE(native);
+  EXPECT_EQ(filters.value(1), QStringLiteral("Zorbix Files (*.zorbx)"));
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("a.zorbx"), QStringLiteral("B.ZORBX"), QStringLiteral("d.Zorbx")}));
 }
 
 TEST(ScriptedResponder, RecordsMessagesAndAnswersInTurn) {

@@ -1,6 +1,7 @@
 #include "editor/shell/launcher.h"
 #include "editor/shell/mime_apps.h"
 #include "editor/shell/shell_routines.h"
+#include "editor/shell/userdata.h"
 #include "platform/string_list.h"
 
 #include "shell_test_support.h"
@@ -58,6 +59,25 @@ TEST(HelpCommand, ShowStartsTheViewerOnTheHelpFileWithTheContext) {
   ASSERT_EQ(launches.Launches.size(), 3u);
   EXPECT_EQ(launches.Launches[2].Target, viewer);
   EXPECT_EQ(launches.Launches[2].Arguments, QStringList{QStringLiteral("quillet://?close")});
+}
+
+TEST(HelpCommand, Show_Should_TellTheViewerTheLookInEffect) {
+  THelpFolder folder;
+  const QString url = QStringLiteral("quillet://") + folder.Root() + QStringLiteral("/Zorbix.vrek");
+  struct Case {
+    TSystemThemeKind theme;
+    const char* look;
+  };
+  const Case cases[] = {{TSystemThemeKind::Dark, "quillet://?look=dark"}, {TSystemThemeKind::Light, "quillet://?look=light"}};
+  for (const auto& c : cases) {
+    Userdata = std::make_unique<TUserdata>();
+    Userdata->SetUserTheme(c.theme);
+    TLaunchRecorder launches;
+    HelpCommand(QStringLiteral("SHOW"), 0);
+    Userdata.reset();
+    ASSERT_EQ(launches.Launches.size(), 1u) << c.look;
+    EXPECT_EQ(launches.Launches[0].Arguments, (QStringList{url, QString::fromUtf8(c.look)})) << c.look;
+  }
 }
 
 TEST(HelpCommand, CloseBeforeAnyShowDoesNothing) {

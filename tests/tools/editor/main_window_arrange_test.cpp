@@ -597,9 +597,10 @@ TEST_F(ArrangeTest, TheStatusLineHasABackdropInTheThemesOpposite) {
     QImage image(label->size(), QImage::Format_ARGB32);
     image.fill(QColor(128, 128, 128));
     label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    // Half-opaque backdrop over grey at the left, nothing beyond the text.
+    // A three-quarter opaque backdrop over grey at the left (dense enough for the text's contrast over any
+    // picture), nothing beyond the text.
     const QColor back = image.pixelColor(1, 10);
-    EXPECT_NEAR(back.red(), dark ? 64 : 191, 8);
+    EXPECT_NEAR(back.red(), dark ? 32 : 223, 8);
     EXPECT_EQ(image.pixelColor(395, 10), QColor(128, 128, 128));
     // The text is drawn in the opposite colour somewhere over the backdrop.
     bool text = false;

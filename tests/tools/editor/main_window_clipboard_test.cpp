@@ -354,6 +354,26 @@ TEST_F(ClipboardTest, CutWithAnEmptySelection_Should_ChangeNothing_CopyCopiesThe
   EXPECT_EQ(Clip().Bitmap().size(), picture.size());
 }
 
+// Other programs paste the copied objects as their picture; the editor still pastes the objects.
+TEST_F(ClipboardTest, CopiedObjects_Should_ComeWithAPngOfThemAlone) {
+  TVEKShape* a = Box("A", TRectF(20, 30, 60, 70));
+  a->Fill()->SetKind(TBrushKind::Solid);
+  a->Fill()->SetColor(0xFF2060C0);
+  Box("Other", TRectF(100, 100, 180, 160));
+  Select(View, {a});
+  FocusCanvas(View);
+  Run("actCopy");
+  ASSERT_TRUE(Clip().HasFormat(TClipboardMime::Object));
+  ASSERT_TRUE(Clip().HasFormat(TClipboardMime::Png));
+  const QImage picture = TBitmapCodecManager::DecodeImage(Clip().Format(TClipboardMime::Png));
+  EXPECT_NEAR(picture.width(), 40, 2);
+  EXPECT_NEAR(picture.height(), 40, 2);
+  EXPECT_EQ(QColor(picture.pixel(picture.width() / 2, picture.height() / 2)), QColor(0x20, 0x60, 0xC0));
+  EXPECT_EQ(Clip().Bitmap().size(), picture.size());
+  Run("actPaste");
+  EXPECT_EQ(Names(Frame()), (QStringList{"A", "Other", "A1"}));
+}
+
 TEST_F(ClipboardTest, CutOfSelectedObjects_Should_CopyThemAndDeleteThem) {
   TVEKShape* a = Box("A", TRectF(20, 30, 60, 70));
   Select(View, {a});
@@ -797,6 +817,8 @@ TEST_F(ClipboardX11, PrivateObjectsRoundTrip_Should_PasteShiftedHere_InPlaceElse
   Run("actCopy");
   const QByteArray targets = TXclip::Read(QStringLiteral("TARGETS"));
   EXPECT_TRUE(targets.contains(TClipboardMime::Object.toLatin1())) << targets.toStdString();
+  EXPECT_TRUE(targets.contains("image/png")) << targets.toStdString();
+  EXPECT_FALSE(TBitmapCodecManager::DecodeImage(TXclip::Read(QStringLiteral("image/png"))).isNull());
   const QByteArray data = TXclip::Read(TClipboardMime::Object);
   const QString archive = zbtest::TempDir() + QStringLiteral("/copy.zip");
   ASSERT_TRUE(WriteBytes(archive, data));

@@ -6,6 +6,7 @@
 #include "tools/editor/window_test_support.h"
 
 #include "editor/dialogs/kit_dialog.h"
+#include "editor/dialogs/popup_panel.h"
 #include "editor/dialogs/thumbnail_grid.h"
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
@@ -16,16 +17,21 @@
 #include "platform/stream.h"
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
+#include "platform/os/compositing.h"
+#include "platform/program_language.h"
 #include "platform/shapes.h"
 #include "support/contrast.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPainter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QRadioButton>
 #include <QScreen>
@@ -34,6 +40,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,6 +137,64 @@ TEST_F(MainWindowLooksTest, BothLooks_KeepTextAndControlsReadable) {
     }
     EXPECT_GE(ContrastRatio(IndicatorFrameColor(p), p.color(QPalette::Window)), 3.0);
     ExpectIndicatorsReadable();
+  }
+}
+
+// The status line lies over the picture: its text keeps 4.5:1 against its band over a white, a middle
+// grey and a black picture, in either look.
+TEST_F(MainWindowLooksTest, TheStatusLine_Should_StayLegibleOverAnyPicture) {
+  ASSERT_NE(MakeInLook(false), nullptr);
+  auto* status = Child<QLabel>("lbStatus");
+  ASSERT_NE(status, nullptr);
+  for (const bool dark : {false, true}) {
+    Window->findChild<QAction*>(QString::fromLatin1(dark ? "mnuViewUIDark" : "mnuViewUILight"))->trigger();
+    QCoreApplication::processEvents();
+    status->setText(QStringLiteral("3 objects selected"));
+    for (const QColor behind : {QColor(Qt::white), QColor(0x80, 0x80, 0x80), QColor(Qt::black)}) {
+      SCOPED_TRACE((dark ? "dark over " : "light over ") + behind.name().toStdString());
+      QImage shot(status->size(), QImage::Format_ARGB32);
+      shot.fill(behind);
+      {
+        QPainter painter(&shot);
+        Window->lbStatusPaint(painter);
+      }
+      // The band's own colour above the text's line, then the text against it.
+      const int width = QFontMetrics(status->font()).horizontalAdvance(status->text());
+      const QColor band = shot.pixelColor(width / 2, 0);
+      const QRect text(0, 0, width, shot.height());
+      EXPECT_GE(MaxContrast(shot, band, text), 4.5) << band.name().toStdString();
+    }
+  }
+}
+
+// A text field stands out from the panel it lies on: its edge at 3:1 against the panel, measured from the
+// pixels, in either look.
+TEST_F(MainWindowLooksTest, TextFields_Should_StandOutFromThePanel) {
+  ASSERT_NE(MakeInLook(false), nullptr);
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    Window->findChild<QAction*>(QString::fromLatin1(dark ? "mnuViewUIDark" : "mnuViewUILight"))->trigger();
+    QCoreApplication::processEvents();
+    QWidget host;
+    host.setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(8, 8, 8, 8);
+    auto* field = new QLineEdit(QStringLiteral("120"), &host);
+    column->addWidget(field);
+    auto* other = new QLineEdit(&host);
+    column->addWidget(other);
+    host.resize(160, 80);
+    host.show();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    const QImage shot = host.grab().toImage();
+    const qreal r = shot.devicePixelRatio();
+    const QColor panel = host.palette().color(QPalette::Window);
+    EXPECT_EQ(shot.pixelColor(1, 1), panel);
+    // The field's top and left edges, where the frame lies.
+    const QRect at(field->mapTo(&host, QPoint(0, 0)) * r, field->size() * r);
+    EXPECT_GE(MaxContrast(shot, panel, QRect(at.left() + int(4 * r), at.top(), at.width() - int(8 * r), int(2 * r))), 3.0);
+    EXPECT_GE(MaxContrast(shot, panel, QRect(at.left(), at.top() + int(4 * r), int(2 * r), at.height() - int(8 * r))), 3.0);
   }
 }
 
@@ -249,6 +314,48 @@ TEST_F(MainWindowLooksTest, TheCropHintAndTheAnimationSettings_ShowWhole) {
   EXPECT_GE(details->height(), settings->height());
   Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
 }
+
+#ifdef ZB_LANGUAGE_DIR
+// In German and French, whose captions are longer, the animation settings still stand in their four rows,
+// each whole, and the block shows whole in the details area.
+TEST_F(MainWindowLooksTest, TheAnimationSettings_Should_ShowWholeInGermanAndFrench) {
+  for (const char* suffix : {"DE", "FR"}) {
+    SCOPED_TRACE(suffix);
+    QByteArray data;
+    QTranslator language;
+    ASSERT_TRUE(LoadLanguageFile(QStringLiteral(ZB_LANGUAGE_DIR "/Zorbix.") + QLatin1String(suffix), data, language));
+    QCoreApplication::installTranslator(&language);
+    {
+      TfrmVIEW* view = MakeInLook(false);
+      ASSERT_NE(view, nullptr);
+      WaitExposedFor(*Window, 200);
+      Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
+      WaitExposedFor(*Window, 200);
+      QWidget* settings = Child<QWidget>("pnlAnimationSettings");
+      ASSERT_NE(settings, nullptr);
+      ASSERT_TRUE(settings->isVisible());
+      Window->grab().save(QDir::temp().filePath(QStringLiteral("zb_ani_settings_%1.png").arg(QLatin1String(suffix))));
+      int previous = -1;
+      for (const char* name : {"btnAniTrigger", "edAniDuration", "edAniDelay", "cbAniEasing"}) {
+        auto* w = settings->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        const QRect at(w->mapTo(settings, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), settings->size()).contains(at)) << name;
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << name;
+        EXPECT_GE(at.top(), previous) << name;
+        previous = at.bottom();
+      }
+      auto* details = Child<QWidget>("pnlAniDetails");
+      ASSERT_NE(details, nullptr);
+      EXPECT_GE(details->height(), settings->height());
+      Window->findChild<QAction*>(QStringLiteral("actAnimate"))->trigger();
+      Window.reset();
+      Userdata.reset();
+    }
+    QCoreApplication::removeTranslator(&language);
+  }
+}
+#endif
 
 // On a screen smaller than the window's first size (the test screen is 800 × 800) the first placement
 // keeps the whole window, title bar included, on the screen's free area.
@@ -382,6 +489,42 @@ TEST_F(MainWindowHiDpiX11, ActualSizeAndFit_CountLogicalPixels) {
     const QRectF cell = quick->ListItems(i)->BoundsRect().translated(at.x(), at.y() - quick->verticalScrollBar()->value());
     EXPECT_LT(rows.pixelColor(int((cell.left() + 7) * ratio), int((cell.top() + 7) * ratio)).lightness(), 128) << i;
   }
+}
+
+// On a desktop without a compositing manager (the virtual display runs none) a popup's shadow margin would
+// show black: the popup draws its margin in the window's colour instead. Screenshot: popup_no_compositor.png.
+TEST(LooksX11, APopupWithoutACompositor_Should_DrawNoBlackFrame) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
+  ASSERT_FALSE(DesktopBlendsTranslucentWindows()) << "the virtual display runs no compositing manager";
+  QWidget form;
+  form.resize(320, 240);
+  auto* content = new QWidget(&form);
+  content->resize(160, 100);
+  content->setAutoFillBackground(true);
+  content->hide();
+  auto* anchor = new QWidget(&form);
+  anchor->setGeometry(20, 20, 50, 20);
+  form.show();
+  ASSERT_TRUE(WaitExposedFor(form, 0));
+  TPopupPanel popup(&form);
+  popup.Popup(content, anchor);
+  ASSERT_TRUE(WaitExposedFor(popup, 0));
+  const int m = TPopupPanel::kShadowMargin;
+  auto darkest = [&](QImage* keep) {
+    const QImage shot = popup.screen()->grabWindow(0, popup.x(), popup.y(), popup.width(), popup.height()).toImage();
+    if (keep) *keep = shot;
+    int least = 255;
+    for (int x = 0; x < shot.width(); ++x)
+      for (int y : {1, m - 1, shot.height() - m, shot.height() - 2}) least = std::min(least, shot.pixelColor(x, y).lightness());
+    return least;
+  };
+  QElapsedTimer clock;
+  clock.start();
+  while (darkest(nullptr) < 60 && clock.elapsed() < 15000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QImage shot;
+  EXPECT_GE(darkest(&shot), 60);
+  shot.save(ScreenshotFolder(QStringLiteral("view_screenshots")) + QStringLiteral("/popup_no_compositor.png"));
+  popup.ClosePopup();
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(PositionTest, OneObject_EnablesAndFocusesTheNameWithItsTextSelected) {
   TVEKShape* a = Box("Shape1", TRectF(10, 20, 110, 70));
   Select({a});
   Position([&](TFrmPosition& d) {
-    EXPECT_EQ(d.lbInfo->text(), QStringLiteral("1 objects selected"));
+    EXPECT_EQ(d.lbInfo->text(), QStringLiteral("1 object selected"));
     EXPECT_TRUE(d.edName->isEnabled());
     EXPECT_EQ(d.edName->text(), QStringLiteral("Shape1"));
     EXPECT_TRUE(d.edName->hasFocus());

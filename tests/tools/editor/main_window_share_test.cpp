@@ -164,6 +164,8 @@ TEST_F(ShareTest, EveryFormGoesOnTheClipboardInItsOwnFormats) {
   W->Share().ShareAs(kHtml, kClipboard, false, true, false);
   EXPECT_TRUE(Clip().Text().startsWith(QStringLiteral("<!DOCTYPE html>\r\n")));
   EXPECT_TRUE(Clip().Text().contains(QStringLiteral("&#10102;</span></td><td>first")));
+  EXPECT_TRUE(Clip().HasHtml());
+  EXPECT_EQ(Clip().Html(), Clip().Text());
   // The page follows the option it is given, not the stored setting.
   Userdata->ShareNumberingTable = true;
   W->Share().ShareAs(kHtml, kClipboard, false, false, false);
@@ -342,6 +344,7 @@ TEST_F(ShareX11, EveryFormIsReadableByOtherPrograms) {
   EXPECT_EQ(TXclip::Read(QStringLiteral("application/rtf")), rtf);
   W->Share().ShareAs(kHtml, kClipboard, false, true, false);
   EXPECT_TRUE(TXclip::Read(QStringLiteral("UTF8_STRING")).startsWith("<!DOCTYPE html>\r\n<html>"));
+  EXPECT_TRUE(TXclip::Read(QStringLiteral("text/html")).startsWith("<!DOCTYPE html>\r\n<html>"));
   W->Share().ShareAs(kWx, kClipboard, false, true, false);
   const QByteArray xml = TXclip::Read(QStringLiteral("UTF8_STRING"));
   EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));

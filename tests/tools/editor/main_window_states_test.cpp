@@ -655,8 +655,10 @@ TEST_F(StatesTest, F1WithoutATabAsksForHelp) {
   Driver.Key(Qt::Key_F1, Qt::NoModifier, QString(), Window.get());
   ASSERT_EQ(launches.Launches.size(), 1u);
   EXPECT_TRUE(launches.Launches[0].Target.endsWith(QStringLiteral("Tolvex")));
-  ASSERT_EQ(launches.Launches[0].Arguments.size(), 1);
+  // The help file, then the look the editor wears.
+  ASSERT_EQ(launches.Launches[0].Arguments.size(), 2);
   EXPECT_TRUE(launches.Launches[0].Arguments[0].startsWith(QStringLiteral("quillet://")));
+  EXPECT_TRUE(launches.Launches[0].Arguments[1].startsWith(QStringLiteral("quillet://?look=")));
   // And the same when the key arrives without its shortcut.
   Word key = 112;
   QChar keyChar;

@@ -1,5 +1,6 @@
 #include "tools/editor/main_window.h"
 #include "tools/editor/looks.h"
+#include "tools/editor/states_messages.h"
 #include "tools/editor/zoom.h"
 #include "platform/program_language.h"
 #include "tools/editor/window_test_support.h"
@@ -7,6 +8,7 @@
 #include "editor/dialogs/find_window.h"
 #include "editor/dialogs/insert_gallery.h"
 #include "editor/dialogs/about.h"
+#include "editor/dialogs/position_dialog_texts.h"
 #include "editor/editing/document_view.h"
 #include "editor/shell/app_style.h"
 #include "editor/shell/build_info.h"
@@ -23,6 +25,7 @@
 #include "platform/clipboard.h"
 #include "platform/component.h"
 #include "platform/resource_stream.h"
+#include "support/qt_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,8 @@
 #include <QScreen>
 #include <QGuiApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -42,13 +47,16 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTranslator>
 
+#include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -442,6 +450,59 @@ TEST(LanguageMarks, Should_FollowTheLanguageFilesBesideTheProgram) {
   }
 }
 
+// Every item of the menu bar, its menus and their submenus has an access key, and within one menu (the
+// pop-up menus too, and along the menu bar) no two items share one, or one of them cannot be reached by
+// keyboard.
+void ExpectAccessKeysOfTheirOwn(TfrmMAIN& w) {
+  QSet<QMenu*> fromBar;
+  std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+    for (QAction* a : actions)
+      if (QMenu* sub = a->menu(); sub && !fromBar.contains(sub)) {
+        fromBar.insert(sub);
+        walk(sub->actions());
+      }
+  };
+  QMenuBar* bar = w.findChild<QMenuBar*>();
+  walk(bar->actions());
+  std::vector<std::tuple<QString, QList<QAction*>, bool>> menus{{QStringLiteral("menu bar"), bar->actions(), true}};
+  for (QMenu* m : w.findChildren<QMenu*>()) menus.emplace_back(m->objectName(), m->actions(), fromBar.contains(m));
+  int items = 0;
+  for (const auto& [menu, actions, needsKeys] : menus) {
+    QMap<QChar, QString> keys;
+    for (QAction* a : actions) {
+      if (a->isSeparator() || a->text().isEmpty()) continue;
+      QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+      const qsizetype at = text.remove(QStringLiteral("&&")).indexOf(QLatin1Char('&'));
+      if (needsKeys) {
+        ++items;
+        EXPECT_TRUE(at >= 0 && at + 1 < text.size()) << menu.toStdString() << ": \"" << text.toStdString()
+                                                     << "\" has no access key";
+      }
+      if (at < 0 || at + 1 >= text.size()) continue;
+      const QChar key = text.at(at + 1).toLower();
+      EXPECT_FALSE(keys.contains(key)) << menu.toStdString() << ": \"" << keys.value(key).toStdString()
+                                        << "\" and \"" << text.toStdString() << "\"";
+      keys.insert(key, text);
+    }
+  }
+  EXPECT_GT(items, 60);
+}
+
+TEST(LanguageMarks, TheBuiltInTexts_Should_GiveEveryMenuItemAnAccessKeyOfItsOwn) {
+  TEnvGuard runtime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit());
+  TSettingsHome home;
+  TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
+  TMainWindowOptions options;
+  options.AppExeName = home.ProgramPath();
+  options.RegisterHotkey = [](uint16_t) { return true; };
+  {
+    TfrmMAIN w(options);
+    ExpectAccessKeysOfTheirOwn(w);
+  }
+  Userdata.reset();
+  TFMXTrayIcon::SetBackendFactory({});
+}
+
 #ifdef ZB_LANGUAGE_DIR
 // The language files the build ships: installed, they translate the window, and the window marks the
 // language they give it.
@@ -480,26 +541,81 @@ TEST(LanguageMarks, TheShippedLanguageFiles_Should_TranslateTheWindowAndMarkThei
       EXPECT_TRUE(w.findChild<QAction*>(QLatin1String(c.Item))->isEnabled());
       EXPECT_TRUE(w.findChild<QAction*>(QLatin1String(c.Item))->isChecked());
       EXPECT_EQ(Userdata->UILanguage, QLatin1String(c.Suffix));
-      // Within one menu (and along the menu bar) no two items share an access key, or one of them
-      // cannot be reached by keyboard.
-      std::vector<std::pair<QString, QList<QAction*>>> menus{{QStringLiteral("menu bar"), w.findChild<QMenuBar*>()->actions()}};
-      for (QMenu* m : w.findChildren<QMenu*>()) menus.emplace_back(m->objectName(), m->actions());
-      for (const auto& [menu, actions] : menus) {
-        QMap<QChar, QString> keys;
-        for (QAction* a : actions) {
-          QString text = a->text().section(QLatin1Char('\t'), 0, 0);
-          const qsizetype at = text.remove(QStringLiteral("&&")).indexOf(QLatin1Char('&'));
-          if (a->isSeparator() || at < 0 || at + 1 >= text.size()) continue;
-          const QChar key = text.at(at + 1).toLower();
-          EXPECT_FALSE(keys.contains(key)) << menu.toStdString() << ": \"" << keys.value(key).toStdString()
-                                            << "\" and \"" << text.toStdString() << "\"";
-          keys.insert(key, text);
-        }
-      }
+      ExpectAccessKeysOfTheirOwn(w);
       auto* quit = w.findChild<QAction*>(QStringLiteral("mnuFileExit"));
       ASSERT_NE(quit, nullptr);
       EXPECT_EQ(quit->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(c.Quit));
     }
+    QCoreApplication::removeTranslator(&translator);
+    Userdata.reset();
+    TFMXTrayIcon::SetBackendFactory({});
+  }
+}
+// The count of selected objects takes the singular and plural of the language: English and German say
+// "0" in the plural, French in the singular.
+TEST(LanguageMarks, TheSelectedCount_Should_TakeTheLanguagesSingularAndPlural) {
+  struct TCase {
+    const char* Suffix;
+    const char* Zero;
+    const char* One;
+    const char* Two;
+  };
+  for (const TCase c : {TCase{"", "0 objects selected", "1 object selected", "2 objects selected"},
+                        TCase{"DE", "0 Objekte ausgewählt", "1 Objekt ausgewählt", "2 Objekte ausgewählt"},
+                        TCase{"FR", "0 objet sélectionné", "1 objet sélectionné", "2 objets sélectionnés"}}) {
+    SCOPED_TRACE(c.Suffix);
+    QByteArray data;
+    QTranslator translator;
+    if (*c.Suffix) {
+      const QString shipped = QStringLiteral(ZB_LANGUAGE_DIR "/Zorbix.") + QLatin1String(c.Suffix);
+      ASSERT_TRUE(LoadLanguageFile(shipped, data, translator)) << shipped.toStdString();
+      QCoreApplication::installTranslator(&translator);
+    }
+    for (auto text : {&SObjectsSelected, &SPositionObjectsSelected}) {
+      EXPECT_EQ(text(0), QString::fromUtf8(c.Zero));
+      EXPECT_EQ(text(1), QString::fromUtf8(c.One));
+      EXPECT_EQ(text(2), QString::fromUtf8(c.Two));
+    }
+    QCoreApplication::removeTranslator(&translator);
+  }
+}
+
+// With the shipped language and Qt's own translation of it installed, as the program starts, no text of
+// Qt's own stays English: not in the window (shortcut names in the menus), the file dialogs or the
+// message boxes the editor shows.
+TEST(LanguageMarks, TheShippedLanguageFiles_Should_LeaveNoTextOfQtsOwnInEnglish) {
+  for (const char* suffix : {"DE", "FR"}) {
+    SCOPED_TRACE(suffix);
+    TEnvGuard runtime("XDG_RUNTIME_DIR", zbtest::TempDir().toLocal8Bit());
+    TSettingsHome home;
+    const QString shipped = QStringLiteral(ZB_LANGUAGE_DIR "/Zorbix.") + QLatin1String(suffix);
+    QByteArray data;
+    QTranslator translator, qt;
+    ASSERT_TRUE(LoadLanguageFile(shipped, data, translator)) << shipped.toStdString();
+    ASSERT_TRUE(LoadQtTranslation(LanguageCodeOf(shipped), qt)) << "scripts/setup installs Qt's translations";
+    QCoreApplication::installTranslator(&translator);
+    QCoreApplication::installTranslator(&qt);
+    TFMXTrayIcon::SetBackendFactory([] { return std::make_unique<TQuietTray>(); });
+    TMainWindowOptions options;
+    options.AppExeName = home.ProgramPath();
+    options.RegisterHotkey = [](uint16_t) { return true; };
+    {
+      TfrmMAIN w(options);
+      QStringList texts = zbtest::ShownTexts(w);
+      auto* save = w.findChild<QAction*>(QStringLiteral("actSave"));
+      ASSERT_NE(save, nullptr);
+      ASSERT_FALSE(save->shortcut().isEmpty());
+      const TFileDialogRequest request{QString(), QStringLiteral("Zorbix Files|*.zorbX"), 1, QDir::tempPath(),
+                                       QString(), QStringLiteral("zorbx")};
+      for (const bool saving : {false, true}) texts << zbtest::ShownTexts(*MakeFileDialog(request, saving, &w));
+      texts << zbtest::ShownTexts(
+          *MakeMessageBox(QStringLiteral("?"), TMsgDlgType::Confirmation, mb::Yes | mb::No | mb::Cancel, &w));
+      EXPECT_EQ(zbtest::EnglishQtTexts(texts), QStringList());
+      if (QLatin1String(suffix) == QLatin1String("DE")) {
+        EXPECT_EQ(save->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));
+      }
+    }
+    QCoreApplication::removeTranslator(&qt);
     QCoreApplication::removeTranslator(&translator);
     Userdata.reset();
     TFMXTrayIcon::SetBackendFactory({});

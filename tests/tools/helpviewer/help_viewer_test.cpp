@@ -2,6 +2,7 @@
 #include "tools/helpviewer/help_file.h"
 #include "tools/helpviewer/help_window.h"
 
+#include "support/host/widget_driver.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,9 @@ TEST(HelpCommand, ParsesTheEditorsCommandLines) {
       {"QUILLET:///a?b/Zorbix.vrek", K::Show, "/a?b/Zorbix.vrek", 0},
       {"quillet://?close", K::Close, "", 0},
       {"quillet://?CLOSE", K::Close, "", 0},
+      {"quillet://?look=dark", K::Look, "", 0},
+      {"quillet://?look=LIGHT", K::Look, "", 0},
+      {"quillet://?look=grey", K::Invalid, "", 0},
       {"quillet:///x.vrek?loadcontext=abc", K::Invalid, "/x.vrek", 0},
       {"quillet://", K::Invalid, "", 0},
       {"/opt/z/Zorbix.vrek", K::Invalid, "", 0},
@@ -140,6 +144,8 @@ TEST(HelpCommand, ParsesTheEditorsCommandLines) {
       EXPECT_EQ(got.Context, c.context) << c.arg;
     }
   }
+  EXPECT_TRUE(ParseHelpCommand(QStringLiteral("quillet://?look=dark")).Dark);
+  EXPECT_FALSE(ParseHelpCommand(QStringLiteral("quillet://?look=light")).Dark);
 }
 
 TEST(HelpWindow, ShowsTheContextsPageAndSwitchesTopics) {
@@ -238,6 +244,26 @@ TEST(HelpFile, EveryPictureAPageShowsIsInTheFile) {
     }
   }
   EXPECT_GT(pictures, 30);
+}
+
+// The object-format pages show the panel with its quick formats at the size the panel gives them: cells
+// about 40 pixels high, not squashed into a strip (the tallest dark run there is a black cell's height).
+TEST(HelpFile, TheObjectFormatPicture_Should_ShowTheQuickFormatsWhole) {
+  THelpFile file;
+  ASSERT_TRUE(file.Open(HelpFile));
+  for (const QString& folder : {QString(), QStringLiteral("de/"), QStringLiteral("fr/")}) {
+    const QImage picture = QImage::fromData(file.Read(folder + QStringLiteral("pictures/format_object_shape.png")));
+    ASSERT_FALSE(picture.isNull()) << folder.toStdString();
+    int tallest = 0;
+    for (int x = 0; x < std::min(280, picture.width()); ++x) {
+      int run = 0;
+      for (int y = 28; y < std::min(190, picture.height()); ++y) {
+        run = qGray(picture.pixel(x, y)) < 90 ? run + 1 : 0;
+        tallest = std::max(tallest, run);
+      }
+    }
+    EXPECT_GE(tallest, 25) << folder.toStdString();
+  }
 }
 
 // A small help file in two languages for the window's tests.
@@ -415,6 +441,83 @@ TEST(HelpWindow, ThePagesFollowTheDarkLook) {
   EXPECT_GT(headingLightness(), 128);
   window.SetDark(false);
   EXPECT_LT(headingLightness(), 128);
+}
+
+// Esc and Ctrl+W close the viewer, wherever the keyboard focus is in it.
+TEST(HelpWindow, EscAndCtrlW_Should_CloseTheViewer) {
+  struct TCase {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    bool InSearch;
+  };
+  for (const TCase c : {TCase{Qt::Key_Escape, {}, false}, TCase{Qt::Key_W, Qt::ControlModifier, false},
+                        TCase{Qt::Key_Escape, {}, true}}) {
+    SCOPED_TRACE(c.Key);
+    THelpWindow window;
+    window.Show(ParseHelpCommand(QStringLiteral("quillet://") + HelpFile));
+    window.show();
+    QWidget* target = c.InSearch ? static_cast<QWidget*>(window.SearchBox()) : window.ContentsList();
+    zbtest::TWidgetDriver::Focus(target);
+    ASSERT_TRUE(window.isVisible());
+    zbtest::TWidgetDriver driver;
+    driver.Key(c.Key, c.Modifiers, QString(), target);
+    EXPECT_FALSE(window.isVisible());
+  }
+}
+
+// Without a place kept from an earlier start the viewer opens centred where the pointer is (over the
+// editor that asked), whole on the screen's free area; a kept place wins.
+TEST(HelpWindow, TheFirstStart_Should_OpenAroundThePointer_InsideTheScreen) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect free = screen->availableGeometry();
+  {
+    THelpWindow window(nullptr, zbtest::TempDir() + QStringLiteral("/none.ini"));
+    window.resize(300, 200);
+    const QPoint middle = free.center();
+    window.PlaceAround(middle);
+    EXPECT_LE((window.frameGeometry().center() - middle).manhattanLength(), 4);
+  }
+  {
+    THelpWindow window;
+    window.resize(300, 200);
+    window.PlaceAround(free.bottomRight());
+    EXPECT_TRUE(free.contains(window.frameGeometry())) << window.x() << "," << window.y();
+  }
+  const QString settings = zbtest::TempDir() + QStringLiteral("/Tolvex.ini");
+  {
+    THelpWindow window(nullptr, settings);
+    window.move(free.topLeft() + QPoint(30, 40));
+    window.SaveState();
+  }
+  THelpWindow again(nullptr, settings);
+  const QPoint kept = again.pos();
+  again.PlaceAround(free.center());
+  EXPECT_EQ(again.pos(), kept);
+}
+
+// Every title of the contents shows whole: the list is as wide as its longest title at the first start,
+// and no title is cut.
+TEST(HelpWindow, TheContentsList_Should_ShowEveryTitleWhole) {
+  for (const char* language : {"", "de", "fr"}) {
+    SCOPED_TRACE(language);
+    THelpWindow window;
+    window.SetLanguage(QString::fromLatin1(language));
+    window.Show(ParseHelpCommand(QStringLiteral("quillet://") + HelpFile));
+    window.show();
+    QCoreApplication::processEvents();
+    QTreeWidget* list = window.ContentsList();
+    int items = 0;
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+      ++items;
+      const QRect shown = list->visualItemRect(*it);
+      const int needed = QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0));
+      EXPECT_GE(list->viewport()->width() - shown.left(), needed) << (*it)->text(0).toStdString();
+      EXPECT_GE(list->columnWidth(0) - list->indentation() * ((*it)->parent() ? 1 : 0), needed)
+          << (*it)->text(0).toStdString();
+    }
+    EXPECT_GT(items, 30);
+  }
 }
 
 // --- The program on a real display -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "editor/dialogs/button_grid_popup.h"
 #include "editor/dialogs/format_object.h"
+#include "editor/dialogs/quick_formats.h"
 #include "editor/dialogs/sections.h"
 #include "editor/editing/selection.h"
 #include "engine/model/canvas.h"
@@ -21,10 +22,14 @@ namespace {
 // The window holds the panel and, hidden, the view whose selection it shows.
 QWidget* MakePanel(const QString& name, const std::function<void(TfrmVIEW&)>& fill, bool expand,
                    std::vector<QWidget*>* popups = nullptr, int popup = 0) {
-  const auto [window, row, view, panel] = MakePanelWindow<TfrmFormatObject>(name, QSize(400, 300), QSize(300, 790));
-  panel->SetQuickFormatHeight(50);
+  const auto [window, row, view, panel] = MakePanelWindow<TfrmFormatObject>(name, QSize(400, 300), QSize(300, 900));
+  // Tall enough for the colour themes and the shadow presets whole.
+  panel->SetQuickFormatHeight(160);
   fill(*view);
   panel->Init(view);
+  // The quick formats size their cells on a timer once the panel has its width: photographed before it fires,
+  // they would keep the cells of a panel not laid out yet.
+  QTimer::singleShot(0, panel, [panel] { panel->QuickFormats()->tmrQuickformatTimer(); });
   if (expand)
     for (TSectionHeading* h : {panel->lblFill, panel->lblOutline, panel->lblShadow, panel->lblLink}) panel->SectionClick(h);
   // Opened once the window is placed, so that the popup drops down under its button.

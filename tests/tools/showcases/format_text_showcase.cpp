@@ -3,6 +3,7 @@
 
 #include "editor/dialogs/drop_down_button.h"
 #include "editor/dialogs/format_object.h"
+#include "editor/dialogs/quick_formats.h"
 #include "editor/dialogs/sections.h"
 #include "editor/dialogs/syntax_colors.h"
 #include "editor/editing/selection.h"
@@ -40,6 +41,9 @@ void Show(TTextWindow& w, std::initializer_list<TVEKObject*> objects) {
   w.Panel->Init(w.View);
   w.Panel->InitText(w.View->Selector);
   w.Panel->SectionClick(w.Panel->lblTextFormat);
+  // The quick formats size their cells on a timer once the panel has its width: photographed before it fires,
+  // they would keep the cells of a panel not laid out yet.
+  QTimer::singleShot(0, w.Panel, [panel = w.Panel] { panel->QuickFormats()->tmrQuickformatTimer(); });
 }
 
 TVEKText* Text(TfrmVIEW& v, const QString& name, const QString& body, const TRectF& r) {
