@@ -27,7 +27,7 @@
 namespace {
 
 QString Num(Single v) { return FormatFloatTrimmed(v, 2); }
-QString Alpha(TAlphaColor c) { return Num(Single(c >> 24) / 255); }
+QString Alpha(TAlphaColor c) { return AlphaOpacityText(c); }
 QString Attr(const char* AName, const QString& AValue) {
   return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + AValue + QLatin1Char('"');
 }

@@ -201,6 +201,7 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
     // A text box is read back sized by its text unless the document says it has a size of its own.
     if (dynamic_cast<const TVEKText*>(text) && !dynamic_cast<const TVEKTable*>(text) && !text->AutoSize())
       p += QStringLiteral("--mvl-autosize:false;");
+    p += ExactHtmlProperty(*text);
   }
   if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AObject)) {
     QStringList points;
@@ -294,6 +295,16 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
     if (shape->FillType() == TVEKCustomShape::TFillType::Bitmap && shape->FillImageData())
       p += QStringLiteral("--mvl-fillimage:%1;").arg(PropertyText(shape->FillImageName()));
     if (shape->FillDefault()) p += QStringLiteral("--mvl-filldefault:true;");
+    {
+      // The colours the fill keeps but does not show: the gradient's stops say both, a colour fill its
+      // first (the second then follows it at alpha 0 unless set otherwise), other fills neither.
+      using F = TVEKCustomShape::TFillType;
+      const F type = shape->FillType();
+      const TAlphaColor c1 = shape->FillColor(), c2 = shape->FillColor2();
+      const bool gradient = type == F::GradientLinear || type == F::GradientRadial;
+      const bool said = gradient || (type == F::Color ? c2 == (c1 & 0x00FFFFFF) : c1 == 0xFFFFFFFF && c2 == 0x00FFFFFF);
+      if (!said) p += QStringLiteral("--mvl-fillcolors:%1,%2;").arg(AlphaColorToHexWithAlpha(c1), AlphaColorToHexWithAlpha(c2));
+    }
     // An effect fill shows what lies beneath: the pattern is its picture of now, the effect is what it is.
     using F = TVEKCustomShape::TFillType;
     const F type = shape->FillType();
@@ -425,7 +436,7 @@ void TVEKSvgWriter::WriteLineBody(TStream& ABody, const TVEKLine& ALine) {
   QString fill = QStringLiteral("fill=\"%1\"").arg(colorText);
   // A translucent line stays translucent.
   if ((color >> 24) != 0xFF) {
-    const QString alpha = Num(Single(color >> 24) / 255);
+    const QString alpha = AlphaOpacityText(color);
     stroke += Attr("stroke-opacity", alpha);
     fill += Attr("fill-opacity", alpha);
   }

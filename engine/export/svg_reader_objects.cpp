@@ -4,6 +4,8 @@
 
 #include "engine/export/svg_reader.h"
 
+#include "engine/export/svg_namespace.h"
+
 #include "engine/format/project_reader.h"
 #include "engine/format/project_text.h"
 #include "engine/format/xml_helpers.h"
@@ -48,6 +50,23 @@ pugi::xml_node OwnDescendant(const pugi::xml_node& AGroup, const char* AName) {
     return pugi::xml_node();
   };
   return find(AGroup);
+}
+
+// As OwnDescendant, the first element of that name whose class is AClass.
+pugi::xml_node OwnDescendantOfClass(const pugi::xml_node& AGroup, const char* AName, const char* AClass) {
+  std::function<pugi::xml_node(const pugi::xml_node&)> find = [&](const pugi::xml_node& e) -> pugi::xml_node {
+    for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element || IsObjectGroup(c)) continue;
+      if (XmlNameIs(c, AName) && qstrcmp(c.attribute("class").value(), AClass) == 0) return c;
+      if (pugi::xml_node d = find(c)) return d;
+    }
+    return pugi::xml_node();
+  };
+  return find(AGroup);
+}
+
+bool HasClassDescendant(const pugi::xml_node& AGroup, const char* AClass) {
+  return AGroup.find_node([AClass](const pugi::xml_node& n) { return qstrcmp(n.attribute("class").value(), AClass) == 0; });
 }
 
 // The alpha byte of AColor replaced by AOpacity x 255, rounded.
@@ -362,9 +381,19 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   }
   if (auto* text = dynamic_cast<TVEKTextShape*>(obj)) {
     if (!dynamic_cast<TVEKCalloutShape*>(text)) {
-      pugi::xml_node shape = OwnDescendant(E, "rect");
-      if (!shape) shape = OwnDescendant(E, "ellipse");
-      if (!shape) shape = OwnDescendant(E, "path");
+      // The shape's own outline is a child of its group; what lies deeper belongs to the text (the
+      // highlights of its lines, the rectangles of table cells), except the table's marked fill.
+      pugi::xml_node shape;
+      if (dynamic_cast<TVEKTable*>(text)) {
+        shape = OwnDescendantOfClass(E, "rect", kSvgTableFillClass);
+        // Documents written before the table's fill was marked: its first rectangle.
+        if (!shape && !HasClassDescendant(E, kSvgTableFillClass)) shape = OwnDescendant(E, "rect");
+        if (!shape) shape = OwnDescendant(E, "path");
+      } else {
+        shape = XmlDirectChild(E, "rect");
+        if (!shape) shape = XmlDirectChild(E, "ellipse");
+        if (!shape) shape = XmlDirectChild(E, "path");
+      }
       if (shape) {
         ReadStroke(shape, *text);
         ReadFill(shape, *text);
@@ -452,4 +481,15 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
     obj->SetStrokeWidthDefault(defaults.at(1).trimmed() == QLatin1String("1"));
     obj->SetStrokeColorDefault(defaults.at(2).trimmed() == QLatin1String("1"));
   }
+  // What an object takes from the colour scheme it takes from the document's scheme, read before it.
+  const auto* filled = dynamic_cast<TVEKCustomShape*>(obj);
+  if ((filled && filled->FillDefault()) || obj->StrokeDefault() || obj->StrokeWidthDefault() || obj->StrokeColorDefault())
+    obj->StyleChanged(canvas.ColorScheme());
+  // The fill's colours where the drawing does not say them: a fill that shows none, or a second colour
+  // only a gradient shows.
+  if (auto* shape = dynamic_cast<TVEKCustomShape*>(obj))
+    if (const QStringList colours = value("--mvl-fillcolors").split(QLatin1Char(',')); colours.size() == 2) {
+      shape->SetFillColor(HexToAlphaColor(colours.at(0).trimmed()));
+      shape->SetFillColor2(HexToAlphaColor(colours.at(1).trimmed()));
+    }
 }

@@ -6,6 +6,9 @@
 
 #include "engine/format/project_reader.h"
 #include "engine/model/animation_item.h"
+#include "engine/model/canvas_config.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/table.h"
 #include "engine/model/image.h"
 #include "engine/model/shadow.h"
 #include "engine/model/line.h"
@@ -15,6 +18,7 @@
 #include "support/chromium_shots.h"
 #include "support/test_support.h"
 #include "tools/project_dump.h"
+#include "tools/sample_callouts.h"
 #include "tools/sample_lines.h"
 #include "tools/sample_media.h"
 #include "tools/sample_shapes.h"
@@ -284,6 +288,101 @@ TEST_P(SvgLosslessFile, ExportReadExport_Should_GiveTheSameFile) {
 INSTANTIATE_TEST_SUITE_P(Variants, SvgLosslessFile,
                          testing::Values(TVariant::Plain, TVariant::Border, TVariant::Shadow, TVariant::Clip, TVariant::Skew,
                                          TVariant::Effects, TVariant::Links, TVariant::Toggles, TVariant::Scale),
+                         [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
+
+// The sample canvas with what real documents hold and the samples lack: a colour scheme of its own that
+// objects take their look from, a text box without fill holding a highlight, a table without fill whose
+// cells have colours, a turned table, a fractional table height, a translucent spotlight, entities in
+// text, and fills that keep a second colour they do not show.
+std::unique_ptr<TVEKCanvas> Corpus(TVariant AVariant) {
+  auto canvas = SampleCanvas(AVariant);
+  TVEKCanvas* c = canvas.get();
+  TVEKFrame* frame = FirstFrame(*c);
+  TVEKCanvasColorScheme& scheme = *c->ColorScheme();
+  TVEKCanvasStyleset& shapes = scheme.GetStyleset(TStylesetKind::Shape);
+  shapes.FillColor = 0xFF2E7D32;
+  shapes.Kind = TBrushKind::Solid;
+  shapes.Color = 0xFFE65100;
+  shapes.Thickness = 3;
+  scheme.GetStyleset(TStylesetKind::Line).Color = 0xFF6A1B9A;
+  scheme.BodyFont = QStringLiteral("DejaVu Sans");
+  scheme.BodyColor = 0xFF303030;
+  scheme.BackgroundCustomColors = {0xFF112233, 0x80445566};
+  c->DoStylesChanged(&scheme);
+
+  auto* themed = sample::AddPathShape(c, frame, new TRectangle(), 620, 2200, 80, 50);
+  themed->SetFillDefault(true);
+  themed->SetStrokeDefault(true);
+  themed->SetStrokeColorDefault(true);
+  themed->SetStrokeWidthDefault(true);
+  themed->StyleChanged(&scheme);
+  auto* second = sample::AddPathShape(c, frame, new TEllipse(), 720, 2200, 80, 50);
+  second->SetFillColor(0xFF1E83FF);
+  second->SetFillColor2(0x00000000);
+  second->SetFillType(TVEKCustomShape::TFillType::Color);
+
+  auto* marked = sample::AddText<TVEKText>(
+      c, frame, 620, 2280, 260, 40,
+      QStringLiteral("<body><p style=\"font-size:16px\">a <span style=\"background-color:#FFE000\">marked</span> "
+                     "word&nbsp;and &quot;quoted&quot; &amp; more</p></body>"));
+  marked->SetFillType(TVEKCustomShape::TFillType::None);
+
+  TVEKTable* cells = sample::AddTable(c, frame, 20, 2380, 240, 2, 2, QStringLiteral("font-size:14px"));
+  cells->Table()->Cell(0, 0)->AddCSS(QStringLiteral("background:#C8E6C9;"));
+  cells->SetFillColor(0xFFFFFFFF);
+  cells->SetFillType(TVEKCustomShape::TFillType::None);
+  TVEKTable* turned = sample::AddTable(c, frame, 300, 2380, 200, 2, 2, QStringLiteral("font-size:14px"));
+  turned->SetRotationAngle(90);
+  turned->SetMargins(TRectF(0, 0, 0, 0));
+  TVEKTable* odd = sample::AddTable(c, frame, 540, 2380, 200, 3, 2, QStringLiteral("font-size:13px"));
+  odd->SetAutoSize(false);
+  odd->SetHeight(104.188f);
+
+  auto* spot = new TVEKSpotlight(c);
+  spot->SetParent(frame);
+  spot->SetBounds(20, 2200, 200, 150);
+  spot->SetShape(new TRectangle());
+  spot->SetSpotlightCenter(TPointF(100, 75));
+  spot->SetSpotlightSize(TPointF(40, 30));
+  spot->SetFillColor(0x90000000);
+  spot->SetFillType(TVEKCustomShape::TFillType::Color);
+  spot->Changed(spot);
+  c->SetSize(900, 2500);
+  frame->SetBounds(0, 0, 900, 2500);
+  return canvas;
+}
+
+// The colour scheme and the CSS of a canvas, as the project dump gives them.
+QString SchemeDump(const TVEKCanvas& ACanvas) {
+  const QString all = projectdump::DumpCanvas(ACanvas);
+  const qsizetype from = all.indexOf(QLatin1String("\ncolors\n"));
+  const qsizetype to = all.indexOf(QLatin1String("\nscripts = "));
+  return from < 0 || to < 0 ? all : all.mid(from, to - from);
+}
+
+class SvgLosslessCorpus : public testing::TestWithParam<TVariant> {};
+
+TEST_P(SvgLosslessCorpus, ExportAndRead_Should_GiveBackEveryObjectTheSchemeAndTheSameFile) {
+  auto canvas = Corpus(GetParam());
+  const QByteArray first = WriteSvg(*canvas, SaveOptions, true);
+  auto read = ReadBack(first);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(SchemeDump(*read), SchemeDump(*canvas));
+  const QStringList a = ObjectDumps(*canvas), b = ObjectDumps(*read);
+  QStringList drawn;
+  for (const QString& o : a)
+    if (!o.startsWith(QLatin1String("TVEKAudio "))) drawn << o;
+  ASSERT_EQ(drawn.size(), b.size());
+  for (qsizetype i = 0; i < drawn.size(); ++i)
+    EXPECT_TRUE(drawn[i] == b[i]) << qPrintable(drawn[i].section(QLatin1Char('\n'), 0, 0)) << "\n"
+                                  << qPrintable(FirstDifference(drawn[i], b[i]));
+  // The turned effect fill's picture differs by a level here and there (see SvgLosslessFile).
+  if (GetParam() == TVariant::Rotation) return;
+  const QByteArray second = WriteSvg(*read, SaveOptions, true);
+  EXPECT_TRUE(first == second) << qPrintable(FirstDifference(QString::fromUtf8(first), QString::fromUtf8(second)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, SvgLosslessCorpus, testing::ValuesIn(kVariants),
                          [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
 
 // A document written before strokes, shadows, animations and text boxes carried what they carry now
