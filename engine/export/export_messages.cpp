@@ -24,3 +24,6 @@ QString SPlayerFileMissing(const QString& AFile) {
 QString SInteractiveStepsLeftOut(const QString& ASteps) {
   return ZB_RESSTR("Exporter", "The page leaves out animation steps it cannot play: %1").arg(ASteps);
 }
+QString STriggersNotFound(const QString& ASteps) {
+  return ZB_RESSTR("Exporter", "These hover and click steps name a trigger that is no object of the page and never play: %1").arg(ASteps);
+}

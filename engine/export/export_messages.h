@@ -20,3 +20,5 @@ QString SFileInTheWay(const QString& AFile);
 QString SPlayerFileMissing(const QString& AFile);
 // Animation steps that the page leaves out, listed as "object (kind)".
 QString SInteractiveStepsLeftOut(const QString& ASteps);
+// Hover and click steps whose trigger is no object of the page, as "object (trigger)".
+QString STriggersNotFound(const QString& ASteps);

@@ -277,6 +277,8 @@ class TVEKExporter : public TComponent {
   Integer fUnnamedObjects = 0;
   // Steps the page cannot play, as "object (kind)"; reported in one notification.
   QStringList fLeftOutSteps;
+  // Hover and click steps whose trigger names no object of the page, as "object (trigger)".
+  QStringList fUnresolvedTriggers;
   TRectF fSceneBounds;
   // The registries in registration order, looked up by name without regard to case.
   std::vector<TImageEntry> fExportImages;

@@ -23,7 +23,9 @@
 #include "platform/exception.h"
 #include "platform/file_names.h"
 #include "platform/html/html_panel.h"
+#include "platform/html/html_document.h"
 #include "platform/html/html_sanitize.h"
+#include "platform/html/html_writer.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
 #include "platform/shapes.h"
@@ -41,10 +43,21 @@ QString PathText(const TPathData& p) { return TVEKExporter::PathDataText(p); }
 
 // The division that holds a text's HTML, placed where its panel lies. The HTML is the document's text:
 // it is written as markup that shows, never as anything that runs.
+void FallBackToSans(TElement& AElement) {
+  if (AElement.HasAttribute(QStringLiteral("style"))) {
+    const QString style = AElement.GetAttribute(QStringLiteral("style"));
+    const QString fallback = WithSansFallback(style);
+    if (fallback != style) AElement.SetAttribute(QStringLiteral("style"), fallback);
+  }
+  for (int i = 0; i < AElement.ChildCount(); ++i) FallBackToSans(*AElement.Child(i));
+}
+
 QString HtmlBox(const TVEKTextShape& text) {
   const TRectF r = text.HtPanel()->BoundsRect();
+  const std::unique_ptr<TElement> content = THtSanitizer::SafeContent(text.BodyHTML());
+  FallBackToSans(*content);
   return QStringLiteral("<div style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;\">%5</div>")
-      .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), THtSanitizer::SafeFragment(text.BodyHTML()));
+      .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), THtWriter::InnerHTML(content.get()));
 }
 
 QString ExtensionOf(const QString& name) {

@@ -26,6 +26,10 @@ class TVEKWebFrame;
 // Data attribute names that may stand in the page: letters, digits, "-", "_" and ".", not beginning with
 // "xml" in any case.
 bool IsSafeDataAttributeName(const QString& AName);
+// Declarations (a style attribute or a style sheet) with every font-family list that ends in a family
+// name given "sans-serif" as its last family: a browser that lacks the fonts then falls back as the
+// editor does, not to its serif default. Lists that end in a generic family stay as they are.
+QString WithSansFallback(const QString& ACss);
 // Text for a single-quoted script string: backslash, quote and line breaks escaped.
 QString ScriptStringText(const QString& AText);
 

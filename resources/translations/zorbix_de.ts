@@ -488,6 +488,10 @@
         <source>The page leaves out animation steps it cannot play: %1</source>
         <translation>Die Seite lässt Animationsschritte aus, die sie nicht abspielen kann: %1</translation>
     </message>
+    <message>
+        <source>These hover and click steps name a trigger that is no object of the page and never play: %1</source>
+        <translation>Diese Schritte bei Mausberührung und Klick nennen als Auslöser kein Objekt der Seite und werden nie abgespielt: %1</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>

@@ -488,6 +488,10 @@
         <source>The page leaves out animation steps it cannot play: %1</source>
         <translation>La page omet les étapes d’animation qu’elle ne peut pas lire : %1</translation>
     </message>
+    <message>
+        <source>These hover and click steps name a trigger that is no object of the page and never play: %1</source>
+        <translation>Ces étapes au survol et au clic nomment un déclencheur qui n’est aucun objet de la page et ne sont jamais lues : %1</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>

@@ -296,8 +296,8 @@ TEST_F(TPageWriter, DocumentTexts_Should_BeWrittenAsMarkupThatNeverRuns) {
   EXPECT_TRUE(parts[QStringLiteral("MURVEL")].contains(QLatin1String(">over</span>")));
   EXPECT_TRUE(parts[QStringLiteral("MURVELINIT")].contains(QLatin1String("ownScript();")));
   EXPECT_EQ(parts[QStringLiteral("TITLE")], QStringLiteral("&lt;/title&gt;&lt;script&gt;alert(6)&lt;/script&gt;"));
-  // The font stays one quoted family name.
+  // The font stays one quoted family name, with the fallback after it.
   EXPECT_TRUE(parts[QStringLiteral("BODYCSS")].contains(
-      QLatin1String("font-family: 'x\\3C /style\\3E \\3C script\\3E alert(5)\\3C /script\\3E ';")))
+      QLatin1String("font-family: 'x\\3C /style\\3E \\3C script\\3E alert(5)\\3C /script\\3E ',sans-serif;")))
       << parts[QStringLiteral("BODYCSS")].toStdString();
 }
