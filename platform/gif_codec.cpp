@@ -125,6 +125,58 @@ bool IndexFrame(const QImage& argb, IndexedFrame& f) {
   return Quantize(argb, f);
 }
 
+// Chooses, for every pixel that may be transparent, its colour or the transparent index, so that the
+// GIF compression finds long strings it has seen: greedy along the compressor's own string table (codes
+// of colorBits bits at the start, cleared when it is full, as giflib does).
+void ChooseTransparency(std::vector<GifByteType>& pixels, const std::vector<uint8_t>& may, int transparent, int colorBits) {
+  if (pixels.empty()) return;
+  const int first = 1 << std::max(2, colorBits);  // the clear code; end of information follows
+  constexpr int kMaxCode = 4095;
+  // The table: the code of (string code, next pixel), 0 where there is none.
+  std::vector<uint16_t> table(size_t(kMaxCode + 1) * 256, 0);
+  int next = first + 2;
+  const GifByteType t = GifByteType(transparent);
+  auto options = [&](size_t i, GifByteType* out) {
+    out[0] = pixels[i];
+    if (!may[i] || pixels[i] == t) return 1;
+    out[1] = t;
+    return 2;
+  };
+  GifByteType prev = may[0] ? t : pixels[0];
+  pixels[0] = prev;
+  int code = prev;
+  for (size_t i = 1; i < pixels.size(); ++i) {
+    GifByteType opt[2];
+    const int n = options(i, opt);
+    // The string goes on with the option the table holds; with both, the one that repeats the pixel before.
+    int chosen = -1;
+    for (int k = 0; k < n; ++k) {
+      if (!table[size_t(code) * 256 + opt[k]]) continue;
+      if (chosen < 0 || opt[k] == prev) chosen = k;
+    }
+    if (chosen >= 0) {
+      prev = opt[chosen];
+      code = table[size_t(code) * 256 + prev];
+      pixels[i] = prev;
+      continue;
+    }
+    // The string ends here: the new pixel starts the next one, the same as the one before where it can.
+    chosen = 0;
+    for (int k = 0; k < n; ++k)
+      if (opt[k] == prev) chosen = k;
+    if (n == 2 && opt[chosen] != prev) chosen = 1;
+    prev = opt[chosen];
+    pixels[i] = prev;
+    if (next < kMaxCode) {
+      table[size_t(code) * 256 + prev] = uint16_t(next++);
+    } else {
+      std::fill(table.begin(), table.end(), uint16_t(0));
+      next = first + 2;
+    }
+    code = prev;
+  }
+}
+
 }  // namespace
 
 TGifWriter::~TGifWriter() {
@@ -139,6 +191,7 @@ bool TGifWriter::Open(QIODevice& device, int width, int height, int loopCount) {
   int err = 0;
   FGif = EGifOpen(&device, WriteToDevice, &err);
   if (!FGif) return false;
+  FDevice = &device;
   FWidth = width;
   FHeight = height;
   FFrameCount = 0;
@@ -165,25 +218,43 @@ bool TGifWriter::AddFrame(const QImage& image, int delayCs, TDisposal disposal) 
 }
 
 bool TGifWriter::AddFrame(const QImage& image, int left, int top, int delayCs, TDisposal disposal) {
-  if (!FGif || FFailed) return false;
-  const int w = image.width(), h = image.height();
-  if (w <= 0 || h <= 0 || left < 0 || top < 0 || left > FWidth - w || top > FHeight - h) {
-    FFailed = true;
-    return false;
-  }
+  return AddSmallestFrame({TFrameForm{image, left, top, {}}}, delayCs, disposal) == 0;
+}
+
+bool TGifWriter::EncodeFrame(const TFrameForm& form, int delayCs, TDisposal disposal, QByteArray& out) const {
+  const int w = form.Image.width(), h = form.Image.height();
+  if (w <= 0 || h <= 0 || form.Left < 0 || form.Top < 0 || form.Left > FWidth - w || form.Top > FHeight - h) return false;
   IndexedFrame f;
-  if (!IndexFrame(image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32), f)) {
-    FFailed = true;
+  const QImage& image = form.Image;
+  if (!IndexFrame(image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32), f))
     return false;
+  const bool mixed = form.MayBeTransparent.size() == size_t(w) * size_t(h) && (f.Transparent >= 0 || f.Palette.size() < 256);
+  if (mixed && f.Transparent < 0) {
+    f.Transparent = int(f.Palette.size());
+    f.Palette.push_back({0, 0, 0});
   }
   int colors = 2;
   while (colors < int(f.Palette.size())) colors *= 2;
+  if (mixed) {
+    int bits = 1;
+    while ((1 << bits) < colors) ++bits;
+    ChooseTransparency(f.Pixels, form.MayBeTransparent, f.Transparent, bits);
+  }
   f.Palette.resize(size_t(colors), GifColorType{0, 0, 0});
   ColorMapObject* map = GifMakeMapObject(colors, f.Palette.data());
-  if (!map) {
-    FFailed = true;
-    return false;
+  if (!map) return false;
+  // The frame goes through a GIF of its own in memory; what follows that GIF's header is the frame's part.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  int err = 0;
+  GifFileType* gif = EGifOpen(&buffer, WriteToDevice, &err);
+  bool ok = gif != nullptr;
+  if (ok) {
+    EGifSetGifVersion(gif, true);
+    ok = EGifPutScreenDesc(gif, FWidth, FHeight, 8, 0, nullptr) == GIF_OK;
   }
+  const qsizetype start = bytes.size();
   GraphicsControlBlock gcb;
   gcb.DisposalMode = disposal == TDisposal::Background ? DISPOSE_BACKGROUND : DISPOSAL_UNSPECIFIED;
   gcb.UserInputFlag = false;
@@ -191,16 +262,35 @@ bool TGifWriter::AddFrame(const QImage& image, int left, int top, int delayCs, T
   gcb.TransparentColor = f.Transparent >= 0 ? f.Transparent : NO_TRANSPARENT_COLOR;
   GifByteType ext[4];
   const size_t extLen = EGifGCBToExtension(&gcb, ext);
-  bool ok = EGifPutExtension(FGif, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext) == GIF_OK &&
-            EGifPutImageDesc(FGif, left, top, w, h, false, map) == GIF_OK;
-  for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(FGif, f.Pixels.data() + size_t(y) * w, w) == GIF_OK;
+  ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext) == GIF_OK &&
+       EGifPutImageDesc(gif, form.Left, form.Top, w, h, false, map) == GIF_OK;
+  for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(gif, f.Pixels.data() + size_t(y) * w, w) == GIF_OK;
+  // The last line flushes the picture data with its terminator; closing adds only the trailer.
+  if (ok) out = bytes.mid(start);
+  if (gif) EGifCloseFile(gif, &err);
   GifFreeMapObject(map);
-  if (!ok) {
+  return ok;
+}
+
+int TGifWriter::AddSmallestFrame(const std::vector<TFrameForm>& forms, int delayCs, TDisposal disposal) {
+  if (!FGif || FFailed || forms.empty()) return -1;
+  int best = -1;
+  QByteArray smallest;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    QByteArray block;
+    if (!EncodeFrame(forms[i], delayCs, disposal, block)) continue;
+    if (best < 0 || block.size() < smallest.size()) {
+      best = int(i);
+      smallest = std::move(block);
+    }
+  }
+  // giflib keeps nothing back between frames: the frame's bytes follow what it wrote so far.
+  if (best < 0 || FDevice->write(smallest) != smallest.size()) {
     FFailed = true;
-    return false;
+    return -1;
   }
   ++FFrameCount;
-  return true;
+  return best;
 }
 
 bool TGifWriter::Close() {

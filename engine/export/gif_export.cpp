@@ -41,15 +41,14 @@ Int64 Pixels(double side) { return std::isfinite(side) ? Round(std::clamp(side, 
 
 
 // What has to be written of a frame, given the picture the viewer shows before it (prev, the screen, at
-// least the frame's size; its top-left part is compared): the rectangle of the changed pixels, with the pixels that stay as they were made transparent so
-// that the picture before shows through. With whole set, the frame's full area is written (a frame that is
-// cleared after it is shown must cover everything it leaves behind).
-struct TFrameDelta {
-  QImage Image;
-  QRect Rect;
-};
-
-TFrameDelta Delta(const QImage& cur, const QImage& prev, bool whole) {
+// least the frame's size; its top-left part is compared): the rectangle of the changed pixels, in the forms
+// that show the same over the picture before. The pixels that stay as they were may be made transparent
+// (the picture before shows through) or keep their colour; which compresses better depends on the picture,
+// so the writer encodes each form and keeps the smallest: all of them transparent, none, and transparent
+// only where that continues the run of the pixel before (long runs of one index are what the GIF
+// compression packs best). With whole set, the frame's full area is written (a frame that is cleared after
+// it is shown must cover everything it leaves behind).
+std::vector<TGifWriter::TFrameForm> Delta(const QImage& cur, const QImage& prev, bool whole) {
   const int w = cur.width(), h = cur.height();
   QRect changed;
   if (whole) {
@@ -73,19 +72,32 @@ TFrameDelta Delta(const QImage& cur, const QImage& prev, bool whole) {
     if (right < 0) {
       QImage none(1, 1, QImage::Format_ARGB32);
       none.fill(0);
-      return {none, QRect(0, 0, 1, 1)};
+      return {{none, 0, 0, {}}};
     }
     changed = QRect(QPoint(left, top), QPoint(right, bottom));
   }
-  TFrameDelta d{cur.copy(changed), changed};
-  if (d.Image.format() != QImage::Format_ARGB32) d.Image = d.Image.convertToFormat(QImage::Format_ARGB32);
+  QImage kept = cur.copy(changed);
+  if (kept.format() != QImage::Format_ARGB32) kept = kept.convertToFormat(QImage::Format_ARGB32);
+  QImage transparent = kept, runs = kept;
+  std::vector<uint8_t> unchanged(size_t(changed.width()) * size_t(changed.height()), 0);
+  bool anyUnchanged = false;
   for (int y = 0; y < changed.height(); ++y) {
-    QRgb* out = reinterpret_cast<QRgb*>(d.Image.scanLine(y));
+    QRgb* all = reinterpret_cast<QRgb*>(transparent.scanLine(y));
+    QRgb* mixed = reinterpret_cast<QRgb*>(runs.scanLine(y));
     const QRgb* b = reinterpret_cast<const QRgb*>(prev.constScanLine(changed.top() + y)) + changed.left();
-    for (int x = 0; x < changed.width(); ++x)
-      if (out[x] == b[x]) out[x] = 0;
+    for (int x = 0; x < changed.width(); ++x) {
+      if (all[x] != b[x]) continue;
+      all[x] = 0;
+      unchanged[size_t(y) * size_t(changed.width()) + size_t(x)] = 1;
+      anyUnchanged = true;
+      // The row before this pixel: the previous pixel of the line, or the last one of the line above.
+      const QRgb before = x > 0 ? mixed[x - 1] : y > 0 ? reinterpret_cast<const QRgb*>(runs.constScanLine(y - 1))[changed.width() - 1] : 0;
+      if (before != mixed[x]) mixed[x] = 0;
+    }
   }
-  return d;
+  const int l = changed.left(), t = changed.top();
+  if (!anyUnchanged) return {{kept, l, t, {}}};
+  return {{transparent, l, t, {}}, {kept, l, t, {}}, {runs, l, t, {}}, {kept, l, t, std::move(unchanged)}};
 }
 
 }  // namespace
@@ -176,10 +188,10 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
           if (entries[m].W < e.W || entries[m].H < e.H) clear = true;
         const QImage cur = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
         // The screen is at least as large as the frame: its top-left part is what the frame covers.
-        const TFrameDelta d = Delta(cur, shown, clear);
+        const std::vector<TGifWriter::TFrameForm> forms = Delta(cur, shown, clear);
         const double multiplier = frame ? double(frame->FrameShowMultiplier()) : 1.0;
         const auto disposal = clear ? TGifWriter::TDisposal::Background : TGifWriter::TDisposal::Unspecified;
-        if (!gif.AddFrame(d.Image, d.Rect.left(), d.Rect.top(), DelayHundredths(multiplier * stayTime), disposal)) {
+        if (gif.AddSmallestFrame(forms, DelayHundredths(multiplier * stayTime), disposal) < 0) {
           raiseIfWriteFailed();
           fNotifications->Add(SGifFrameNotEncoded(frame ? frame->Name() : QString()));
           result = false;
