@@ -21,6 +21,7 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/numeric.h"
+#include "platform/path_data.h"
 #include "platform/shapes.h"
 #include "platform/svg/svg_text_path.h"
 
@@ -28,6 +29,7 @@
 
 #include <QUrl>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -147,6 +149,32 @@ QString CurvedTextGlyphs(const TVEKCurvedText& AText) {
   if (f.italic == 1) style += QStringLiteral(";font-style:italic");
   if (f.underline == 1) style += QStringLiteral(";text-decoration:underline");
   return QStringLiteral("<g class=\"mvlglyphs\" style=\"%1\">%2</g>").arg(style, out);
+}
+
+}  // namespace
+
+namespace {
+
+// A rounded rectangle's outline starts in SVG after its top-left corner, on the canvas before it: a dashed
+// one is shifted by the corner's length so that its dashes fall where the canvas draws them.
+QString RoundedDashOffset(const TVEKCustomShape& AShape, const TRectF& ARect, const TRectangle& AGeometry) {
+  const TVEKOutlineBrush* s = AShape.Stroke();
+  if (!s || s->Kind() == TBrushKind::None || !(s->Thickness() > 0) || SvgDashArray(s->DashArray(), s->Thickness()).isEmpty())
+    return QString();
+  TPathData outline;
+  outline.AddRectangle(ARect, AGeometry.XRadius(), AGeometry.YRadius(), AGeometry.Corners(), AGeometry.CornerType());
+  // The corner: from the first point up to where the top side begins.
+  const TPathData corner = outline.Flattened(0.05f);
+  double length = 0;
+  if (corner.Count() == 0 || corner[0].Point.Y <= ARect.Top) return QString();
+  for (int i = 1; i < corner.Count(); ++i) {
+    const TPathPoint& p = corner[i];
+    if (p.Kind != TPathPointKind::LineTo) break;
+    const TPointF d = p.Point - corner[i - 1].Point;
+    length += std::hypot(double(d.X), double(d.Y));
+    if (p.Point.Y <= ARect.Top) break;
+  }
+  return length > 0 ? QStringLiteral(" stroke-dashoffset=\"%1\"").arg(Num(Single(length))) : QString();
 }
 
 }  // namespace
@@ -491,8 +519,8 @@ void TVEKSvgWriter::WriteShapeBody(TStream& ABody, const TVEKCustomShape& AShape
     else
       Line(ABody, QStringLiteral("<rect %1 fill-rule=\"evenodd\" %2 x=\"%3\" y=\"%4\" rx=\"%5\" ry=\"%6\" width=\"%7\" "
                                  "height=\"%8\"></rect>")
-                      .arg(AFill, AStroke, Num(B / 2), Num(B / 2), Num(rect->XRadius()), Num(rect->YRadius()), Num(W - B),
-                           Num(H - B)));
+                      .arg(AFill, AStroke + RoundedDashOffset(AShape, TRectF(B / 2, B / 2, W - B / 2, H - B / 2), *rect),
+                           Num(B / 2), Num(B / 2), Num(rect->XRadius()), Num(rect->YRadius()), Num(W - B), Num(H - B)));
   } else {
     std::unique_ptr<TPathData> path = AShape.PathDataCombined();
     if (path && !path->IsEmpty())

@@ -246,6 +246,30 @@ TEST(SvgFidelityDense, RichTextDashesAndPlaceholders_Should_LookAsOnTheCanvas) {
   CompareRenders(*canvas, QStringLiteral("dense"), QRect(20, 20, 420, 330));
 }
 
+// Dashed outlines of rounded rectangles start where the canvas starts them: before the top-left corner,
+// where SVG starts after it. Only the outlines are drawn, so that any shift of the dashes shows.
+TEST(SvgFidelityDashes, RoundedRectangleDashes_Should_FallWhereTheCanvasDrawsThem) {
+  auto canvas = NewCanvas(460, 200);
+  TVEKCanvas* c = canvas.get();
+  const TStrokeDash dashes[] = {TStrokeDash::DashDot, TStrokeDash::Dash, TStrokeDash::DashDotDot};
+  for (int i = 0; i < 3; ++i) {
+    TVEKShape* box = sample::AddPathShape(c, FirstFrame(*c), sample::Rounded(Single(14 + 8 * i)), Single(20 + 145 * i), 30, 125, 140);
+    box->SetFillType(TVEKCustomShape::TFillType::None);
+    box->Stroke()->SetKind(TBrushKind::Solid);
+    box->Stroke()->SetColor(0xFF102040);
+    box->Stroke()->SetThickness(4);
+    box->Stroke()->SetDash(dashes[i]);
+  }
+  const QImage own = RenderFrame(*canvas);
+  const QImage drawn = RenderSvg(WriteSvg(*canvas, SaveOptions, true), own.width(), own.height());
+  const QRgb background = canvas->BackgroundColor();
+  const double difference = MeanDifference(own, Flattened(drawn, background, own.size()));
+  std::printf("[ figures ] dashed rounded rectangles %.3f %%\n", difference);
+  // Outlines this thin differ by about 1 % between any two renderers; a dash pattern from the wrong
+  // start point doubles that.
+  EXPECT_LT(difference, 1.6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, SvgFidelity, testing::ValuesIn(kDrawnVariants),
                          [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
 
