@@ -1,7 +1,8 @@
 // The animated GIF of a 20-frame 1280 x 720 project, beside gifsicle -O3 merging the same frames (rendered
 // and written once as single-frame GIFs) into one looping GIF. The run ends with the time ratio, both sizes
 // and size_ratio, ours over gifsicle's (at most 1 is the aim). BM_SizeAgainstGifsicleOfOurs gives
-// gifsicle -O3 our own file, for that project and for one whose frames show a photo: its size_ratio
+// gifsicle -O3 our own file, for that project, for one whose frames show a photo and for the shipped
+// sample: its size_ratio
 // (ours over what gifsicle makes of ours, identical pixels) says what gifsicle still finds to save.
 //
 //   build/bench/gif_bench
@@ -10,6 +11,7 @@
 // frames that are already indexed, so the time ratio says what rendering and palette reduction cost on top.
 
 #include "engine/export/exporter.h"
+#include "engine/format/project_reader.h"
 #include "engine/model/canvas.h"
 #include "engine/model/canvas_config.h"
 #include "engine/model/custom_shape.h"
@@ -200,7 +202,14 @@ void BM_SizeAgainstGifsicleOfOurs(benchmark::State& state) {
   if (QStandardPaths::findExecutable(QStringLiteral("gifsicle")).isEmpty())
     return state.SkipWithError("gifsicle is needed (scripts/setup installs it)");
   static std::unique_ptr<TVEKCanvas> photo = BuildPhotoProject();
-  TVEKCanvas* canvas = state.range(0) == 0 ? Work().Canvas.get() : photo.get();
+  static std::unique_ptr<TVEKCanvas> sample = [] {
+    auto c = std::make_unique<TVEKCanvas>(nullptr);
+    TVEKReader reader(c.get());
+    if (!reader.LoadFromFile(QStringLiteral(ZB_BENCH_RESOURCES "/../samples/sample.zorbx"), true)) c.reset();
+    return c;
+  }();
+  TVEKCanvas* canvas = state.range(0) == 0 ? Work().Canvas.get() : state.range(0) == 1 ? photo.get() : sample.get();
+  if (!canvas) return state.SkipWithError("the shipped sample project did not load");
   const Integer last = Integer(canvas->Frames().size()) - 1;
   const QString ours = Work().Dir.filePath(QStringLiteral("ours-%1.gif").arg(state.range(0)));
   const QString theirs = Work().Dir.filePath(QStringLiteral("ours-%1-O3.gif").arg(state.range(0)));
@@ -230,8 +239,8 @@ void BM_RenderFramesOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveToGifVsGifsicle)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-// 0: the illustration project, 1: the photo project.
-BENCHMARK(BM_SizeAgainstGifsicleOfOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 0: the illustration project, 1: the photo project, 2: the shipped sample.
+BENCHMARK(BM_SizeAgainstGifsicleOfOurs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RenderFramesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -59,8 +59,12 @@ class TGifWriter {
 
  private:
   // The graphic control extension, image descriptor, colour table and picture data of one frame; false
-  // when the form does not lie within the screen or cannot be encoded.
-  bool EncodeFrame(const TFrameForm& form, int delayCs, TDisposal disposal, QByteArray& out) const;
+  // when the form does not lie within the screen or cannot be encoded. With keepTables the picture data
+  // also tries string tables that are kept while they pack well, and takes the smallest.
+  // Pictures indexed while one frame's forms are encoded, so that forms of one picture index it once.
+  struct TIndexCache;
+  bool EncodeFrame(const TFrameForm& form, int delayCs, TDisposal disposal, bool keepTables, TIndexCache& cache,
+                   QByteArray& out) const;
 
   GifFileType* FGif = nullptr;
   QIODevice* FDevice = nullptr;

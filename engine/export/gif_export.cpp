@@ -44,10 +44,9 @@ Int64 Pixels(double side) { return std::isfinite(side) ? Round(std::clamp(side, 
 // least the frame's size; its top-left part is compared): the rectangle of the changed pixels, in the forms
 // that show the same over the picture before. The pixels that stay as they were may be made transparent
 // (the picture before shows through) or keep their colour; which compresses better depends on the picture,
-// so the writer encodes each form and keeps the smallest: all of them transparent, none, and transparent
-// only where that continues the run of the pixel before (long runs of one index are what the GIF
-// compression packs best). With whole set, the frame's full area is written (a frame that is cleared after
-// it is shown must cover everything it leaves behind).
+// so the writer encodes each form and keeps the smallest: all of them transparent, none, and each chosen
+// by the writer as the compression goes. With whole set, the frame's full area is written (a frame that is
+// cleared after it is shown must cover everything it leaves behind).
 std::vector<TGifWriter::TFrameForm> Delta(const QImage& cur, const QImage& prev, bool whole) {
   const int w = cur.width(), h = cur.height();
   QRect changed;
@@ -78,26 +77,22 @@ std::vector<TGifWriter::TFrameForm> Delta(const QImage& cur, const QImage& prev,
   }
   QImage kept = cur.copy(changed);
   if (kept.format() != QImage::Format_ARGB32) kept = kept.convertToFormat(QImage::Format_ARGB32);
-  QImage transparent = kept, runs = kept;
+  QImage transparent = kept;
   std::vector<uint8_t> unchanged(size_t(changed.width()) * size_t(changed.height()), 0);
   bool anyUnchanged = false;
   for (int y = 0; y < changed.height(); ++y) {
     QRgb* all = reinterpret_cast<QRgb*>(transparent.scanLine(y));
-    QRgb* mixed = reinterpret_cast<QRgb*>(runs.scanLine(y));
     const QRgb* b = reinterpret_cast<const QRgb*>(prev.constScanLine(changed.top() + y)) + changed.left();
     for (int x = 0; x < changed.width(); ++x) {
       if (all[x] != b[x]) continue;
       all[x] = 0;
       unchanged[size_t(y) * size_t(changed.width()) + size_t(x)] = 1;
       anyUnchanged = true;
-      // The row before this pixel: the previous pixel of the line, or the last one of the line above.
-      const QRgb before = x > 0 ? mixed[x - 1] : y > 0 ? reinterpret_cast<const QRgb*>(runs.constScanLine(y - 1))[changed.width() - 1] : 0;
-      if (before != mixed[x]) mixed[x] = 0;
     }
   }
   const int l = changed.left(), t = changed.top();
   if (!anyUnchanged) return {{kept, l, t, {}}};
-  return {{transparent, l, t, {}}, {kept, l, t, {}}, {runs, l, t, {}}, {kept, l, t, std::move(unchanged)}};
+  return {{transparent, l, t, {}}, {kept, l, t, {}}, {kept, l, t, std::move(unchanged)}};
 }
 
 }  // namespace

@@ -684,3 +684,36 @@ TEST(TGifWriter, SmallestForm_Should_BeTheOneWritten) {
   EXPECT_EQ(second.pixel(2, 2), 0xFF3050D0u);  // the frame before shows through
   EXPECT_EQ(gif.FrameCount(), 2);
 }
+
+// Large frames whose string table fills many times over decode to the pixels they were made of, whichever
+// way the writer compressed them.
+TEST(TGifWriter, LargeFrames_Should_DecodeToTheirPixels) {
+  QImage repeating(700, 500, QImage::Format_ARGB32), noisy(700, 500, QImage::Format_ARGB32);
+  unsigned seed = 11;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 700; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      // Tiles that repeat, then a band of noise that fills the table with strings it never sees again;
+      // fewer than 256 colours in all, so that the pixels are kept exactly.
+      repeating.setPixel(x, y, 0xFF000000u | (((x / 7 + y / 5) % 40) * 0x050301u));
+      noisy.setPixel(x, y, y > 200 && y < 300 ? 0xFF000000u | (((seed >> 8) % 200) * 0x010101u) : repeating.pixel(x, y));
+    }
+  for (const QImage& image : {repeating, noisy}) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TGifWriter gif;
+    ASSERT_TRUE(gif.Open(buffer, 700, 500, -1));
+    ASSERT_TRUE(gif.AddFrame(image, 10));
+    ASSERT_TRUE(gif.Close());
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    QImageReader reader(&in, "gif");
+    const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(read.size(), image.size()) << reader.errorString().toStdString();
+    int wrong = 0;
+    for (int y = 0; y < 500; ++y)
+      for (int x = 0; x < 700; ++x) wrong += read.pixel(x, y) != image.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+  }
+}
