@@ -27,6 +27,7 @@
 
 #include <QFont>
 
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <cmath>
@@ -175,6 +176,37 @@ QString RoundedDashOffset(const TVEKCustomShape& AShape, const TRectF& ARect, co
     if (p.Point.Y <= ARect.Top) break;
   }
   return length > 0 ? QStringLiteral(" stroke-dashoffset=\"%1\"").arg(Num(Single(length))) : QString();
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a translucent object is drawn by one shape element alone, fill and stroke both shown: no text,
+// children, shadow or animation (which may change the opacity of the whole group).
+bool FoldsOpacity(const TVEKObject& AObject, const QString& AShadow) {
+  const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject);
+  if (!shape || !(AObject.Opacity() < 1) || !AShadow.isEmpty() || !AObject.AnimationStack().isEmpty()) return false;
+  if (!dynamic_cast<const TVEKShape*>(shape) || dynamic_cast<const TVEKCalloutShape*>(shape)) return false;
+  if (ChildObjects(AObject).begin() != ChildObjects(AObject).end() || !shape->Shape()) return false;
+  if (const auto* text = dynamic_cast<const TVEKTextShape*>(shape); text && !text->GetPlainText(0).trimmed().isEmpty()) return false;
+  const TVEKOutlineBrush* s = shape->Stroke();
+  return shape->FillType() != TVEKCustomShape::TFillType::None && s && s->Kind() != TBrushKind::None && s->Thickness() > 0;
+}
+
+// The attributes with AName set to the colour's alpha times AOpacity, in as many decimals as it takes to
+// read the alpha back when the value is divided by the opacity.
+QString WithFoldedOpacity(const QString& AAttributes, const char* AName, TAlphaColor AColor, Single AOpacity) {
+  QString out = AAttributes;
+  out.remove(QRegularExpression(QStringLiteral("\\s*%1=\"[^\"]*\"").arg(QLatin1String(AName))));
+  const double opacity = double(Num(AOpacity).toDouble());
+  const double value = double(AColor >> 24) / 255 * opacity;
+  QString text;
+  for (int decimals = 2; decimals <= 6; ++decimals) {
+    text = FormatFloatTrimmed(Single(value), decimals);
+    if (opacity > 0 && Round(text.toDouble() / opacity * 255) == Int64(AColor >> 24)) break;
+  }
+  return out + QStringLiteral(" %1=\"%2\"").arg(QLatin1String(AName), text);
 }
 
 }  // namespace
@@ -391,11 +423,23 @@ void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
     style += QStringLiteral("overflow:hidden");
   }
   const QString shadow = fExporter.ExportShadows ? WriteShadowFilter(AObject) : QString();
-  const QString fill = FillAttributes(AObject);
-  const QString stroke = StrokeAttributes(AObject);
+  QString fill = FillAttributes(AObject);
+  QString stroke = StrokeAttributes(AObject);
+  // The canvas paints a translucent shape's fill and stroke one over the other, each at the shape's
+  // opacity, so that the fill shows through the stroke; a group's opacity would lay them down as one.
+  // A shape that is nothing but its outline takes the opacity into its fill and stroke instead.
+  const bool folded = FoldsOpacity(AObject, shadow);
+  if (folded) {
+    const auto* shape = static_cast<const TVEKCustomShape*>(&AObject);
+    using F = TVEKCustomShape::TFillType;
+    const TAlphaColor fillAlpha = shape->FillType() == F::Color ? shape->FillColor() : 0xFF000000;
+    fill = WithFoldedOpacity(fill, "fill-opacity", fillAlpha, AObject.Opacity());
+    stroke = WithFoldedOpacity(stroke, "stroke-opacity", AObject.Stroke()->Color(), AObject.Opacity());
+  }
   if (fExporter.ExportVEKAttributes) {
     if (!style.isEmpty() && !style.endsWith(QLatin1Char(';'))) style += QLatin1Char(';');
     style += CustomProperties(AObject);
+    if (folded) style += QStringLiteral("--mvl-opacity:%1;").arg(Num(AObject.Opacity()));
   } else if (!AObject.AnimationStack().isEmpty()) {
     // The rules of the animations still reach the style sheet.
     BuildObjectCssAnimation(AObject);
@@ -404,7 +448,7 @@ void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
   attrs += TVEKExporter::XMLAttribute(QStringLiteral("transform"), GroupTransform(AObject));
   attrs += TVEKExporter::XMLAttribute(QStringLiteral("style"), style);
   if (!shadow.isEmpty()) attrs += QLatin1Char(' ') + shadow;
-  if (AObject.Opacity() != 1) attrs += Attr("opacity", Num(AObject.Opacity()));
+  if (AObject.Opacity() != 1 && !folded) attrs += Attr("opacity", Num(AObject.Opacity()));
   if (!AObject.Display()) attrs += Attr("visibility", QStringLiteral("hidden"));
   attrs += actions;
 

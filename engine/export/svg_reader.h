@@ -86,4 +86,7 @@ class TVEKSvgImport {
   TVEKReader& fReader;
   pugi::xml_node fRoot;
   QString fFileName;
+  // The opacity of the object being read where the writer put it into its fill and stroke ("--mvl-opacity"),
+  // which their opacities are divided by; 1 elsewhere.
+  double fFoldedOpacity = 1;
 };

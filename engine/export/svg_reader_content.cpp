@@ -129,7 +129,7 @@ void TVEKSvgImport::ReadFill(const pugi::xml_node& E, TVEKCustomShape& AShape) c
   if (fill.isEmpty() || fill.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) return;
   if (!fill.startsWith(QLatin1String("url(#"))) {
     AShape.SetFillType(F::Color);
-    AShape.SetFillColor(WithOpacity(HexToAlphaColor(fill), XmlAttrFloat(E, "fill-opacity", 1)));
+    AShape.SetFillColor(WithOpacity(HexToAlphaColor(fill), XmlAttrFloat(E, "fill-opacity", 1) / fFoldedOpacity));
     AShape.Fill()->SetKind(TBrushKind::Solid);
     return;
   }

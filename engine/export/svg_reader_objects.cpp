@@ -207,7 +207,7 @@ void TVEKSvgImport::ReadStroke(const pugi::xml_node& AElement, TVEKObject& AObje
   if (!s || stroke.isEmpty() || stroke.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) return;
   s->SetKind(TBrushKind::Solid);
   s->SetThickness(XmlAttrSingle(AElement, "stroke-width", 0));
-  s->SetColor(WithOpacity(HexToAlphaColor(stroke), XmlAttrFloat(AElement, "stroke-opacity", 1)));
+  s->SetColor(WithOpacity(HexToAlphaColor(stroke), XmlAttrFloat(AElement, "stroke-opacity", 1) / fFoldedOpacity));
   s->SetDash(TStrokeDash::Solid);
   s->SetCap(TStrokeCap::Flat);
   const bool callout = dynamic_cast<const TVEKCalloutShape*>(&AObject) != nullptr;
@@ -297,6 +297,14 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   auto number = [&](const char* AName, Single ADefault) {
     return StrToFloatLoose(SvgStyleValue(S, QLatin1String(AName)), ADefault);
   };
+  // The object's own opacity where its fill and stroke carry it; a nested object has its own.
+  struct TFolded {
+    double& Value;
+    double Before;
+    ~TFolded() { Value = Before; }
+  } folded{fFoldedOpacity, fFoldedOpacity};
+  const Single foldedOpacity = number("--mvl-opacity", 1);
+  fFoldedOpacity = foldedOpacity > 0 && foldedOpacity < 1 ? foldedOpacity : 1;
   auto value = [&](const char* AName) { return SvgStyleValue(S, QLatin1String(AName)); };
   // A text box takes its height from its text: the document's height has two decimals only, and one
   // that close to the text's would be kept as it is.
@@ -442,7 +450,7 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   obj->SetRotationAngle(SvgTransformValue(transform, QStringLiteral("rotate"), TPointF(0, 0)).X);
   // A container that clips its children says so in its style.
   if (obj->IsContainer()) obj->SetClipChildren(value("overflow").compare(QLatin1String("hidden"), Qt::CaseInsensitive) == 0);
-  obj->SetOpacity(XmlAttrSingle(E, "opacity", 1));
+  obj->SetOpacity(fFoldedOpacity < 1 ? Single(fFoldedOpacity) : XmlAttrSingle(E, "opacity", 1));
   obj->SetMagnetic(value("--mvl-magnetic").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
   obj->SetDisplay(AttrText(E, "visibility").compare(QLatin1String("hidden"), Qt::CaseInsensitive) != 0);
   if (!value("--mvl-rotation").isEmpty()) obj->SetRotationAngle(number("--mvl-rotation", obj->RotationAngle()));

@@ -270,6 +270,37 @@ TEST(SvgFidelityDashes, RoundedRectangleDashes_Should_FallWhereTheCanvasDrawsThe
   EXPECT_LT(difference, 1.6);
 }
 
+// A translucent shape lets its fill show through its stroke, as on the canvas, and reads back as it was.
+TEST(SvgFidelityTranslucent, TranslucentShape_Should_ShowItsFillThroughItsStroke) {
+  auto canvas = NewCanvas(300, 160);
+  TVEKCanvas* c = canvas.get();
+  c->SetBackgroundColor(0xFFFFFFFF);
+  TVEKShape* plain = sample::AddPathShape(c, FirstFrame(*c), new TRectangle(), 20, 20, 120, 120);
+  TVEKShape* round = sample::AddPathShape(c, FirstFrame(*c), new TEllipse(), 160, 20, 120, 120);
+  for (TVEKShape* s : {plain, round}) {
+    s->SetFillColor(0xFFE02020);
+    s->SetFillType(TVEKCustomShape::TFillType::Color);
+    s->Stroke()->SetKind(TBrushKind::Solid);
+    s->Stroke()->SetColor(0xC02040E0);
+    s->Stroke()->SetThickness(16);
+    s->SetOpacity(0.5f);
+  }
+  const QImage own = RenderFrame(*canvas);
+  const QByteArray svg = WriteSvg(*canvas, SaveOptions, true);
+  const QImage drawn = Flattened(RenderSvg(svg, own.width(), own.height()), c->BackgroundColor(), own.size());
+  // Inside the stroke's inner half, where the fill lies under it.
+  for (const QPoint at : {QPoint(20 + 12, 80), QPoint(160 + 60, 20 + 12)}) {
+    const QRgb a = own.pixel(at), b = drawn.pixel(at);
+    EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 12)
+        << at.x() << "," << at.y() << std::hex << " canvas " << a << " svg " << b;
+  }
+  std::printf("[ figures ] translucent shapes %.3f %%\n", MeanDifference(own, drawn));
+  auto read = ReadBack(svg);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(ObjectDumps(*read), ObjectDumps(*canvas));
+  EXPECT_TRUE(WriteSvg(*read, SaveOptions, true) == svg);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, SvgFidelity, testing::ValuesIn(kDrawnVariants),
                          [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
 
