@@ -124,7 +124,7 @@ QString THtmlObjectMarkup::ShapeMarkup(TVEKCustomShape& AShape) {
       svg = SvgOpening() + fDefinitions;
       svg += QStringLiteral("<path id=\"%1-path\" fill=\"none\" %2 d=\"%3\"></path>")
                  .arg(XmlEscape(curved->Name()), stroke, path ? PathText(*path) : QString());
-      svg += fExporter.CurvedTextMarkup(*curved) + QStringLiteral("</svg>");
+      svg += fExporter.CurvedTextMarkup(*curved, true) + QStringLiteral("</svg>");
     }
   } else if (const TShape* shape = AShape.Shape()) {
     svg = SvgOpening() + fDefinitions;

@@ -5,6 +5,7 @@
 #include "engine/export/html_objects.h"
 
 #include "engine/model/callout.h"
+#include "engine/model/curved_text.h"
 #include "engine/model/image.h"
 #include "engine/model/line.h"
 #include "engine/model/media.h"
@@ -143,6 +144,14 @@ TEST_F(THtmlContent, FontFamilies_Should_EndInAGenericFamily) {
   const QString m = Markup(text);
   EXPECT_TRUE(m.contains(QStringLiteral("font-family:'Nowhere Face',sans-serif"))) << m.toStdString();
   EXPECT_TRUE(m.contains(QStringLiteral("font-family:Arial,serif\""))) << m.toStdString();
+
+  auto* curved = Add<TVEKCurvedText>(nullptr, 0, 100, 200, 100);
+  auto* arc = new TPath();
+  arc->Data().SetData(QStringLiteral("M0,100 C50,0 150,0 200,100"));
+  curved->SetShape(arc);
+  curved->SetHTML(QStringLiteral("<p style=\"font-family:'Nowhere Face'\">along</p>"));
+  const QString c = Markup(curved);
+  EXPECT_TRUE(c.contains(QStringLiteral("<text style=\"font-family:'Nowhere Face',sans-serif;"))) << c.toStdString();
 }
 
 TEST_F(THtmlContent, ABorderedTextBox_Should_KeepItsBorderInsideItsBox) {
