@@ -314,10 +314,13 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
     if (moved) transform += QStringLiteral(" translate(%1,%2)").arg(Num(C.Left - B / 2), Num(C.Top - B / 2));
     if (scaled)
       transform += QStringLiteral(" scale(%1,%2)").arg(FormatFloatTrimmed(1 / K.X, 4), FormatFloatTrimmed(1 / K.Y, 4));
+    if (render && B > 0) transform += QStringLiteral(" translate(%1,%1)").arg(Num(-B / 2));
     fDefinitions.append(QStringLiteral("<clipPath id=\"%1:clippath\"%2><use xlink:href=\"#%1:clipshape\" /></clipPath>")
                             .arg(name, TVEKExporter::XMLAttribute(QStringLiteral("transform"), transform)));
   }
   QString placement;
+  // A drawn picture fills the box inside half its border, as on the canvas.
+  if (render && B > 0) placement += QStringLiteral(" translate(%1,%1)").arg(Num(B / 2));
   if (scaled) placement += QStringLiteral(" scale(%1,%2)").arg(FormatFloatTrimmed(K.X, 4), FormatFloatTrimmed(K.Y, 4));
   if (moved) placement += QStringLiteral(" translate(%1,%2)").arg(Num(B / 2 - C.Left), Num(B / 2 - C.Top));
   Line(ABody, QStringLiteral("<use width=\"%1\" height=\"%2\"%3 xlink:href=\"#%4\"%5 />%6")

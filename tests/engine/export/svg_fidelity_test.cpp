@@ -465,3 +465,30 @@ TEST(SvgExportedBefore, OldDocument_Should_ReadAsBefore) {
   EXPECT_TRUE(text->AutoSize());
   EXPECT_TRUE(text->GetHTML().contains(QLatin1String("old text")));
 }
+
+// A bordered, skewed picture clipped by an ellipse: the document draws it where the canvas does, inside
+// half its border.
+TEST(SvgFidelitySkew, SkewedClippedPicture_Should_LieWhereTheCanvasDrawsIt) {
+  auto canvas = NewCanvas(320, 220);
+  TVEKCanvas* c = canvas.get();
+  c->SetBackgroundColor(0xFFFFFFFF);
+  auto* image = sample::AddPicture<TVEKImage>(c, FirstFrame(*c), sample::SamplePhoto(), QStringLiteral("photo.jpg"), 20, 20, 280, 180);
+  const TRect r = image->OrgBitmapRect();
+  image->SetImageCliprect(TRectF(r.Width() * 0.1f, r.Height() * 0.2f, r.Width() * 0.8f, r.Height() * 0.9f));
+  TPathData oval;
+  oval.AddEllipse(TRectF(0, 0, 100, 60));
+  image->SetImageClipShape(&oval);
+  image->SetSkewPoint(0, TPointF(15, 0));
+  image->SetSkewPoint(2, TPointF(0, 10));
+  image->Stroke()->SetKind(TBrushKind::Solid);
+  image->Stroke()->SetColor(0xFF203040);
+  image->Stroke()->SetThickness(4);
+  image->RebuildBitmap();
+  const QImage own = RenderFrame(*canvas);
+  const QByteArray svg = WriteSvg(*canvas, SaveOptions, true);
+  const QImage drawn = Flattened(RenderSvg(svg, own.width(), own.height()), c->BackgroundColor(), own.size());
+  const double difference = MeanDifference(own, drawn);
+  std::printf("[ figures ] skewed clipped picture %.3f %%\n", difference);
+  // Drawn from the corner of the box instead of inside half the border, it differs by about 0.8 %.
+  EXPECT_LT(difference, 0.4);
+}
