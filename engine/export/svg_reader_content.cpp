@@ -358,10 +358,10 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
     const Single W = Single(AImage.Bitmap()->Width()), H = Single(AImage.Bitmap()->Height());
     // A picture placed at no size, or not at all, has no crop to compute.
     if (placedW == 0 || placedH == 0 || scale.X == 0 || scale.Y == 0 || W <= 0 || H <= 0) return;
-    // The writer moves the picture by half the border less the crop's origin.
+    // The writer moves the picture by half the border, at the picture's scale, less the crop's origin.
     if (transform.contains(QLatin1String("translate("), Qt::CaseInsensitive)) {
       const Single half = AImage.BorderWidth() / 2;
-      offset = TPointF(offset.X - half, offset.Y - half);
+      offset = TPointF(offset.X - half / scale.X, offset.Y - half / scale.Y);
     }
     TRectF R;
     R.Left = -offset.X * W / placedW;

@@ -472,7 +472,7 @@ TEST(SvgFidelitySkew, SkewedClippedPicture_Should_LieWhereTheCanvasDrawsIt) {
   auto canvas = NewCanvas(320, 220);
   TVEKCanvas* c = canvas.get();
   c->SetBackgroundColor(0xFFFFFFFF);
-  auto* image = sample::AddPicture<TVEKImage>(c, FirstFrame(*c), sample::SamplePhoto(), QStringLiteral("photo.jpg"), 20, 20, 280, 180);
+  auto* image = sample::AddPicture<TVEKImage>(c, FirstFrame(*c), sample::SamplePhoto(), QStringLiteral("photo.png"), 20, 20, 280, 180);
   const TRect r = image->OrgBitmapRect();
   image->SetImageCliprect(TRectF(r.Width() * 0.1f, r.Height() * 0.2f, r.Width() * 0.8f, r.Height() * 0.9f));
   TPathData oval;
@@ -491,4 +491,35 @@ TEST(SvgFidelitySkew, SkewedClippedPicture_Should_LieWhereTheCanvasDrawsIt) {
   std::printf("[ figures ] skewed clipped picture %.3f %%\n", difference);
   // Drawn from the corner of the box instead of inside half the border, it differs by about 0.8 %.
   EXPECT_LT(difference, 0.4);
+}
+
+// A bordered picture, whole or cropped, fills the box inside half its border as on the canvas, and reads
+// back with its crop.
+TEST(SvgFidelityBorder, BorderedPicture_Should_FillTheBoxInsideHalfItsBorder) {
+  for (const bool cropped : {false, true}) {
+    auto canvas = NewCanvas(320, 220);
+    TVEKCanvas* c = canvas.get();
+    c->SetBackgroundColor(0xFFFFFFFF);
+    auto* image = sample::AddPicture<TVEKImage>(c, FirstFrame(*c), sample::SamplePhoto(), QStringLiteral("photo.png"), 20, 20, 280, 180);
+    if (cropped) {
+      const TRect r = image->OrgBitmapRect();
+      image->SetImageCliprect(TRectF(r.Width() * 0.1f, r.Height() * 0.2f, r.Width() * 0.8f, r.Height() * 0.9f));
+    }
+    image->Stroke()->SetKind(TBrushKind::Solid);
+    image->Stroke()->SetColor(0xFF203040);
+    image->Stroke()->SetThickness(8);
+    image->RebuildBitmap();
+    const QImage own = RenderFrame(*canvas);
+    const QByteArray svg = WriteSvg(*canvas, SaveOptions, true);
+    const QImage drawn = Flattened(RenderSvg(svg, own.width(), own.height()), c->BackgroundColor(), own.size());
+    const double difference = MeanDifference(own, drawn);
+    std::printf("[ figures ] bordered picture%s %.3f %%\n", cropped ? ", cropped" : "", difference);
+    // Drawn from the box's corner it differs by 2.6 %, moved by the border's half at the picture's
+    // scale by 0.3 %.
+    EXPECT_LT(difference, 0.1) << cropped;
+    auto read = ReadBack(svg);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(ObjectDumps(*read), ObjectDumps(*canvas)) << cropped;
+    EXPECT_TRUE(WriteSvg(*read, SaveOptions, true) == svg) << cropped;
+  }
 }
