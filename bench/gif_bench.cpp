@@ -1,6 +1,9 @@
 // The animated GIF of a 20-frame 1280 x 720 project, beside gifsicle -O3 merging the same frames (rendered
 // and written once as single-frame GIFs) into one looping GIF. The run ends with the time ratio, both sizes
-// and size_ratio, ours over gifsicle's (at most 1 is the aim).
+// and size_ratio, ours over gifsicle's (at most 1 is the aim). BM_SizeAgainstGifsicleOfOurs gives
+// gifsicle -O3 our own file, for that project, for one whose frames show a photo and for the shipped
+// sample: its size_ratio
+// (ours over what gifsicle makes of ours, identical pixels) says what gifsicle still finds to save.
 //
 //   build/bench/gif_bench
 //
@@ -8,6 +11,7 @@
 // frames that are already indexed, so the time ratio says what rendering and palette reduction cost on top.
 
 #include "engine/export/exporter.h"
+#include "engine/format/project_reader.h"
 #include "engine/model/canvas.h"
 #include "engine/model/canvas_config.h"
 #include "engine/model/custom_shape.h"
@@ -28,6 +32,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -94,6 +100,49 @@ std::unique_ptr<TVEKCanvas> BuildProject() {
   return canvas;
 }
 
+// A photo-like picture: smooth colour fields with grain, far more than 256 colours.
+QByteArray Photo(unsigned seed) {
+  std::mt19937 gen(seed);
+  TBitmap b(520, 340);
+  QImage& image = b.Image();
+  const double phase = double(seed % 7);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int grain = int(gen() % 9) - 4;
+      const int r = std::clamp(int(128 + 100 * std::sin(x / 60.0 + phase)) + grain, 0, 255);
+      const int g = std::clamp(int(120 + 90 * std::sin(y / 45.0 + x / 150.0)) + grain, 0, 255);
+      const int bl = std::clamp(int(110 + 80 * std::cos((x + y) / 80.0 - phase)) + grain, 0, 255);
+      image.setPixel(x, y, qRgb(r, g, bl));
+    }
+  TMemoryStream s;
+  b.SaveToStream(s);
+  return s.Bytes();
+}
+
+// Frames of a photo beside a caption that changes from frame to frame: most of each frame stays.
+std::unique_ptr<TVEKCanvas> BuildPhotoProject() {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  canvas->SetSize(800, 500);
+  canvas->SetBackgroundColor(0xFFFFFFFF);
+  canvas->Config()->DefaultStayTime = 2;
+  for (int f = 0; f < 6; ++f) {
+    auto* frame = new TVEKFrame(canvas.get());
+    frame->SetParent(canvas.get());
+    frame->SetBounds(float(f * 900), 0, 800, 500);
+    frame->SetIsFrame(true);
+    const float left = frame->Position().X;
+    TVEKShape* photo = Shape(*canvas, canvas.get(), left + 20, 20, 520, 340);
+    TMemoryStream png(Photo(1));
+    photo->SetFillType(TFillType::Bitmap);
+    photo->LoadFillBitmapFromStream(png, QStringLiteral("photo.png"));
+    TVEKShape* box = Shape(*canvas, canvas.get(), left + 560 + float(f % 2) * 20, 40 + float(f) * 60, 200, 50);
+    box->SetFillType(TFillType::Color);
+    box->SetFillColor(0xFFE04040 + TAlphaColor(f * 0x000B13));
+    box->SetHTML(QStringLiteral("<p>Caption %1</p>").arg(f));
+  }
+  return canvas;
+}
+
 struct TWork {
   QTemporaryDir Dir;
   std::unique_ptr<TVEKCanvas> Canvas = BuildProject();
@@ -148,6 +197,36 @@ void BM_SaveToGifVsGifsicle(benchmark::State& state) {
   state.counters["size_ratio"] = double(QFileInfo(Work().Ours()).size()) / double(QFileInfo(Work().Theirs()).size());
 }
 
+// Our file, and what gifsicle -O3 makes of it.
+void BM_SizeAgainstGifsicleOfOurs(benchmark::State& state) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gifsicle")).isEmpty())
+    return state.SkipWithError("gifsicle is needed (scripts/setup installs it)");
+  static std::unique_ptr<TVEKCanvas> photo = BuildPhotoProject();
+  static std::unique_ptr<TVEKCanvas> sample = [] {
+    auto c = std::make_unique<TVEKCanvas>(nullptr);
+    TVEKReader reader(c.get());
+    if (!reader.LoadFromFile(QStringLiteral(ZB_BENCH_RESOURCES "/../samples/sample.zorbx"), true)) c.reset();
+    return c;
+  }();
+  TVEKCanvas* canvas = state.range(0) == 0 ? Work().Canvas.get() : state.range(0) == 1 ? photo.get() : sample.get();
+  if (!canvas) return state.SkipWithError("the shipped sample project did not load");
+  const Integer last = Integer(canvas->Frames().size()) - 1;
+  const QString ours = Work().Dir.filePath(QStringLiteral("ours-%1.gif").arg(state.range(0)));
+  const QString theirs = Work().Dir.filePath(QStringLiteral("ours-%1-O3.gif").arg(state.range(0)));
+  bool ok = true;
+  for (auto _ : state) {
+    TVEKExporter exporter(canvas);
+    ok = exporter.SaveToGIF(ours, 0, last, false, 100) && ok;
+  }
+  QProcess p;
+  p.start(QStringLiteral("gifsicle"), {QStringLiteral("--no-warnings"), QStringLiteral("-O3"), ours, QStringLiteral("-o"), theirs});
+  ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && ok;
+  if (!ok) return state.SkipWithError("a step failed");
+  state.counters["kB"] = double(QFileInfo(ours).size()) / 1024;
+  state.counters["reference_kB"] = double(QFileInfo(theirs).size()) / 1024;
+  state.counters["size_ratio"] = double(QFileInfo(ours).size()) / double(QFileInfo(theirs).size());
+}
+
 // The rendering alone, the part of our time that gifsicle is spared.
 void BM_RenderFramesOnly(benchmark::State& state) {
   for (auto _ : state) {
@@ -160,6 +239,8 @@ void BM_RenderFramesOnly(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SaveToGifVsGifsicle)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+// 0: the illustration project, 1: the photo project, 2: the shipped sample.
+BENCHMARK(BM_SizeAgainstGifsicleOfOurs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RenderFramesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -125,6 +125,165 @@ bool IndexFrame(const QImage& argb, IndexedFrame& f) {
   return Quantize(argb, f);
 }
 
+// Chooses, for every pixel that may be transparent, its colour or the transparent index, so that the
+// GIF compression finds long strings it has seen: greedy along the compressor's own string table (codes
+// of colorBits bits at the start, cleared when it is full, as giflib does).
+void ChooseTransparency(std::vector<GifByteType>& pixels, const std::vector<uint8_t>& may, int transparent, int colorBits) {
+  if (pixels.empty()) return;
+  const int first = 1 << std::max(2, colorBits);  // the clear code; end of information follows
+  constexpr int kMaxCode = 4095;
+  // The table: the code of (string code, next pixel), 0 where there is none.
+  std::vector<uint16_t> table(size_t(kMaxCode + 1) * 256, 0);
+  // The entries made since the table was last emptied: emptying clears only these.
+  std::vector<uint32_t> used;
+  used.reserve(kMaxCode + 1);
+  int next = first + 2;
+  const GifByteType t = GifByteType(transparent);
+  auto options = [&](size_t i, GifByteType* out) {
+    out[0] = pixels[i];
+    if (!may[i] || pixels[i] == t) return 1;
+    out[1] = t;
+    return 2;
+  };
+  GifByteType prev = may[0] ? t : pixels[0];
+  pixels[0] = prev;
+  int code = prev;
+  for (size_t i = 1; i < pixels.size(); ++i) {
+    GifByteType opt[2];
+    const int n = options(i, opt);
+    // The string goes on with the option the table holds; with both, the one that repeats the pixel before.
+    int chosen = -1;
+    for (int k = 0; k < n; ++k) {
+      if (!table[size_t(code) * 256 + opt[k]]) continue;
+      if (chosen < 0 || opt[k] == prev) chosen = k;
+    }
+    if (chosen >= 0) {
+      prev = opt[chosen];
+      code = table[size_t(code) * 256 + prev];
+      pixels[i] = prev;
+      continue;
+    }
+    // The string ends here: the new pixel starts the next one, the same as the one before where it can.
+    chosen = 0;
+    for (int k = 0; k < n; ++k)
+      if (opt[k] == prev) chosen = k;
+    if (n == 2 && opt[chosen] != prev) chosen = 1;
+    prev = opt[chosen];
+    pixels[i] = prev;
+    if (next < kMaxCode) {
+      table[size_t(code) * 256 + prev] = uint16_t(next++);
+      used.push_back(uint32_t(size_t(code) * 256 + prev));
+    } else {
+      for (const uint32_t k : used) table[k] = 0;
+      used.clear();
+      next = first + 2;
+    }
+    code = prev;
+  }
+}
+
+// The picture data of a frame (the code size byte, its sub-blocks and their terminator) compressed as
+// giflib compresses it, except that a full string table is kept as long as it still packs as well as
+// when it filled up: giflib starts afresh at once, which for pictures that repeat what the table holds
+// costs more than it saves. Empty when the table never fills (the result would be giflib's own).
+QByteArray LzwKeepingFullTable(const std::vector<GifByteType>& pixels, int colorBits, size_t window, double tolerance) {
+  const int minBits = std::max(2, colorBits);
+  const int clear = 1 << minBits, end = clear + 1;
+  // Every 12-bit code is used: giflib starts afresh one code earlier.
+  constexpr int kMaxCode = 4095;
+  std::vector<uint16_t> table(size_t(kMaxCode + 1) * 256, 0);
+  std::vector<uint32_t> used;
+  used.reserve(kMaxCode + 1);
+  QByteArray data;
+  data.reserve(int(pixels.size() / 2));
+  uint32_t acc = 0;
+  int accBits = 0;
+  int running = end + 1, bits = minBits + 1, maxCode1 = 1 << bits;
+  int64_t written = 0;  // bits so far
+  auto put = [&](int code) {
+    acc |= uint32_t(code) << accBits;
+    accBits += bits;
+    written += bits;
+    while (accBits >= 8) {
+      data.append(char(acc & 0xFF));
+      acc >>= 8;
+      accBits -= 8;
+    }
+    if (running >= maxCode1 && code <= kMaxCode && bits < 12) maxCode1 = 1 << ++bits;
+  };
+  auto restart = [&] {
+    put(clear);
+    running = end + 1;
+    bits = minBits + 1;
+    maxCode1 = 1 << bits;
+    for (const uint32_t k : used) table[k] = 0;
+    used.clear();
+  };
+  if (pixels.empty()) return QByteArray();
+  put(clear);
+  bool filled = false, frozen = false;
+  // While frozen: bits per pixel over windows of pixels, against the window before it froze.
+  double before = 0;
+  int64_t windowStart = 0;
+  size_t windowPixels = 0;
+  int code = pixels[0];
+  for (size_t i = 1; i < pixels.size(); ++i) {
+    const GifByteType p = pixels[i];
+    const size_t key = code < 0 ? 0 : size_t(code) * 256 + p;
+    if (code < 0) {
+      code = p;
+    } else if (table[key]) {
+      code = table[key];
+    } else {
+      put(code);
+      code = p;
+      if (!frozen) {
+        if (running > kMaxCode && tolerance <= 0) {
+          // Afresh at once, as giflib does.
+          filled = true;
+          restart();
+        } else if (running > kMaxCode) {
+          filled = frozen = true;
+          before = windowPixels ? double(written - windowStart) / double(windowPixels) : 0;
+          windowStart = written;
+          windowPixels = 0;
+        } else {
+          table[key] = uint16_t(running++);
+          used.push_back(uint32_t(key));
+        }
+      }
+    }
+    if (window > 0 && ++windowPixels >= window) {
+      const double now = double(written - windowStart) / double(windowPixels);
+      if (frozen && now > before * tolerance) {
+        // The string so far goes out in the old table; the next pixel starts the new one.
+        if (code >= 0) put(code);
+        code = -1;
+        restart();
+        frozen = false;
+      } else if (!frozen) {
+        before = now;
+      }
+      windowStart = written;
+      windowPixels = 0;
+    }
+  }
+  if (code >= 0) put(code);
+  put(end);
+  if (accBits > 0) data.append(char(acc & 0xFF));
+  if (!filled) return QByteArray();
+  QByteArray out;
+  out.reserve(data.size() + data.size() / 255 + 3);
+  out.append(char(minBits));
+  for (qsizetype at = 0; at < data.size(); at += 255) {
+    const qsizetype n = std::min<qsizetype>(255, data.size() - at);
+    out.append(char(n));
+    out.append(data.constData() + at, n);
+  }
+  out.append(char(0));
+  return out;
+}
+
 }  // namespace
 
 TGifWriter::~TGifWriter() {
@@ -139,6 +298,7 @@ bool TGifWriter::Open(QIODevice& device, int width, int height, int loopCount) {
   int err = 0;
   FGif = EGifOpen(&device, WriteToDevice, &err);
   if (!FGif) return false;
+  FDevice = &device;
   FWidth = width;
   FHeight = height;
   FFrameCount = 0;
@@ -165,25 +325,55 @@ bool TGifWriter::AddFrame(const QImage& image, int delayCs, TDisposal disposal) 
 }
 
 bool TGifWriter::AddFrame(const QImage& image, int left, int top, int delayCs, TDisposal disposal) {
-  if (!FGif || FFailed) return false;
-  const int w = image.width(), h = image.height();
-  if (w <= 0 || h <= 0 || left < 0 || top < 0 || left > FWidth - w || top > FHeight - h) {
-    FFailed = true;
-    return false;
-  }
+  return AddSmallestFrame({TFrameForm{image, left, top, {}}}, delayCs, disposal) == 0;
+}
+
+struct TGifWriter::TIndexCache {
+  std::vector<std::pair<qint64, IndexedFrame>> Frames;
+};
+
+bool TGifWriter::EncodeFrame(const TFrameForm& form, int delayCs, TDisposal disposal, bool keepTables,
+                             TIndexCache& cache, QByteArray& out) const {
+  const int w = form.Image.width(), h = form.Image.height();
+  if (w <= 0 || h <= 0 || form.Left < 0 || form.Top < 0 || form.Left > FWidth - w || form.Top > FHeight - h) return false;
   IndexedFrame f;
-  if (!IndexFrame(image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32), f)) {
-    FFailed = true;
-    return false;
+  const QImage& image = form.Image;
+  const qint64 key = image.cacheKey();
+  const auto hit = std::find_if(cache.Frames.begin(), cache.Frames.end(), [key](const auto& e) { return e.first == key; });
+  if (hit != cache.Frames.end()) {
+    f = hit->second;
+  } else {
+    if (!IndexFrame(image.format() == QImage::Format_ARGB32 ? image : image.convertToFormat(QImage::Format_ARGB32), f))
+      return false;
+    cache.Frames.emplace_back(key, f);
+  }
+  const bool mixed = form.MayBeTransparent.size() == size_t(w) * size_t(h) && (f.Transparent >= 0 || f.Palette.size() < 256);
+  if (mixed && f.Transparent < 0) {
+    f.Transparent = int(f.Palette.size());
+    f.Palette.push_back({0, 0, 0});
   }
   int colors = 2;
   while (colors < int(f.Palette.size())) colors *= 2;
+  if (mixed) {
+    int bits = 1;
+    while ((1 << bits) < colors) ++bits;
+    ChooseTransparency(f.Pixels, form.MayBeTransparent, f.Transparent, bits);
+  }
   f.Palette.resize(size_t(colors), GifColorType{0, 0, 0});
   ColorMapObject* map = GifMakeMapObject(colors, f.Palette.data());
-  if (!map) {
-    FFailed = true;
-    return false;
+  if (!map) return false;
+  // The frame goes through a GIF of its own in memory; what follows that GIF's header is the frame's part.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  int err = 0;
+  GifFileType* gif = EGifOpen(&buffer, WriteToDevice, &err);
+  bool ok = gif != nullptr;
+  if (ok) {
+    EGifSetGifVersion(gif, true);
+    ok = EGifPutScreenDesc(gif, FWidth, FHeight, 8, 0, nullptr) == GIF_OK;
   }
+  const qsizetype start = bytes.size();
   GraphicsControlBlock gcb;
   gcb.DisposalMode = disposal == TDisposal::Background ? DISPOSE_BACKGROUND : DISPOSAL_UNSPECIFIED;
   gcb.UserInputFlag = false;
@@ -191,16 +381,59 @@ bool TGifWriter::AddFrame(const QImage& image, int left, int top, int delayCs, T
   gcb.TransparentColor = f.Transparent >= 0 ? f.Transparent : NO_TRANSPARENT_COLOR;
   GifByteType ext[4];
   const size_t extLen = EGifGCBToExtension(&gcb, ext);
-  bool ok = EGifPutExtension(FGif, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext) == GIF_OK &&
-            EGifPutImageDesc(FGif, left, top, w, h, false, map) == GIF_OK;
-  for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(FGif, f.Pixels.data() + size_t(y) * w, w) == GIF_OK;
+  ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(extLen), ext) == GIF_OK &&
+       EGifPutImageDesc(gif, form.Left, form.Top, w, h, false, map) == GIF_OK;
+  for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(gif, f.Pixels.data() + size_t(y) * w, w) == GIF_OK;
+  // The last line flushes the picture data with its terminator; closing adds only the trailer.
+  if (ok) out = bytes.mid(start);
+  if (ok && keepTables) {
+    // The same frame with a string table that is kept while it packs well, where that is smaller: the
+    // extension, descriptor and colour table stay, the picture data after them is replaced.
+    int bits = 1;
+    while ((1 << bits) < colors) ++bits;
+    // How long a table is kept depends on the picture: a few ways, and the smallest.
+    static const struct {
+      size_t Window;
+      double Tolerance;
+    } kWays[] = {{0, 0}, {2048, 1.0}, {4096, 1.02}, {8192, 1.05}, {16384, 1.1}, {65536, 1.2}};
+    const qsizetype head = 8 + 10 + 3 * qsizetype(colors);
+    for (const auto& way : kWays) {
+      const QByteArray kept = LzwKeepingFullTable(f.Pixels, bits, way.Window, way.Tolerance);
+      if (!kept.isEmpty() && head < out.size() && out.size() - head > kept.size()) out = out.left(head) + kept;
+    }
+  }
+  if (gif) EGifCloseFile(gif, &err);
   GifFreeMapObject(map);
-  if (!ok) {
+  return ok;
+}
+
+int TGifWriter::AddSmallestFrame(const std::vector<TFrameForm>& forms, int delayCs, TDisposal disposal) {
+  if (!FGif || FFailed || forms.empty()) return -1;
+  int best = -1;
+  QByteArray smallest;
+  // The forms compared as giflib packs them; the smallest then packed the best way there is.
+  const bool one = forms.size() == 1;
+  TIndexCache cache;
+  for (size_t i = 0; i < forms.size(); ++i) {
+    QByteArray block;
+    if (!EncodeFrame(forms[i], delayCs, disposal, one, cache, block)) continue;
+    if (best < 0 || block.size() < smallest.size()) {
+      best = int(i);
+      smallest = std::move(block);
+    }
+  }
+  if (best >= 0 && !one) {
+    QByteArray block;
+    if (EncodeFrame(forms[size_t(best)], delayCs, disposal, true, cache, block) && block.size() < smallest.size())
+      smallest = std::move(block);
+  }
+  // giflib keeps nothing back between frames: the frame's bytes follow what it wrote so far.
+  if (best < 0 || FDevice->write(smallest) != smallest.size()) {
     FFailed = true;
-    return false;
+    return -1;
   }
   ++FFrameCount;
-  return true;
+  return best;
 }
 
 bool TGifWriter::Close() {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <cstdint>
 #include <vector>
 
 class QIODevice;
@@ -39,13 +40,34 @@ class TGifWriter {
   // below 128 let the picture shown before show through. False as AddFrame, and when the image does not
   // lie within the screen.
   bool AddFrame(const QImage& image, int left, int top, int delayCs, TDisposal disposal);
+  // One frame given in several forms that all show the same (a changed area with the pixels that stay
+  // made transparent, or kept, or a mix): each is encoded and the one that takes the fewest bytes is
+  // written. Returns the index of the form written; -1 when AddFrame would fail, and for no forms (which
+  // writes nothing and leaves the writer as it was).
+  struct TFrameForm {
+    QImage Image;
+    int Left = 0, Top = 0;
+    // When given (one byte a pixel, row by row): the pixels that may as well be transparent. The writer
+    // then chooses pixel by pixel, as the compression goes, whichever continues what it has seen.
+    std::vector<uint8_t> MayBeTransparent;
+  };
+  int AddSmallestFrame(const std::vector<TFrameForm>& forms, int delayCs, TDisposal disposal);
   // Writes the trailer; true when everything since Open succeeded.
   bool Close();
   int FrameCount() const { return FFrameCount; }
   bool IsOpen() const { return FGif != nullptr; }
 
  private:
+  // The graphic control extension, image descriptor, colour table and picture data of one frame; false
+  // when the form does not lie within the screen or cannot be encoded. With keepTables the picture data
+  // also tries string tables that are kept while they pack well, and takes the smallest.
+  // Pictures indexed while one frame's forms are encoded, so that forms of one picture index it once.
+  struct TIndexCache;
+  bool EncodeFrame(const TFrameForm& form, int delayCs, TDisposal disposal, bool keepTables, TIndexCache& cache,
+                   QByteArray& out) const;
+
   GifFileType* FGif = nullptr;
+  QIODevice* FDevice = nullptr;
   int FWidth = 0;
   int FHeight = 0;
   int FFrameCount = 0;

@@ -47,3 +47,6 @@ QString SEarlierExportKept(const QString& AFolder) {
   return ZB_RESSTR("Exporter", "The earlier export could not be put back completely; its files that are not in place are kept in \"%1\"")
       .arg(AFolder);
 }
+QString STriggersNotFound(const QString& ASteps) {
+  return ZB_RESSTR("Exporter", "These hover and click steps name a trigger that is no object of the page and never play: %1").arg(ASteps);
+}

@@ -32,3 +32,5 @@ QString SPlayerVariableNotOfType(const QString& AName, const QString& AType);
 QString SInterruptedExportKept(const QString& AFolder);
 // A failed export could not put every file of the earlier one back; those are kept in this folder.
 QString SEarlierExportKept(const QString& AFolder);
+// Hover and click steps whose trigger is no object of the page, as "object (trigger)".
+QString STriggersNotFound(const QString& ASteps);

@@ -1,6 +1,7 @@
 #include "engine/export/exporter.h"
 
 #include "engine/export/export_messages.h"
+#include "engine/export/html_objects.h"
 #include "engine/format/project_text.h"
 #include "engine/model/canvas.h"
 #include "engine/model/curved_text.h"
@@ -258,7 +259,7 @@ QString TVEKExporter::PathDataText(const TPathData& APath) {
   return out;
 }
 
-QString TVEKExporter::CurvedTextMarkup(const TVEKCurvedText& AObject) const {
+QString TVEKExporter::CurvedTextMarkup(const TVEKCurvedText& AObject, bool AGenericFallback) const {
   TVEKTextFormat f;
   AObject.GetPlainTextFormat(f);
   QString style = QStringLiteral("font-family:") + CssFontStack(f.FontName) + QStringLiteral(";font-size:") +
@@ -279,6 +280,7 @@ QString TVEKExporter::CurvedTextMarkup(const TVEKCurvedText& AObject) const {
       break;
     default: style += QStringLiteral(";text-anchor:start");
   }
+  if (AGenericFallback) style = WithSansFallback(style);
   // The font name comes from the text: it must not end the attribute.
   return QStringLiteral("<text style=\"%1\"><textPath xlink:href=\"#%2-path\"%3>%4</textPath></text>")
       .arg(AttributeText(style), XmlEscape(AObject.Name()), offset, XmlEscape(XmlChars(AObject.GetPlainText(0))));

@@ -110,8 +110,9 @@ class TVEKExporter : public TComponent {
   // The same shadow as the value of a CSS box-shadow or text-shadow.
   static QString CssShadowValue(const TVEKObject& AObject, const TPointF& AOffset);
   // The text element of a curved text: its plain text on the path "<name>-path" that the object writers
-  // write, in the text's font, size, colour, weight, style and alignment.
-  QString CurvedTextMarkup(const TVEKCurvedText& AObject) const;
+  // write, in the text's font, size, colour, weight, style and alignment. With AGenericFallback the font
+  // list ends in a generic family, for a page whose reader may lack the font.
+  QString CurvedTextMarkup(const TVEKCurvedText& AObject, bool AGenericFallback = false) const;
 
   // ---- Standalone SVG of one frame (svg_writer.cpp). ----
   // Writes the document into the file, replacing it only when the whole document was made and written:
@@ -281,6 +282,8 @@ class TVEKExporter : public TComponent {
   Integer fUnnamedObjects = 0;
   // Steps the page cannot play, as "object (kind)"; reported in one notification.
   QStringList fLeftOutSteps;
+  // Hover and click steps whose trigger names no object of the page, as "object (trigger)".
+  QStringList fUnresolvedTriggers;
   TRectF fSceneBounds;
   // The registries in registration order, looked up by name without regard to case.
   std::vector<TImageEntry> fExportImages;

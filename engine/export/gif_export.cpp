@@ -41,15 +41,13 @@ Int64 Pixels(double side) { return std::isfinite(side) ? Round(std::clamp(side, 
 
 
 // What has to be written of a frame, given the picture the viewer shows before it (prev, the screen, at
-// least the frame's size; its top-left part is compared): the rectangle of the changed pixels, with the pixels that stay as they were made transparent so
-// that the picture before shows through. With whole set, the frame's full area is written (a frame that is
+// least the frame's size; its top-left part is compared): the rectangle of the changed pixels, in the forms
+// that show the same over the picture before. The pixels that stay as they were may be made transparent
+// (the picture before shows through) or keep their colour; which compresses better depends on the picture,
+// so the writer encodes each form and keeps the smallest: all of them transparent, none, and each chosen
+// by the writer as the compression goes. With whole set, the frame's full area is written (a frame that is
 // cleared after it is shown must cover everything it leaves behind).
-struct TFrameDelta {
-  QImage Image;
-  QRect Rect;
-};
-
-TFrameDelta Delta(const QImage& cur, const QImage& prev, bool whole) {
+std::vector<TGifWriter::TFrameForm> Delta(const QImage& cur, const QImage& prev, bool whole) {
   const int w = cur.width(), h = cur.height();
   QRect changed;
   if (whole) {
@@ -73,19 +71,28 @@ TFrameDelta Delta(const QImage& cur, const QImage& prev, bool whole) {
     if (right < 0) {
       QImage none(1, 1, QImage::Format_ARGB32);
       none.fill(0);
-      return {none, QRect(0, 0, 1, 1)};
+      return {{none, 0, 0, {}}};
     }
     changed = QRect(QPoint(left, top), QPoint(right, bottom));
   }
-  TFrameDelta d{cur.copy(changed), changed};
-  if (d.Image.format() != QImage::Format_ARGB32) d.Image = d.Image.convertToFormat(QImage::Format_ARGB32);
+  QImage kept = cur.copy(changed);
+  if (kept.format() != QImage::Format_ARGB32) kept = kept.convertToFormat(QImage::Format_ARGB32);
+  QImage transparent = kept;
+  std::vector<uint8_t> unchanged(size_t(changed.width()) * size_t(changed.height()), 0);
+  bool anyUnchanged = false;
   for (int y = 0; y < changed.height(); ++y) {
-    QRgb* out = reinterpret_cast<QRgb*>(d.Image.scanLine(y));
+    QRgb* all = reinterpret_cast<QRgb*>(transparent.scanLine(y));
     const QRgb* b = reinterpret_cast<const QRgb*>(prev.constScanLine(changed.top() + y)) + changed.left();
-    for (int x = 0; x < changed.width(); ++x)
-      if (out[x] == b[x]) out[x] = 0;
+    for (int x = 0; x < changed.width(); ++x) {
+      if (all[x] != b[x]) continue;
+      all[x] = 0;
+      unchanged[size_t(y) * size_t(changed.width()) + size_t(x)] = 1;
+      anyUnchanged = true;
+    }
   }
-  return d;
+  const int l = changed.left(), t = changed.top();
+  if (!anyUnchanged) return {{kept, l, t, {}}};
+  return {{transparent, l, t, {}}, {kept, l, t, {}}, {kept, l, t, std::move(unchanged)}};
 }
 
 }  // namespace
@@ -176,10 +183,10 @@ bool TVEKExporter::SaveToGIF(const QString& AFileName, Integer FromFrame, Intege
           if (entries[m].W < e.W || entries[m].H < e.H) clear = true;
         const QImage cur = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
         // The screen is at least as large as the frame: its top-left part is what the frame covers.
-        const TFrameDelta d = Delta(cur, shown, clear);
+        const std::vector<TGifWriter::TFrameForm> forms = Delta(cur, shown, clear);
         const double multiplier = frame ? double(frame->FrameShowMultiplier()) : 1.0;
         const auto disposal = clear ? TGifWriter::TDisposal::Background : TGifWriter::TDisposal::Unspecified;
-        if (!gif.AddFrame(d.Image, d.Rect.left(), d.Rect.top(), DelayHundredths(multiplier * stayTime), disposal)) {
+        if (gif.AddSmallestFrame(forms, DelayHundredths(multiplier * stayTime), disposal) < 0) {
           raiseIfWriteFailed();
           fNotifications->Add(SGifFrameNotEncoded(frame ? frame->Name() : QString()));
           result = false;

@@ -146,6 +146,17 @@ const TVEKObject* EnclosingFrame(const TVEKObject& AObject) {
   return nullptr;
 }
 
+const TVEKObject* PageObjectNamed(const TVEKCanvas& ACanvas, const QString& AName) {
+  const auto* object = dynamic_cast<const TVEKObject*>(ACanvas.FindComponent(AName));
+  if (!object) return nullptr;
+  // A template or an object left out of the drawing is owned by the canvas but gets no element.
+  for (const TControl* c = object; c; c = c->ParentControl()) {
+    if (c == &ACanvas) return object;
+    if (!c->Visible()) return nullptr;
+  }
+  return nullptr;
+}
+
 Integer FrameNumber(const TVEKCanvas& ACanvas, const TVEKObject* AFrame) {
   if (!AFrame) return -1;
   return Integer(ACanvas.Frames().indexOf(const_cast<TVEKObject*>(AFrame)));
@@ -209,7 +220,20 @@ QString TVEKExporter::AnimationAttributes(const TVEKObject& AObject, Single ASca
       fLeftOutSteps << QStringLiteral("%1 (%2)").arg(AObject.Name(), FormatName(TFormatNameGroup::AnimationKind, item->Kind));
       continue;
     }
-    (hover ? hovers : clicks) << InteractiveStep(*item, self ? QString() : item->Trigger);
+    // The model names objects without regard to case: the trigger is the object of that name, and the
+    // player finds it by the id the page gives it, its name as the object spells it.
+    QString trigger;
+    if (anywhere) {
+      trigger = item->Trigger;
+    } else if (!self) {
+      const TVEKObject* target = PageObjectNamed(*fCanvas, item->Trigger);
+      if (!target) {
+        fUnresolvedTriggers << QStringLiteral("%1 (%2)").arg(AObject.Name(), item->Trigger);
+        continue;
+      }
+      trigger = target->Name();
+    }
+    (hover ? hovers : clicks) << InteractiveStep(*item, trigger);
   }
   if (!hovers.isEmpty()) text += QStringLiteral(" data-hover=\"%1\"").arg(XmlEscape(hovers.join(QLatin1Char(';'))));
   if (!clicks.isEmpty()) text += QStringLiteral(" data-click=\"%1\"").arg(XmlEscape(clicks.join(QLatin1Char(';'))));

@@ -35,5 +35,8 @@ bool IsSpotlightAnimation(TAnimationKind AKind);
 
 // The nearest ancestor of the object, starting with its parent, that is a frame; nullptr when there is none.
 const TVEKObject* EnclosingFrame(const TVEKObject& AObject);
+// The object of that name (letter case ignored, as the model names objects) that the page writes: a
+// drawn descendant of the canvas; nullptr for any other name.
+const TVEKObject* PageObjectNamed(const TVEKCanvas& ACanvas, const QString& AName);
 // The first position of the object in the canvas's frame list, or -1.
 Integer FrameNumber(const TVEKCanvas& ACanvas, const TVEKObject* AFrame);

@@ -63,6 +63,16 @@ QByteArray DataPictureBytes(const QString& AAddress, QString& AExtension) {
   return QByteArray::fromPercentEncoding(data);
 }
 
+// Every font list of the element's styles ends in sans-serif, as the editor falls back.
+void FallBackToSans(TElement& AElement) {
+  if (AElement.HasAttribute(QStringLiteral("style"))) {
+    const QString style = AElement.GetAttribute(QStringLiteral("style"));
+    const QString fallback = WithSansFallback(style);
+    if (fallback != style) AElement.SetAttribute(QStringLiteral("style"), fallback);
+  }
+  for (int i = 0; i < AElement.ChildCount(); ++i) FallBackToSans(*AElement.Child(i));
+}
+
 QString ExtensionOf(const QString& name) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return dot >= 0 ? name.mid(dot) : QString();
@@ -127,7 +137,7 @@ QString THtmlObjectMarkup::ShapeMarkup(TVEKCustomShape& AShape) {
       svg = SvgOpening() + fDefinitions;
       svg += QStringLiteral("<path id=\"%1-path\" fill=\"none\" %2 d=\"%3\"></path>")
                  .arg(XmlEscape(curved->Name()), stroke, path ? PathText(*path) : QString());
-      svg += fExporter.CurvedTextMarkup(*curved) + QStringLiteral("</svg>");
+      svg += fExporter.CurvedTextMarkup(*curved, true) + QStringLiteral("</svg>");
     }
   } else if (const TShape* shape = AShape.Shape()) {
     svg = SvgOpening() + fDefinitions;
@@ -170,6 +180,7 @@ QString THtmlObjectMarkup::HtmlBox(const TVEKTextShape& AText) {
   const TRectF r = AText.HtPanel()->BoundsRect();
   std::unique_ptr<TElement> body = THtSanitizer::SafeContent(AText.BodyHTML());
   KeepOwnPictures(*body);
+  FallBackToSans(*body);
   return QStringLiteral("<div style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;\">%5</div>")
       .arg(F2(r.Left), F2(r.Top), F2(r.Width()), F2(r.Height()), THtWriter::InnerHTML(body.get()));
 }

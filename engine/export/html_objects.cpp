@@ -63,6 +63,64 @@ bool IsSafeDataAttributeName(const QString& AName) {
   return true;
 }
 
+namespace {
+
+bool IsGenericFamily(const QString& AName) {
+  static const char* const kGeneric[] = {"serif",     "sans-serif", "monospace",    "cursive",   "fantasy", "system-ui", "math",
+                                         "emoji",     "fangsong",   "ui-serif",     "ui-sans-serif", "ui-monospace",
+                                         "ui-rounded", "inherit",   "initial",      "unset",     "revert"};
+  for (const char* g : kGeneric)
+    if (AName.compare(QLatin1String(g), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+QString WithSansFallback(const QString& ACss) {
+  static const QLatin1String kName("font-family");
+  QString out;
+  qsizetype from = 0;
+  for (qsizetype at = ACss.indexOf(kName, 0, Qt::CaseInsensitive); at >= 0; at = ACss.indexOf(kName, at, Qt::CaseInsensitive)) {
+    const bool own = at == 0 || ACss.at(at - 1) == QLatin1Char(';') || ACss.at(at - 1) == QLatin1Char('{') ||
+                     ACss.at(at - 1).unicode() <= ' ';
+    qsizetype p = at + kName.size();
+    while (p < ACss.size() && ACss.at(p).unicode() <= ' ') ++p;
+    if (!own || p >= ACss.size() || ACss.at(p) != QLatin1Char(':')) {
+      at = p;
+      continue;
+    }
+    ++p;
+    // The value runs to the ";" or "}" outside quotes; the last family is what follows the last comma.
+    const qsizetype start = p;
+    QChar quote;
+    qsizetype lastComma = -1, important = -1;
+    for (; p < ACss.size(); ++p) {
+      const QChar c = ACss.at(p);
+      if (!quote.isNull()) {
+        if (c == QLatin1Char('\\')) ++p;
+        else if (c == quote) quote = QChar();
+      } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        quote = c;
+      } else if (c == QLatin1Char(',')) {
+        lastComma = p;
+      } else if (c == QLatin1Char('!')) {
+        if (important < 0) important = p;
+      } else if (c == QLatin1Char(';') || c == QLatin1Char('}')) {
+        break;
+      }
+    }
+    qsizetype end = important >= 0 ? important : p;
+    while (end > start && ACss.at(end - 1).unicode() <= ' ') --end;
+    const QString last = ACss.mid(lastComma >= 0 ? lastComma + 1 : start, end - (lastComma >= 0 ? lastComma + 1 : start)).trimmed();
+    if (!last.isEmpty() && !IsGenericFamily(last)) {
+      out += ACss.mid(from, end - from) + QStringLiteral(",sans-serif");
+      from = end;
+    }
+    at = p;
+  }
+  return from == 0 ? ACss : out + ACss.mid(from);
+}
+
 QString ScriptStringText(const QString& AText) {
   QString out;
   out.reserve(AText.size());

@@ -32,6 +32,10 @@ bool IsSafeDataAttributeName(const QString& AName);
 // control characters, with tabs and line breaks inside the scheme not counted (a browser skips them).
 // AScript receives what follows the scheme.
 bool IsScriptLink(const QString& AHref, QString* AScript = nullptr);
+// Declarations (a style attribute or a style sheet) with every font-family list that ends in a family
+// name given "sans-serif" as its last family: a browser that lacks the fonts then falls back as the
+// editor does, not to its serif default. Lists that end in a generic family stay as they are.
+QString WithSansFallback(const QString& ACss);
 // Text for a single-quoted script string: backslash, quote and line breaks escaped.
 QString ScriptStringText(const QString& AText);
 

@@ -7,6 +7,7 @@
 #include "engine/export/export_media.h"
 #include "engine/export/export_messages.h"
 #include "engine/export/exporter.h"
+#include "engine/export/html_objects.h"
 #include "engine/export/skin_reader.h"
 #include "engine/format/project_text.h"
 #include "engine/model/canvas.h"
@@ -178,7 +179,7 @@ bool TVEKExporter::SaveToStream(TStream& AStream) {
   TMemoryStream objects;
 
   // "<\/" reads as "</" in CSS but cannot end the style element the sheet stands in.
-  const QString css = QString(TextBaseCSS() + LinesText(*fCanvas->CSS()) + fCanvas->ColorScheme()->AddOnCSS() + kCrLf)
+  const QString css = QString(TextBaseCSS() + LinesText(*fCanvas->CSS()) + WithSansFallback(fCanvas->ColorScheme()->AddOnCSS()) + kCrLf)
                           .replace(QLatin1String("</"), QLatin1String("<\\/"));
   const QString position = QStringLiteral("position:fixed;top:0;left:0;width:100%;height:100%;overflow:hidden");
   const TAlphaColor background = fCanvas->BackgroundColor();
@@ -223,6 +224,8 @@ bool TVEKExporter::SaveToStream(TStream& AStream) {
                          kCrLf + QStringLiteral("<div id=\"mvlcanvas\" style=\"position:absolute\">") + kCrLf);
   for (TVEKObject* child : ChildObjects(*fCanvas)) WriteObjectHtml(objects, *child);
   if (!fLeftOutSteps.isEmpty()) fNotifications->Add(SInteractiveStepsLeftOut(fLeftOutSteps.join(QStringLiteral(", "))));
+  if (!fUnresolvedTriggers.isEmpty())
+    fNotifications->Add(STriggersNotFound(fUnresolvedTriggers.join(QStringLiteral(", "))));
   WriteText(objects, QStringLiteral("</div>\r\n</div>\r\n"));
   if (config.MaskViewport) {
     const QString c = AlphaColorToHex(config.MaskViewportColor != 0 ? config.MaskViewportColor : background, false);

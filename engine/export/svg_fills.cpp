@@ -27,7 +27,7 @@
 namespace {
 
 QString Num(Single v) { return FormatFloatTrimmed(v, 2); }
-QString Alpha(TAlphaColor c) { return Num(Single(c >> 24) / 255); }
+QString Alpha(TAlphaColor c) { return AlphaOpacityText(c); }
 QString Attr(const char* AName, const QString& AValue) {
   return QLatin1Char(' ') + QLatin1String(AName) + QStringLiteral("=\"") + AValue + QLatin1Char('"');
 }
@@ -291,7 +291,11 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
   }
   const TRectF I(R.Left - C.Left, R.Top - C.Top, R.Left - C.Left + R.Width(), R.Top - C.Top + R.Height());
   const TPointF K((W - B) / C.Width(), (H - B) / C.Height());
-  const bool moved = !(I == C), scaled = K.X != 1 || K.Y != 1;
+  // The picture fills the box inside half its border, as on the canvas: the move, made before the
+  // scale, takes the border's half at the picture's own scale.
+  const TPointF T(B / 2 / K.X - C.Left, B / 2 / K.Y - C.Top);
+  const bool moved = !(I == C) || B > 0, scaled = K.X != 1 || K.Y != 1;
+  const auto offset = [](Single v) { return FormatFloatTrimmed(v, 4); };
 
   const QString name = AImage.Name();
   const bool clipShape = !AImage.ImageClipShape().IsEmpty();
@@ -310,7 +314,7 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
     }
     clipAttr = QStringLiteral(" clip-path=\"url(#%1:clippath)\"").arg(name);
     QString transform;
-    if (moved) transform += QStringLiteral(" translate(%1,%2)").arg(Num(C.Left - B / 2), Num(C.Top - B / 2));
+    if (moved) transform += QStringLiteral(" translate(%1,%2)").arg(offset(-T.X), offset(-T.Y));
     if (scaled)
       transform += QStringLiteral(" scale(%1,%2)").arg(FormatFloatTrimmed(1 / K.X, 4), FormatFloatTrimmed(1 / K.Y, 4));
     fDefinitions.append(QStringLiteral("<clipPath id=\"%1:clippath\"%2><use xlink:href=\"#%1:clipshape\" /></clipPath>")
@@ -318,7 +322,7 @@ void TVEKSvgWriter::WritePictureElement(TStream& ABody, const TVEKCustomImage& A
   }
   QString placement;
   if (scaled) placement += QStringLiteral(" scale(%1,%2)").arg(FormatFloatTrimmed(K.X, 4), FormatFloatTrimmed(K.Y, 4));
-  if (moved) placement += QStringLiteral(" translate(%1,%2)").arg(Num(B / 2 - C.Left), Num(B / 2 - C.Top));
+  if (moved) placement += QStringLiteral(" translate(%1,%2)").arg(offset(T.X), offset(T.Y));
   Line(ABody, QStringLiteral("<use width=\"%1\" height=\"%2\"%3 xlink:href=\"#%4\"%5 />%6")
                   .arg(QString::number(R.Width()), QString::number(R.Height()),
                        TVEKExporter::XMLAttribute(QStringLiteral("transform"), placement), id, clipAttr, clipElement));

@@ -10,3 +10,11 @@ inline constexpr char kMvlNamespaceUri[] = "urn:x-zorbix:mvl";
 // (animations, play buttons, the style sheet of rich text). The re-import takes the lines before it as
 // the canvas CSS, so that saving and opening again never adds the rules a second time.
 inline constexpr char kSvgGeneratedStylesMarker[] = "/* mvl: generated rules */";
+
+// The element inside the root's metadata that holds the canvas's colour scheme, in our namespace (as its
+// default namespace, so again without the prefix), with the attributes of the project document's
+// "colors" style.
+inline constexpr char kSvgColorSchemeElement[] = "colors";
+
+// The class of the rectangle that draws a table's own fill, beside the rectangles of its cells.
+inline constexpr char kSvgTableFillClass[] = "mvltablefill";

@@ -22,13 +22,16 @@
 #include "engine/model/text_forms.h"
 #include "engine/model/text_shape.h"
 #include "platform/numeric.h"
+#include "platform/path_data.h"
 #include "platform/shapes.h"
 #include "platform/svg/svg_text_path.h"
 
 #include <QFont>
 
+#include <QRegularExpression>
 #include <QUrl>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -152,6 +155,63 @@ QString CurvedTextGlyphs(const TVEKCurvedText& AText) {
 
 }  // namespace
 
+namespace {
+
+// A rounded rectangle's outline starts in SVG after its top-left corner, on the canvas before it: a dashed
+// one is shifted by the corner's length so that its dashes fall where the canvas draws them.
+QString RoundedDashOffset(const TVEKCustomShape& AShape, const TRectF& ARect, const TRectangle& AGeometry) {
+  const TVEKOutlineBrush* s = AShape.Stroke();
+  if (!s || s->Kind() == TBrushKind::None || !(s->Thickness() > 0) || SvgDashArray(s->DashArray(), s->Thickness()).isEmpty())
+    return QString();
+  TPathData outline;
+  outline.AddRectangle(ARect, AGeometry.XRadius(), AGeometry.YRadius(), AGeometry.Corners(), AGeometry.CornerType());
+  // The corner: from the first point up to where the top side begins.
+  const TPathData corner = outline.Flattened(0.05f);
+  double length = 0;
+  if (corner.Count() == 0 || corner[0].Point.Y <= ARect.Top) return QString();
+  for (int i = 1; i < corner.Count(); ++i) {
+    const TPathPoint& p = corner[i];
+    if (p.Kind != TPathPointKind::LineTo) break;
+    const TPointF d = p.Point - corner[i - 1].Point;
+    length += std::hypot(double(d.X), double(d.Y));
+    if (p.Point.Y <= ARect.Top) break;
+  }
+  return length > 0 ? QStringLiteral(" stroke-dashoffset=\"%1\"").arg(Num(Single(length))) : QString();
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a translucent object is drawn by one shape element alone, fill and stroke both shown: no text,
+// children, shadow or animation (which may change the opacity of the whole group).
+bool FoldsOpacity(const TVEKObject& AObject, const QString& AShadow) {
+  const auto* shape = dynamic_cast<const TVEKCustomShape*>(&AObject);
+  if (!shape || !(AObject.Opacity() < 1) || !AShadow.isEmpty() || !AObject.AnimationStack().isEmpty()) return false;
+  if (!dynamic_cast<const TVEKShape*>(shape) || dynamic_cast<const TVEKCalloutShape*>(shape)) return false;
+  if (ChildObjects(AObject).begin() != ChildObjects(AObject).end() || !shape->Shape()) return false;
+  if (const auto* text = dynamic_cast<const TVEKTextShape*>(shape); text && !text->GetPlainText(0).trimmed().isEmpty()) return false;
+  const TVEKOutlineBrush* s = shape->Stroke();
+  return shape->FillType() != TVEKCustomShape::TFillType::None && s && s->Kind() != TBrushKind::None && s->Thickness() > 0;
+}
+
+// The attributes with AName set to the colour's alpha times AOpacity, in as many decimals as it takes to
+// read the alpha back when the value is divided by the opacity.
+QString WithFoldedOpacity(const QString& AAttributes, const char* AName, TAlphaColor AColor, Single AOpacity) {
+  QString out = AAttributes;
+  out.remove(QRegularExpression(QStringLiteral("\\s*%1=\"[^\"]*\"").arg(QLatin1String(AName))));
+  const double opacity = double(Num(AOpacity).toDouble());
+  const double value = double(AColor >> 24) / 255 * opacity;
+  QString text;
+  for (int decimals = 2; decimals <= 6; ++decimals) {
+    text = FormatFloatTrimmed(Single(value), decimals);
+    if (opacity > 0 && Round(text.toDouble() / opacity * 255) == Int64(AColor >> 24)) break;
+  }
+  return out + QStringLiteral(" %1=\"%2\"").arg(QLatin1String(AName), text);
+}
+
+}  // namespace
+
 QString TVEKSvgWriter::GroupActions(const TVEKObject& AObject, const QString& AClickToggles,
                                     const QString& AHoverToggles) {
   QString actions;
@@ -202,6 +262,7 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
     // A text box is read back sized by its text unless the document says it has a size of its own.
     if (dynamic_cast<const TVEKText*>(text) && !dynamic_cast<const TVEKTable*>(text) && !text->AutoSize())
       p += QStringLiteral("--mvl-autosize:false;");
+    p += ExactHtmlProperty(*text);
   }
   if (const auto* callout = dynamic_cast<const TVEKCalloutShape*>(&AObject)) {
     QStringList points;
@@ -295,6 +356,16 @@ QString TVEKSvgWriter::CustomProperties(const TVEKObject& AObject) {
     if (shape->FillType() == TVEKCustomShape::TFillType::Bitmap && shape->FillImageData())
       p += QStringLiteral("--mvl-fillimage:%1;").arg(PropertyText(shape->FillImageName()));
     if (shape->FillDefault()) p += QStringLiteral("--mvl-filldefault:true;");
+    {
+      // The colours the fill keeps but does not show: the gradient's stops say both, a colour fill its
+      // first (the second then follows it at alpha 0 unless set otherwise), other fills neither.
+      using F = TVEKCustomShape::TFillType;
+      const F type = shape->FillType();
+      const TAlphaColor c1 = shape->FillColor(), c2 = shape->FillColor2();
+      const bool gradient = type == F::GradientLinear || type == F::GradientRadial;
+      const bool said = gradient || (type == F::Color ? c2 == (c1 & 0x00FFFFFF) : c1 == 0xFFFFFFFF && c2 == 0x00FFFFFF);
+      if (!said) p += QStringLiteral("--mvl-fillcolors:%1,%2;").arg(AlphaColorToHexWithAlpha(c1), AlphaColorToHexWithAlpha(c2));
+    }
     // An effect fill shows what lies beneath: the pattern is its picture of now, the effect is what it is.
     using F = TVEKCustomShape::TFillType;
     const F type = shape->FillType();
@@ -353,11 +424,23 @@ void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
     style += QStringLiteral("overflow:hidden");
   }
   const QString shadow = fExporter.ExportShadows ? WriteShadowFilter(AObject) : QString();
-  const QString fill = FillAttributes(AObject);
-  const QString stroke = StrokeAttributes(AObject);
+  QString fill = FillAttributes(AObject);
+  QString stroke = StrokeAttributes(AObject);
+  // The canvas paints a translucent shape's fill and stroke one over the other, each at the shape's
+  // opacity, so that the fill shows through the stroke; a group's opacity would lay them down as one.
+  // A shape that is nothing but its outline takes the opacity into its fill and stroke instead.
+  const bool folded = FoldsOpacity(AObject, shadow);
+  if (folded) {
+    const auto* shape = static_cast<const TVEKCustomShape*>(&AObject);
+    using F = TVEKCustomShape::TFillType;
+    const TAlphaColor fillAlpha = shape->FillType() == F::Color ? shape->FillColor() : 0xFF000000;
+    fill = WithFoldedOpacity(fill, "fill-opacity", fillAlpha, AObject.Opacity());
+    stroke = WithFoldedOpacity(stroke, "stroke-opacity", AObject.Stroke()->Color(), AObject.Opacity());
+  }
   if (fExporter.ExportVEKAttributes) {
     if (!style.isEmpty() && !style.endsWith(QLatin1Char(';'))) style += QLatin1Char(';');
     style += CustomProperties(AObject);
+    if (folded) style += QStringLiteral("--mvl-opacity:%1;").arg(Num(AObject.Opacity()));
   } else if (!AObject.AnimationStack().isEmpty()) {
     // The rules of the animations still reach the style sheet.
     BuildObjectCssAnimation(AObject);
@@ -366,7 +449,7 @@ void TVEKSvgWriter::WriteObjectSvg(TStream& ABody, const TVEKObject& AObject) {
   attrs += TVEKExporter::XMLAttribute(QStringLiteral("transform"), GroupTransform(AObject));
   attrs += TVEKExporter::XMLAttribute(QStringLiteral("style"), style);
   if (!shadow.isEmpty()) attrs += QLatin1Char(' ') + shadow;
-  if (AObject.Opacity() != 1) attrs += Attr("opacity", Num(AObject.Opacity()));
+  if (AObject.Opacity() != 1 && !folded) attrs += Attr("opacity", Num(AObject.Opacity()));
   if (!AObject.Display()) attrs += Attr("visibility", QStringLiteral("hidden"));
   attrs += actions;
 
@@ -426,7 +509,7 @@ void TVEKSvgWriter::WriteLineBody(TStream& ABody, const TVEKLine& ALine) {
   QString fill = QStringLiteral("fill=\"%1\"").arg(colorText);
   // A translucent line stays translucent.
   if ((color >> 24) != 0xFF) {
-    const QString alpha = Num(Single(color >> 24) / 255);
+    const QString alpha = AlphaOpacityText(color);
     stroke += Attr("stroke-opacity", alpha);
     fill += Attr("fill-opacity", alpha);
   }
@@ -481,8 +564,8 @@ void TVEKSvgWriter::WriteShapeBody(TStream& ABody, const TVEKCustomShape& AShape
     else
       Line(ABody, QStringLiteral("<rect %1 fill-rule=\"evenodd\" %2 x=\"%3\" y=\"%4\" rx=\"%5\" ry=\"%6\" width=\"%7\" "
                                  "height=\"%8\"></rect>")
-                      .arg(AFill, AStroke, Num(B / 2), Num(B / 2), Num(rect->XRadius()), Num(rect->YRadius()), Num(W - B),
-                           Num(H - B)));
+                      .arg(AFill, AStroke + RoundedDashOffset(AShape, TRectF(B / 2, B / 2, W - B / 2, H - B / 2), *rect),
+                           Num(B / 2), Num(B / 2), Num(rect->XRadius()), Num(rect->YRadius()), Num(W - B), Num(H - B)));
   } else {
     std::unique_ptr<TPathData> path = AShape.PathDataCombined();
     if (path && !path->IsEmpty())

@@ -4,6 +4,7 @@
 #include "engine/export/svg_reader.h"
 
 #include "engine/export/svg_namespace.h"
+#include "engine/format/project_document.h"
 #include "engine/format/project_reader.h"
 #include "engine/format/project_text.h"
 #include "engine/format/xml_helpers.h"
@@ -133,6 +134,9 @@ bool TVEKSvgImport::ReadDocument() {
     config.AutosizeOnSave = false;
   }
   if (const pugi::xml_node css = XmlDirectChild(fRoot, "style")) canvas.CSS()->SetText(SvgCanvasCss(XmlText(css)));
+  // The colour scheme comes before the objects: what they take from it is read with it.
+  if (const pugi::xml_node scheme = XmlDirectChild(XmlDirectChild(fRoot, "metadata"), kSvgColorSchemeElement))
+    ReadColorSchemeElement(scheme, *canvas.ColorScheme());
   config.MetaTitle = XmlText(XmlDirectChild(fRoot, "title"));
   config.MetaDescription = XmlText(XmlDirectChild(fRoot, "desc"));
 

@@ -41,6 +41,12 @@ void ReadSvgOnclick(TVEKObject& AObject, const QString& AOnclick);
 // Appends the animation items of a "--mvl-ani" value to the object's stack, in the order of the text.
 void ReadSvgAnimationItems(TVEKObject& AObject, const QString& AValue);
 
+// The HTML of a text as the re-import makes it from the XHTML body the writer put into a foreignObject:
+// the body's children as they stand, the empty elements in their HTML form.
+QString SvgBodyHtml(const pugi::xml_node& ABody);
+// The same from the body's markup ("<body xmlns=...>...</body>"); empty when it does not parse.
+QString SvgBodyHtml(const QString& ABodyMarkup);
+
 // Bounds of an SVG read for its objects; a document beyond them is refused before anything changes.
 inline constexpr int kSvgImportMaxDepth = 256;
 inline constexpr int kSvgImportMaxElements = 500000;
@@ -80,4 +86,7 @@ class TVEKSvgImport {
   TVEKReader& fReader;
   pugi::xml_node fRoot;
   QString fFileName;
+  // The opacity of the object being read where the writer put it into its fill and stroke ("--mvl-opacity"),
+  // which their opacities are divided by; 1 elsewhere.
+  double fFoldedOpacity = 1;
 };

@@ -129,7 +129,7 @@ void TVEKSvgImport::ReadFill(const pugi::xml_node& E, TVEKCustomShape& AShape) c
   if (fill.isEmpty() || fill.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) return;
   if (!fill.startsWith(QLatin1String("url(#"))) {
     AShape.SetFillType(F::Color);
-    AShape.SetFillColor(WithOpacity(HexToAlphaColor(fill), XmlAttrFloat(E, "fill-opacity", 1)));
+    AShape.SetFillColor(WithOpacity(HexToAlphaColor(fill), XmlAttrFloat(E, "fill-opacity", 1) / fFoldedOpacity));
     AShape.Fill()->SetKind(TBrushKind::Solid);
     return;
   }
@@ -358,10 +358,10 @@ void TVEKSvgImport::ReadPicture(const pugi::xml_node& E, TVEKCustomImage& AImage
     const Single W = Single(AImage.Bitmap()->Width()), H = Single(AImage.Bitmap()->Height());
     // A picture placed at no size, or not at all, has no crop to compute.
     if (placedW == 0 || placedH == 0 || scale.X == 0 || scale.Y == 0 || W <= 0 || H <= 0) return;
-    // The writer moves the picture by half the border less the crop's origin.
+    // The writer moves the picture by half the border, at the picture's scale, less the crop's origin.
     if (transform.contains(QLatin1String("translate("), Qt::CaseInsensitive)) {
       const Single half = AImage.BorderWidth() / 2;
-      offset = TPointF(offset.X - half, offset.Y - half);
+      offset = TPointF(offset.X - half / scale.X, offset.Y - half / scale.Y);
     }
     TRectF R;
     R.Left = -offset.X * W / placedW;
@@ -420,14 +420,7 @@ void TVEKSvgImport::ReadText(const pugi::xml_node& E, TVEKTextShape& AShape) con
     if (!marginsOf(AttrText(F, "style"), margins) && lines) marginsOf(AttrText(lines, "style"), margins);
     AShape.SetMargins(margins);
     const pugi::xml_node body = FirstChildElement(F);
-    if (XmlNameIs(body, "body")) {
-      QByteArray html("<body>");
-      for (pugi::xml_node c = body.first_child(); c; c = c.next_sibling()) html += NodeXml(c);
-      html += "</body>";
-      // The body comes as XHTML; the empty elements go back to their HTML form.
-      static const QRegularExpression empty(QStringLiteral("<(br|hr|img|wbr)((?:\\s[^<>]*?)?)\\s*/>"));
-      AShape.SetHTML(QString::fromUtf8(html).replace(empty, QStringLiteral("<\\1\\2>")));
-    }
+    if (XmlNameIs(body, "body")) AShape.SetHTML(SvgBodyHtml(body));
   } else {
     pugi::xml_node T = XmlDirectChild(E, "g");
     if (!T) T = XmlDirectChild(E, "text");
@@ -456,7 +449,35 @@ void TVEKSvgImport::ReadText(const pugi::xml_node& E, TVEKTextShape& AShape) con
       AShape.SetHTML(html);
     }
   }
+  // The text as it was spelt, where the XHTML cannot say it (character references, markup the cleaning
+  // drops): the writer gives it only then.
+  for (pugi::xml_node g = E; g; g = g.parent()) {
+    if (!(XmlNameIs(g, "g") && AttrText(g, "class").startsWith(QLatin1String("mvlitem "), Qt::CaseInsensitive))) continue;
+    const QString exact = SvgStyleValue(AttrText(g, "style"), QStringLiteral("--mvl-html"));
+    if (!exact.isEmpty()) AShape.SetHTML(QString::fromUtf8(QByteArray::fromBase64(exact.toLatin1())));
+    break;
+  }
   AShape.StyleChanged(fReader.Canvas()->ColorScheme());
+}
+
+QString SvgBodyHtml(const pugi::xml_node& ABody) {
+  QByteArray html("<body>");
+  for (pugi::xml_node c = ABody.first_child(); c; c = c.next_sibling()) html += NodeXml(c);
+  html += "</body>";
+  // The body comes as XHTML; the empty elements go back to their HTML form.
+  static const QRegularExpression empty(QStringLiteral("<(br|hr|img|wbr)((?:\\s[^<>]*?)?)\\s*/>"));
+  return QString::fromUtf8(html).replace(empty, QStringLiteral("<\\1\\2>"));
+}
+
+QString SvgBodyHtml(const QString& ABodyMarkup) {
+  pugi::xml_document doc;
+  try {
+    XmlParse(doc, ABodyMarkup.toUtf8(), kXmlParseOptions, {kSvgImportMaxDepth, kSvgImportMaxElements});
+  } catch (const Exception&) {
+    return QString();
+  }
+  const pugi::xml_node body = doc.document_element();
+  return XmlNameIs(body, "body") ? SvgBodyHtml(body) : QString();
 }
 
 // ---- Shadows ----

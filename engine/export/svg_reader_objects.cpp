@@ -4,6 +4,8 @@
 
 #include "engine/export/svg_reader.h"
 
+#include "engine/export/svg_namespace.h"
+
 #include "engine/format/project_reader.h"
 #include "engine/format/project_text.h"
 #include "engine/format/xml_helpers.h"
@@ -48,6 +50,23 @@ pugi::xml_node OwnDescendant(const pugi::xml_node& AGroup, const char* AName) {
     return pugi::xml_node();
   };
   return find(AGroup);
+}
+
+// As OwnDescendant, the first element of that name whose class is AClass.
+pugi::xml_node OwnDescendantOfClass(const pugi::xml_node& AGroup, const char* AName, const char* AClass) {
+  std::function<pugi::xml_node(const pugi::xml_node&)> find = [&](const pugi::xml_node& e) -> pugi::xml_node {
+    for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element || IsObjectGroup(c)) continue;
+      if (XmlNameIs(c, AName) && qstrcmp(c.attribute("class").value(), AClass) == 0) return c;
+      if (pugi::xml_node d = find(c)) return d;
+    }
+    return pugi::xml_node();
+  };
+  return find(AGroup);
+}
+
+bool HasClassDescendant(const pugi::xml_node& AGroup, const char* AClass) {
+  return AGroup.find_node([AClass](const pugi::xml_node& n) { return qstrcmp(n.attribute("class").value(), AClass) == 0; });
 }
 
 // The alpha byte of AColor replaced by AOpacity x 255, rounded.
@@ -188,7 +207,7 @@ void TVEKSvgImport::ReadStroke(const pugi::xml_node& AElement, TVEKObject& AObje
   if (!s || stroke.isEmpty() || stroke.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) return;
   s->SetKind(TBrushKind::Solid);
   s->SetThickness(XmlAttrSingle(AElement, "stroke-width", 0));
-  s->SetColor(WithOpacity(HexToAlphaColor(stroke), XmlAttrFloat(AElement, "stroke-opacity", 1)));
+  s->SetColor(WithOpacity(HexToAlphaColor(stroke), XmlAttrFloat(AElement, "stroke-opacity", 1) / fFoldedOpacity));
   s->SetDash(TStrokeDash::Solid);
   s->SetCap(TStrokeCap::Flat);
   const bool callout = dynamic_cast<const TVEKCalloutShape*>(&AObject) != nullptr;
@@ -278,6 +297,14 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   auto number = [&](const char* AName, Single ADefault) {
     return StrToFloatLoose(SvgStyleValue(S, QLatin1String(AName)), ADefault);
   };
+  // The object's own opacity where its fill and stroke carry it; a nested object has its own.
+  struct TFolded {
+    double& Value;
+    double Before;
+    ~TFolded() { Value = Before; }
+  } folded{fFoldedOpacity, fFoldedOpacity};
+  const Single foldedOpacity = number("--mvl-opacity", 1);
+  fFoldedOpacity = foldedOpacity > 0 && foldedOpacity < 1 ? foldedOpacity : 1;
   auto value = [&](const char* AName) { return SvgStyleValue(S, QLatin1String(AName)); };
   // A text box takes its height from its text: the document's height has two decimals only, and one
   // that close to the text's would be kept as it is.
@@ -362,9 +389,19 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   }
   if (auto* text = dynamic_cast<TVEKTextShape*>(obj)) {
     if (!dynamic_cast<TVEKCalloutShape*>(text)) {
-      pugi::xml_node shape = OwnDescendant(E, "rect");
-      if (!shape) shape = OwnDescendant(E, "ellipse");
-      if (!shape) shape = OwnDescendant(E, "path");
+      // The shape's own outline is a child of its group; what lies deeper belongs to the text (the
+      // highlights of its lines, the rectangles of table cells), except the table's marked fill.
+      pugi::xml_node shape;
+      if (dynamic_cast<TVEKTable*>(text)) {
+        shape = OwnDescendantOfClass(E, "rect", kSvgTableFillClass);
+        // Documents written before the table's fill was marked: its first rectangle.
+        if (!shape && !HasClassDescendant(E, kSvgTableFillClass)) shape = OwnDescendant(E, "rect");
+        if (!shape) shape = OwnDescendant(E, "path");
+      } else {
+        shape = XmlDirectChild(E, "rect");
+        if (!shape) shape = XmlDirectChild(E, "ellipse");
+        if (!shape) shape = XmlDirectChild(E, "path");
+      }
       if (shape) {
         ReadStroke(shape, *text);
         ReadFill(shape, *text);
@@ -413,7 +450,7 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
   obj->SetRotationAngle(SvgTransformValue(transform, QStringLiteral("rotate"), TPointF(0, 0)).X);
   // A container that clips its children says so in its style.
   if (obj->IsContainer()) obj->SetClipChildren(value("overflow").compare(QLatin1String("hidden"), Qt::CaseInsensitive) == 0);
-  obj->SetOpacity(XmlAttrSingle(E, "opacity", 1));
+  obj->SetOpacity(fFoldedOpacity < 1 ? Single(fFoldedOpacity) : XmlAttrSingle(E, "opacity", 1));
   obj->SetMagnetic(value("--mvl-magnetic").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
   obj->SetDisplay(AttrText(E, "visibility").compare(QLatin1String("hidden"), Qt::CaseInsensitive) != 0);
   if (!value("--mvl-rotation").isEmpty()) obj->SetRotationAngle(number("--mvl-rotation", obj->RotationAngle()));
@@ -452,4 +489,15 @@ void TVEKSvgImport::ReadObjectGroup(const pugi::xml_node& E, TVEKObject& AParent
     obj->SetStrokeWidthDefault(defaults.at(1).trimmed() == QLatin1String("1"));
     obj->SetStrokeColorDefault(defaults.at(2).trimmed() == QLatin1String("1"));
   }
+  // What an object takes from the colour scheme it takes from the document's scheme, read before it.
+  const auto* filled = dynamic_cast<TVEKCustomShape*>(obj);
+  if ((filled && filled->FillDefault()) || obj->StrokeDefault() || obj->StrokeWidthDefault() || obj->StrokeColorDefault())
+    obj->StyleChanged(canvas.ColorScheme());
+  // The fill's colours where the drawing does not say them: a fill that shows none, or a second colour
+  // only a gradient shows.
+  if (auto* shape = dynamic_cast<TVEKCustomShape*>(obj))
+    if (const QStringList colours = value("--mvl-fillcolors").split(QLatin1Char(',')); colours.size() == 2) {
+      shape->SetFillColor(HexToAlphaColor(colours.at(0).trimmed()));
+      shape->SetFillColor2(HexToAlphaColor(colours.at(1).trimmed()));
+    }
 }

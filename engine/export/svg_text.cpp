@@ -4,7 +4,11 @@
 
 #include "engine/export/exporter.h"
 #include "engine/export/svg_writer.h"
+
+#include "engine/export/svg_namespace.h"
+#include "engine/export/svg_reader.h"
 #include "engine/format/project_text.h"
+#include "engine/model/curved_text.h"
 #include "engine/model/geometry_routines.h"
 #include "engine/model/table.h"
 #include "engine/model/text_forms.h"
@@ -118,6 +122,33 @@ QString TVEKSvgWriter::HiddenTextBody(const TVEKTextShape& AShape) const {
                         "<body xmlns=\"http://www.w3.org/1999/xhtml\">%4</body></foreignObject>")
       .arg(Num(m.Left + B), Num(AShape.Width() - m.Left - m.Right - 2 * B), style,
            THtXhtmlWriter::InnerXHTML(AShape.HtPanel()->Doc().BodyElement()));
+}
+
+QString TVEKSvgWriter::ExactHtmlProperty(const TVEKTextShape& AShape) const {
+  const QString html = AShape.GetHTML();
+  if (html.trimmed().isEmpty()) return QString();
+  // The body the re-import reads: the cleaned text of a foreignObject, or the hidden one of text drawn
+  // otherwise; a table drawn as plain text has none.
+  const TElement* body = AShape.HtPanel()->Doc().BodyElement();
+  QString inner;
+  bool hasBody = false;
+  if (dynamic_cast<const TVEKCurvedText*>(&AShape) || (!AShape.IsHTML() && !dynamic_cast<const TVEKTable*>(&AShape))) {
+    inner = THtXhtmlWriter::InnerXHTML(body);
+    hasBody = true;
+  } else if (AShape.IsHTML() && !fExporter.ExportHtmlPlaintext && !AShape.GetPlainText(0).trimmed().isEmpty()) {
+    inner = THtXhtmlWriter::InnerXHTML(THtSanitizer::SafeContent(THtWriter::InnerHTML(body)).get());
+    hasBody = true;
+  }
+  auto lines = [](QString s) {
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    while (s.endsWith(QLatin1Char('\n'))) s.chop(1);
+    return s;
+  };
+  // Without a body the re-import keeps the text a new shape has.
+  const QString read = hasBody ? SvgBodyHtml(QStringLiteral("<body xmlns=\"http://www.w3.org/1999/xhtml\">%1</body>").arg(inner))
+                               : AShape.DefaultHTML(QString());
+  if (lines(read) == lines(html)) return QString();
+  return QStringLiteral("--mvl-html:%1;").arg(QString::fromLatin1(html.toUtf8().toBase64()));
 }
 
 QString TVEKSvgWriter::WriteRichTextSvg(const TVEKTextShape& AShape, TRectF ABox, Integer AVAlign, bool ALaidOut,
@@ -336,7 +367,7 @@ QString TVEKSvgWriter::LaidOutTextSvg(const TVEKTextShape& AShape, const TElemen
       if (!SameFamily(st.FontFamily(), f.FontName)) run += QStringLiteral("font-family:%1;").arg(fExporter.CssFontStack(st.FontFamily()));
       if (st.FontSizePx() != f.FontSize) run += QStringLiteral("font-size:%1px;").arg(st.FontSizePx());
       if (st.TextColor() != formatColor) run += QStringLiteral("fill:%1;").arg(AlphaColorToHex(st.TextColor(), false));
-      if ((AlphaOf(st.TextColor()) != 255)) run += QStringLiteral("fill-opacity:%1;").arg(Num(AlphaOf(st.TextColor()) / 255.0));
+      if ((AlphaOf(st.TextColor()) != 255)) run += QStringLiteral("fill-opacity:%1;").arg(AlphaOpacityText(st.TextColor()));
       const bool bold = st.TextStyle() & THtTextStyle::Bold, italic = st.TextStyle() & THtTextStyle::Italic,
                  underline = st.TextStyle() & THtTextStyle::Underline, strike = st.LineThrough();
       if (bold != (f.bold == 1)) run += bold ? QStringLiteral("font-weight:bold;") : QStringLiteral("font-weight:normal;");
@@ -378,7 +409,7 @@ QString TVEKSvgWriter::LaidOutTextSvg(const TVEKTextShape& AShape, const TElemen
         highlights += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"%6></rect>")
                           .arg(Num(x), Num(y - lb.Ascent), Num(lb.Width), Num(lb.Ascent + lb.Descent),
                                AlphaColorToHex(bg, false),
-                               AlphaOf(bg) == 255 ? QString() : QStringLiteral(" fill-opacity=\"%1\"").arg(Num(AlphaOf(bg) / 255.0)));
+                               AlphaOf(bg) == 255 ? QString() : QStringLiteral(" fill-opacity=\"%1\"").arg(AlphaOpacityText(bg)));
         break;
       }
       for (const auto& [px, text] : pieces)
@@ -418,9 +449,9 @@ QString TVEKSvgWriter::TableCellFill(const TElement* AElement, const QString& AP
         d = QStringLiteral("<radialGradient id=\"%1gradient\" cx=\"50%\" cy=\"50%\" r=\"50%\" fx=\"50%\" fy=\"50%\">").arg(APrefix);
       }
       d += QStringLiteral("<stop offset=\"0%\" style=\"stop-color:%1;stop-opacity:%2\"></stop>")
-               .arg(AlphaColorToHex(c1, false), Num(double(c1 >> 24) / 255));
+               .arg(AlphaColorToHex(c1, false), AlphaOpacityText(c1));
       d += QStringLiteral("<stop offset=\"100%\" style=\"stop-color:%1;stop-opacity:%2\"></stop>")
-               .arg(AlphaColorToHex(c2, false), Num(double(c2 >> 24) / 255));
+               .arg(AlphaColorToHex(c2, false), AlphaOpacityText(c2));
       d += linear ? QStringLiteral("</linearGradient>") : QStringLiteral("</radialGradient>");
       fDefinitions.append(d);
       return QStringLiteral("fill=\"url(#%1gradient)\"").arg(APrefix);
@@ -441,8 +472,10 @@ void TVEKSvgWriter::WriteTableSvg(TStream& ABody, const TVEKTable& ATable) {
   TPathData border;
   if (stroked) border.AddRectangle(TRectF(Single(O), Single(O), Single(R.Right - O - 1), Single(R.Bottom - O - 1)));
   if (ATable.FillType() != TVEKCustomShape::TFillType::None && table)
-    Line(ABody, QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" %5></rect>")
-                    .arg(Num(R.Left), Num(R.Top), Num(R.Width() - 1), Num(R.Height() - 1), TableCellFill(table, ATable.Name())));
+    // Marked as the table's own fill: the cells' rectangles beside it are no fill of the table.
+    Line(ABody, QStringLiteral("<rect class=\"%6\" x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" %5></rect>")
+                    .arg(Num(R.Left), Num(R.Top), Num(R.Width() - 1), Num(R.Height() - 1), TableCellFill(table, ATable.Name()),
+                         QLatin1String(kSvgTableFillClass)));
   const Integer rows = table ? table->RowCount() : 0, cols = table ? table->ColCount() : 0;
   if (rows > 0 && cols > 0) {
     double S = 0;
@@ -511,7 +544,7 @@ void TVEKSvgWriter::WriteTableSvg(TStream& ABody, const TVEKTable& ATable) {
     const Single t = stroke->Thickness();
     const TAlphaColor color = stroke->Color();
     QString attrs = QStringLiteral("stroke-width=\"%1\" stroke=\"%2\" stroke-linecap=\"butt\"").arg(Num(t), AlphaColorToHex(color, false));
-    if ((color >> 24) != 255) attrs += QStringLiteral(" stroke-opacity=\"%1\"").arg(Num(double(color >> 24) / 255));
+    if ((color >> 24) != 255) attrs += QStringLiteral(" stroke-opacity=\"%1\"").arg(AlphaOpacityText(color));
     const QString dashes = SvgDashArray(stroke->DashArray(), t);
     if (!dashes.isEmpty()) attrs += QStringLiteral(" stroke-dasharray=\"%1\"").arg(dashes);
     Line(ABody, QStringLiteral("<path x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" d=\"%5\" fill=\"none\" %6></path>")

@@ -4,8 +4,10 @@
 #include "engine/export/svg_messages.h"
 #include "engine/export/svg_namespace.h"
 #include "engine/export/svg_scripts.h"
+#include "engine/format/project_document.h"
 #include "engine/format/project_text.h"
 #include "engine/model/canvas.h"
+#include "engine/model/canvas_config.h"
 #include "engine/model/object.h"
 #include "engine/model/text_forms.h"
 #include "platform/exception.h"
@@ -13,6 +15,9 @@
 #include "platform/numeric.h"
 #include "platform/string_list.h"
 
+#include <pugixml.hpp>
+
+#include <sstream>
 
 namespace {
 
@@ -26,6 +31,26 @@ constexpr char kBanner[] =
 
 // "]]>" would end the section early: it is split across two sections.
 QString CDataText(const QString& AText) { return QString(AText).replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")); }
+
+// The colour scheme as the project document holds it, in an element of our namespace that no renderer
+// reads; empty for the scheme a new canvas has, which a document without one is read with.
+QString SvgColorSchemeElement(const TVEKCanvasColorScheme& AScheme) {
+  auto text = [](const TVEKCanvasColorScheme& s) {
+    pugi::xml_document doc;
+    WriteColorSchemeElement(doc, s);
+    pugi::xml_node e = doc.first_child();
+    e.set_name(kSvgColorSchemeElement);
+    e.remove_attribute("id");
+    e.prepend_attribute("xmlns").set_value(kMvlNamespaceUri);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+    return QString::fromStdString(out.str());
+  };
+  TVEKCanvasColorScheme fresh;
+  SetDefaultColorScheme(fresh);
+  const QString own = text(AScheme);
+  return own == text(fresh) ? QString() : own;
+}
 
 }  // namespace
 
@@ -121,6 +146,10 @@ void TVEKSvgWriter::WriteDocument(TStream& AStream, Integer FrameIndex, bool Wri
     Line(AStream, QStringLiteral("<title>") + XmlEscape(config.MetaTitle) + QStringLiteral("</title>"));
   if (!config.MetaDescription.trimmed().isEmpty())
     Line(AStream, QStringLiteral("<desc>") + XmlEscape(config.MetaDescription) + QStringLiteral("</desc>"));
+  if (fExporter.ExportVEKAttributes) {
+    const QString scheme = SvgColorSchemeElement(*canvas.ColorScheme());
+    if (!scheme.isEmpty()) Line(AStream, QStringLiteral("<metadata>%1</metadata>").arg(scheme));
+  }
   if (!fDefinitions.isEmpty()) {
     Line(AStream, QStringLiteral("<defs>"));
     fExporter.IncXMLIndent();

@@ -68,6 +68,9 @@ class TVEKSvgWriter {
   // The shape's own body in a foreignObject no renderer shows (its language is none), for the re-import of
   // text that is drawn otherwise.
   QString HiddenTextBody(const TVEKTextShape& AShape) const;
+  // "--mvl-html:" with the text's HTML (base64 of its UTF-8) when the re-import would not make the same
+  // HTML from what the document shows of it; else empty.
+  QString ExactHtmlProperty(const TVEKTextShape& AShape) const;
   // The text group of laid-out text (from AStart, a table cell, or the whole body): each piece of a line
   // placed at its laid-out position and baseline.
   QString LaidOutTextSvg(const TVEKTextShape& AShape, const TElement* AStart);

@@ -308,6 +308,14 @@ void ReadFrameElement(const pugi::xml_node& e, TVEKCanvas& canvas, const TString
 
 }  // namespace
 
+void WriteColorSchemeElement(const pugi::xml_node& Parent, const TVEKCanvasColorScheme& Scheme) {
+  WriteColorScheme(Parent, Scheme);
+}
+
+void ReadColorSchemeElement(const pugi::xml_node& Element, TVEKCanvasColorScheme& Scheme) {
+  ReadColorScheme(Element, Scheme, kDocumentVersion);
+}
+
 Int64 ObjectIdentity(const TVEKBase* AObject) { return AObject ? AObject->Identity() : 0; }
 
 // ---- root element

@@ -27,6 +27,7 @@ class xml_node;
 class TStringList;
 class TVEKBase;
 class TVEKCanvas;
+class TVEKCanvasColorScheme;
 class TVEKObject;
 
 // The version this writer writes, and what a document without one is taken for.
@@ -84,6 +85,11 @@ void WriteDocumentSettings(const pugi::xml_node& Root, const TVEKCanvas& Canvas)
 // 100), also without "config". In documents before version 102 a white body or heading colour means
 // "not set".
 void ReadDocumentSettings(const pugi::xml_node& Root, TVEKCanvas& Canvas, Integer Version);
+
+// The colour scheme as the "colors" style element of a document, added below Parent; and read back from
+// such an element (Element itself), as ReadDocumentSettings reads it.
+void WriteColorSchemeElement(const pugi::xml_node& Parent, const TVEKCanvasColorScheme& Scheme);
+void ReadColorSchemeElement(const pugi::xml_node& Element, TVEKCanvasColorScheme& Scheme);
 
 // ---- frames list
 

@@ -360,19 +360,40 @@ double TVEKSvgImage::CalculatePathLength() const {
 
 // ---- Size, stroke and painting ----
 
+double TVEKSvgImage::PictureAspect() const {
+  // The document's own proportions where it gives its size: its bitmap is that size rounded up, and a
+  // picture 15.5 wide and 16 high drawn into 16 x 16 pixels is still not square.
+  if (TSVGDocument* doc = fSVGImage ? fSVGImage->SVGRoot() : nullptr) {
+    if (const TSVGElement svg = doc->OuterSvg()) {
+      TRectF own;
+      if (const TSVGViewBox box = svg.ViewBox(); box.Defined) own = box.ToRectF();
+      const TSVGDimension w = svg.Width(), h = svg.Height();
+      if (!IsRelative(w) && !IsRelative(h)) {
+        try {
+          own = TRectF(0, 0, float(w.ToPixels()), float(h.ToPixels()));
+        } catch (const ESVGError&) {
+        }
+      }
+      if (own.Width() > 0 && own.Height() > 0) return double(own.Height()) / double(own.Width());
+    }
+  }
+  const TBitmap* b = Bitmap();
+  return b && b->Width() > 0 && b->Height() > 0 ? double(b->Height()) / double(b->Width()) : 0;
+}
+
 void TVEKSvgImage::Changed(TComponent* Sender) {
-  if (const TBitmap* b = Bitmap(); b && b->Width() > 0) {
+  if (const double aspect = PictureAspect(); aspect > 0) {
     const Single bw = BorderWidth();
-    SetHeight(Single(b->Height()) * (Width() - 2 * bw) / Single(b->Width()) + 2 * bw);
+    SetHeight(Single(aspect * (Width() - 2 * bw) + 2 * bw));
   }
   TVEKGraphicObject::Changed(Sender);
 }
 
 bool TVEKSvgImage::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                                 Single& ALastHeight) {
-  if (const TBitmap* b = Bitmap(); b && b->Width() > 0 && b->Height() > 0 && !SameValue(ANewWidth, Width())) {
+  if (const double aspect = PictureAspect(); aspect > 0 && !SameValue(ANewWidth, Width())) {
     const Single bw = BorderWidth();
-    ANewHeight = Single(b->Height()) * (ANewWidth - 2 * bw) / Single(b->Width()) + 2 * bw;
+    ANewHeight = Single(aspect * (ANewWidth - 2 * bw) + 2 * bw);
   }
   return TVEKGraphicObject::ApplyNewSize(NewPlatformDefault, ANewWidth, ANewHeight, ALastWidth, ALastHeight);
 }

@@ -56,8 +56,11 @@ class TVEKSvgImage : public TVEKGraphicObject {
   const QString& ImageName() const { return fImageName; }
   void SetImageName(const QString& Value) { fImageName = Value; }
   TSVG2Image* SVGImage() const { return fSVGImage; }
-  // The control's render bitmap at the document's size (its proportions give the aspect ratio).
+  // The control's render bitmap at the document's size, rounded up to whole pixels.
   TBitmap* Bitmap() const;
+  // Height over width of the picture: the document's own where it gives its size or view box, else the
+  // bitmap's; 0 without either.
+  double PictureAspect() const;
 
   // ---- Overrides. ----
   bool GetSizeProportional() const override { return true; }

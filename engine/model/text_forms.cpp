@@ -100,6 +100,13 @@ QString AlphaColorToHex(TAlphaColor color, bool withAlpha) {
 
 QString AlphaColorToHexWithAlpha(TAlphaColor color) { return AlphaColorToHex(color, true); }
 
+QString AlphaOpacityText(TAlphaColor color) {
+  const uint32_t alpha = AlphaOf(color);
+  const QString two = FormatFloatTrimmed(Single(alpha) / 255, 2);
+  if (Round(two.toDouble() * 255) == Int64(alpha)) return two;
+  return FormatFloatTrimmed(Single(alpha) / 255, 3);
+}
+
 QString AlphaColorToCss(TAlphaColor color) {
   QString rgb = QLatin1Char('#') + HexByte(RedOf(color)) + HexByte(GreenOf(color)) + HexByte(BlueOf(color));
   return AlphaOf(color) == 255 ? rgb : rgb + HexByte(AlphaOf(color));

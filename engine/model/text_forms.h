@@ -17,6 +17,9 @@ class TStrokeBrush;
 QString AlphaColorToHex(TAlphaColor color, bool withAlpha);
 // The project form: "#RRGGBB" for opaque colours, "#AARRGGBB" for all others.
 QString AlphaColorToHexWithAlpha(TAlphaColor color);
+// The alpha byte of a colour as an opacity (alpha / 255) with two decimals, or three where two would be
+// read back (opacity x 255, rounded) as another byte: "0.5" for 0x80, "0.565" for 0x90.
+QString AlphaOpacityText(TAlphaColor color);
 // CSS order: "#RRGGBB" when opaque, else "#RRGGBBAA" (alpha last).
 QString AlphaColorToCss(TAlphaColor color);
 // Reads the project forms back. After "#": six hex digits give an opaque colour, eight are alpha first

@@ -516,6 +516,10 @@
         <source>The earlier export could not be put back completely; its files that are not in place are kept in &quot;%1&quot;</source>
         <translation>Der frühere Export konnte nicht vollständig zurückgestellt werden; seine Dateien, die nicht an ihrem Platz sind, bleiben in &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>These hover and click steps name a trigger that is no object of the page and never play: %1</source>
+        <translation>Diese Schritte bei Mausberührung und Klick nennen als Auslöser kein Objekt der Seite und werden nie abgespielt: %1</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>

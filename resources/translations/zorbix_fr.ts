@@ -516,6 +516,10 @@
         <source>The earlier export could not be put back completely; its files that are not in place are kept in &quot;%1&quot;</source>
         <translation>L&apos;export précédent n&apos;a pas pu être entièrement rétabli ; ceux de ses fichiers qui ne sont pas en place sont conservés dans « %1 »</translation>
     </message>
+    <message>
+        <source>These hover and click steps name a trigger that is no object of the page and never play: %1</source>
+        <translation>Ces étapes au survol et au clic nomment un déclencheur qui n’est aucun objet de la page et ne sont jamais lues : %1</translation>
+    </message>
 </context>
 <context>
     <name>Find</name>

@@ -646,3 +646,74 @@ TEST(TGifWriter, StreamsFramesAndFailsOnceTheDeviceOrAFrameFails) {
     EXPECT_FALSE(gif.Open(buffer, 65536, 8, 0));
   }
 }
+
+// Of the forms of one frame, the one that encodes smallest goes into the file, and the file shows it.
+TEST(TGifWriter, SmallestForm_Should_BeTheOneWritten) {
+  QImage noisy(64, 64, QImage::Format_ARGB32), flat(64, 64, QImage::Format_ARGB32);
+  flat.fill(0xFF3050D0);
+  unsigned seed = 7;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      noisy.setPixel(x, y, 0xFF000000u | ((seed >> 8) & 0x3F3F3F));
+    }
+  // The same half square over the noisy frame: made transparent around it, or kept as it was.
+  QImage around = noisy.copy(0, 0, 32, 32), kept = noisy.copy(0, 0, 32, 32);
+  around.fill(0);
+  for (int y = 8; y < 24; ++y)
+    for (int x = 8; x < 24; ++x) around.setPixel(x, y, 0xFFFFE000), kept.setPixel(x, y, 0xFFFFE000);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  TGifWriter gif;
+  ASSERT_TRUE(gif.Open(buffer, 64, 64, 0));
+  EXPECT_EQ(gif.AddSmallestFrame({{noisy, 0, 0, {}}, {flat, 0, 0, {}}}, 10, TGifWriter::TDisposal::Unspecified), 1);
+  EXPECT_EQ(gif.AddSmallestFrame({{kept, 0, 0, {}}, {around, 0, 0, {}}}, 10, TGifWriter::TDisposal::Unspecified), 1);
+  EXPECT_EQ(gif.AddSmallestFrame({}, 10, TGifWriter::TDisposal::Unspecified), -1);
+  EXPECT_TRUE(gif.Close());  // no form is no frame
+
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  QImageReader reader(&in, "gif");
+  QImage first = reader.read(), second = reader.read();
+  ASSERT_FALSE(second.isNull()) << reader.errorString().toStdString();
+  first = first.convertToFormat(QImage::Format_ARGB32);
+  second = second.convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(first.pixel(40, 40), 0xFF3050D0u);
+  EXPECT_EQ(second.pixel(10, 10), 0xFFFFE000u);
+  EXPECT_EQ(second.pixel(2, 2), 0xFF3050D0u);  // the frame before shows through
+  EXPECT_EQ(gif.FrameCount(), 2);
+}
+
+// Large frames whose string table fills many times over decode to the pixels they were made of, whichever
+// way the writer compressed them.
+TEST(TGifWriter, LargeFrames_Should_DecodeToTheirPixels) {
+  QImage repeating(700, 500, QImage::Format_ARGB32), noisy(700, 500, QImage::Format_ARGB32);
+  unsigned seed = 11;
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 700; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      // Tiles that repeat, then a band of noise that fills the table with strings it never sees again;
+      // fewer than 256 colours in all, so that the pixels are kept exactly.
+      repeating.setPixel(x, y, 0xFF000000u | (((x / 7 + y / 5) % 40) * 0x050301u));
+      noisy.setPixel(x, y, y > 200 && y < 300 ? 0xFF000000u | (((seed >> 8) % 200) * 0x010101u) : repeating.pixel(x, y));
+    }
+  for (const QImage& image : {repeating, noisy}) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    TGifWriter gif;
+    ASSERT_TRUE(gif.Open(buffer, 700, 500, -1));
+    ASSERT_TRUE(gif.AddFrame(image, 10));
+    ASSERT_TRUE(gif.Close());
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    QImageReader reader(&in, "gif");
+    const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(read.size(), image.size()) << reader.errorString().toStdString();
+    int wrong = 0;
+    for (int y = 0; y < 500; ++y)
+      for (int x = 0; x < 700; ++x) wrong += read.pixel(x, y) != image.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+  }
+}

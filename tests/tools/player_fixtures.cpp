@@ -295,6 +295,39 @@ void BuildText(TVEKCanvas* canvas) {
   canvas->SetSize(880, 460);
 }
 
+// Triggers named in another letter case than their objects, a trigger whose object was deleted, a text in
+// a font no browser has, and three frames to swipe through.
+void BuildTriggers(TVEKCanvas* canvas) {
+  using K = TAnimationKind;
+  using S = TAnimationScope;
+  TVEKFrame* f0 = Frame(canvas, 0, 0, 600, 400);
+  f0->SetName(QStringLiteral("First"));
+  Box(canvas, f0, new TRectangle(), 30, 30, 120, 80, 0xFF3050D0)->SetName(QStringLiteral("Trig"));
+  TVEKShape* turned = Box(canvas, f0, new TRectangle(), 200, 30, 120, 80, 0xFF30A040);
+  turned->SetName(QStringLiteral("TurnedByTrig"));
+  Interactive(turned, S::Click, K::RotateBy, 45, 0, QStringLiteral("trig"));
+  TVEKShape* faded = Box(canvas, f0, new TEllipse(), 370, 30, 120, 80, 0xFFE8A317);
+  faded->SetName(QStringLiteral("FadedByTrig"));
+  Interactive(faded, S::Hover, K::Opacity, 0.3f, 0, QStringLiteral("TRIG"));
+  TVEKShape* gone = Box(canvas, f0, new TRectangle(), 30, 150, 80, 60, 0xFF808080);
+  gone->SetName(QStringLiteral("Gone"));
+  TVEKShape* orphan = Box(canvas, f0, new TRectangle(), 200, 150, 120, 80, 0xFFD03030);
+  orphan->SetName(QStringLiteral("WaitsForGone"));
+  Interactive(orphan, S::Click, K::RotateBy, 45, 0, QStringLiteral("Gone"));
+  delete gone;
+  sample::AddText<TVEKText>(canvas, f0, 30, 260, 540, 60,
+                            QStringLiteral("<body><p style=\"font-size:24px\"><span id=\"missingfont\" "
+                                           "style=\"font-family:'Zorbix Nowhere Face'\">Words in a missing font</span></p></body>"))
+      ->SetName(QStringLiteral("MissingFont"));
+  TVEKFrame* f1 = Frame(canvas, 700, 0, 600, 400);
+  f1->SetName(QStringLiteral("Second"));
+  Box(canvas, f1, new TEllipse(), 900, 100, 200, 200, 0xFF30A040);
+  TVEKFrame* f2 = Frame(canvas, 1400, 0, 600, 400);
+  f2->SetName(QStringLiteral("Third"));
+  Box(canvas, f2, new TRectangle(), 1550, 100, 300, 200, 0xFFD03030);
+  canvas->SetSize(2100, 500);
+}
+
 struct TFixture {
   const char* name;
   void (*build)(TVEKCanvas*);
@@ -304,7 +337,8 @@ const TFixture kFixtures[] = {{"shapes", BuildShapes},
                                {"lines", BuildLines},
                                {"pictures", BuildPictures},
                                {"text", BuildText},
-                               {"interactive", BuildInteractive}};
+                               {"interactive", BuildInteractive},
+                               {"triggers", BuildTriggers}};
 
 // Pages whose names and files hold every character that means something in an address, with the names
 // the page keeps for itself taken by the user's pictures; once with the media as files, once inline.
@@ -418,6 +452,9 @@ void WriteFixture(const QString& out, const QString& resources, const TFixture& 
   exporter.PlayerSkin = QDir(resources).filePath(QStringLiteral("Skins/default.xml"));
   if (!exporter.SaveToFile(QDir(folder).filePath(name + QStringLiteral(".html"))))
     throw Exception(QStringLiteral("Cannot write the page of %1: %2").arg(name, exporter.Notifications().Text()));
+  // What the compiler reports about the page, for the tests to read.
+  WriteFile(QDir(folder).filePath(QStringLiteral("notes.json")),
+            QJsonDocument(QJsonArray::fromStringList(exporter.Notifications().ToStringList())).toJson());
 }
 
 void WriteSample(const QString& out, const QString& project) {

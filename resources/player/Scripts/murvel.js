@@ -165,6 +165,7 @@
     if (self.bgBase) self.bgBase.style.display = "block";
 
     document.addEventListener("keydown", function (e) { self.onKey(e); });
+    self.setupSwipe();
     window.addEventListener("resize", function () { self.onResize(); });
 
     self.ready = true;
@@ -472,6 +473,41 @@
     if (!this.frames.length) return;
     var to = this.prevSlot();
     if (to !== null) this.navigate(to, true, to === this.slot);
+  };
+
+  // ---- swipe ----
+  // A quick horizontal stroke of one finger goes on (leftwards) or back (rightwards), as the arrow
+  // buttons do. Pinching, scrolling and slow drags are left to the browser.
+
+  var SWIPE_MIN = 50, SWIPE_MAX_MS = 800;
+
+  Player.prototype.setupSwipe = function () {
+    var self = this, start = null;
+    // Sideways strokes belong to the page: the browser would otherwise scroll or go back in its history.
+    var root = document.documentElement.style;
+    root.touchAction = "pan-y pinch-zoom";
+    root.setProperty("overscroll-behavior-x", "none");
+    document.addEventListener("touchstart", function (e) {
+      var t = e.touches;
+      start = t && t.length === 1 ? { x: t[0].clientX, y: t[0].clientY, time: Date.now() } : null;
+    }, { passive: true });
+    document.addEventListener("touchmove", function (e) {
+      if (e.touches && e.touches.length > 1) start = null;
+    }, { passive: true });
+    document.addEventListener("touchend", function (e) {
+      var s = start, t = e.changedTouches;
+      start = null;
+      if (!s || !t || !t.length) return;
+      self.onSwipe(t[0].clientX - s.x, t[0].clientY - s.y, Date.now() - s.time);
+    }, { passive: true });
+    document.addEventListener("touchcancel", function () { start = null; }, { passive: true });
+  };
+
+  Player.prototype.onSwipe = function (dx, dy, ms) {
+    if (this.lightboxEl || !this.frames.length || ms > SWIPE_MAX_MS) return;
+    if (Math.abs(dx) < SWIPE_MIN || Math.abs(dx) < 2 * Math.abs(dy)) return;
+    if (dx < 0) this.next();
+    else this.prev();
   };
 
   // ---- audio ----

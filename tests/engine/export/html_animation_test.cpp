@@ -284,7 +284,12 @@ TEST_F(THtmlAnimation, HoverAndClickSteps_Should_ReachThePlayerWithTheirTriggers
       {"a click turns", S::Click, K::RotateBy, "", "data-click", ",rotateby,0.3,2,0.4,,"},
       {"a click on another element", S::Click, K::Opacity, "Button", "data-click", "Button,opacity,0.3,2,0.4,,"},
       {"its own name is itself", S::Click, K::MoveBy, "shape9", "data-click", ",moveby,0.3,2,0.4,,"},
+      // Names are the model's, without regard to case: the step names the element by its id.
+      {"another element in another case", S::Click, K::Opacity, "BUTTON", "data-click", "Button,opacity,0.3,2,0.4,,"},
+      {"another element's hover in another case", S::Hover, K::MoveBy, "nextlink", "data-hover", "NextLink,moveby,0.3,2,0.4,,"},
   };
+  Add<TVEKShape>(nullptr, 0, 0, 40, 40)->SetName(QStringLiteral("NextLink"));
+  Add<TVEKShape>(nullptr, 50, 0, 40, 40)->SetName(QStringLiteral("Button"));
   for (const Case& c : cases) {
     TVEKShape* s = Shape(nullptr);
     s->SetName(QStringLiteral("Shape9"));
@@ -309,6 +314,36 @@ TEST_F(THtmlAnimation, SeveralInteractiveSteps_Should_StandInOneListBesideTheGro
   const QString text = Exporter->AnimationAttributes(*s, 1);
   EXPECT_TRUE(text.startsWith(QStringLiteral(" onmouseenter=\"murvel.animateTo(this,0.25,{scale:1.05})\""))) << text.toStdString();
   EXPECT_EQ(Attribute(text, QStringLiteral("data-hover")), QStringLiteral(",rotateby,45,0,0.5,,;,opacity,0.5,0,0.5,,"));
+}
+
+// A trigger that names no object the page writes plays nothing; each is named, in one notification.
+TEST_F(THtmlAnimation, TriggersThatNameNoObjectOfThePage_Should_BeNamedAndLeftOut) {
+  TVEKFrame* frame = AddFrame(0, 0, 400, 300);
+  TVEKShape* kept = Shape(frame);
+  kept->SetName(QStringLiteral("Kept"));
+  TVEKShape* deleted = Shape(frame);
+  deleted->SetName(QStringLiteral("Deleted"));
+  TVEKShape* hidden = Shape(frame);
+  hidden->SetName(QStringLiteral("Hidden"));
+  hidden->SetVisible(false);
+  TVEKShape* waiting = Shape(frame);
+  waiting->SetName(QStringLiteral("Waiting"));
+  Animate(waiting, TAnimationScope::Click, TAnimationKind::Opacity)->Trigger = QStringLiteral("deleted");
+  Animate(waiting, TAnimationScope::Hover, TAnimationKind::MoveBy)->Trigger = QStringLiteral("Hidden");
+  Animate(waiting, TAnimationScope::Hover, TAnimationKind::RotateBy)->Trigger = QStringLiteral("NeverWas");
+  Animate(waiting, TAnimationScope::Click, TAnimationKind::RotateBy)->Trigger = QStringLiteral("kept");
+  delete deleted;
+  Exporter->ResourceFolder = QStringLiteral(ZB_SOURCE_DIR "/resources/player");
+  TMemoryStream page;
+  ASSERT_TRUE(Exporter->SaveToStream(page));
+  ASSERT_EQ(Exporter->Notifications().Count(), 1) << Exporter->Notifications().Text().toStdString();
+  const QString note = Exporter->Notifications()[0];
+  for (const char* part : {"Waiting (deleted)", "Waiting (Hidden)", "Waiting (NeverWas)"})
+    EXPECT_TRUE(note.contains(QLatin1String(part))) << note.toStdString();
+  EXPECT_FALSE(note.contains(QLatin1String("kept"))) << note.toStdString();
+  const QString html = QString::fromUtf8(page.Bytes());
+  EXPECT_TRUE(html.contains(QLatin1String("data-click=\"Kept,rotateby,")));
+  EXPECT_FALSE(html.contains(QLatin1String("data-hover=")));
 }
 
 // What the page cannot play is named, all of it in one line.

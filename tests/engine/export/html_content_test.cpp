@@ -2,7 +2,10 @@
 
 #include "html_fixture.h"
 
+#include "engine/export/html_objects.h"
+
 #include "engine/model/callout.h"
+#include "engine/model/curved_text.h"
 #include "engine/model/image.h"
 #include "engine/model/line.h"
 #include "engine/model/media.h"
@@ -111,6 +114,44 @@ TEST_F(THtmlContent, TextShapes_Should_WriteTheirHtmlOnlyWhenTheyHoldText) {
     EXPECT_TRUE(m.contains(QStringLiteral("\"><div style=\"position:absolute;left:"))) << m.toStdString();
     EXPECT_FALSE(m.contains(QStringLiteral("<svg")));
   }
+}
+
+// A font the browser lacks falls back to sans-serif, as in the editor, not to the browser's serif.
+TEST_F(THtmlContent, FontFamilies_Should_EndInAGenericFamily) {
+  const struct {
+    const char* In;
+    const char* Out;
+  } cases[] = {
+      {"font-family:'Nowhere Face'", "font-family:'Nowhere Face',sans-serif"},
+      {"color:red;font-family: Foo ;font-size:3px", "color:red;font-family: Foo,sans-serif ;font-size:3px"},
+      {"font-family:'A;B', \"C,D\"", "font-family:'A;B', \"C,D\",sans-serif"},
+      {"font-family:'Foo' !important;x:y", "font-family:'Foo',sans-serif !important;x:y"},
+      {"FONT-FAMILY:'sans-serif'", "FONT-FAMILY:'sans-serif',sans-serif"},  // quoted, it is a family's name
+      {"body {\r\n  font-family: 'x';\r\n}\r\nh1 {\r\n  font-family: Arial;\r\n}",
+       "body {\r\n  font-family: 'x',sans-serif;\r\n}\r\nh1 {\r\n  font-family: Arial,sans-serif;\r\n}"},
+      {"font-family:Arial, Sans-Serif", "font-family:Arial, Sans-Serif"},
+      {"font-family:'Courier New',monospace", "font-family:'Courier New',monospace"},
+      {"font-family:inherit", "font-family:inherit"},
+      {"font-family:", "font-family:"},
+      {"--my-font-family:Foo;x-font-family:Foo", "--my-font-family:Foo;x-font-family:Foo"},
+      {"color:red", "color:red"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithSansFallback(QString::fromUtf8(c.In)), QString::fromUtf8(c.Out)) << c.In;
+
+  auto* text = Add<TVEKText>(nullptr, 0, 0, 300, 80);
+  text->SetHTML(QStringLiteral("<p><span style=\"font-family:'Nowhere Face'\">gone</span> "
+                               "<span style=\"font-family:Arial,serif\">kept</span></p>"));
+  const QString m = Markup(text);
+  EXPECT_TRUE(m.contains(QStringLiteral("font-family:'Nowhere Face',sans-serif"))) << m.toStdString();
+  EXPECT_TRUE(m.contains(QStringLiteral("font-family:Arial,serif\""))) << m.toStdString();
+
+  auto* curved = Add<TVEKCurvedText>(nullptr, 0, 100, 200, 100);
+  auto* arc = new TPath();
+  arc->Data().SetData(QStringLiteral("M0,100 C50,0 150,0 200,100"));
+  curved->SetShape(arc);
+  curved->SetHTML(QStringLiteral("<p style=\"font-family:'Nowhere Face'\">along</p>"));
+  const QString c = Markup(curved);
+  EXPECT_TRUE(c.contains(QStringLiteral("<text style=\"font-family:'Nowhere Face',sans-serif;"))) << c.toStdString();
 }
 
 TEST_F(THtmlContent, ABorderedTextBox_Should_KeepItsBorderInsideItsBox) {

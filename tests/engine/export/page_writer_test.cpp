@@ -298,8 +298,8 @@ TEST_F(TPageWriter, DocumentTexts_Should_BeWrittenAsMarkupThatNeverRuns) {
   // A document's variable never takes the place of a part the page writes itself: the title is the page's.
   EXPECT_EQ(parts[QStringLiteral("TITLE")], QStringLiteral("Presentation title"));
   EXPECT_TRUE(Exporter->Notifications().Text().contains(QStringLiteral("\"TITLE\"")));
-  // The font stays one quoted family name.
+  // The font stays one quoted family name, with the fallback after it.
   EXPECT_TRUE(parts[QStringLiteral("BODYCSS")].contains(
-      QLatin1String("font-family: 'x\\3C /style\\3E \\3C script\\3E alert(5)\\3C /script\\3E ';")))
+      QLatin1String("font-family: 'x\\3C /style\\3E \\3C script\\3E alert(5)\\3C /script\\3E ',sans-serif;")))
       << parts[QStringLiteral("BODYCSS")].toStdString();
 }

@@ -6,6 +6,9 @@
 
 #include "engine/format/project_reader.h"
 #include "engine/model/animation_item.h"
+#include "engine/model/canvas_config.h"
+#include "engine/model/spotlight.h"
+#include "engine/model/table.h"
 #include "engine/model/image.h"
 #include "engine/model/shadow.h"
 #include "engine/model/line.h"
@@ -15,6 +18,7 @@
 #include "support/chromium_shots.h"
 #include "support/test_support.h"
 #include "tools/project_dump.h"
+#include "tools/sample_callouts.h"
 #include "tools/sample_lines.h"
 #include "tools/sample_media.h"
 #include "tools/sample_shapes.h"
@@ -242,6 +246,61 @@ TEST(SvgFidelityDense, RichTextDashesAndPlaceholders_Should_LookAsOnTheCanvas) {
   CompareRenders(*canvas, QStringLiteral("dense"), QRect(20, 20, 420, 330));
 }
 
+// Dashed outlines of rounded rectangles start where the canvas starts them: before the top-left corner,
+// where SVG starts after it. Only the outlines are drawn, so that any shift of the dashes shows.
+TEST(SvgFidelityDashes, RoundedRectangleDashes_Should_FallWhereTheCanvasDrawsThem) {
+  auto canvas = NewCanvas(460, 200);
+  TVEKCanvas* c = canvas.get();
+  const TStrokeDash dashes[] = {TStrokeDash::DashDot, TStrokeDash::Dash, TStrokeDash::DashDotDot};
+  for (int i = 0; i < 3; ++i) {
+    TVEKShape* box = sample::AddPathShape(c, FirstFrame(*c), sample::Rounded(Single(14 + 8 * i)), Single(20 + 145 * i), 30, 125, 140);
+    box->SetFillType(TVEKCustomShape::TFillType::None);
+    box->Stroke()->SetKind(TBrushKind::Solid);
+    box->Stroke()->SetColor(0xFF102040);
+    box->Stroke()->SetThickness(4);
+    box->Stroke()->SetDash(dashes[i]);
+  }
+  const QImage own = RenderFrame(*canvas);
+  const QImage drawn = RenderSvg(WriteSvg(*canvas, SaveOptions, true), own.width(), own.height());
+  const QRgb background = canvas->BackgroundColor();
+  const double difference = MeanDifference(own, Flattened(drawn, background, own.size()));
+  std::printf("[ figures ] dashed rounded rectangles %.3f %%\n", difference);
+  // Outlines this thin differ by about 1 % between any two renderers; a dash pattern from the wrong
+  // start point doubles that.
+  EXPECT_LT(difference, 1.6);
+}
+
+// A translucent shape lets its fill show through its stroke, as on the canvas, and reads back as it was.
+TEST(SvgFidelityTranslucent, TranslucentShape_Should_ShowItsFillThroughItsStroke) {
+  auto canvas = NewCanvas(300, 160);
+  TVEKCanvas* c = canvas.get();
+  c->SetBackgroundColor(0xFFFFFFFF);
+  TVEKShape* plain = sample::AddPathShape(c, FirstFrame(*c), new TRectangle(), 20, 20, 120, 120);
+  TVEKShape* round = sample::AddPathShape(c, FirstFrame(*c), new TEllipse(), 160, 20, 120, 120);
+  for (TVEKShape* s : {plain, round}) {
+    s->SetFillColor(0xFFE02020);
+    s->SetFillType(TVEKCustomShape::TFillType::Color);
+    s->Stroke()->SetKind(TBrushKind::Solid);
+    s->Stroke()->SetColor(0xC02040E0);
+    s->Stroke()->SetThickness(16);
+    s->SetOpacity(0.5f);
+  }
+  const QImage own = RenderFrame(*canvas);
+  const QByteArray svg = WriteSvg(*canvas, SaveOptions, true);
+  const QImage drawn = Flattened(RenderSvg(svg, own.width(), own.height()), c->BackgroundColor(), own.size());
+  // Inside the stroke's inner half, where the fill lies under it.
+  for (const QPoint at : {QPoint(20 + 12, 80), QPoint(160 + 60, 20 + 12)}) {
+    const QRgb a = own.pixel(at), b = drawn.pixel(at);
+    EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)), 12)
+        << at.x() << "," << at.y() << std::hex << " canvas " << a << " svg " << b;
+  }
+  std::printf("[ figures ] translucent shapes %.3f %%\n", MeanDifference(own, drawn));
+  auto read = ReadBack(svg);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(ObjectDumps(*read), ObjectDumps(*canvas));
+  EXPECT_TRUE(WriteSvg(*read, SaveOptions, true) == svg);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, SvgFidelity, testing::ValuesIn(kDrawnVariants),
                          [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
 
@@ -286,6 +345,101 @@ INSTANTIATE_TEST_SUITE_P(Variants, SvgLosslessFile,
                                          TVariant::Effects, TVariant::Links, TVariant::Toggles, TVariant::Scale),
                          [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
 
+// The sample canvas with what real documents hold and the samples lack: a colour scheme of its own that
+// objects take their look from, a text box without fill holding a highlight, a table without fill whose
+// cells have colours, a turned table, a fractional table height, a translucent spotlight, entities in
+// text, and fills that keep a second colour they do not show.
+std::unique_ptr<TVEKCanvas> Corpus(TVariant AVariant) {
+  auto canvas = SampleCanvas(AVariant);
+  TVEKCanvas* c = canvas.get();
+  TVEKFrame* frame = FirstFrame(*c);
+  TVEKCanvasColorScheme& scheme = *c->ColorScheme();
+  TVEKCanvasStyleset& shapes = scheme.GetStyleset(TStylesetKind::Shape);
+  shapes.FillColor = 0xFF2E7D32;
+  shapes.Kind = TBrushKind::Solid;
+  shapes.Color = 0xFFE65100;
+  shapes.Thickness = 3;
+  scheme.GetStyleset(TStylesetKind::Line).Color = 0xFF6A1B9A;
+  scheme.BodyFont = QStringLiteral("DejaVu Sans");
+  scheme.BodyColor = 0xFF303030;
+  scheme.BackgroundCustomColors = {0xFF112233, 0x80445566};
+  c->DoStylesChanged(&scheme);
+
+  auto* themed = sample::AddPathShape(c, frame, new TRectangle(), 620, 2200, 80, 50);
+  themed->SetFillDefault(true);
+  themed->SetStrokeDefault(true);
+  themed->SetStrokeColorDefault(true);
+  themed->SetStrokeWidthDefault(true);
+  themed->StyleChanged(&scheme);
+  auto* second = sample::AddPathShape(c, frame, new TEllipse(), 720, 2200, 80, 50);
+  second->SetFillColor(0xFF1E83FF);
+  second->SetFillColor2(0x00000000);
+  second->SetFillType(TVEKCustomShape::TFillType::Color);
+
+  auto* marked = sample::AddText<TVEKText>(
+      c, frame, 620, 2280, 260, 40,
+      QStringLiteral("<body><p style=\"font-size:16px\">a <span style=\"background-color:#FFE000\">marked</span> "
+                     "word&nbsp;and &quot;quoted&quot; &amp; more</p></body>"));
+  marked->SetFillType(TVEKCustomShape::TFillType::None);
+
+  TVEKTable* cells = sample::AddTable(c, frame, 20, 2380, 240, 2, 2, QStringLiteral("font-size:14px"));
+  cells->Table()->Cell(0, 0)->AddCSS(QStringLiteral("background:#C8E6C9;"));
+  cells->SetFillColor(0xFFFFFFFF);
+  cells->SetFillType(TVEKCustomShape::TFillType::None);
+  TVEKTable* turned = sample::AddTable(c, frame, 300, 2380, 200, 2, 2, QStringLiteral("font-size:14px"));
+  turned->SetRotationAngle(90);
+  turned->SetMargins(TRectF(0, 0, 0, 0));
+  TVEKTable* odd = sample::AddTable(c, frame, 540, 2380, 200, 3, 2, QStringLiteral("font-size:13px"));
+  odd->SetAutoSize(false);
+  odd->SetHeight(104.188f);
+
+  auto* spot = new TVEKSpotlight(c);
+  spot->SetParent(frame);
+  spot->SetBounds(20, 2200, 200, 150);
+  spot->SetShape(new TRectangle());
+  spot->SetSpotlightCenter(TPointF(100, 75));
+  spot->SetSpotlightSize(TPointF(40, 30));
+  spot->SetFillColor(0x90000000);
+  spot->SetFillType(TVEKCustomShape::TFillType::Color);
+  spot->Changed(spot);
+  c->SetSize(900, 2500);
+  frame->SetBounds(0, 0, 900, 2500);
+  return canvas;
+}
+
+// The colour scheme and the CSS of a canvas, as the project dump gives them.
+QString SchemeDump(const TVEKCanvas& ACanvas) {
+  const QString all = projectdump::DumpCanvas(ACanvas);
+  const qsizetype from = all.indexOf(QLatin1String("\ncolors\n"));
+  const qsizetype to = all.indexOf(QLatin1String("\nscripts = "));
+  return from < 0 || to < 0 ? all : all.mid(from, to - from);
+}
+
+class SvgLosslessCorpus : public testing::TestWithParam<TVariant> {};
+
+TEST_P(SvgLosslessCorpus, ExportAndRead_Should_GiveBackEveryObjectTheSchemeAndTheSameFile) {
+  auto canvas = Corpus(GetParam());
+  const QByteArray first = WriteSvg(*canvas, SaveOptions, true);
+  auto read = ReadBack(first);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(SchemeDump(*read), SchemeDump(*canvas));
+  const QStringList a = ObjectDumps(*canvas), b = ObjectDumps(*read);
+  QStringList drawn;
+  for (const QString& o : a)
+    if (!o.startsWith(QLatin1String("TVEKAudio "))) drawn << o;
+  ASSERT_EQ(drawn.size(), b.size());
+  for (qsizetype i = 0; i < drawn.size(); ++i)
+    EXPECT_TRUE(drawn[i] == b[i]) << qPrintable(drawn[i].section(QLatin1Char('\n'), 0, 0)) << "\n"
+                                  << qPrintable(FirstDifference(drawn[i], b[i]));
+  // The turned effect fill's picture differs by a level here and there (see SvgLosslessFile).
+  if (GetParam() == TVariant::Rotation) return;
+  const QByteArray second = WriteSvg(*read, SaveOptions, true);
+  EXPECT_TRUE(first == second) << qPrintable(FirstDifference(QString::fromUtf8(first), QString::fromUtf8(second)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, SvgLosslessCorpus, testing::ValuesIn(kVariants),
+                         [](const testing::TestParamInfo<TVariant>& info) { return std::string(VariantName(info.param)); });
+
 // A document written before strokes, shadows, animations and text boxes carried what they carry now
 // reads as it did: the old blur scale and fixed opacity, round dots, square line caps, an empty kind.
 TEST(SvgExportedBefore, OldDocument_Should_ReadAsBefore) {
@@ -310,4 +464,62 @@ TEST(SvgExportedBefore, OldDocument_Should_ReadAsBefore) {
   ASSERT_TRUE(text);
   EXPECT_TRUE(text->AutoSize());
   EXPECT_TRUE(text->GetHTML().contains(QLatin1String("old text")));
+}
+
+// A bordered, skewed picture clipped by an ellipse: the document draws it where the canvas does, inside
+// half its border.
+TEST(SvgFidelitySkew, SkewedClippedPicture_Should_LieWhereTheCanvasDrawsIt) {
+  auto canvas = NewCanvas(320, 220);
+  TVEKCanvas* c = canvas.get();
+  c->SetBackgroundColor(0xFFFFFFFF);
+  auto* image = sample::AddPicture<TVEKImage>(c, FirstFrame(*c), sample::SamplePhoto(), QStringLiteral("photo.png"), 20, 20, 280, 180);
+  const TRect r = image->OrgBitmapRect();
+  image->SetImageCliprect(TRectF(r.Width() * 0.1f, r.Height() * 0.2f, r.Width() * 0.8f, r.Height() * 0.9f));
+  TPathData oval;
+  oval.AddEllipse(TRectF(0, 0, 100, 60));
+  image->SetImageClipShape(&oval);
+  image->SetSkewPoint(0, TPointF(15, 0));
+  image->SetSkewPoint(2, TPointF(0, 10));
+  image->Stroke()->SetKind(TBrushKind::Solid);
+  image->Stroke()->SetColor(0xFF203040);
+  image->Stroke()->SetThickness(4);
+  image->RebuildBitmap();
+  const QImage own = RenderFrame(*canvas);
+  const QByteArray svg = WriteSvg(*canvas, SaveOptions, true);
+  const QImage drawn = Flattened(RenderSvg(svg, own.width(), own.height()), c->BackgroundColor(), own.size());
+  const double difference = MeanDifference(own, drawn);
+  std::printf("[ figures ] skewed clipped picture %.3f %%\n", difference);
+  // Drawn from the corner of the box instead of inside half the border, it differs by about 0.8 %.
+  EXPECT_LT(difference, 0.4);
+}
+
+// A bordered picture, whole or cropped, fills the box inside half its border as on the canvas, and reads
+// back with its crop.
+TEST(SvgFidelityBorder, BorderedPicture_Should_FillTheBoxInsideHalfItsBorder) {
+  for (const bool cropped : {false, true}) {
+    auto canvas = NewCanvas(320, 220);
+    TVEKCanvas* c = canvas.get();
+    c->SetBackgroundColor(0xFFFFFFFF);
+    auto* image = sample::AddPicture<TVEKImage>(c, FirstFrame(*c), sample::SamplePhoto(), QStringLiteral("photo.png"), 20, 20, 280, 180);
+    if (cropped) {
+      const TRect r = image->OrgBitmapRect();
+      image->SetImageCliprect(TRectF(r.Width() * 0.1f, r.Height() * 0.2f, r.Width() * 0.8f, r.Height() * 0.9f));
+    }
+    image->Stroke()->SetKind(TBrushKind::Solid);
+    image->Stroke()->SetColor(0xFF203040);
+    image->Stroke()->SetThickness(8);
+    image->RebuildBitmap();
+    const QImage own = RenderFrame(*canvas);
+    const QByteArray svg = WriteSvg(*canvas, SaveOptions, true);
+    const QImage drawn = Flattened(RenderSvg(svg, own.width(), own.height()), c->BackgroundColor(), own.size());
+    const double difference = MeanDifference(own, drawn);
+    std::printf("[ figures ] bordered picture%s %.3f %%\n", cropped ? ", cropped" : "", difference);
+    // Drawn from the box's corner it differs by 2.6 %, moved by the border's half at the picture's
+    // scale by 0.3 %.
+    EXPECT_LT(difference, 0.1) << cropped;
+    auto read = ReadBack(svg);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(ObjectDumps(*read), ObjectDumps(*canvas)) << cropped;
+    EXPECT_TRUE(WriteSvg(*read, SaveOptions, true) == svg) << cropped;
+  }
 }

@@ -356,7 +356,8 @@ TEST(SvgFills, ExportNames_Should_BeFormatsABrowserShows) {
 TEST(SvgFills, CroppedBorderedPicture_Should_ShowTheCropInsideItsBorder) {
   auto canvas = NewCanvas(300, 300);
   canvas->SetBackgroundColor(0xFFFFFFFF);
-  // The bottom-right quadrant (yellow) of a 200 x 200 picture, cropped, shown at 100 x 100 with a border.
+  // The bottom-right quadrant (yellow) of a 200 x 200 picture, cropped, shown at 100 x 100 with a border:
+  // the crop's corner lies at half the border, 2 / 0.96 picture pixels in before the scale.
   TVEKImage* image = AddPicture(*canvas, Encoded(Quadrants(200, 200), "png"), QStringLiteral("q.png"), 50, 50, 100, 100);
   image->SetImageCliprect(TRectF(100, 100, 200, 200));
   image->Stroke()->SetKind(TBrushKind::Solid);
@@ -365,11 +366,11 @@ TEST(SvgFills, CroppedBorderedPicture_Should_ShowTheCropInsideItsBorder) {
   image->RebuildBitmap();
   const QByteArray bytes = WriteSvg(*canvas, [](TVEKExporter& e) { e.ExportImagesBase64 = true; });
   const QString svg = QString::fromUtf8(bytes);
-  EXPECT_TRUE(svg.contains(QLatin1String("<clipPath id=\"Image1:clippath\" transform=\"translate(98,98) scale(1.0417,1.0417)\">"
+  EXPECT_TRUE(svg.contains(QLatin1String("<clipPath id=\"Image1:clippath\" transform=\"translate(97.9167,97.9167) scale(1.0417,1.0417)\">"
                                          "<use xlink:href=\"#Image1:clipshape\" /></clipPath>")))
       << qPrintable(svg);
   EXPECT_TRUE(svg.contains(QLatin1String(
-      "<use width=\"200\" height=\"200\" transform=\"scale(0.96,0.96) translate(-98,-98)\" xlink:href=\"#image:1\" "
+      "<use width=\"200\" height=\"200\" transform=\"scale(0.96,0.96) translate(-97.9167,-97.9167)\" xlink:href=\"#image:1\" "
       "clip-path=\"url(#Image1:clippath)\" /><rect id=\"Image1:clipshape\" fill=\"none\" stroke-width=\"4\" "
       "stroke=\"#000000\" x=\"2\" y=\"2\" width=\"96\" height=\"96\"></rect>")))
       << qPrintable(svg);

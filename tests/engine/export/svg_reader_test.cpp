@@ -676,3 +676,25 @@ TEST(SvgReader, ForeignFiles_Should_BecomeOneSvgPicture) {
   }
   EXPECT_GE(pictures, 3);
 }
+
+// A foreign SVG keeps the size its document gives, fractions and all, not that of its bitmap rounded up.
+TEST(SvgReader, ForeignDocument_Should_KeepItsOwnSize) {
+  const struct {
+    const char* Size;
+    float W, H;
+  } cases[] = {{"width=\"15.995\" height=\"16.095\"", 15.995f, 16.095f},
+               {"width=\"100\" height=\"50.3\"", 100, 50.3f},
+               {"width=\"15.5\" height=\"16\"", 15.5f, 16},
+               {"viewBox=\"0 0 120.5 60.25\"", 120.5f, 60.25f},
+               {"width=\"300\" height=\"200\"", 300, 200}};
+  for (const auto& c : cases) {
+    const TRead r = Read(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + c.Size +
+                         "><rect x=\"1\" y=\"1\" width=\"10\" height=\"10\" fill=\"#FF0000\"/></svg>");
+    ASSERT_TRUE(r.Result) << c.Size;
+    ASSERT_TRUE(r.Foreign);
+    TVEKObject* picture = r.First();
+    ASSERT_TRUE(picture) << c.Size;
+    EXPECT_FLOAT_EQ(picture->Width(), c.W) << c.Size;
+    EXPECT_FLOAT_EQ(picture->Height(), c.H) << c.Size;
+  }
+}

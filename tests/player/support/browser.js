@@ -85,9 +85,9 @@ async function launch() {
 }
 
 // Opens a staged folder's page at the given window size, on the test's clock: served on the loopback
-// address, or with disk set straight from the folder as a reader opens a downloaded page. A script given
-// as init runs in every document of the page before the document's own.
-async function open(browser, dir, file, width, height, { disk = false, init = null } = {}) {
+// address, or with disk set straight from the folder as a reader opens a downloaded page; with touch set
+// on a touch screen. A script given as init runs in every document of the page before the document's own.
+async function open(browser, dir, file, width, height, { disk = false, init = null, touch = false } = {}) {
   const server = disk ? null : await serve(dir);
   const base = disk ? url.pathToFileURL(dir).href + "/" : `http://127.0.0.1:${server.address().port}/`;
   const page = await browser.newPage();
@@ -97,7 +97,7 @@ async function open(browser, dir, file, width, height, { disk = false, init = nu
   page.on("requestfailed", (r) => errors.push("failed: " + r.url()));
   page.on("response", (r) => { if (r.status() >= 400) errors.push(r.status() + ": " + r.url()); });
   page.on("request", (r) => requests.push(r.url()));
-  await page.setViewport({ width, height });
+  await page.setViewport({ width, height, hasTouch: touch });
   await page.evaluateOnNewDocument(CLOCK);
   if (init) await page.evaluateOnNewDocument(init);
   await page.goto(base + file, { waitUntil: "load" });
