@@ -41,8 +41,9 @@ void ReadSvgOnclick(TVEKObject& AObject, const QString& AOnclick);
 // Appends the animation items of a "--mvl-ani" value to the object's stack, in the order of the text.
 void ReadSvgAnimationItems(TVEKObject& AObject, const QString& AValue);
 
-// Bounds of an SVG read for its objects; a document beyond them is refused before anything changes.
-inline constexpr int kSvgImportMaxDepth = 256;
+// Bounds of an SVG read for its objects; a document beyond them is refused before anything changes. A
+// foreign file becomes an SVG picture, which may nest as deep as the picture component draws.
+inline constexpr int kSvgImportMaxDepth = 512;
 inline constexpr int kSvgImportMaxElements = 500000;
 
 // One read of a parsed own document into the reader's canvas.
