@@ -26,7 +26,7 @@ Int64 TStream::CopyFrom(TStream& source, Int64 count) {
   // A whole memory stream into an empty one: the buffer is shared, not copied.
   auto* from = dynamic_cast<TMemoryStream*>(&source);
   auto* into = dynamic_cast<TMemoryStream*>(this);
-  if (from && into && from != into && into->Size() == 0 && source.Position() == 0 && count == source.Size()) {
+  if (from && into && from != into && into->Size() == 0 && into->Position() == 0 && source.Position() == 0 && count == source.Size()) {
     into->SetBytes(from->Bytes());
     into->Seek(0, TSeekOrigin::soEnd);
     source.Seek(0, TSeekOrigin::soEnd);
