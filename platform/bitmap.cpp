@@ -151,10 +151,10 @@ QImage DecodeImage(const QByteArray& bytes) {
   const QSize declared = reader.size();
   if (declared.isValid() && !declared.isEmpty()) {
     const double decodedBytes = double(declared.width()) * double(declared.height()) * 4.0;
-    if (decodedBytes > double(kUncheckedDecodeMiB) * 1024 * 1024 &&
-        decodedBytes > double(bytes.size()) * kMaxDecodeExpansion)
+    const double allowed = std::max(double(kUncheckedDecodeMiB) * 1024 * 1024, double(bytes.size()) * kMaxDecodeExpansion);
+    if (decodedBytes > allowed)
       throw EBitmapLoadingFailed(
-          SBitmapTooShort(declared.width(), declared.height()));
+          SBitmapTooShort(declared.width(), declared.height(), bytes.size(), qint64(allowed / 4)));
   }
   QImage image = reader.read();
   if (image.isNull())

@@ -73,8 +73,9 @@ QImage DecodeImage(const QByteArray& bytes);
 constexpr int kAllocationLimitMiB = 2048;
 // Beyond kUncheckedDecodeMiB of decoded pixels, a picture may take at most kMaxDecodeExpansion times its
 // encoded size: far above what compression gives a real picture (a blank one-bit PNG stays below it),
-// far below what a header declaring a huge size over a few bytes of data asks for.
-constexpr int kUncheckedDecodeMiB = 64;
+// far below what a header declaring a huge size over a few bytes of data asks for. So the work a small
+// file can cause stays small: a file of a few hundred bytes decodes to 16 MiB at most, in a few ms.
+constexpr int kUncheckedDecodeMiB = 16;
 constexpr double kMaxDecodeExpansion = 65536;
 void EnsureReaderLimits();
 }  // namespace TBitmapCodecManager

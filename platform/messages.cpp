@@ -36,10 +36,14 @@ QString SOutOfMemory() { return ZB_RESSTR("Classes", "Out of memory"); }
 QString SReadOnlyResourceStream() { return ZB_RESSTR("Classes", "Can't write to a read-only resource stream"); }
 
 QString SBitmapLoadingFailed() { return ZB_RESSTR("Graphics", "Loading bitmap failed."); }
-QString SBitmapTooShort(int width, int height) {
-  return ZB_RESSTR("Graphics", "Loading bitmap failed. The data is too short for a picture of %1 x %2.")
+QString SBitmapTooShort(int width, int height, qint64 fileSize, qint64 maxPixels) {
+  return ZB_RESSTR("Graphics",
+                   "Loading bitmap failed. The data is too short for a picture of %1 x %2: %3 bytes may hold at most "
+                   "%4 pixels.")
       .arg(width)
-      .arg(height);
+      .arg(height)
+      .arg(fileSize)
+      .arg(maxPixels);
 }
 QString SBitmapLoadingFailedBecause(const QString& reason) {
   return ZB_RESSTR("Graphics", "Bitmap loading failed: %1").arg(reason);

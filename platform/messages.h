@@ -34,7 +34,8 @@ QString SReadOnlyResourceStream();  // Can't write to a read-only resource strea
 // ---- Bitmaps (context "Graphics").
 QString SBitmapLoadingFailed();  // Loading bitmap failed.
 QString SBitmapLoadingFailedBecause(const QString& reason);  // Bitmap loading failed: %1
-QString SBitmapTooShort(int width, int height);  // Loading bitmap failed. The data is too short ...
+// Loading bitmap failed. The data is too short for a picture of %1 x %2: %3 may hold at most %4 pixels.
+QString SBitmapTooShort(int width, int height, qint64 fileSize, qint64 maxPixels);
 QString SBitmapSavingFailed();  // Saving bitmap failed.
 QString SBitmapOutOfMemory(int width, int height);  // Out of memory for a bitmap of %1 x %2.
 

@@ -23,6 +23,15 @@ Int64 TStream::CopyFrom(TStream& source, Int64 count) {
     count = source.Size();
   }
   Int64 total = count;
+  // A whole memory stream into an empty one: the buffer is shared, not copied.
+  auto* from = dynamic_cast<TMemoryStream*>(&source);
+  auto* into = dynamic_cast<TMemoryStream*>(this);
+  if (from && into && from != into && into->Size() == 0 && into->Position() == 0 && source.Position() == 0 && count == source.Size()) {
+    into->SetBytes(from->Bytes());
+    into->Seek(0, TSeekOrigin::soEnd);
+    source.Seek(0, TSeekOrigin::soEnd);
+    return total;
+  }
   char buf[65536];
   while (count > 0) {
     Int64 n = std::min<Int64>(count, sizeof buf);
@@ -36,6 +45,13 @@ Int64 TStream::CopyFrom(TStream& source, Int64 count) {
 QByteArray TStream::ReadRemaining() {
   Int64 n = Size() - Position();
   if (n <= 0) return {};
+  // A memory stream read from its start hands out its buffer, shared, instead of a copy of it: a picture
+  // of hundreds of MiB is then held once.
+  if (auto* memory = dynamic_cast<TMemoryStream*>(this); memory && Position() == 0) {
+    QByteArray out = memory->Bytes();
+    Seek(0, TSeekOrigin::soEnd);
+    return out;
+  }
   QByteArray out(qsizetype(n), Qt::Uninitialized);
   Int64 got = Read(out.data(), n);
   out.resize(qsizetype(std::max<Int64>(got, 0)));

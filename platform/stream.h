@@ -33,9 +33,10 @@ class TStream {
   void ReadBuffer(void* buffer, Int64 count);
   void WriteBuffer(const void* buffer, Int64 count);
   void WriteBytes(const QByteArray& bytes) { WriteBuffer(bytes.constData(), bytes.size()); }
-  // Copies count bytes from the source's position; count 0 copies the whole source from its start.
+  // Copies count bytes from the source's position; count 0 copies the whole source from its start (a
+  // whole memory stream into an empty one shares its buffer).
   Int64 CopyFrom(TStream& source, Int64 count = 0);
-  // Every byte from the current position to the end.
+  // Every byte from the current position to the end (of a memory stream at its start: its buffer, shared).
   QByteArray ReadRemaining();
   // Every byte of the stream; the position is left where it was.
   QByteArray AllBytes();

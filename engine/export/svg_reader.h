@@ -47,8 +47,9 @@ QString SvgBodyHtml(const pugi::xml_node& ABody);
 // The same from the body's markup ("<body xmlns=...>...</body>"); empty when it does not parse.
 QString SvgBodyHtml(const QString& ABodyMarkup);
 
-// Bounds of an SVG read for its objects; a document beyond them is refused before anything changes.
-inline constexpr int kSvgImportMaxDepth = 256;
+// Bounds of an SVG read for its objects; a document beyond them is refused before anything changes. A
+// foreign file becomes an SVG picture, which may nest as deep as the picture component draws.
+inline constexpr int kSvgImportMaxDepth = 512;
 inline constexpr int kSvgImportMaxElements = 500000;
 
 // One read of a parsed own document into the reader's canvas.

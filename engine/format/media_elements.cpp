@@ -171,7 +171,11 @@ void ReadMedia(TObjectReadContext& ctx, const pugi::xml_node& Element, TVEKObjec
       cursor->SetHotspot(TPointF(XmlAttrSingle(Element, "hot-x", 0), XmlAttrSingle(Element, "hot-y", 0)));
   } else if (auto* svg = dynamic_cast<TVEKSvgImage*>(&Obj)) {
     QString name;
-    if (std::unique_ptr<TMemoryStream> data = SourceBytes(ctx, Element, name, false)) svg->LoadFromStream(*data, name);
+    if (std::unique_ptr<TMemoryStream> data = SourceBytes(ctx, Element, name, false)) {
+      svg->LoadStoredFromStream(*data, name);
+      if (!svg->LoadError().isEmpty())
+        ctx.NoteDamaged(name.isEmpty() ? svg->Name() : QStringLiteral("images/") + name, svg->LoadError());
+    }
   } else if (auto* audio = dynamic_cast<TVEKAudio*>(&Obj)) {
     ReadAudio(ctx, Element, *audio);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/format/object_element_groups.h"
 
+#include "engine/format/format_messages.h"
 #include "engine/format/project_text.h"
 #include "engine/format/zip_file.h"
 #include "engine/model/bitmap_routines.h"
@@ -99,6 +100,10 @@ TArchiveEntries::TEntry& TArchiveEntries::Lookup(const QString& AName, Integer V
     }
     if (encoded) EncodeOldPicture(stream, name);
     entry.Bytes = stream.Bytes();
+  } else if (FArchive && !name.isEmpty()) {
+    // The document names it, so it was saved with it: the file lost it (cut short, or its entry damaged
+    // beyond reading).
+    Note(QStringLiteral("images/") + name, SEntryMissing());
   }
   return *FEntries.insert(key, std::move(entry));
 }
@@ -145,6 +150,10 @@ std::unique_ptr<TMemoryStream> TObjectReadContext::ArchivePicture(const QString&
 
 const QImage* TObjectReadContext::ArchiveDecodedPicture(const QString& AName) const {
   return FReader.FEntries ? FReader.FEntries->Picture(AName, FReader.FVersion) : nullptr;
+}
+
+void TObjectReadContext::NoteDamaged(const QString& AName, const QString& AReason) const {
+  if (FReader.FEntries) FReader.FEntries->NoteDamaged(AName, AReason);
 }
 
 std::unique_ptr<TMemoryStream> TObjectReadContext::EmbeddedData(const pugi::xml_node& Element) {

@@ -36,6 +36,9 @@ class TObjectReadContext {
   // The decoded picture ArchivePicture's bytes make, decoded once per load when the reader shares its
   // entries (TArchiveEntries); nullptr when it does not, or they do not decode.
   const QImage* ArchiveDecodedPicture(const QString& AName) const;
+  // Notes a picture the load could not show ("images/name", or the object's name for one stored in the
+  // element), with why, for the load's report (when the reader shares its entries).
+  void NoteDamaged(const QString& AName, const QString& AReason) const;
   // Whether the reader shares its entries.
   bool Entries() const { return FReader.FEntries != nullptr; }
   // The bytes an element carries itself, as Base64 text in a "data" element below it (documents not

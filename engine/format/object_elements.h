@@ -93,6 +93,8 @@ class TArchiveEntries {
   const QStringList& Damaged() const { return FDamaged; }
   // How many pictures were decoded.
   int DecodeCount() const { return FDecodeCount; }
+  // Notes an entry that was read but cannot be shown (a picture that does not parse), with why.
+  void NoteDamaged(const QString& AEntry, const QString& AReason) { Note(AEntry, AReason); }
 
  private:
   struct TEntry {

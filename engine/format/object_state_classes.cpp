@@ -306,8 +306,9 @@ void ReadSvgImageData(TPackedReader& in, TVEKSvgImage& o, Byte) {
   const QString name = in.ReadString();
   TMemoryStream data;
   in.ReadBlob(data);
-  // The load registers the document under the name; bytes the control refuses keep the picture there was.
-  o.LoadFromStream(data, name);
+  // The load registers the document under the name. The bytes are the picture's own: a document that
+  // does not parse stays as its bytes, drawn as the placeholder, as a project load keeps it.
+  o.LoadStoredFromStream(data, name);
 }
 
 void WriteAudioData(TPackedWriter& out, const TVEKAudio& o, Byte) {

@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -53,6 +54,51 @@ void ReadBackground(TArchiveEntries& entries, const TCanvasRootNames& names, Int
   }
 }
 
+// Damaged deflated data inflates on into garbage made of the document's own earlier phrases, and some of
+// it parses before the parser meets a fault: objects that begin shortly before the fault may be made of
+// it. They go, with the object still open at the fault; the objects before them were read whole.
+constexpr qsizetype kGarbageMargin = 2048;
+
+void DropObjectsNearTheFault(pugi::xml_document& Doc, qsizetype Fault) {
+  std::vector<pugi::xml_node> doomed;
+  for (const pugi::xml_node& container : XmlFindElements(Doc.document_element(), {"objects", "templates"}))
+    for (pugi::xml_node c = container.last_child(); c; c = c.previous_sibling()) {
+      if (c.type() != pugi::node_element) continue;
+      const ptrdiff_t at = c.offset_debug();
+      if (at >= 0 && qsizetype(at) < Fault - kGarbageMargin) break;
+      doomed.push_back(c);
+    }
+  // The object the fault cut short, whatever its offset: the deepest object on the path of last children,
+  // all of which were still open at the fault (the frames and groups around it keep what they read).
+  pugi::xml_node open;
+  for (pugi::xml_node n = Doc.document_element(); n;) {
+    pugi::xml_node last;
+    for (pugi::xml_node c = n.last_child(); c && !last; c = c.previous_sibling())
+      if (c.type() == pugi::node_element) last = c;
+    if (last && (XmlNameIs(n, "objects") || XmlNameIs(n, "templates"))) open = last;
+    n = last;
+  }
+  if (open) doomed.push_back(open);
+  // Inner ones first: a container that goes takes its children along.
+  std::sort(doomed.begin(), doomed.end(), [](const pugi::xml_node& a, const pugi::xml_node& b) {
+    return a.offset_debug() > b.offset_debug();
+  });
+  doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+  for (const pugi::xml_node& n : doomed) n.parent().remove_child(n);
+}
+
+// A document cut before its frames list: its top-level frames are the slides, in their order.
+void FramesFromObjects(TVEKCanvas& Canvas, TReadProps Props) {
+  if (Props.Contains(TReadProp::NoFrames)) return;
+  for (int i = 0; i < Canvas.ControlsCount(); ++i) {
+    auto* frame = dynamic_cast<TVEKFrame*>(Canvas.Controls(i));
+    if (!frame) continue;
+    Canvas.AddFrame(frame);
+    frame->SetIsFrame(true);
+    if (!Props.Contains(TReadProp::AllFrames)) break;
+  }
+}
+
 // A name that neither canvas uses: AName with the first number after it that is free in both.
 QString NameFreeInBoth(const TVEKCanvas& a, const TVEKCanvas& b, const QString& AName) {
   for (Int64 n = 2;; ++n) {
@@ -75,6 +121,12 @@ struct TVEKReader::TLoad {
   Integer Version = kDocumentVersion;
   std::unique_ptr<TVEKCanvas> Staged;
   bool ReplaceTemplates = false;
+  // The document entry was damaged: what of it inflated and parsed is read.
+  bool Salvaged = false;
+  // ... and what came of it stops at the damage.
+  bool Cut = false;
+  // Entries read from their local headers (the archive forgets them when it closes).
+  QStringList Repairs;
   // A copy: where its objects went, and how many children that parent had before.
   TVEKBase* CopyParent = nullptr;
   int CopyStart = 0;
@@ -115,24 +167,40 @@ bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentI
   FFramesRead = 0;
   FReadDrops = TReadProps();
   FLastError.clear();
+  FDamaged = false;
 
   TLoad load;
   bool result = false;
   try {
     load.Zip.Open(AStream, TZipMode::zmRead);
-    if (load.Zip.IndexOf(kDocumentEntry) < 0) {
+    const int documentIndex = load.Zip.IndexOf(kDocumentEntry);
+    if (documentIndex < 0) {
       FLastError = SZipFileNotFound(kDocumentEntry);
       return false;
     }
     TMemoryStream xml;
-    load.Zip.ExtractToStream(kDocumentEntry, xml);
-    XmlParse(load.Doc, xml.Bytes(), kXmlParseOptions, {kProjectXmlMaxDepth, kProjectXmlMaxElements});
+    try {
+      load.Zip.ExtractToStream(documentIndex, xml);
+    } catch (const EZipException&) {
+      // One damaged byte must not cost the whole drawing: what inflates before the damage is read.
+      xml.SetSize(0);
+      if (load.Zip.ExtractSalvage(documentIndex, xml) == 0) throw;
+      load.Salvaged = true;
+    }
+    const TXmlLimits limits{kProjectXmlMaxDepth, kProjectXmlMaxElements};
+    if (!load.Salvaged) XmlParse(load.Doc, xml.Bytes(), kXmlParseOptions, limits);
+    qsizetype fault = 0;
+    if (load.Salvaged && !XmlParsePartial(load.Doc, xml.Bytes(), kXmlParseOptions, limits, &fault)) {
+      load.Cut = true;
+      DropObjectsNearTheFault(load.Doc, fault);
+    }
     load.Root = load.Doc.document_element();
     // The parts of the document the load asks for, found in one walk: the frames list and the templates
     // (mostly absent) would each be looked for through every object, the styles twice.
     load.Parts.emplace(load.Root, std::initializer_list<const char*>{"objects", "templates", "frames", "config",
                                                                      "playervariables", "style", "script"});
     result = AResultList ? ReadCopy(load) : ReadProject(load);
+    load.Repairs = load.Zip.Repairs();
     load.Zip.Close();
   } catch (const Exception& e) {
     FLastError = e.Message();
@@ -142,8 +210,15 @@ bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentI
     FLastError = SOutOfMemory();
     result = false;
   }
-  // What could not be read of what the document names, in one report.
-  if (result && !load.Entries.Damaged().isEmpty()) ReportErrorMessage(SEntriesNotRead(load.Entries.Damaged()));
+  // What was repaired, and what could not be read of what the document names, in one report.
+  if (result) {
+    QStringList report;
+    if (load.Salvaged) report << SDocumentSalvaged(load.Cut);
+    if (!load.Entries.Damaged().isEmpty()) report << SEntriesNotRead(load.Entries.Damaged());
+    if (!load.Repairs.isEmpty()) report << SEntriesRepaired(load.Repairs);
+    FDamaged = !report.isEmpty();
+    if (FDamaged) ReportErrorMessage(report.join(QStringLiteral("\r\n\r\n")));
+  }
 
   if (AResultList && load.CopyParent) {
     const TCopyPlacement placement = ReadCopyRootAttributes(load.Root);
@@ -285,7 +360,10 @@ bool TVEKReader::ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent) 
     Load.ReplaceTemplates = !intoTemplates;
     if (!elements.ReadObjectElements(&Load.Zip, templates, Canvas.Templates())) return false;
   }
-  if (!intoTemplates) ReadFrameList(Load.Root, Canvas, elements.ObjectNameConversionList(), FReadProps);
+  if (!intoTemplates) {
+    if (Load.Salvaged && !XmlFindElement(Load.Root, "frames") && !Load.CopyParent) FramesFromObjects(Canvas, FReadProps);
+    else ReadFrameList(Load.Root, Canvas, elements.ObjectNameConversionList(), FReadProps);
+  }
   return true;
 }
 

@@ -86,6 +86,9 @@ class TVEKReader : public TComponent {
   // Why the last LoadFromStream failed (the archive's or the document's error); empty when it did not
   // fail, or failed without a reason (cancelled, no document in the archive).
   const QString& LastError() const { return FLastError; }
+  // Whether the last load that succeeded read a damaged file: entries repaired, pictures or objects lost
+  // (its report through the error sink names them). Saving over the file would keep only the salvage.
+  bool Damaged() const { return FDamaged; }
   // Frame objects met by the last load, the dropped ones included.
   Integer FramesRead() const { return FFramesRead; }
   // Where a copy's objects go; unset: the canvas (the first load sets it so). A whole project always
@@ -114,6 +117,7 @@ class TVEKReader : public TComponent {
   Integer FFramesRead = 0;
   TStringList FObjectNameConversionList;
   QString FLastError;
+  bool FDamaged = false;
 };
 
 // An object name made from a file name: the letters, and after the first two characters also digits and

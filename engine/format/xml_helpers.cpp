@@ -65,15 +65,17 @@ pugi::xml_node NextElementBelow(pugi::xml_node n, const pugi::xml_node& top) {
   return pugi::xml_node();
 }
 
-}  // namespace
-
-void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits) {
+// Parses and checks the limits; with partial, a fault keeps the tree built before it and gives false.
+bool ParseChecked(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits,
+                  bool partial, qsizetype* faultOffset) {
   doc.reset();
   // Without a DOCTYPE node nothing of a declared subset survives the parse; pugixml never expands it.
   options &= ~unsigned(pugi::parse_doctype);
   const pugi::xml_parse_result res =
       doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
-  if (!res) {
+  if (faultOffset) *faultOffset = res ? bytes.size() : qsizetype(res.offset);
+  // pugixml keeps the tree it built up to a fault.
+  if (!res && !(partial && doc.document_element())) {
     doc.reset();
     throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document is not well-formed (%1 at byte %2).")
                         .arg(QString::fromLatin1(res.description()))
@@ -123,6 +125,18 @@ void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options
     }
     n = next;
   }
+  return bool(res);
+}
+
+}  // namespace
+
+void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits) {
+  ParseChecked(doc, bytes, options, limits, false, nullptr);
+}
+
+bool XmlParsePartial(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits,
+                     qsizetype* FaultOffset) {
+  return ParseChecked(doc, bytes, options, limits, true, FaultOffset);
 }
 
 bool XmlNameIs(const pugi::xml_node& node, const char* name) {

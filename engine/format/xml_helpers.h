@@ -36,6 +36,12 @@ inline constexpr unsigned kXmlParseOptions = pugi::parse_default;
 // well-formed, holds no element, or passes the limits; doc is then empty.
 void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = kXmlParseOptions,
               const TXmlLimits& limits = TXmlLimits());
+// As XmlParse, for a document that may be cut short or damaged: text that is not well-formed keeps what
+// parsed before the fault, the elements still open there included (their content ends at the fault), and
+// gives false. Raises EXmlError as XmlParse does when no element parsed or the part passes the limits.
+// FaultOffset, when given, receives the byte offset of the fault (the size of the bytes without one).
+bool XmlParsePartial(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = kXmlParseOptions,
+                     const TXmlLimits& limits = TXmlLimits(), qsizetype* FaultOffset = nullptr);
 
 // Whether the node is an element named `name`, letter case ignored.
 bool XmlNameIs(const pugi::xml_node& node, const char* name);

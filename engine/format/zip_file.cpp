@@ -8,8 +8,10 @@
 
 #include <libdeflate.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -557,15 +559,11 @@ void TWXZipFile::OpenRead(TStream& stream) {
 
 // Reads the entries front to back from their local headers, each beginning where the one before ended,
 // so that none can overlap another. Stops at the first thing that is no local header; an entry whose data
-// is cut off is listed, as damaged. True when at least one entry is whole.
-bool TWXZipFile::ScanLocalHeaders(TStream& stream) {
+// is cut off is listed, as damaged.
+TWXZipFile::TLocalScan TWXZipFile::ScanLocal(TStream& stream) {
   const uint64_t size = uint64_t(std::max<Int64>(stream.Size(), 0));
-  QStringList names;
-  QHash<QString, int> index;
-  std::vector<TLocalEntry> entries;
-  std::vector<QString> damage;
-  int whole = 0;
-  for (uint64_t pos = 0; pos + 30 <= size && entries.size() < 65535 * 16;) {
+  TLocalScan scan;
+  for (uint64_t pos = 0; pos + 30 <= size && scan.Entries.size() < 65535 * 16;) {
     uchar h[30];
     if (!ReadAt(stream, pos, h, sizeof h) || std::memcmp(h, "PK\3\4", 4) != 0) break;
     const uint16_t flags = Get16(h + 6);
@@ -575,6 +573,7 @@ bool TWXZipFile::ScanLocalHeaders(TStream& stream) {
     // Sizes in a data descriptor after the data are not known here: the next header cannot be found.
     if (flags & 8) break;
     TLocalEntry e;
+    e.HeaderOffset = Int64(pos);
     e.Method = Get16(h + 8);
     e.Encrypted = (flags & 1) != 0;
     e.CRC = Get32(h + 14);
@@ -604,19 +603,25 @@ bool TWXZipFile::ScanLocalHeaders(TStream& stream) {
     const bool cut = compressed > size - dataStart;
     QString name = QString::fromUtf8(nameAndExtra.constData(), qsizetype(nameLength));
     QString key = name.toCaseFolded();
-    if (!index.contains(key)) index.insert(key, int(entries.size()));
-    names.append(std::move(name));
-    entries.push_back(e);
-    damage.push_back(cut ? ZB_RESSTR("Zip", "The entry is cut short") : QString());
+    if (!scan.Index.contains(key)) scan.Index.insert(key, int(scan.Entries.size()));
+    scan.Names.append(std::move(name));
+    scan.Entries.push_back(e);
+    scan.Damage.push_back(cut ? ZB_RESSTR("Zip", "The entry is cut short") : QString());
     if (cut) break;
-    ++whole;
+    ++scan.Whole;
     pos = dataStart + compressed;
   }
-  if (whole == 0) return false;
-  FNames = std::move(names);
-  FIndex = std::move(index);
-  FLocal = std::move(entries);
-  FDamage = std::move(damage);
+  return scan;
+}
+
+// The archive as its local headers hold it; true when at least one entry is whole.
+bool TWXZipFile::ScanLocalHeaders(TStream& stream) {
+  TLocalScan scan = ScanLocal(stream);
+  if (scan.Whole == 0) return false;
+  FNames = std::move(scan.Names);
+  FIndex = std::move(scan.Index);
+  FLocal = std::move(scan.Entries);
+  FDamage = std::move(scan.Damage);
   FMode = TZipMode::zmRead;
   FTotalExtracted = 0;
   return true;
@@ -667,7 +672,10 @@ void TWXZipFile::CheckOverlaps(TStream& stream) {
                              (!b.HasCRC || a.CRC == b.CRC);
                     }))
       continue;
-    ++checked;
+    if (++checked == 1) {
+      FDirectoryOffsets.clear();
+      for (const TDirectoryEntry& e : entries) FDirectoryOffsets.push_back(e.LocalOffset);
+    }
 
     // Each entry occupies its local header and its data.
     struct TRange {
@@ -749,6 +757,10 @@ void TWXZipFile::Discard() {
   FIndex.clear();
   FDamage.clear();
   FLocal.clear();
+  FDirectoryOffsets.clear();
+  FScan.reset();
+  FScanOwner.clear();
+  FRepairs.clear();
   FMode = TZipMode::zmClosed;
 }
 
@@ -805,23 +817,75 @@ QString TWXZipFile::EntryDamage(int index) const {
 }
 
 // The declared size is the archive's claim, not a fact: it bounds the work, and the data must match it.
-void TWXZipFile::CheckBounds(Int64 size) {
-  const Int64 totalLeft = std::max<Int64>(FMaxTotalSize - FTotalExtracted, 0);
-  if (size < 0 || size > std::max<Int64>(FMaxEntrySize, 0) || size > totalLeft) throw EZipException(ReadErrorText());
+void TWXZipFile::CheckBounds(Int64 size, const QString& name) {
+  if (size < 0) throw EZipException(ReadErrorText());
+  if (size > std::max<Int64>(FMaxEntrySize, 0)) throw EZipException(SZipEntryTooLarge(name, size, FMaxEntrySize));
+  if (size > std::max<Int64>(FMaxTotalSize - FTotalExtracted, 0))
+    throw EZipException(SZipTotalTooLarge(name, FMaxTotalSize));
 }
 
 void TWXZipFile::ExtractToStream(int index, TMemoryStream& outStream) {
   CheckMode(TZipMode::zmRead);
   CheckIndex(index);
-  if (!FDamage[size_t(index)].isEmpty()) throw EZipException(SZipInvalid(FDamage[size_t(index)]));
   if (Recovered()) {
-    ExtractLocal(index, outStream);
+    if (!FDamage[size_t(index)].isEmpty()) throw EZipException(SZipInvalid(FDamage[size_t(index)]));
+    ExtractLocal(FLocal[size_t(index)], FNames[index], outStream);
     return;
   }
+  const Int64 total = FTotalExtracted, oldSize = outStream.Size(), start = outStream.Position();
+  try {
+    if (!FDamage[size_t(index)].isEmpty()) throw EZipException(SZipInvalid(FDamage[size_t(index)]));
+    ExtractFromDirectory(index, outStream);
+  } catch (const EZipException&) {
+    // A directory record that disagrees with the entry's local header: the local header, checked
+    // against what inflates there, is read instead. The failed attempt's bytes make way for it.
+    const Int64 failedTotal = FTotalExtracted;
+    FTotalExtracted = total;
+    TMemoryStream repaired;
+    if (!ExtractFromLocalHeader(index, repaired)) {
+      FTotalExtracted = failedTotal;
+      throw;
+    }
+    outStream.SetSize(oldSize);
+    outStream.SetPosition(start);
+    outStream.WriteBuffer(repaired.Bytes().constData(), repaired.Size());
+  }
+}
+
+bool TWXZipFile::ExtractFromLocalHeader(int index, TMemoryStream& outStream) {
+  if (!FScan) {
+    FScan = std::make_unique<TLocalScan>(ScanLocal(*FSource->Stream));
+    FScanOwner.assign(FScan->Entries.size(), -1);
+  }
+  const int at = FScan->Index.value(FNames[index].toCaseFolded(), -1);
+  if (at < 0 || (FScanOwner[size_t(at)] >= 0 && FScanOwner[size_t(at)] != index) ||
+      !FScan->Damage[size_t(at)].isEmpty())
+    return false;
+  const TLocalEntry& local = FScan->Entries[size_t(at)];
+  // The same record in both places: the data itself is damaged, and reads no better from here.
+  zip_stat_t st;
+  if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) == 0 && size_t(index) < FDirectoryOffsets.size() &&
+      FDirectoryOffsets[size_t(index)] == uint64_t(local.HeaderOffset) && (st.valid & ZIP_STAT_SIZE) &&
+      Int64(st.size) == local.UncompressedSize && (st.valid & ZIP_STAT_COMP_SIZE) &&
+      Int64(st.comp_size) == local.CompressedSize && (!(st.valid & ZIP_STAT_CRC) || st.crc == local.CRC))
+    return false;
+  // Each local entry stands in for one directory record at most: records that all name the same bytes
+  // do not all expand them.
+  FScanOwner[size_t(at)] = index;
+  try {
+    ExtractLocal(local, FNames[index], outStream);
+  } catch (const EZipException&) {
+    return false;
+  }
+  if (!FRepairs.contains(SZipEntryRepaired(FNames[index]))) FRepairs << SZipEntryRepaired(FNames[index]);
+  return true;
+}
+
+void TWXZipFile::ExtractFromDirectory(int index, TMemoryStream& outStream) {
   zip_stat_t st;
   if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     throw EZipException(ReadErrorText());
-  CheckBounds(Int64(std::min<zip_uint64_t>(st.size, INT64_MAX)));
+  CheckBounds(Int64(std::min<zip_uint64_t>(st.size, INT64_MAX)), FNames[index]);
   // No passwords: an encrypted entry cannot be read.
   if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
     throw EZipException(ReadErrorText());
@@ -866,10 +930,9 @@ void TWXZipFile::Inflate(const char* in, Int64 compressedSize, Int64 size, Cardi
   if (Cardinal(libdeflate_crc32(0, window.Data(), size_t(size))) != crc) throw EZipCRCException(ReadErrorText());
 }
 
-// An entry of a recovered archive, straight from the stream: stored or deflated, never encrypted.
-void TWXZipFile::ExtractLocal(int index, TMemoryStream& outStream) {
-  const TLocalEntry& e = FLocal[size_t(index)];
-  CheckBounds(e.UncompressedSize);
+// An entry by its local header, straight from the stream: stored or deflated, never encrypted.
+void TWXZipFile::ExtractLocal(const TLocalEntry& e, const QString& name, TMemoryStream& outStream) {
+  CheckBounds(e.UncompressedSize, name);
   if (e.Encrypted || (e.Method != 0 && e.Method != 8)) throw EZipException(ReadErrorText());
   const Int64 size = e.UncompressedSize, compressedSize = e.CompressedSize;
   if (e.Method == 0 ? compressedSize != size : size > compressedSize * 1032 + 64) throw EZipException(ReadErrorText());
@@ -912,6 +975,63 @@ void TWXZipFile::ExtractThroughLibzip(int index, Int64 size, bool stored, TMemor
     throw EZipCRCException(ReadErrorText());
   }
   throw EZipException(ReadErrorText());
+}
+
+// The local header of the entry, for a salvage: the recovered archive's own, or the one of that name.
+const TWXZipFile::TLocalEntry* TWXZipFile::SalvageSource(int index) {
+  if (Recovered()) return &FLocal[size_t(index)];
+  if (!FScan) {
+    FScan = std::make_unique<TLocalScan>(ScanLocal(*FSource->Stream));
+    FScanOwner.assign(FScan->Entries.size(), -1);
+  }
+  const int at = FScan->Index.value(FNames[index].toCaseFolded(), -1);
+  return at < 0 ? nullptr : &FScan->Entries[size_t(at)];
+}
+
+Int64 TWXZipFile::ExtractSalvage(int index, TMemoryStream& outStream) {
+  CheckMode(TZipMode::zmRead);
+  CheckIndex(index);
+  const TLocalEntry* e = SalvageSource(index);
+  if (!e || e->Encrypted || (e->Method != 0 && e->Method != 8)) return 0;
+  TStream& stream = *FSource->Stream;
+  const Int64 available = std::max<Int64>(FSource->Size - e->DataOffset, 0);
+  const Int64 compressedSize = std::min(e->CompressedSize, available);
+  // No more than the entry claims and the bounds allow; damaged data may inflate on into garbage.
+  Int64 cap = std::min(std::max<Int64>(FMaxEntrySize, 0), std::max<Int64>(FMaxTotalSize - FTotalExtracted, 0));
+  cap = std::min(cap, e->Method == 0 ? compressedSize : compressedSize * 1032 + 64);
+  if (e->UncompressedSize > 0) cap = std::min(cap, e->UncompressedSize);
+  if (cap <= 0 || compressedSize <= 0) return 0;
+  QByteArray in(qsizetype(compressedSize), Qt::Uninitialized);
+  if (!ReadAt(stream, uint64_t(e->DataOffset), in.data(), uint64_t(compressedSize))) return 0;
+  QByteArray out;
+  if (e->Method == 0) {
+    out = in.left(qsizetype(cap));
+  } else {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return 0;
+    out.resize(qsizetype(std::min<Int64>(cap, ChunkSize)));
+    z.next_in = reinterpret_cast<Bytef*>(in.data());
+    z.avail_in = uInt(std::min<Int64>(compressedSize, Int64(UINT_MAX)));
+    Int64 done = 0;
+    for (;;) {
+      if (done == out.size()) {
+        if (done >= cap) break;
+        out.resize(qsizetype(std::min<Int64>(cap, done + ChunkSize)));
+      }
+      z.next_out = reinterpret_cast<Bytef*>(out.data() + done);
+      z.avail_out = uInt(out.size() - done);
+      const int rc = inflate(&z, Z_NO_FLUSH);
+      done = out.size() - Int64(z.avail_out);
+      // The end of the stream, damaged data, or data that ends before its end: what came out is kept.
+      if (rc != Z_OK) break;
+    }
+    inflateEnd(&z);
+    out.resize(qsizetype(done));
+  }
+  if (out.isEmpty()) return 0;
+  FTotalExtracted += out.size();
+  outStream.WriteBuffer(out.constData(), out.size());
+  return out.size();
 }
 
 void TWXZipFile::AddFromStream(const QString& fileName, TStream& inStream, bool doCompress) {

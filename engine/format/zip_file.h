@@ -10,7 +10,9 @@
 // deflated entry is
 // inflated (libdeflate) into exactly its declared size, which may not exceed MaxEntrySize, nor may all
 // entries extracted from one archive object together exceed MaxTotalSize; an entry that inflates to more
-// or fewer bytes than declared raises the zip error, a wrong CRC-32 the CRC error.
+// or fewer bytes than declared raises the zip error, a wrong CRC-32 the CRC error. An entry whose
+// directory record cannot be read or disagrees with its local header (a damaged offset, size or CRC) is
+// read from its local header instead, checked against what inflates there, and named in Repairs().
 //
 // Writing keeps each entry's bytes until Close (a memory stream's buffer shared, another stream's copied)
 // and produces the archive there, deflating each entry once (libdeflate) and holding one entry's deflated
@@ -89,13 +91,21 @@ class TWXZipFile {
   // How many times this object has deflated an entry's bytes for writing: once per deflated entry written.
   Int64 Deflations() const;
 
+  // Entries read from their local headers because their directory records were damaged, one line each
+  // ("name (why)"), in the order they were read.
+  const QStringList& Repairs() const { return FRepairs; }
+  // What can still be had of an entry that does not extract: a deflated entry's bytes as far as they
+  // inflate before the damage, a stored entry's bytes as far as the archive holds them, within the size
+  // bounds. Appends them to outStream and returns how many; 0 when nothing comes out of it.
+  Int64 ExtractSalvage(int index, TMemoryStream& outStream);
+
   // Extracts the named entry (looked up without case); an unknown name raises EZipFileNotFoundException.
   void ExtractToStream(const QString& fileName, TMemoryStream& outStream);
   // Appends the uncompressed bytes of the entry to outStream at its position (the stream is not rewound).
   // An entry that is not read (EntryDamage) raises EZipException ("Invalid zip file: " and the reason).
-  // A short, overlong or damaged entry, or one past the size bounds, raises EZipException and leaves
-  // outStream as it was; a CRC mismatch raises EZipCRCException after all bytes were written. Both say
-  // "Error reading zip file".
+  // A short, overlong or damaged entry raises EZipException and leaves outStream as it was; a CRC
+  // mismatch raises EZipCRCException after all bytes were written. Both say "Error reading zip file". An
+  // entry past the size bounds raises EZipException naming the entry and the bound.
   void ExtractToStream(int index, TMemoryStream& outStream);
   // Adds inStream from its position to its end as an entry, deflated or stored, with no external
   // attributes; the stream is left at its end. The stream may go or change before Close: the entry keeps
@@ -114,6 +124,7 @@ class TWXZipFile {
   struct TCodecs;
   // What a local header says of its entry, for an archive read without its central directory.
   struct TLocalEntry {
+    Int64 HeaderOffset = 0;
     Int64 DataOffset = 0;
     Int64 CompressedSize = 0;
     Int64 UncompressedSize = 0;
@@ -127,9 +138,21 @@ class TWXZipFile {
   void CheckIndex(int index) const;
   void Discard();
   void CheckOverlaps(TStream& stream);
+  // The entries the local headers hold, front to back (see ScanLocalHeaders).
+  struct TLocalScan {
+    QStringList Names;
+    QHash<QString, int> Index;
+    std::vector<TLocalEntry> Entries;
+    std::vector<QString> Damage;
+    int Whole = 0;
+  };
+  static TLocalScan ScanLocal(TStream& stream);
   bool ScanLocalHeaders(TStream& stream);
-  void ExtractLocal(int index, TMemoryStream& outStream);
-  void CheckBounds(Int64 size);
+  void ExtractLocal(const TLocalEntry& e, const QString& name, TMemoryStream& outStream);
+  void ExtractFromDirectory(int index, TMemoryStream& outStream);
+  bool ExtractFromLocalHeader(int index, TMemoryStream& outStream);
+  const TLocalEntry* SalvageSource(int index);
+  void CheckBounds(Int64 size, const QString& name);
   void Inflate(const char* in, Int64 compressedSize, Int64 size, Cardinal crc, TMemoryStream& outStream);
   void ExtractDeflated(int index, Int64 size, Int64 compressedSize, Cardinal crc, TMemoryStream& outStream);
   void ExtractThroughLibzip(int index, Int64 size, bool stored, TMemoryStream& outStream);
@@ -148,4 +171,10 @@ class TWXZipFile {
   std::unique_ptr<TCodecs> FCodecs;
   std::vector<QString> FDamage;      // per entry: why it is not read, empty when it is
   std::vector<TLocalEntry> FLocal;  // a recovered archive's entries, from their local headers
+  // Where the central directory puts each entry's local header, and, once an entry needed them, the
+  // local headers themselves with the entry each was read for in its record's stead (-1: none yet).
+  std::vector<uint64_t> FDirectoryOffsets;
+  std::unique_ptr<TLocalScan> FScan;
+  std::vector<int> FScanOwner;
+  QStringList FRepairs;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -514,10 +515,14 @@ void TVEKCustomImage::Flip(bool Horz, bool Vert, bool ChangeRotation) {
       if (Horz) c = TRectF(pw - c.Right, c.Top, pw - c.Left, c.Bottom);
       if (Vert) c = TRectF(c.Left, ph - c.Bottom, c.Right, ph - c.Top);
     }
+    // Stored bounds may hold any integer: the mirrored side saturates instead of overflowing.
+    const auto mirrored = [](int extent, int v) {
+      return int(std::clamp<int64_t>(int64_t(extent) - v, INT32_MIN, INT32_MAX));
+    };
     for (TVEKImageEffect* e : fImageEffects) {
       TRect& r = e->EffectBounds;
-      if (Horz) r = TRect(pw - r.Right, r.Top, pw - r.Left, r.Bottom);
-      if (Vert) r = TRect(r.Left, ph - r.Bottom, r.Right, ph - r.Top);
+      if (Horz) r = TRect(mirrored(pw, r.Right), r.Top, mirrored(pw, r.Left), r.Bottom);
+      if (Vert) r = TRect(r.Left, mirrored(ph, r.Bottom), r.Right, mirrored(ph, r.Top));
     }
     if (!fImageClipShape.IsEmpty())
       fImageClipShape.ApplyMatrix(TMatrix::CreateScaling(Horz ? -1.0f : 1.0f, Vert ? -1.0f : 1.0f));

@@ -7,8 +7,10 @@
 #include "engine/model/text_forms.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "platform/exception.h"
 #include "platform/numeric.h"
 #include "platform/path_data.h"
+#include "platform/resource_strings.h"
 #include "platform/stream.h"
 #include "platform/svg/svg_document.h"
 #include "platform/svg/svg_image.h"
@@ -276,6 +278,35 @@ void TVEKSvgImage::LoadFromStream(TStream& AStream, const QString& AFilename) {
   if (!fImageName.isEmpty()) UnregisterDoc();
   fSource->SetBytes(data.Bytes());
   fImageName = ExtractFileName(AFilename);
+  fLoadError.clear();
+  RegisterDoc();
+  Changed(this);
+}
+
+void TVEKSvgImage::LoadStoredFromStream(TStream& AStream, const QString& AFilename) {
+  if (!fSVGImage) return;
+  TMemoryStream data;
+  try {
+    data.CopyFrom(AStream, 0);
+  } catch (const std::exception&) {
+    return;
+  }
+  QString error;
+  try {
+    fSVGImage->SVG().SetText(SVGText::Decode(data.Bytes()));
+    fSVGImage->ParseSVG();
+    fSVGImage->CalcSize();
+  } catch (const Exception& e) {
+    error = e.Message();
+  } catch (const std::exception&) {
+    error = ZB_RESSTR("VEKObjects", "The SVG document cannot be read.");
+  }
+  // Nothing is left for the control to parse again at every paint.
+  if (!error.isEmpty()) fSVGImage->SVG().Clear();
+  if (!fImageName.isEmpty()) UnregisterDoc();
+  fSource->SetBytes(data.Bytes());
+  fImageName = ExtractFileName(AFilename);
+  fLoadError = error;
   RegisterDoc();
   Changed(this);
 }
@@ -407,5 +438,13 @@ void TVEKSvgImage::PaintObject(const TPaintContext& Context) {
   if (!Context.Canvas) return;
   TSceneScope scene(*Context.Canvas);
   if (!scene) return;
+  if (!fLoadError.isEmpty()) {
+    // A stored document that does not parse shows the pictures' placeholder, as a bitmap that does not
+    // decode does.
+    const TBitmap& picture = TVEKCustomImage::PlaceholderBitmap();
+    if (!picture.IsEmpty())
+      Context.Canvas->DrawBitmap(picture, picture.BoundsF(), picture.BoundsF().FitInto(TRectF(0, 0, Width(), Height())),
+                                 Context.Opacity / 2, false);
+  }
   DrawStrokeRect(Context, Stroke(), TRectF(0, 0, Width(), Height()));
 }

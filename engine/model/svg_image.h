@@ -34,6 +34,12 @@ class TVEKSvgImage : public TVEKGraphicObject {
   // under the file-name part of AFilename. Errors are swallowed: bytes that cannot be read, or a document
   // the control refuses, leave the old picture, its bytes, its name and its registration as they were.
   void LoadFromStream(TStream& AStream, const QString& AFilename);
+  // As LoadFromStream, for the bytes a project stores: a document that does not parse still replaces
+  // the picture, as its bytes (a save writes them back unchanged) under its name, drawn as the
+  // placeholder, and LoadError() says why.
+  void LoadStoredFromStream(TStream& AStream, const QString& AFilename);
+  // Why the stored document did not parse; empty when it did, or when the picture was loaded otherwise.
+  const QString& LoadError() const { return fLoadError; }
 
   // The key under which the picture is registered with the canvas: the control's SVG text list.
   const void* SVGDoc() const;
@@ -89,5 +95,6 @@ class TVEKSvgImage : public TVEKGraphicObject {
 
   std::unique_ptr<TMemoryStream> fSource;
   QString fImageName;
+  QString fLoadError;
   TSVG2Image* fSVGImage = nullptr;
 };

@@ -462,7 +462,9 @@ void TSVGDocument::Load(const QString& text) {
       ++count;
       if (count > kMaxElements)
         throw ESVGError(Tr("The SVG document has more than %1 elements.").arg(kMaxElements));
-      if (depth > kMaxDepth) throw ESVGError(Tr("The SVG document nests deeper than %1 levels.").arg(kMaxDepth));
+      if (depth > kMaxDepth)
+        throw ESVGError(
+            Tr("The SVG document nests deeper than %1 levels, more than can be drawn safely.").arg(kMaxDepth));
       pugi::xml_node next = FirstElement(n.first_child());
       if (next) {
         ++depth;

@@ -95,9 +95,10 @@ class TSVGElement {
 
 class TSVGDocument {
  public:
-  // Beyond these a document is refused: the renderer recurses per level, and every element costs
-  // memory and time in each render.
-  static constexpr int kMaxDepth = 256;
+  // Beyond these a document is refused: the renderer recurses per level (some 5 KiB of stack a level:
+  // 512 levels take under 3 MiB of the main thread's 8), and every element costs memory and time in each
+  // render.
+  static constexpr int kMaxDepth = 512;
   static constexpr int kMaxElements = 250000;
   // Entity expansion may add at most this many characters to the text.
   static constexpr int kMaxEntityGrowth = 1 << 20;

@@ -82,8 +82,11 @@ RsvgHandle* TSVGDocument::TImpl::EnsureHandle(uint64_t revision) {
   const QByteArray xml = RenderXml();
   TGErrorGuard err;
   // No base file: librsvg then resolves no href but data: URLs, so nothing is read from disk or network.
-  RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(xml.constData()), gsize(xml.size()),
-                                            &err.Error);
+  // Its XML parser stops at 256 levels unless unlimited; the document's own limits (depth, elements,
+  // entity growth) were checked when it was parsed.
+  GInputStream* in = g_memory_input_stream_new_from_data(xml.constData(), gssize(xml.size()), nullptr);
+  RsvgHandle* h = rsvg_handle_new_from_stream_sync(in, nullptr, RSVG_HANDLE_FLAG_UNLIMITED, nullptr, &err.Error);
+  g_object_unref(in);
   if (!h) throw ESVGError(Tr("The SVG document cannot be read: %1").arg(err.Message().trimmed()));
   rsvg_handle_set_dpi(h, 96);
   Handle = h;

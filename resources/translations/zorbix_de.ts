@@ -2247,10 +2247,6 @@
         <translation>Laden der Bitmap fehlgeschlagen.</translation>
     </message>
     <message>
-        <source>Loading bitmap failed. The data is too short for a picture of %1 x %2.</source>
-        <translation>Laden der Bitmap fehlgeschlagen. Die Daten sind zu kurz für ein Bild von %1 x %2.</translation>
-    </message>
-    <message>
         <source>Bitmap loading failed: %1</source>
         <translation>Laden der Bitmap fehlgeschlagen: %1</translation>
     </message>
@@ -2261,6 +2257,10 @@
     <message>
         <source>Out of memory for a bitmap of %1 x %2.</source>
         <translation>Nicht genügend Arbeitsspeicher für eine Bitmap von %1 x %2.</translation>
+    </message>
+    <message>
+        <source>Loading bitmap failed. The data is too short for a picture of %1 x %2: %3 bytes may hold at most %4 pixels.</source>
+        <translation>Laden der Bitmap fehlgeschlagen. Die Daten sind zu kurz für ein Bild von %1 x %2: %3 Bytes können höchstens %4 Pixel enthalten.</translation>
     </message>
 </context>
 <context>
@@ -2973,10 +2973,6 @@
         <translation>Das SVG-Dokument hat mehr als %1 Elemente.</translation>
     </message>
     <message>
-        <source>The SVG document nests deeper than %1 levels.</source>
-        <translation>Das SVG-Dokument ist tiefer als %1 Ebenen verschachtelt.</translation>
-    </message>
-    <message>
         <source>The SVG document is empty.</source>
         <translation>Das SVG-Dokument ist leer.</translation>
     </message>
@@ -2995,6 +2991,10 @@
     <message>
         <source>The length &quot;%1&quot; has no size in pixels of its own.</source>
         <translation>Die Länge &quot;%1&quot; hat keine eigene Größe in Pixeln.</translation>
+    </message>
+    <message>
+        <source>The SVG document nests deeper than %1 levels, more than can be drawn safely.</source>
+        <translation>Das SVG-Dokument ist tiefer als %1 Ebenen verschachtelt, tiefer als sich sicher zeichnen lässt.</translation>
     </message>
 </context>
 <context>
@@ -4371,6 +4371,10 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>Set For&amp;mat as Default</source>
         <translation>Format als &amp;Standard festlegen</translation>
     </message>
+    <message>
+        <source>%1 (recovered)</source>
+        <translation>%1 (wiederhergestellt)</translation>
+    </message>
 </context>
 <context>
     <name>Tolvex</name>
@@ -4455,6 +4459,10 @@ Double-click to select picture<byte value="xd"/>
         <source>Slide %d</source>
         <translation>Folie %d</translation>
     </message>
+    <message>
+        <source>The SVG document cannot be read.</source>
+        <translation>Das SVG-Dokument kann nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>VEKReader</name>
@@ -4465,6 +4473,22 @@ Double-click to select picture<byte value="xd"/>
     <message>
         <source>Some parts of the file could not be read and were left out:</source>
         <translation>Einige Teile der Datei konnten nicht gelesen werden und wurden ausgelassen:</translation>
+    </message>
+    <message>
+        <source>The file was damaged and has been repaired where it could be:</source>
+        <translation>Die Datei war beschädigt und wurde repariert, wo es möglich war:</translation>
+    </message>
+    <message>
+        <source>missing from the file</source>
+        <translation>fehlt in der Datei</translation>
+    </message>
+    <message>
+        <source>The drawing in this file was damaged: the objects before the damage were read, the rest is lost.</source>
+        <translation>Die Zeichnung in dieser Datei war beschädigt: Die Objekte vor der beschädigten Stelle wurden gelesen, der Rest ist verloren.</translation>
+    </message>
+    <message>
+        <source>The drawing in this file was damaged; it was read as far as it goes: check it before you save.</source>
+        <translation>Die Zeichnung in dieser Datei war beschädigt; sie wurde gelesen, so weit es ging: Prüfen Sie sie vor dem Speichern.</translation>
     </message>
 </context>
 <context>
@@ -4574,6 +4598,30 @@ Double-click to select picture<byte value="xd"/>
     <message>
         <source>The entry is cut short</source>
         <translation>Der Eintrag ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>%1 GiB</source>
+        <translation>%1 GiB</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Bytes</translation>
+    </message>
+    <message>
+        <source>Error reading zip file: &quot;%1&quot; holds %2, more than the limit of %3 for one entry</source>
+        <translation>Fehler beim Lesen der ZIP-Datei: „%1“ enthält %2, mehr als die Grenze von %3 für einen Eintrag</translation>
+    </message>
+    <message>
+        <source>Error reading zip file: reading &quot;%1&quot; would take the file past the limit of %2 for all its entries</source>
+        <translation>Fehler beim Lesen der ZIP-Datei: Das Lesen von „%1“ überschritte die Grenze von %2 für alle Einträge der Datei</translation>
+    </message>
+    <message>
+        <source>%1 (its directory record was damaged; read from its local header)</source>
+        <translation>%1 (sein Verzeichniseintrag war beschädigt; aus seinem lokalen Kopf gelesen)</translation>
     </message>
 </context>
 </TS>

@@ -2247,10 +2247,6 @@
         <translation>Échec du chargement du bitmap.</translation>
     </message>
     <message>
-        <source>Loading bitmap failed. The data is too short for a picture of %1 x %2.</source>
-        <translation>Échec du chargement du bitmap. Les données sont trop courtes pour une image de %1 x %2.</translation>
-    </message>
-    <message>
         <source>Bitmap loading failed: %1</source>
         <translation>Échec du chargement du bitmap : %1</translation>
     </message>
@@ -2261,6 +2257,10 @@
     <message>
         <source>Out of memory for a bitmap of %1 x %2.</source>
         <translation>Mémoire insuffisante pour un bitmap de %1 x %2.</translation>
+    </message>
+    <message>
+        <source>Loading bitmap failed. The data is too short for a picture of %1 x %2: %3 bytes may hold at most %4 pixels.</source>
+        <translation>Échec du chargement du bitmap. Les données sont trop courtes pour une image de %1 x %2 : %3 octets peuvent contenir au plus %4 pixels.</translation>
     </message>
 </context>
 <context>
@@ -2973,10 +2973,6 @@
         <translation>Le document SVG contient plus de %1 éléments.</translation>
     </message>
     <message>
-        <source>The SVG document nests deeper than %1 levels.</source>
-        <translation>Le document SVG est imbriqué sur plus de %1 niveaux.</translation>
-    </message>
-    <message>
         <source>The SVG document is empty.</source>
         <translation>Le document SVG est vide.</translation>
     </message>
@@ -2995,6 +2991,10 @@
     <message>
         <source>The length &quot;%1&quot; has no size in pixels of its own.</source>
         <translation>La longueur « %1 » n&apos;a pas de taille propre en pixels.</translation>
+    </message>
+    <message>
+        <source>The SVG document nests deeper than %1 levels, more than can be drawn safely.</source>
+        <translation>Le document SVG est imbriqué sur plus de %1 niveaux, plus qu&apos;il n&apos;est possible de dessiner sans risque.</translation>
     </message>
 </context>
 <context>
@@ -4371,6 +4371,10 @@ The image has been loaded, but you cannot edit individual elements of this image
         <source>Set For&amp;mat as Default</source>
         <translation>Définir le &amp;format par défaut</translation>
     </message>
+    <message>
+        <source>%1 (recovered)</source>
+        <translation>%1 (récupéré)</translation>
+    </message>
 </context>
 <context>
     <name>Tolvex</name>
@@ -4455,6 +4459,10 @@ Double-click to select picture<byte value="xd"/>
         <source>Slide %d</source>
         <translation>Diapo %d</translation>
     </message>
+    <message>
+        <source>The SVG document cannot be read.</source>
+        <translation>Le document SVG ne peut pas être lu.</translation>
+    </message>
 </context>
 <context>
     <name>VEKReader</name>
@@ -4465,6 +4473,22 @@ Double-click to select picture<byte value="xd"/>
     <message>
         <source>Some parts of the file could not be read and were left out:</source>
         <translation>Certaines parties du fichier n’ont pas pu être lues et ont été omises :</translation>
+    </message>
+    <message>
+        <source>The file was damaged and has been repaired where it could be:</source>
+        <translation>Le fichier était endommagé et a été réparé là où c&apos;était possible :</translation>
+    </message>
+    <message>
+        <source>missing from the file</source>
+        <translation>absent du fichier</translation>
+    </message>
+    <message>
+        <source>The drawing in this file was damaged: the objects before the damage were read, the rest is lost.</source>
+        <translation>Le dessin de ce fichier était endommagé : les objets situés avant le dommage ont été lus, le reste est perdu.</translation>
+    </message>
+    <message>
+        <source>The drawing in this file was damaged; it was read as far as it goes: check it before you save.</source>
+        <translation>Le dessin de ce fichier était endommagé ; il a été lu aussi loin que possible : vérifiez-le avant d&apos;enregistrer.</translation>
     </message>
 </context>
 <context>
@@ -4574,6 +4598,30 @@ Double-click to select picture<byte value="xd"/>
     <message>
         <source>The entry is cut short</source>
         <translation>L’entrée est tronquée</translation>
+    </message>
+    <message>
+        <source>%1 GiB</source>
+        <translation>%1 Gio</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>Error reading zip file: &quot;%1&quot; holds %2, more than the limit of %3 for one entry</source>
+        <translation>Erreur de lecture du fichier zip : « %1 » contient %2, plus que la limite de %3 pour une entrée</translation>
+    </message>
+    <message>
+        <source>Error reading zip file: reading &quot;%1&quot; would take the file past the limit of %2 for all its entries</source>
+        <translation>Erreur de lecture du fichier zip : lire « %1 » dépasserait la limite de %2 pour l&apos;ensemble de ses entrées</translation>
+    </message>
+    <message>
+        <source>%1 (its directory record was damaged; read from its local header)</source>
+        <translation>%1 (son entrée de répertoire était endommagée ; lu depuis son en-tête local)</translation>
     </message>
 </context>
 </TS>

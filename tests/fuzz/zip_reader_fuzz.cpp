@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       try {
         zip.ExtractToStream(i, out);
       } catch (const EZipException&) {
+        // What the damaged entry still gives, within the same bounds.
+        TMemoryStream salvage;
+        if (zip.ExtractSalvage(i, salvage) != salvage.Size()) std::abort();
       }
     }
   } catch (const EZipException&) {

@@ -365,6 +365,33 @@ TEST(TBitmapCodec, TinyFilesDeclaringHugePicturesAreRefused) {
   }
 }
 
+TEST(TBitmapCodec, ASmallFileDecodesToAFewMegabytesAtMostAndIsToldWhy) {
+  // A JPEG of a few hundred bytes that declares 65282 x 255: 63.5 MiB of pixels, seconds to fill.
+  QByteArray jpeg = TinyJpeg(40);
+  const qsizetype sof = jpeg.indexOf(QByteArray::fromHex("ffc0000b08"));
+  ASSERT_GT(sof, 0);
+  jpeg[sof + 5] = char(0);
+  jpeg[sof + 6] = char(255);
+  jpeg[sof + 7] = char(65282 >> 8);
+  jpeg[sof + 8] = char(65282 & 0xFF);
+  ASSERT_LT(jpeg.size(), 1000);
+  TBitmap b;
+  TMemoryStream ms(jpeg);
+  try {
+    b.LoadFromStream(ms);
+    ADD_FAILURE() << "decoded";
+  } catch (const EBitmapLoadingFailed& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Loading bitmap failed. The data is too short for a picture of 65282 x 255: "
+                                          "%1 bytes may hold at most 4194304 pixels.")
+                               .arg(jpeg.size()));
+  }
+  EXPECT_TRUE(b.IsEmpty());
+  // 2048 x 2048 needs no more than its header either.
+  TMemoryStream fits(TinyJpeg(2048));
+  EXPECT_NO_THROW(b.LoadFromStream(fits));
+  EXPECT_EQ(b.Width(), 2048);
+}
+
 namespace {
 
 constexpr uint32_t kForged = 0x7FFFFFF0;  // about 2 GB

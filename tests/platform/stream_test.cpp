@@ -15,6 +15,28 @@ TEST(TMemoryStream, CopyFromZeroCopiesWholeSourceFromStart) {
   EXPECT_EQ(dst.Bytes(), QByteArray("abcdef"));
 }
 
+TEST(TMemoryStream, ReadingAllFromTheStartSharesTheBufferInsteadOfCopyingIt) {
+  TMemoryStream stream(QByteArray(1 << 20, 'p'));
+  const QByteArray all = stream.ReadRemaining();
+  // One buffer for both: a picture of hundreds of MiB is held once while it decodes.
+  EXPECT_EQ(all.constData(), stream.Bytes().constData());
+  EXPECT_EQ(stream.Position(), 1 << 20);
+  // From elsewhere: what is left, as before.
+  stream.SetPosition(10);
+  EXPECT_EQ(stream.ReadRemaining(), QByteArray((1 << 20) - 10, 'p'));
+  // So does a whole copy into an empty memory stream.
+  TMemoryStream copy;
+  EXPECT_EQ(copy.CopyFrom(stream, 0), 1 << 20);
+  EXPECT_EQ(copy.Bytes().constData(), stream.Bytes().constData());
+  EXPECT_EQ(copy.Position(), 1 << 20);
+  EXPECT_EQ(stream.Position(), 1 << 20);
+  // The shared bytes stay as they were when the stream changes.
+  stream.SetPosition(0);
+  stream.WriteBuffer("x", 1);
+  EXPECT_EQ(all.front(), 'p');
+  EXPECT_EQ(copy.Bytes().front(), 'p');
+}
+
 TEST(TMemoryStream, ReadBufferPastEndRaises) {
   TMemoryStream s(QByteArray("ab"));
   char buf[4];

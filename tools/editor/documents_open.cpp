@@ -67,6 +67,20 @@ TDocKind DocKindOf(const QString& fileName, bool fromStream) {
 
 // A document on its way into a new tab: what was asked for, what the load made of it, and what the view
 // takes back once it is filled.
+namespace {
+
+// "name (recovered).zorbx" beside the file, numbered on where that exists already.
+QString RecoveredFileName(const QString& fileName) {
+  const QString base = WithExt(fileName, QString());
+  for (int n = 1;; ++n) {
+    const QString stem = SRecoveredName(base) + (n > 1 ? QStringLiteral(" %1").arg(n) : QString());
+    const QString candidate = stem + QStringLiteral(".zorbx");
+    if (!HasFolder(candidate) || !QFileInfo::exists(candidate)) return candidate;
+  }
+}
+
+}  // namespace
+
 struct TMainDocuments::TOpenedDocument {
   QString RequestedName;  // the name asked for (a WebP picture is saved under another)
   QString FileName;       // the file read; for a legacy picture, the converted project
@@ -77,6 +91,7 @@ struct TMainDocuments::TOpenedDocument {
   TfrmVIEW::TNotifyEvent DrawingChanged;  // held back while the document loads
   bool Loaded = false;
   bool ForeignSvg = false;  // an SVG of another program: its note does not mark the document changed
+  bool Damaged = false;     // a damaged project, opened with what could be read of it
   QString Note;             // told to the user once the view is ready
   QString Reason;           // why a project did not open, for the warning
   std::exception_ptr Error;
@@ -209,6 +224,7 @@ void TMainDocuments::LoadOpenedDocument(TOpenedDocument& doc, TStream* AStream, 
         doc.Reason = e.Message();
       }
       if (doc.Loaded) {
+        doc.Damaged = reader.Damaged();
         const TReadProps drops = reader.ReadDrops();
         QStringList lines;
         if (drops.Contains(TReadProp::AllFrames)) lines << SDroppedSlides();
@@ -254,6 +270,13 @@ void TMainDocuments::FinishOpenedView(TOpenedDocument& doc) {
   if (doc.Kind == TDocKind::SiblingProject && !doc.Note.isEmpty() && doc.Loaded) {
     const QString renamed = WithExt(viewName, QStringLiteral(".zorbx"));
     doc.Note += QStringLiteral("\r\n") + SFileRenamed(NameOnly(viewName), NameOnly(renamed));
+    viewName = renamed;
+  }
+  // What was read of a damaged project is saved beside it, never over it unasked.
+  if (doc.Damaged) {
+    const QString renamed = RecoveredFileName(viewName);
+    if (!doc.Note.isEmpty()) doc.Note += QStringLiteral("\r\n");
+    doc.Note += SFileRenamed(NameOnly(viewName), NameOnly(renamed));
     viewName = renamed;
   }
   if (!newPicture && Ext(doc.RequestedName) == QLatin1String(".webp")) {

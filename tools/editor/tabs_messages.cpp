@@ -36,6 +36,8 @@ QString SFileRenamed(const QString& oldName, const QString& newName) {
       .arg(oldName, newName);
 }
 
+QString SRecoveredName(const QString& baseName) { return Tr("%1 (recovered)").arg(baseName); }
+
 QString SConverterNotFound(const QString& path) { return Tr("Porvant converter \"%1\" not found.").arg(path); }
 
 QString SFileExistsOverwrite(const QString& file) {

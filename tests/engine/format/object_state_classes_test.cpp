@@ -344,6 +344,12 @@ const TClassCase kClasses[] = {
                                     "<circle cx=\"10\" cy=\"10\" r=\"8\" fill=\"#c03\"/></svg>"));
        static_cast<TVEKSvgImage&>(o).LoadFromStream(svg, QStringLiteral("dot.svg"));
      }},
+    // A stored document that does not parse: its bytes come back with it.
+    {"TVEKSvgImage",
+     [](TVEKObject& o) {
+       TMemoryStream svg(QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\"><circle"));
+       static_cast<TVEKSvgImage&>(o).LoadStoredFromStream(svg, QStringLiteral("cut.svg"));
+     }},
     {"TVEKAudio",
      [](TVEKObject& o) {
        auto& a = static_cast<TVEKAudio&>(o);

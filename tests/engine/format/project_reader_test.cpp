@@ -9,9 +9,12 @@
 #include "engine/model/image.h"
 #include "engine/model/line.h"
 #include "engine/model/spotlight.h"
+#include "engine/model/svg_image.h"
 #include "platform/error_sink.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
+#include "platform/svg/svg_document.h"
+#include "platform/svg/svg_image.h"
 #include "project_test_support.h"
 #include "support/test_support.h"
 #include "tools/project_dump.h"
@@ -168,7 +171,6 @@ TEST(ProjectReader, DamagedArchivesFailAndKeepTheOldDocument) {
       {"cut inside image.xml", ArchiveWithDocument(xml).left(80)},
       {"no archive", QByteArray("<canvas version=\"200\"><objects/></canvas>")},
       {"empty", QByteArray()},
-      {"bad CRC", badCrc},
       {"document cut short", ArchiveWithDocument(xml.left(xml.size() / 2))},
       {"document not XML", ArchiveWithDocument("version=200")},
       {"no image.xml", [] {
@@ -182,7 +184,7 @@ TEST(ProjectReader, DamagedArchivesFailAndKeepTheOldDocument) {
        }()},
   };
   KeepAsSeed("bad-crc.zorbx", badCrc);
-  KeepAsSeed("document-cut-short.zorbx", cases[5].archive);
+  KeepAsSeed("document-cut-short.zorbx", cases[4].archive);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<TVEKCanvas> canvas = OldDocument();
@@ -191,6 +193,18 @@ TEST(ProjectReader, DamagedArchivesFailAndKeepTheOldDocument) {
     EXPECT_EQ(Str(Dump(*canvas)), Str(before));
     EXPECT_NE(canvas->FindComponent(QStringLiteral("Kept")), nullptr);
   }
+  // A document whose bytes no longer match their CRC is read as far as it parses (here: whole, its
+  // damaged byte inside the declaration), and the load says it was damaged.
+  std::unique_ptr<TVEKCanvas> canvas = OldDocument();
+  TErrorSinkCapture errors;
+  TMemoryStream in(badCrc);
+  TVEKReader reader(canvas.get());
+  EXPECT_TRUE(reader.LoadFromStream(in));
+  EXPECT_TRUE(reader.Damaged());
+  EXPECT_EQ(canvas->Frames().size(), 3);
+  ASSERT_EQ(errors.Messages().size(), 1);
+  EXPECT_TRUE(errors.Messages()[0].startsWith(QLatin1String("Error: The drawing in this file was damaged; it was read")))
+      << Str(errors.Messages()[0]);
 }
 
 namespace {
@@ -618,4 +632,223 @@ TEST(ProjectReader, ObjectNamesFromFileNames) {
   for (const Case& c : cases)
     EXPECT_EQ(MakeObjectNameFromFile(QString::fromUtf8(c.file), QStringLiteral("fallback")), QString::fromUtf8(c.name))
         << c.file;
+}
+
+namespace {
+
+// A slide of many small named shapes: a document long enough that damage in its middle leaves objects on
+// both sides.
+QByteArray ShapesProject(int count) {
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  canvas->SetSize(400, 300);
+  TVEKFrame* frame = AddFrame(*canvas, "Slide", 0);
+  for (int i = 0; i < count; ++i) {
+    auto* s = new TVEKSpotlight(canvas.get());
+    s->SetName(QStringLiteral("Shape%1").arg(i + 1));
+    s->SetParent(frame);
+    s->SetBounds(float(i * 7 % 397), float(i * 13 % 293), float(20 + i % 17), float(10 + i % 11));
+    s->SetShape(new TEllipse());
+  }
+  return Save(*canvas);
+}
+
+// Where the named entry's central-directory record, local header and data are.
+struct TEntryPlace {
+  qsizetype Central = -1;
+  qsizetype Local = -1;
+  qsizetype Data = -1;
+  qsizetype DataEnd = -1;
+};
+TEntryPlace Place(const QByteArray& archive, const QByteArray& name) {
+  TEntryPlace p;
+  for (qsizetype at = archive.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0;
+       at = archive.indexOf(QByteArray("PK\x01\x02", 4), at + 1))
+    if (archive.mid(at + 46, name.size()) == name) p.Central = at;
+  for (qsizetype at = archive.indexOf(QByteArray("PK\x03\x04", 4)); at >= 0; at = archive.indexOf(QByteArray("PK\x03\x04", 4), at + 1)) {
+    const int nameLength = Byte(archive[at + 26]) | (Byte(archive[at + 27]) << 8);
+    const int extraLength = Byte(archive[at + 28]) | (Byte(archive[at + 29]) << 8);
+    if (archive.mid(at + 30, nameLength) != name) continue;
+    const Cardinal compressed = Cardinal(Byte(archive[at + 18])) | (Cardinal(Byte(archive[at + 19])) << 8) |
+                                (Cardinal(Byte(archive[at + 20])) << 16) | (Cardinal(Byte(archive[at + 21])) << 24);
+    p.Local = at;
+    p.Data = at + 30 + nameLength + extraLength;
+    p.DataEnd = p.Data + qsizetype(compressed);
+    break;
+  }
+  return p;
+}
+
+struct TLoadResult {
+  bool Loaded = false;
+  bool Damaged = false;
+  QStringList Messages;
+};
+TLoadResult LoadReporting(TVEKCanvas& canvas, const QByteArray& archive) {
+  TErrorSinkCapture errors;
+  TMemoryStream in(archive);
+  TVEKReader reader(&canvas);
+  TLoadResult r;
+  r.Loaded = reader.LoadFromStream(in);
+  r.Damaged = reader.Damaged();
+  r.Messages = errors.Messages();
+  return r;
+}
+
+}  // namespace
+
+TEST(ProjectReader, ADamagedDirectoryRecordOfTheDocumentIsRepaired) {
+  const QByteArray good = Save(*BuildProject());
+  auto reference = std::make_unique<TVEKCanvas>(nullptr);
+  const TLoadResult clean = LoadReporting(*reference, good);
+  ASSERT_TRUE(clean.Loaded);
+  EXPECT_FALSE(clean.Damaged);
+  const TEntryPlace doc = Place(good, "image.xml");
+  ASSERT_GT(doc.Central, 0);
+  struct TCase {
+    const char* What;
+    qsizetype At;
+    const char* Name;
+  };
+  const TCase cases[] = {{"local-header offset", doc.Central + 42, "directory-offset.zorbx"},
+                         {"CRC", doc.Central + 17, "directory-crc.zorbx"},
+                         {"size one too large", doc.Central + 24, "directory-size.zorbx"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QByteArray bytes = good;
+    bytes[c.At] = char(bytes[c.At] + 1);
+    KeepAsSeed(c.Name, bytes);
+    auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+    const TLoadResult r = LoadReporting(*canvas, bytes);
+    ASSERT_TRUE(r.Loaded);
+    EXPECT_TRUE(r.Damaged);
+    EXPECT_EQ(Str(Dump(*canvas)), Str(Dump(*reference)));
+    ASSERT_EQ(r.Messages.size(), 1);
+    EXPECT_TRUE(r.Messages[0].contains(
+        QLatin1String("image.xml (its directory record was damaged; read from its local header)")))
+        << Str(r.Messages[0]);
+  }
+}
+
+TEST(ProjectReader, DamagedDocumentBytesOpenTheObjectsBeforeTheDamage) {
+  constexpr int kShapes = 200;
+  const QByteArray good = ShapesProject(kShapes);
+  const TEntryPlace doc = Place(good, "image.xml");
+  ASSERT_GT(doc.DataEnd, doc.Data);
+  // One to three bytes at several places in the deflated document.
+  for (int width = 1; width <= 3; ++width) {
+    int before = 0;
+    for (int percent : {30, 50, 70, 90}) {
+      SCOPED_TRACE(testing::Message() << percent << "% " << width);
+      QByteArray bytes = good;
+      const qsizetype at = doc.Data + (doc.DataEnd - doc.Data) * percent / 100;
+      for (int i = 0; i < width; ++i) bytes[at + i] = char(bytes[at + i] ^ (0x5A + i));
+      if (percent == 50 && width == 2) KeepAsSeed("document-bytes-damaged.zorbx", bytes);
+      auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+      const TLoadResult r = LoadReporting(*canvas, bytes);
+      ASSERT_TRUE(r.Loaded);
+      EXPECT_TRUE(r.Damaged);
+      ASSERT_EQ(canvas->Frames().size(), 1);
+      // The objects before the damage, each as it was saved, and none made of what came after it.
+      const std::vector<TFmxObject*> read = canvas->Frames().first()->ChildrenList();
+      ASSERT_GE(read.size(), 1u);
+      for (int i = 0; i < int(read.size()); ++i) {
+        auto* o = dynamic_cast<TVEKObject*>(read[size_t(i)]);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->Name(), QStringLiteral("Shape%1").arg(i + 1));
+        EXPECT_EQ(o->Position(), TPointF(float(i * 7 % 397), float(i * 13 % 293)));
+        EXPECT_EQ(o->Width(), float(20 + i % 17));
+      }
+      // Damage further on leaves more.
+      EXPECT_GE(int(read.size()), before);
+      before = int(read.size());
+      ASSERT_FALSE(r.Messages.isEmpty());
+      EXPECT_TRUE(r.Messages[0].contains(QLatin1String("the objects before the damage were read")))
+          << Str(r.Messages[0]);
+    }
+    EXPECT_GT(before, kShapes / 2);
+  }
+}
+
+TEST(ProjectReader, ATruncatedProjectNamesTheLostPictures) {
+  const QByteArray good = PictureProject({QStringLiteral("a.png"), QStringLiteral("b.png")});
+  const TEntryPlace b = Place(good, "images/b.png");
+  ASSERT_GT(b.Data, 0);
+  struct TCase {
+    const char* What;
+    qsizetype Length;
+  };
+  // Inside b's data, and before b's local header (only a.png's data is left).
+  const TCase cases[] = {{"inside the picture's data", b.Data + 5}, {"before the picture's header", b.Local}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+    const TLoadResult r = LoadReporting(*canvas, good.left(c.Length));
+    ASSERT_TRUE(r.Loaded);
+    EXPECT_TRUE(r.Damaged);
+    const QList<TVEKImage*> pictures = Pictures(*canvas);
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_EQ(pictures[0]->Bitmap()->Width(), 8);
+    EXPECT_TRUE(pictures[1]->Bitmap()->IsEmpty());
+    ASSERT_EQ(r.Messages.size(), 1);
+    EXPECT_TRUE(r.Messages[0].contains(QLatin1String("images/b.png"))) << Str(r.Messages[0]);
+    EXPECT_FALSE(r.Messages[0].contains(QLatin1String("a.png"))) << Str(r.Messages[0]);
+  }
+}
+
+TEST(ProjectReader, AnSvgPictureThatDoesNotParseKeepsItsBytesAndIsNamed) {
+  const QByteArray rect = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\">"
+                          "<rect width=\"100\" height=\"50\" fill=\"red\"/></svg>";
+  auto nested = [](int levels) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">" + QByteArray("<g>").repeated(levels) +
+           "<rect width=\"5\" height=\"5\"/>" + QByteArray("</g>").repeated(levels) + "</svg>";
+  };
+  struct TCase {
+    const char* Name;
+    QByteArray Bytes;
+    bool Parses;
+  };
+  const TCase cases[] = {
+      {"cut.svg", rect.left(rect.size() - 20), false},
+      {"deep.svg", nested(TSVGDocument::kMaxDepth + 10), false},
+      {"doctype.svg", "<!DOCTYPE svg [<!ENTITY a \"&b;\"><!ENTITY b \"&a;\">]><svg><text>&a;</text></svg>", false},
+      // Deeper than the old limit of 256 levels, and drawn.
+      {"deep300.svg", nested(300), true},
+  };
+  auto canvas = std::make_unique<TVEKCanvas>(nullptr);
+  canvas->SetSize(400, 300);
+  TVEKFrame* frame = AddFrame(*canvas, "Slide", 0);
+  for (const TCase& c : cases) {
+    auto* svg = new TVEKSvgImage(canvas.get());
+    svg->SetParent(frame);
+    svg->SetBounds(10, 10, 100, 50);
+    TMemoryStream in(rect);
+    svg->LoadFromStream(in, QString::fromLatin1(c.Name));
+  }
+  QByteArray archive = Save(*canvas);
+  for (const TCase& c : cases)
+    archive = WithEntry(archive, QStringLiteral("images/") + QLatin1String(c.Name), c.Bytes);
+  KeepAsSeed("svg-pictures-broken.zorbx", archive);
+
+  auto read = std::make_unique<TVEKCanvas>(nullptr);
+  const TLoadResult r = LoadReporting(*read, archive);
+  ASSERT_TRUE(r.Loaded);
+  EXPECT_TRUE(r.Damaged);
+  ASSERT_EQ(r.Messages.size(), 1);
+  QList<TVEKSvgImage*> pictures;
+  for (TFmxObject* child : read->Frames().first()->ChildrenList())
+    if (auto* svg = dynamic_cast<TVEKSvgImage*>(child)) pictures << svg;
+  ASSERT_EQ(pictures.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    const TCase& c = cases[i];
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(pictures[i]->Source()->Bytes(), c.Bytes);
+    EXPECT_EQ(pictures[i]->LoadError().isEmpty(), c.Parses) << Str(pictures[i]->LoadError());
+    EXPECT_EQ(pictures[i]->SVGImage()->SVGRoot() != nullptr, c.Parses);
+    EXPECT_EQ(r.Messages[0].contains(QLatin1String("images/") + QLatin1String(c.Name)), !c.Parses) << Str(r.Messages[0]);
+  }
+  EXPECT_TRUE(r.Messages[0].contains(QLatin1String("more than can be drawn safely"))) << Str(r.Messages[0]);
+  // The next save writes every picture back as it was stored.
+  const QByteArray again = Save(*read);
+  for (const TCase& c : cases)
+    EXPECT_EQ(Entry(again, QStringLiteral("images/") + QLatin1String(c.Name)), c.Bytes) << c.Name;
 }

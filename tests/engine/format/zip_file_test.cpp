@@ -252,11 +252,13 @@ TEST(ZipFile, DeclaredSizeIsNotTrusted) {
     Cardinal DeclaredSize;
     Int64 MaxEntrySize;
     Int64 WrittenAtMost;
+    const char* Message = "Error reading zip file";
   };
   const TCase cases[] = {
       {"declared larger than the data", Cardinal(4 * MiB), TWXZipFile::DefaultMaxEntrySize, 3 * MiB},
       {"inflates beyond the declared size", Cardinal(MiB + 10), TWXZipFile::DefaultMaxEntrySize, MiB + 10},
-      {"declared beyond the bound", Cardinal(3 * MiB), 2 * MiB, 0},
+      {"declared beyond the bound", Cardinal(3 * MiB), 2 * MiB, 0,
+       "Error reading zip file: \"image.xml\" holds 3 MiB, more than the limit of 2 MiB for one entry"},
       {"declared beyond what the data can inflate to", Cardinal(0x3FFFFFF0), TWXZipFile::DefaultMaxEntrySize, 0},
   };
   for (const TCase& c : cases) {
@@ -272,7 +274,7 @@ TEST(ZipFile, DeclaredSizeIsNotTrusted) {
       zip.ExtractToStream(0, out);
       ADD_FAILURE() << "no error";
     } catch (const EZipException& e) {
-      EXPECT_EQ(e.Message(), QStringLiteral("Error reading zip file"));
+      EXPECT_EQ(e.Message(), QString::fromLatin1(c.Message));
     }
     EXPECT_LE(out.Size(), c.WrittenAtMost);
     EXPECT_EQ(out.Bytes(), data.left(out.Size()));
@@ -409,10 +411,12 @@ TEST(ZipFile, OneWrongByteCostsTheEntryItDamaged) {
     const char* What;
     qsizetype At;
   };
-  // The high byte of a's compressed size in the directory; a's local name length.
+  // The high byte of a's compressed size in the directory, which its intact local header repairs; a's
+  // local name length, which nothing repairs.
   const TCase cases[] = {{"directory size", centralA + 21}, {"local name length", localA + 26}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
+    const bool repaired = c.At == centralA + 21;
     QByteArray bytes = good;
     bytes[c.At] = char(bytes[c.At] + 1);
     TMemoryStream s(bytes);
@@ -420,8 +424,108 @@ TEST(ZipFile, OneWrongByteCostsTheEntryItDamaged) {
     zip.Open(s, TZipMode::zmRead);
     const QHash<QString, QByteArray> read = ReadAll(zip);
     EXPECT_EQ(read.value(QStringLiteral("image.xml")), entries[0].Data);
-    EXPECT_TRUE(read.value(QStringLiteral("images/a.png")).isEmpty());
+    EXPECT_EQ(read.value(QStringLiteral("images/a.png")), repaired ? entries[1].Data : QByteArray());
     EXPECT_EQ(read.value(QStringLiteral("images/b.png")), entries[2].Data);
+    EXPECT_EQ(zip.Repairs().size(), repaired ? 1 : 0);
+  }
+}
+
+TEST(ZipFile, ADamagedDirectoryRecordIsReadFromItsLocalHeader) {
+  const std::vector<TEntry> entries = ProjectEntries();
+  const QByteArray good = WriteArchive(entries);
+  const qsizetype centralXml = good.indexOf(QByteArray("PK\x01\x02", 4));
+  ASSERT_GT(centralXml, 0);
+  struct TCase {
+    const char* What;
+    qsizetype At;  // a byte of image.xml's directory record
+    int Delta;
+  };
+  const TCase cases[] = {{"local-header offset", centralXml + 42, 1},
+                         {"CRC", centralXml + 16, 0x5A},
+                         {"uncompressed size one too large", centralXml + 24, 1},
+                         {"compressed size one too large", centralXml + 20, 1},
+                         {"compressed size too small", centralXml + 20, -7}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QByteArray bytes = good;
+    bytes[c.At] = char(Byte(bytes[c.At]) + c.Delta);
+    TMemoryStream s(bytes);
+    TWXZipFile zip;
+    zip.Open(s, TZipMode::zmRead);
+    ASSERT_FALSE(zip.Recovered());
+    const QHash<QString, QByteArray> read = ReadAll(zip);
+    EXPECT_EQ(read.value(QStringLiteral("image.xml")), entries[0].Data);
+    EXPECT_EQ(read.value(QStringLiteral("images/a.png")), entries[1].Data);
+    EXPECT_EQ(read.value(QStringLiteral("images/b.png")), entries[2].Data);
+    EXPECT_EQ(zip.Repairs(),
+              QStringList{QStringLiteral("image.xml (its directory record was damaged; read from its local header)")});
+    // Reading again reads the same, and names the repair once.
+    EXPECT_EQ(Extract(zip, QStringLiteral("image.xml")), entries[0].Data);
+    EXPECT_EQ(zip.Repairs().size(), 1);
+  }
+  // A damaged local header as well leaves nothing to repair from.
+  QByteArray both = good;
+  both[centralXml + 16] = char(both[centralXml + 16] ^ 0x5A);
+  both[14] = char(both[14] ^ 0x33);
+  TMemoryStream s(both);
+  TWXZipFile zip;
+  zip.Open(s, TZipMode::zmRead);
+  TMemoryStream out;
+  EXPECT_THROW(zip.ExtractToStream(0, out), EZipException);
+  EXPECT_TRUE(zip.Repairs().isEmpty());
+}
+
+TEST(ZipFile, SalvageGivesWhatInflatesBeforeTheDamage) {
+  const QByteArray text = TextBytes(200000);
+  const QByteArray good = WriteArchive({{QStringLiteral("image.xml"), text, true}});
+  const qsizetype central = good.indexOf(QByteArray("PK\x01\x02", 4));
+  const qsizetype dataStart = 30 + 9;
+  QByteArray bytes = good;
+  // Three bytes in the second half of the deflated data.
+  const qsizetype at = dataStart + (central - dataStart) * 2 / 3;
+  for (int i = 0; i < 3; ++i) bytes[at + i] = char(~bytes[at + i]);
+  TMemoryStream s(bytes);
+  TWXZipFile zip;
+  zip.Open(s, TZipMode::zmRead);
+  TMemoryStream whole;
+  EXPECT_THROW(zip.ExtractToStream(0, whole), EZipException);
+  TMemoryStream out(QByteArray("head"));
+  out.Seek(0, TSeekOrigin::soEnd);
+  const Int64 got = zip.ExtractSalvage(0, out);
+  EXPECT_GT(got, Int64(text.size()) / 3);
+  EXPECT_LE(got, Int64(text.size()));
+  EXPECT_EQ(out.Size(), 4 + got);
+  EXPECT_TRUE(out.Bytes().startsWith("head"));
+  // What came before the damage is the text itself.
+  EXPECT_EQ(out.Bytes().mid(4, qsizetype(got / 2)), text.left(qsizetype(got / 2)));
+  // Nothing comes out of an entry the archive does not hold.
+  TMemoryStream cut(good.left(20));
+  EXPECT_THROW(zip.Open(cut, TZipMode::zmRead), EZipException);
+}
+
+TEST(ZipFile, AnEntryPastTheBoundsIsRefusedNamingTheBound) {
+  TMemoryStream archive(WriteArchive({{QStringLiteral("images/big.png"), TextBytes(5000), true},
+                                      {QStringLiteral("images/b.png"), TextBytes(3000), true}}));
+  TWXZipFile zip;
+  zip.SetMaxEntrySize(4000);
+  zip.SetMaxTotalSize(5000);
+  zip.Open(archive, TZipMode::zmRead);
+  TMemoryStream out;
+  try {
+    zip.ExtractToStream(0, out);
+    ADD_FAILURE() << "no error";
+  } catch (const EZipException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Error reading zip file: \"images/big.png\" holds 5000 bytes, more than "
+                                          "the limit of 4000 bytes for one entry"));
+  }
+  zip.SetMaxEntrySize(TWXZipFile::DefaultMaxEntrySize);
+  EXPECT_EQ(Extract(zip, QStringLiteral("images/big.png")).size(), 5000);
+  try {
+    zip.ExtractToStream(1, out);
+    ADD_FAILURE() << "no error";
+  } catch (const EZipException& e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Error reading zip file: reading \"images/b.png\" would take the file past "
+                                          "the limit of 5000 bytes for all its entries"));
   }
 }
 
@@ -924,6 +1028,8 @@ TEST(ZipFileCorpus, EveryArchiveIsReadOrRefused) {
       {"teststored.zip", 1, 60},        {"testdeflated2.zip", 2, 120},      {"test-cp437.zip", 16, 0},
       // Without a readable central directory (cut short, a wrong directory offset): from the local headers.
       {"testfile-truncated.zip", 1, 0}, {"incons-cdoffset.zip", 1, 1},
+      // A wrong CRC in the directory, the local header's right: from the local header.
+      {"incons-central-crc.zip", 1, 1},
   };
   for (const TGood& g : good) {
     QString name = QString::fromLatin1(g.Name);
@@ -932,7 +1038,7 @@ TEST(ZipFileCorpus, EveryArchiveIsReadOrRefused) {
     EXPECT_EQ(read[name].second, g.Bytes) << g.Name;
   }
   // Damaged data, bad CRCs, wrong magic, encryption: refused.
-  for (const char* bad : {"bogus.zip", "broken.zip", "incons-data.zip", "incons-central-crc.zip", "gap.zip",
+  for (const char* bad : {"bogus.zip", "broken.zip", "incons-data.zip", "gap.zip",
                           "encrypt.zip",
                           "encrypt-aes256.zip", "incons-stored-size.zip", "testbzip2broken.zip"})
     EXPECT_TRUE(refused.contains(QString::fromLatin1(bad))) << bad << " was read";

@@ -77,6 +77,32 @@ TEST_F(TSvgFixture, LoadFromStream_Should_LeaveTheOldDocumentWhenTheNewOneIsBrok
   EXPECT_TRUE(Find(Outer(image), "rect"));
 }
 
+TEST_F(TSvgFixture, LoadStored_Should_KeepABrokenDocumentsBytesAndPaintThePlaceholder) {
+  const QByteArray cut = kRect100x50.left(60);
+  auto* image = new TVEKSvgImage(canvas.get());
+  image->SetBounds(0, 0, 200, 200);
+  TMemoryStream stream(cut);
+  image->LoadStoredFromStream(stream, QStringLiteral("cut.svg"));
+  EXPECT_FALSE(image->LoadError().isEmpty());
+  EXPECT_EQ(image->Source()->Bytes(), cut);
+  EXPECT_EQ(image->ImageName(), QStringLiteral("cut.svg"));
+  EXPECT_EQ(RegisteredName(image->SVGDoc()), QStringLiteral("cut.svg"));
+  EXPECT_FLOAT_EQ(image->Height(), 200);
+  // The pictures' placeholder, at half opacity, where a blank object would show nothing.
+  std::unique_ptr<TBitmap> shot = PaintLive();
+  int drawn = 0;
+  for (int y = 0; y < 200; y += 4)
+    for (int x = 0; x < 200; x += 4)
+      if (AlphaOf(shot->Pixel(x, y)) > 0) ++drawn;
+  EXPECT_GT(drawn, 100);
+  // A document that parses clears the error.
+  TMemoryStream good(kRect100x50);
+  image->LoadStoredFromStream(good, QStringLiteral("good.svg"));
+  EXPECT_TRUE(image->LoadError().isEmpty());
+  ASSERT_NE(image->SVGImage()->SVGRoot(), nullptr);
+  EXPECT_TRUE(Find(Outer(image), "rect"));
+}
+
 TEST_F(TSvgFixture, Destroy_Should_UnregisterTheDocument) {
   TVEKSvgImage* image = Load(kRect100x50);
   ASSERT_EQ(canvas->Images().size(), 1);

@@ -27,6 +27,7 @@
 #include "platform/bitmap.h"
 #include "platform/clipboard.h"
 #include "platform/component.h"
+#include "platform/error_sink.h"
 #include "platform/save_file.h"
 #include "platform/stream.h"
 #include "platform/string_list.h"
@@ -443,6 +444,46 @@ TEST_F(MainWindowTabsTest, SiblingProject_Should_KeepItsNameUnlessFeaturesWereDr
                            "\"two.murvel\" to \"two.zorbx\"."));
   // The recent files name the file that was read.
   EXPECT_EQ(Userdata->MRU[0], rich);
+}
+
+// A project that opens damaged is read as far as it goes, and never saved over the original unasked.
+TEST_F(MainWindowTabsTest, DamagedProject_Should_OpenUnderANewNameMarkedChanged) {
+  TfrmMAIN& w = Make();
+  const QString project = WriteProject(QStringLiteral("p.zorbx"), 2);
+  QByteArray bytes = ReadBytes(project);
+  // image.xml's CRC in the central directory: its local header is intact.
+  const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+  ASSERT_EQ(bytes.mid(central + 46, 9), QByteArray("image.xml"));
+  bytes[central + 16] = char(bytes[central + 16] ^ 0x5A);
+  ASSERT_TRUE(WriteBytes(project, bytes));
+  // A recovered copy from before is not overwritten either.
+  ASSERT_TRUE(WriteBytes(Path(QStringLiteral("p (recovered).zorbx")), "older"));
+
+  TErrorSinkCapture errors;
+  Responder.AnswerMessage(mr::Ok);
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(project));
+  TfrmVIEW* view = w.ViewAt(0);
+  EXPECT_EQ(view->CNV->Frames().size(), 2);
+  EXPECT_EQ(view->Filename(), Path(QStringLiteral("p (recovered) 2.zorbx")));
+  EXPECT_TRUE(view->AnyChanges());
+  EXPECT_EQ(Tabs()->tabText(0), QStringLiteral("p (recovered) 2.zorbx*"));
+  ASSERT_EQ(errors.Messages().size(), 1);
+  EXPECT_TRUE(errors.Messages()[0].contains(
+      QLatin1String("image.xml (its directory record was damaged; read from its local header)")))
+      << errors.Messages()[0].toStdString();
+  ASSERT_EQ(Responder.Messages.size(), 1u);
+  EXPECT_EQ(Responder.Messages[0].Text,
+            QStringLiteral("To prevent accidental damage of the original file, the file name has been changed from "
+                           "\"p.zorbx\" to \"p (recovered) 2.zorbx\"."));
+  EXPECT_EQ(ReadBytes(project), bytes);
+  // A sound project opens under its own name.
+  errors.Clear();
+  Responder.Messages.clear();
+  ASSERT_TRUE(w.Documents().CreateViewFromFile(WriteProject(QStringLiteral("q.zorbx"))));
+  EXPECT_EQ(w.ViewAt(1)->Filename(), Path(QStringLiteral("q.zorbx")));
+  EXPECT_FALSE(w.ViewAt(1)->AnyChanges());
+  EXPECT_TRUE(errors.Messages().isEmpty());
+  EXPECT_TRUE(Responder.Messages.empty());
 }
 
 TEST_F(MainWindowTabsTest, ForeignSvg_Should_ShowItsNoteAndStayUnchanged) {
