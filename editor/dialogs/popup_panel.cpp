@@ -1,7 +1,6 @@
 #include "editor/dialogs/popup_panel.h"
 
 #include "editor/dialogs/kit_guards.h"
-#include "platform/os/compositing.h"
 #include "platform/os/desktop_session.h"
 
 #include <QCloseEvent>

@@ -11,6 +11,10 @@
 
 bool IsWaylandDesktop() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+bool DesktopBlendsTranslucentWindows() {
+  return QGuiApplication::platformName() != QLatin1String("xcb") || CompositingManagerRunning();
+}
+
 bool CompositingManagerRunning() {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;

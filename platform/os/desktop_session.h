@@ -8,3 +8,7 @@ bool IsWaylandDesktop();
 // Whether an X11 compositing manager draws the screen (it owns _NET_WM_CM_S<screen>), which may fade a
 // window out after it was unmapped. False without an X11 connection.
 bool CompositingManagerRunning();
+// Whether the desktop blends a window's transparent pixels with what lies under it. An X11 desktop without
+// a compositing manager shows them black, so a translucent margin (a popup's shadow) becomes a black frame
+// there; other platforms (Wayland, the offscreen platform) always blend.
+bool DesktopBlendsTranslucentWindows();

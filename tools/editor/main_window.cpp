@@ -368,8 +368,8 @@ void TfrmMAIN::WaitUntilOffScreen() {
     hide();
     waitUntilGone(timer.elapsed() + kOffScreenTimeoutMs);
   }
-  // A compositing manager may fade the window out after that; without one the unmapped window is gone.
-  if (!CompositingManagerRunning()) return;
+  // The windows it uncovered show what it covered until their programs repaint them (X keeps no copy of
+  // them without a compositing manager, which may fade the window out instead): the screen settles first.
   const qint64 settled = timer.elapsed() + kCompositorFadeMs;
   while (timer.elapsed() < settled) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);

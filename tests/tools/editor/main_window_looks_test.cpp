@@ -17,7 +17,7 @@
 #include "platform/stream.h"
 #include "engine/model/text_shape.h"
 #include "platform/animation.h"
-#include "platform/os/compositing.h"
+#include "platform/os/desktop_session.h"
 #include "platform/program_language.h"
 #include "platform/shapes.h"
 #include "support/contrast.h"
