@@ -220,6 +220,9 @@ TEST_F(ToolsTest, ABlurOrPixelateDragAddsTheImagePanelsRegionInOneUndoStep) {
     ed->ImageEffects().first()->EffectBounds = bounds;
     S().EndEdit(true);
     EXPECT_EQ(StateOf(picture), shortPath);
+    // Freed behind the selection's back, the picture must leave it first: the next case's new picture
+    // updates the commands, which ask the selection about what it holds.
+    S().ClearSelection(true);
     delete picture;
     TComponent::FlushReleased();
   }
