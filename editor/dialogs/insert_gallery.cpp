@@ -354,7 +354,7 @@ void TFrmPopup::LoadResources(bool DarkMode) {
         spot->SetFillColor(ink);
       }
     }
-    // The cell's tooltip: the shape's name, or else its group and its place in it ("Numbering Steps 3").
+    // The cell's tooltip: the shape's name, or else its group and its place in it.
     QString hint = SGalleryShapeName(o->Name());
     if (hint.isEmpty()) {
       const TSectionHeading* heading = HeadingOf(list);

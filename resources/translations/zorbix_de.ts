@@ -2220,6 +2220,182 @@
         <source>Message</source>
         <translation>Nachricht</translation>
     </message>
+    <message>
+        <source>Drop, numbered 1, 2, 3</source>
+        <translation>Tropfen, nummeriert 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Drop, lettered A, B, C</source>
+        <translation>Tropfen, Buchstaben A, B, C</translation>
+    </message>
+    <message>
+        <source>Drop, lettered a, b, c</source>
+        <translation>Tropfen, Buchstaben a, b, c</translation>
+    </message>
+    <message>
+        <source>Drop with a white centre, numbered 1, 2, 3</source>
+        <translation>Tropfen mit weißer Mitte, nummeriert 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Drop with a white centre, lettered A, B, C</source>
+        <translation>Tropfen mit weißer Mitte, Buchstaben A, B, C</translation>
+    </message>
+    <message>
+        <source>Drop with a white centre, lettered a, b, c</source>
+        <translation>Tropfen mit weißer Mitte, Buchstaben a, b, c</translation>
+    </message>
+    <message>
+        <source>Circle, numbered 1, 2, 3</source>
+        <translation>Kreis, nummeriert 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Circle, lettered A, B, C</source>
+        <translation>Kreis, Buchstaben A, B, C</translation>
+    </message>
+    <message>
+        <source>Circle, lettered a, b, c</source>
+        <translation>Kreis, Buchstaben a, b, c</translation>
+    </message>
+    <message>
+        <source>Square, numbered 1, 2, 3</source>
+        <translation>Quadrat, nummeriert 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Square, lettered A, B, C</source>
+        <translation>Quadrat, Buchstaben A, B, C</translation>
+    </message>
+    <message>
+        <source>Square, lettered a, b, c</source>
+        <translation>Quadrat, Buchstaben a, b, c</translation>
+    </message>
+    <message>
+        <source>Plain number, red, bold</source>
+        <translation>Einfache Zahl, rot, fett</translation>
+    </message>
+    <message>
+        <source>Plain number, blue, bold</source>
+        <translation>Einfache Zahl, blau, fett</translation>
+    </message>
+    <message>
+        <source>Plain number, green, bold</source>
+        <translation>Einfache Zahl, grün, fett</translation>
+    </message>
+    <message>
+        <source>Plain number, orange, bold</source>
+        <translation>Einfache Zahl, orange, fett</translation>
+    </message>
+    <message>
+        <source>Serif number, red, bold italic</source>
+        <translation>Serifenzahl, rot, fett kursiv</translation>
+    </message>
+    <message>
+        <source>Serif number, blue, bold italic</source>
+        <translation>Serifenzahl, blau, fett kursiv</translation>
+    </message>
+    <message>
+        <source>Serif number, green, bold italic</source>
+        <translation>Serifenzahl, grün, fett kursiv</translation>
+    </message>
+    <message>
+        <source>Serif number, purple, bold italic</source>
+        <translation>Serifenzahl, violett, fett kursiv</translation>
+    </message>
+    <message>
+        <source>Number in a box, white on red</source>
+        <translation>Zahl im Kasten, weiß auf Rot</translation>
+    </message>
+    <message>
+        <source>Number in a box, white on blue</source>
+        <translation>Zahl im Kasten, weiß auf Blau</translation>
+    </message>
+    <message>
+        <source>Number in a box, black on yellow</source>
+        <translation>Zahl im Kasten, schwarz auf Gelb</translation>
+    </message>
+    <message>
+        <source>Number in a box, white on dark grey</source>
+        <translation>Zahl im Kasten, weiß auf Dunkelgrau</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation>Bogen</translation>
+    </message>
+    <message>
+        <source>Valley</source>
+        <translation>Senke</translation>
+    </message>
+    <message>
+        <source>Shallow arch</source>
+        <translation>Flacher Bogen</translation>
+    </message>
+    <message>
+        <source>Shallow valley</source>
+        <translation>Flache Senke</translation>
+    </message>
+    <message>
+        <source>Wave, up then down</source>
+        <translation>Welle, erst hoch, dann runter</translation>
+    </message>
+    <message>
+        <source>Wave, down then up</source>
+        <translation>Welle, erst runter, dann hoch</translation>
+    </message>
+    <message>
+        <source>Straight, rising</source>
+        <translation>Gerade, ansteigend</translation>
+    </message>
+    <message>
+        <source>Straight, falling</source>
+        <translation>Gerade, abfallend</translation>
+    </message>
+    <message>
+        <source>Half circle, top</source>
+        <translation>Halbkreis, oben</translation>
+    </message>
+    <message>
+        <source>Half circle, bottom</source>
+        <translation>Halbkreis, unten</translation>
+    </message>
+    <message>
+        <source>Full circle</source>
+        <translation>Vollkreis</translation>
+    </message>
+    <message>
+        <source>S-curve, rising</source>
+        <translation>S-Kurve, ansteigend</translation>
+    </message>
+    <message>
+        <source>S-curve, falling</source>
+        <translation>S-Kurve, abfallend</translation>
+    </message>
+    <message>
+        <source>Bowl</source>
+        <translation>Schale</translation>
+    </message>
+    <message>
+        <source>Dome</source>
+        <translation>Kuppel</translation>
+    </message>
+    <message>
+        <source>Gentle wave</source>
+        <translation>Sanfte Welle</translation>
+    </message>
+    <message>
+        <source>Quarter circle, falling</source>
+        <translation>Viertelkreis, abfallend</translation>
+    </message>
+    <message>
+        <source>Quarter circle, rising</source>
+        <translation>Viertelkreis, ansteigend</translation>
+    </message>
+    <message>
+        <source>Wide wave, rising at the end</source>
+        <translation>Breite Welle, am Ende ansteigend</translation>
+    </message>
+    <message>
+        <source>Low arch</source>
+        <translation>Niedriger Bogen</translation>
+    </message>
 </context>
 <context>
     <name>GifExport</name>

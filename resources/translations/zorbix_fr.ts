@@ -2220,6 +2220,182 @@
         <source>Message</source>
         <translation>Message</translation>
     </message>
+    <message>
+        <source>Drop, numbered 1, 2, 3</source>
+        <translation>Goutte, numérotée 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Drop, lettered A, B, C</source>
+        <translation>Goutte, lettres A, B, C</translation>
+    </message>
+    <message>
+        <source>Drop, lettered a, b, c</source>
+        <translation>Goutte, lettres a, b, c</translation>
+    </message>
+    <message>
+        <source>Drop with a white centre, numbered 1, 2, 3</source>
+        <translation>Goutte à centre blanc, numérotée 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Drop with a white centre, lettered A, B, C</source>
+        <translation>Goutte à centre blanc, lettres A, B, C</translation>
+    </message>
+    <message>
+        <source>Drop with a white centre, lettered a, b, c</source>
+        <translation>Goutte à centre blanc, lettres a, b, c</translation>
+    </message>
+    <message>
+        <source>Circle, numbered 1, 2, 3</source>
+        <translation>Cercle, numéroté 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Circle, lettered A, B, C</source>
+        <translation>Cercle, lettres A, B, C</translation>
+    </message>
+    <message>
+        <source>Circle, lettered a, b, c</source>
+        <translation>Cercle, lettres a, b, c</translation>
+    </message>
+    <message>
+        <source>Square, numbered 1, 2, 3</source>
+        <translation>Carré, numéroté 1, 2, 3</translation>
+    </message>
+    <message>
+        <source>Square, lettered A, B, C</source>
+        <translation>Carré, lettres A, B, C</translation>
+    </message>
+    <message>
+        <source>Square, lettered a, b, c</source>
+        <translation>Carré, lettres a, b, c</translation>
+    </message>
+    <message>
+        <source>Plain number, red, bold</source>
+        <translation>Nombre simple, rouge, gras</translation>
+    </message>
+    <message>
+        <source>Plain number, blue, bold</source>
+        <translation>Nombre simple, bleu, gras</translation>
+    </message>
+    <message>
+        <source>Plain number, green, bold</source>
+        <translation>Nombre simple, vert, gras</translation>
+    </message>
+    <message>
+        <source>Plain number, orange, bold</source>
+        <translation>Nombre simple, orange, gras</translation>
+    </message>
+    <message>
+        <source>Serif number, red, bold italic</source>
+        <translation>Nombre à empattements, rouge, gras italique</translation>
+    </message>
+    <message>
+        <source>Serif number, blue, bold italic</source>
+        <translation>Nombre à empattements, bleu, gras italique</translation>
+    </message>
+    <message>
+        <source>Serif number, green, bold italic</source>
+        <translation>Nombre à empattements, vert, gras italique</translation>
+    </message>
+    <message>
+        <source>Serif number, purple, bold italic</source>
+        <translation>Nombre à empattements, violet, gras italique</translation>
+    </message>
+    <message>
+        <source>Number in a box, white on red</source>
+        <translation>Nombre dans un cadre, blanc sur rouge</translation>
+    </message>
+    <message>
+        <source>Number in a box, white on blue</source>
+        <translation>Nombre dans un cadre, blanc sur bleu</translation>
+    </message>
+    <message>
+        <source>Number in a box, black on yellow</source>
+        <translation>Nombre dans un cadre, noir sur jaune</translation>
+    </message>
+    <message>
+        <source>Number in a box, white on dark grey</source>
+        <translation>Nombre dans un cadre, blanc sur gris foncé</translation>
+    </message>
+    <message>
+        <source>Arch</source>
+        <translation>Arc</translation>
+    </message>
+    <message>
+        <source>Valley</source>
+        <translation>Creux</translation>
+    </message>
+    <message>
+        <source>Shallow arch</source>
+        <translation>Arc aplati</translation>
+    </message>
+    <message>
+        <source>Shallow valley</source>
+        <translation>Creux peu profond</translation>
+    </message>
+    <message>
+        <source>Wave, up then down</source>
+        <translation>Vague, montante puis descendante</translation>
+    </message>
+    <message>
+        <source>Wave, down then up</source>
+        <translation>Vague, descendante puis montante</translation>
+    </message>
+    <message>
+        <source>Straight, rising</source>
+        <translation>Droite, montante</translation>
+    </message>
+    <message>
+        <source>Straight, falling</source>
+        <translation>Droite, descendante</translation>
+    </message>
+    <message>
+        <source>Half circle, top</source>
+        <translation>Demi-cercle, en haut</translation>
+    </message>
+    <message>
+        <source>Half circle, bottom</source>
+        <translation>Demi-cercle, en bas</translation>
+    </message>
+    <message>
+        <source>Full circle</source>
+        <translation>Cercle complet</translation>
+    </message>
+    <message>
+        <source>S-curve, rising</source>
+        <translation>Courbe en S, montante</translation>
+    </message>
+    <message>
+        <source>S-curve, falling</source>
+        <translation>Courbe en S, descendante</translation>
+    </message>
+    <message>
+        <source>Bowl</source>
+        <translation>Cuvette</translation>
+    </message>
+    <message>
+        <source>Dome</source>
+        <translation>Dôme</translation>
+    </message>
+    <message>
+        <source>Gentle wave</source>
+        <translation>Vague douce</translation>
+    </message>
+    <message>
+        <source>Quarter circle, falling</source>
+        <translation>Quart de cercle, descendant</translation>
+    </message>
+    <message>
+        <source>Quarter circle, rising</source>
+        <translation>Quart de cercle, montant</translation>
+    </message>
+    <message>
+        <source>Wide wave, rising at the end</source>
+        <translation>Vague large, montante à la fin</translation>
+    </message>
+    <message>
+        <source>Low arch</source>
+        <translation>Arc bas</translation>
+    </message>
 </context>
 <context>
     <name>GifExport</name>

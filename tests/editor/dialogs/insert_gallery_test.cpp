@@ -33,6 +33,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -707,35 +708,65 @@ TEST(InsertGallery, AFailedSave_LeavesWhatWasThere_AndIsTold) {
   EXPECT_GT(zbtest::ReadFileBytes(file).size(), saved.size() + 64);
 }
 
-// Each shape's tooltip names it ("Rounded rectangle", "Decision"), in the program's language; only the numbering
-// steps keep their group and their place.
+// Each cell's tooltip names its shape ("Rounded rectangle", "Drop, lettered a, b, c", "Arch"), the numbering
+// steps and the curved texts too, in the program's language.
 TEST(InsertGallery, Tooltips_Should_NameTheShape) {
   TSettingsFolder settings(QStringLiteral("gallery-names"));
+  const auto lists = [](TFrmPopup& popup) {
+    return std::vector<TThumbnailGrid*>{popup.lbShapeBasic, popup.lbCallouts,  popup.lbMarkers,
+                                        popup.lbLines,      popup.lbStepCallouts, popup.lbShapePaper,
+                                        popup.lbShapeArrows, popup.lbFlowchart, popup.lbCurvedText};
+  };
+  // Every cell of every list, in the popup's language: a name, never empty nor the group and a place
+  // ("Numbering Steps 3"); with a language loaded, that language's name for the English one.
+  QHash<QString, QString> english;
+  const auto checkEveryCell = [&](TFrmPopup& popup, const QTranslator* language) {
+    int cells = 0;
+    for (TThumbnailGrid* list : lists(popup)) {
+      const TSectionHeading* heading = popup.HeadingOf(list);
+      QString group = heading ? heading->text() : QString();
+      while (!group.isEmpty() && !group.front().isLetterOrNumber()) group.remove(0, 1);
+      const QRegularExpression generic(QStringLiteral("^%1 \\d+$").arg(QRegularExpression::escape(group)));
+      for (int i = 0; i < list->Count(); ++i, ++cells) {
+        const QString name = static_cast<TVEKObject*>(list->ListItems(i)->TagObject)->Name();
+        const QString hint = list->ListItems(i)->Hint();
+        SCOPED_TRACE(name.toStdString() + ": " + hint.toStdString());
+        EXPECT_FALSE(hint.trimmed().isEmpty());
+        if (!group.isEmpty()) EXPECT_FALSE(generic.match(hint).hasMatch());
+        if (!language) {
+          english.insert(name, hint);
+          continue;
+        }
+        // The language file leaves out the names that read the same as in English ("Ellipse").
+        const QString translated = language->translate("GalleryShape", english.value(name).toUtf8().constData());
+        EXPECT_EQ(hint, translated.isEmpty() ? english.value(name) : translated);
+      }
+    }
+    EXPECT_EQ(cells, 12 + 6 + 24 + 12 + 24 + 12 + 70 + 35 + 20);
+  };
   {
     TFrmPopup popup;
     popup.EnsureGallery();
-    for (TThumbnailGrid* list : {popup.lbShapeBasic, popup.lbCallouts, popup.lbMarkers, popup.lbLines, popup.lbShapePaper,
-                                 popup.lbShapeArrows, popup.lbFlowchart})
-      for (int i = 0; i < list->Count(); ++i) {
-        const QString hint = list->ListItems(i)->Hint();
-        SCOPED_TRACE(static_cast<TVEKObject*>(list->ListItems(i)->TagObject)->Name().toStdString());
-        EXPECT_FALSE(hint.isEmpty());
-        EXPECT_FALSE(hint.back().isDigit()) << hint.toStdString();
-      }
+    checkEveryCell(popup, nullptr);
     auto hintOf = [](TThumbnailGrid* list, int i) { return list->ListItems(i)->Hint().toStdString(); };
     EXPECT_EQ(hintOf(popup.lbShapeBasic, 1), "Rounded rectangle");
     EXPECT_EQ(hintOf(popup.lbFlowchart, 2), "Decision");
     EXPECT_EQ(hintOf(popup.lbShapeArrows, 0), "Block arrow, pointing right");
-    EXPECT_EQ(hintOf(popup.lbStepCallouts, 2), "Numbering Steps 3");
+    EXPECT_EQ(hintOf(popup.lbStepCallouts, 2), "Drop, lettered a, b, c");
+    EXPECT_EQ(hintOf(popup.lbStepCallouts, 12), "Plain number, red, bold");
+    EXPECT_EQ(hintOf(popup.lbCurvedText, 0), "Arch");
   }
 #ifdef ZB_LANGUAGE_DIR
   struct TCase {
     const char* File;
     const char* Rounded;
     const char* Decision;
+    const char* Step;
   };
-  const TCase cases[] = {{"Zorbix.DE", "Abgerundetes Rechteck", "Verzweigung"}, {"Zorbix.FR", "Rectangle arrondi", "Décision"}};
+  const TCase cases[] = {{"Zorbix.DE", "Abgerundetes Rechteck", "Verzweigung", "Kreis, Buchstaben A, B, C"},
+                         {"Zorbix.FR", "Rectangle arrondi", "Décision", "Cercle, lettres A, B, C"}};
   for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File);
     QByteArray data;
     QTranslator language;
     ASSERT_TRUE(LoadLanguageFile(QStringLiteral(ZB_LANGUAGE_DIR "/") + QString::fromLatin1(c.File), data, language));
@@ -743,8 +774,10 @@ TEST(InsertGallery, Tooltips_Should_NameTheShape) {
     {
       TFrmPopup popup;
       popup.EnsureGallery();
-      EXPECT_EQ(popup.lbShapeBasic->ListItems(1)->Hint(), QString::fromUtf8(c.Rounded)) << c.File;
-      EXPECT_EQ(popup.lbFlowchart->ListItems(2)->Hint(), QString::fromUtf8(c.Decision)) << c.File;
+      EXPECT_EQ(popup.lbShapeBasic->ListItems(1)->Hint(), QString::fromUtf8(c.Rounded));
+      EXPECT_EQ(popup.lbFlowchart->ListItems(2)->Hint(), QString::fromUtf8(c.Decision));
+      EXPECT_EQ(popup.lbStepCallouts->ListItems(7)->Hint(), QString::fromUtf8(c.Step));
+      checkEveryCell(popup, &language);
     }
     QCoreApplication::removeTranslator(&language);
   }
