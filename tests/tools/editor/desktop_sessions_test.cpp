@@ -296,8 +296,11 @@ TEST_F(MainWindowWayland, ACaptureOfARegion_Should_ArriveAsANewTabOfThatSize) {
   ASSERT_TRUE(WaitUntil([&] { return (origin = WindowOrigin(w.windowTitle())).has_value(); }));
   ASSERT_TRUE(WaitUntil([&] { return button->isVisible(); }));
   ASSERT_TRUE(Click(*origin + button->mapTo(&w, button->rect().center())));
-  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() != nullptr; })) << "the click started no capture";
-  ASSERT_TRUE(WaitUntil([&] { return w.CaptureTool().Running() == nullptr; }));
+  // The capture can start and end while the click is still being delivered (this program answers the
+  // compositor meanwhile): wait for what it leaves, a new tab or a message, not for it to be running.
+  ASSERT_TRUE(WaitUntil([&] {
+    return w.CaptureTool().Running() == nullptr && (w.ViewCount() > 0 || !MessageTexts().isEmpty());
+  })) << "the click started no capture";
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(QLatin1Char('\n')).toStdString();
   const QImage picture = CapturedPicture(w);
   ASSERT_EQ(picture.size(), QSize(320, 200));
