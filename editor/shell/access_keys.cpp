@@ -14,10 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-// The key a caption carries ("&Save" gives 's'), or a null character.
-QChar KeyOf(const QString& text) {
+QChar AccessKeyOf(const QString& text) {
   for (int i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != QLatin1Char('&')) continue;
     if (text[i + 1] == QLatin1Char('&')) {
@@ -28,6 +25,9 @@ QChar KeyOf(const QString& text) {
   }
   return QChar();
 }
+
+namespace {
+
 
 // The caption with a key no other caption uses, or the caption as it is when none of its letters is free.
 QString WithFreeKey(const QString& text, QSet<QChar>& used) {
@@ -92,7 +92,7 @@ void GiveAccessKeys(QWidget* window) {
   std::vector<TCaption> captions = Captions(window);
   QSet<QChar> used;
   for (const TCaption& c : captions)
-    if (const QChar key = KeyOf(c.Text); !key.isNull()) used.insert(key);
+    if (const QChar key = AccessKeyOf(c.Text); !key.isNull()) used.insert(key);
   // The captions with the fewest letters choose first ("Save" before "Save the picture as…"): they have
   // the fewest to choose from.
   std::vector<TCaption*> open;

@@ -5,8 +5,14 @@
 // from the keyboard alone in any language. Captions that already carry a key keep it; the shortest
 // captions choose first, a word's first letter before the others.
 
+#include <QChar>
+#include <QString>
+
 class QObject;
 class QWidget;
+
+// The key a caption carries ("&Save" gives 's', "&&" is a plain ampersand), or a null character.
+QChar AccessKeyOf(const QString& text);
 
 void GiveAccessKeys(QWidget* window);
 

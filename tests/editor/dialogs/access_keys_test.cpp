@@ -38,19 +38,6 @@
 
 namespace {
 
-// The key a caption carries, or a null character.
-QChar KeyOf(const QString& text) {
-  for (int i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != QLatin1Char('&')) continue;
-    if (text[i + 1] == QLatin1Char('&')) {
-      ++i;
-      continue;
-    }
-    return text[i + 1].toLower();
-  }
-  return QChar();
-}
-
 // Each caption with a letter has a key, and no two captions of the window share one.
 void ExpectKeysOfTheirOwn(QWidget& window, const std::string& name) {
   std::map<QChar, QString> owners;
@@ -60,7 +47,7 @@ void ExpectKeysOfTheirOwn(QWidget& window, const std::string& name) {
     for (const QChar c : text) letter = letter || c.isLetter();
     if (!letter) return;
     ++captions;
-    const QChar key = KeyOf(text);
+    const QChar key = AccessKeyOf(text);
     EXPECT_FALSE(key.isNull()) << name << ": \"" << text.toStdString() << "\" has no access key";
     if (key.isNull()) return;
     const auto [at, fresh] = owners.emplace(key, text);
