@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs a test program on a virtual X display of its own: run_x11.sh PROGRAM [ARGS...]
-# The server picks a free display number itself (-displayfd) and says which, so that sessions started at
-# the same time never race for one: they run in parallel. The program runs inside a network namespace of
-# its own where the machine allows one, so that nothing the test starts can reach the network; the server
-# stays outside it. A server started inside a namespace of its own saw none of the others' abstract
-# sockets, took a display number that was in use and replaced that display's socket file under
-# /tmp/.X11-unix, and the other session's programs then could not connect.
+# Each session takes a display number under a lock of its own, held while it runs, so that sessions
+# started at the same time never race for one: they run in parallel. A server left to find a free number
+# itself (-displayfd alone) writes no lock file, and while it tries the numbers in use it unlinks their
+# socket files under /tmp/.X11-unix: the programs of a session already running there then could not
+# connect. The program runs inside a network namespace of its own where the machine allows one, so that
+# nothing the test starts can reach the network; the server stays outside it. Inside the namespace the
+# server's abstract socket is out of reach, so the socket file is the one way in: it must never go.
 set -euo pipefail
 net=()
 if unshare --net true 2>/dev/null; then
@@ -33,9 +34,30 @@ sed -i 's/srvr_ctrl(fkey2vt)/srvr_ctrl(no_srvr_keys)/' "$work/xkb/symbols/pc"
 # Access by cookie, as xvfb-run gives it.
 export XAUTHORITY=$work/Xauthority
 xauth -q -f "$XAUTHORITY" add :0 . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2>/dev/null
+# A display number nobody uses: its lock (held on descriptor 9 until this script ends) is ours, and no
+# server's socket or lock file stands for it.
+locks=/tmp/.zorbix-x11-locks
+mkdir -p "$locks" && chmod 1777 "$locks" 2>/dev/null || true
+number=
+for n in $(seq 20 400); do
+  exec 9>>"$locks/$n" || continue
+  if flock -n 9; then
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+      number=$n
+      break
+    fi
+    flock -u 9
+  fi
+  exec 9>&-
+done
+if [ -z "$number" ]; then
+  echo "run_x11: no free display number" >&2
+  exit 1
+fi
 # ZB_X11_SCREEN gives another screen size (the sessions at a device pixel ratio of 2 want twice the pixels).
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${ZB_X11_SCREEN:-1280x800x24}" -nolisten tcp -xkbdir "$work/xkb" \
-  3>"$work/display" 2>"$work/server.log" &
+# With its number given, the server tries no other; -displayfd says when it is ready.
+Xvfb ":$number" -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${ZB_X11_SCREEN:-1280x800x24}" -nolisten tcp \
+  -xkbdir "$work/xkb" 3>"$work/display" 2>"$work/server.log" 9>&- &
 server=$!
 deadline=$((SECONDS + 60))
 until [ -s "$work/display" ] && grep -q . "$work/display"; do
