@@ -430,12 +430,21 @@ void THtmlEditor::ClearSelection() {
   Repaint();
 }
 
-void THtmlEditor::SelectAll() {
+std::pair<TTextElement*, TTextElement*> THtmlEditor::EditableEnds() const {
   TElement* body = Doc().BodyElement();
   TElement* root = body ? body : Doc().Root();
+  // A script's or a style's text is never a selection end: a position there reads as no position.
   TTextElement* first = Doc().FirstTextElement(root);
+  while (first && InRawText(first)) first = NextText(first);
   TTextElement* last = LastTextIn(root);
-  if (!first || !last) return;
+  while (last && InRawText(last)) last = PrevText(last, root);
+  return {first, last};
+}
+
+void THtmlEditor::SelectAll() {
+  const auto [first, last] = EditableEnds();
+  if (!first || !last || ComparePos(THtPosition{first, 1, false}, THtPosition{last, TextLen(last) + 1, false}) > 0)
+    return;
   FCaret = THtPosition{last, TextLen(last) + 1, false};
   FAnchor = THtPosition{first, 1, false};
   SetSelectionRange(FAnchor, FCaret);
@@ -519,11 +528,8 @@ bool THtmlEditor::PartiallyInSelection(const TElement* e) const {
 }
 
 bool THtmlEditor::AllSelected() const {
-  TElement* body = Doc().BodyElement();
-  TElement* root = body ? body : Doc().Root();
-  TTextElement* first = Doc().FirstTextElement(root);
-  TTextElement* last = LastTextIn(root);
-  if (!first) return true;
+  const auto [first, last] = EditableEnds();
+  if (!first || !last) return true;
   return HasSelection() && FSelStart.Element == first && FSelStart.Pos <= 1 && FSelEnd.Element == last &&
          FSelEnd.Pos >= TextLen(last) + 1;
 }

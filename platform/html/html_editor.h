@@ -240,6 +240,8 @@ class THtmlEditor : public TControl, public THtEditorInterface {
   };
 
   THtPosition Normalized(THtPosition p) const;
+  // The first and the last text a selection may end in (none when the document holds no such text).
+  std::pair<TTextElement*, TTextElement*> EditableEnds() const;
   bool IsLive(const TElement* e) const;
   void SetSelectionRange(const THtPosition& anchor, const THtPosition& focus);
   void CaretMoved();

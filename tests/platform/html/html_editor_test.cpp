@@ -548,6 +548,29 @@ class TWatchingEditor : public THtmlEditor {
 };
 }  // namespace
 
+TEST(HtmlEditor, SelectAllNeverEndsInAScriptOrAStyle) {
+  const struct {
+    const char* Html;
+    const char* Selected;  // nullptr: nothing is selected
+  } cases[] = {
+      {"<p>one</p><script>x()</script>", "one"},
+      {"<style>p{}</style><p>one</p><p>two</p>", "one\ntwo"},
+      {"<script>x()</script>", nullptr},
+  };
+  for (const auto& c : cases) {
+    TEditorFixture f(QString::fromLatin1(c.Html));
+    f.ed.SelectAll();
+    if (!c.Selected) {
+      EXPECT_FALSE(f.ed.HasSelection()) << c.Html;
+      continue;
+    }
+    ASSERT_TRUE(f.ed.HasSelection()) << c.Html;
+    EXPECT_TRUE(f.ed.SelStart().Element && f.ed.SelEnd().Element) << c.Html;
+    EXPECT_EQ(f.ed.SelectedText(), QString::fromLatin1(c.Selected)) << c.Html;
+    EXPECT_TRUE(f.ed.AllSelected()) << c.Html;
+  }
+}
+
 TEST(HtmlEditor, ElementsLeavingTheDocumentAreAnnouncedAndMayReplaceIt) {
   for (const bool replace : {false, true}) {
     TWatchingEditor ed;
