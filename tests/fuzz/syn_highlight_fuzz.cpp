@@ -35,9 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TSynExportOptions options;
     options.LineNumbers = (data[0] & 0x80) != 0;
     const QString html = SynExportHtml(*highlighter, lines, options);
-    static const QRegularExpression own(QStringLiteral("^</?(div|p|span)[ >]"));
+    // Matched in place: a cut copy could end inside a surrogate pair, which the matcher refuses to read.
+    static const QRegularExpression own(QStringLiteral("</?(div|p|span)[ >]"));
     for (qsizetype at = html.indexOf(QLatin1Char('<')); at >= 0; at = html.indexOf(QLatin1Char('<'), at + 1))
-      if (!own.match(html.mid(at, 7)).hasMatch()) Fault("markup of the code reached the HTML", html);
+      if (!own.match(html, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
+        Fault("markup of the code reached the HTML", html);
   } catch (const ESynHighlightError&) {
   }
   return 0;
