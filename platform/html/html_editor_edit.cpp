@@ -545,7 +545,9 @@ bool THtmlEditor::DeleteRange(THtPosition from, THtPosition to, bool deleteEmpty
     TElement* top = TopUnder(blockA, t1);
     int at = top ? top->IndexInParent() + 1 : blockA->ChildCount();
     for (TElement* n : run) MoveTo(n, blockA, at++);
-    for (TElement* b = blockB; b && !htedit::IsAncestorOf(b, blockA) && !IsContainer(b) && IsBlank(b);) {
+    // Blank blocks the second end leaves go, never one that holds the text the caret goes to.
+    for (TElement* b = blockB; b && !htedit::IsAncestorOf(b, blockA) && !htedit::IsAncestorOf(b, t1) && !IsContainer(b) &&
+                               IsBlank(b);) {
       TElement* up = b->Parent();
       Drop(b);
       b = up;
