@@ -152,6 +152,30 @@ class TPressCounter : public QObject {
   }
 };
 
+// A window with a button that opens a panel of one colour under it, wired as the owners of the editor's
+// panels do: the click on the button that closed the panel does not reopen it.
+struct TPopupRig {
+  static constexpr QRgb kColour = qRgb(0x1E, 0xA0, 0x50);
+  QWidget Host;
+  QToolButton* Button;
+  QWidget Content;
+  TPopupPanel Panel;
+
+  TPopupRig() : Button(new QToolButton(&Host)), Panel(&Host) {
+    Button->setText(QStringLiteral("Open"));
+    Button->setGeometry(300, 200, 90, 30);
+    Content.setAutoFillBackground(true);
+    QPalette palette = Content.palette();
+    palette.setColor(QPalette::Window, QColor(kColour));
+    Content.setPalette(palette);
+    Content.resize(220, 140);
+    QObject::connect(Button, &QToolButton::clicked, &Panel, [this] {
+      if (!Panel.IsOpen() && Panel.TakeClosedByDeactivation()) return;
+      Panel.Popup(&Content, Button);
+    });
+  }
+};
+
 // The output at another scale while it lives.
 class TOutputScale {
  public:
@@ -235,54 +259,38 @@ TEST_F(MainWindowWayland, AClickOnTheFileMenu_Should_OpenItUnderItsTitle) {
 
 // A popup panel opened by a click on its button shows right under the button, as the compositor places it.
 TEST_F(MainWindowWayland, APopupPanel_Should_OpenUnderItsButton) {
-  const QRgb colour = qRgb(0x1E, 0xA0, 0x50);
-  QWidget host;
-  host.setWindowTitle(QStringLiteral("Popup host"));
-  auto* button = new QToolButton(&host);
-  button->setText(QStringLiteral("Open"));
-  button->setGeometry(300, 200, 90, 30);
-  QWidget content;
-  content.setAutoFillBackground(true);
-  QPalette palette = content.palette();
-  palette.setColor(QPalette::Window, QColor(colour));
-  content.setPalette(palette);
-  content.resize(220, 140);
-  TPopupPanel panel(&host);
-  // As the owners of the editor's panels do: the click on the button that closed the panel does not reopen it.
-  QObject::connect(button, &QToolButton::clicked, &panel, [&] {
-    if (!panel.IsOpen() && panel.TakeClosedByDeactivation()) return;
-    panel.Popup(&content, button);
-  });
-  TPressCounter presses(host);
-  host.show();
-  ASSERT_TRUE(WaitExposedFor(host, 300));
+  TPopupRig rig;
+  rig.Host.setWindowTitle(QStringLiteral("Popup host"));
+  TPressCounter presses(rig.Host);
+  rig.Host.show();
+  ASSERT_TRUE(WaitExposedFor(rig.Host, 300));
   std::optional<QPoint> origin;
-  ASSERT_TRUE(WaitUntil([&] { return (origin = WindowOrigin(host.windowTitle())).has_value(); }));
-  ASSERT_TRUE(Click(*origin + button->geometry().center()));
-  ASSERT_TRUE(WaitUntil([&] { return panel.isVisible() && panel.windowHandle() && panel.windowHandle()->isExposed(); }))
+  ASSERT_TRUE(WaitUntil([&] { return (origin = WindowOrigin(rig.Host.windowTitle())).has_value(); }));
+  ASSERT_TRUE(Click(*origin + rig.Button->geometry().center()));
+  ASSERT_TRUE(WaitUntil([&] { return rig.Panel.isVisible() && rig.Panel.windowHandle() && rig.Panel.windowHandle()->isExposed(); }))
       << "the panel did not open";
   // The compositor shows it once it drew its frame: the panel's colour on the screen.
-  const double scale = host.devicePixelRatioF();
+  const double scale = rig.Host.devicePixelRatioF();
   QRect box;
-  ASSERT_TRUE(WaitUntil([&] { return !(box = ColourBox(Screenshot(QStringLiteral("3_popup_panel")), colour)).isEmpty(); }))
+  ASSERT_TRUE(WaitUntil([&] { return !(box = ColourBox(Screenshot(QStringLiteral("3_popup_panel")), TPopupRig::kColour)).isEmpty(); }))
       << "the panel's colour is nowhere on the screen";
-  const QPoint under = (*origin + button->geometry().bottomLeft() + QPoint(0, 1)) * scale;
+  const QPoint under = (*origin + rig.Button->geometry().bottomLeft() + QPoint(0, 1)) * scale;
   EXPECT_LE((box.topLeft() - under).manhattanLength(), 2 * scale)
       << "the panel shows at " << box.x() << "," << box.y() << ", the button's bottom left is at " << under.x() << ","
       << under.y();
-  EXPECT_EQ(box.size(), content.size() * scale);
+  EXPECT_EQ(box.size(), rig.Content.size() * scale);
   // A click beside it closes it.
   ASSERT_TRUE(Click(*origin + QPoint(40, 40)));
-  EXPECT_TRUE(WaitUntil([&] { return !panel.isVisible(); })) << "a click elsewhere did not close the panel";
+  EXPECT_TRUE(WaitUntil([&] { return !rig.Panel.isVisible(); })) << "a click elsewhere did not close the panel";
   // A click on its button while it is open closes it for good: a later click elsewhere finds it closed.
-  ASSERT_TRUE(Click(*origin + button->geometry().center()));
-  ASSERT_TRUE(WaitUntil([&] { return panel.isVisible(); }));
-  ASSERT_TRUE(Click(*origin + button->geometry().center()));
-  EXPECT_TRUE(WaitUntil([&] { return !panel.isVisible(); }));
+  ASSERT_TRUE(Click(*origin + rig.Button->geometry().center()));
+  ASSERT_TRUE(WaitUntil([&] { return rig.Panel.isVisible(); }));
+  ASSERT_TRUE(Click(*origin + rig.Button->geometry().center()));
+  EXPECT_TRUE(WaitUntil([&] { return !rig.Panel.isVisible(); }));
   const int before = presses.Count;
   ASSERT_TRUE(Click(*origin + QPoint(40, 40)));
   ASSERT_TRUE(WaitUntil([&] { return presses.Count > before; }));
-  EXPECT_FALSE(panel.isVisible()) << "the click on the button opened the panel again";
+  EXPECT_FALSE(rig.Panel.isVisible()) << "the click on the button opened the panel again";
 }
 
 // The portal's chooser answers a region: it opens as a new picture of that size, with nothing of the
@@ -360,32 +368,17 @@ TEST_F(MainWindowWayland, WithoutGlobalShortcuts_ThePreferences_Should_GiveTheCo
 // screen shows there is the panel.
 TEST(PopupPanelX11, APopupPanel_Should_OpenUnderItsButton) {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X11 display";
-  const QRgb colour = qRgb(0x1E, 0xA0, 0x50);
-  QWidget host;
-  host.setGeometry(120, 90, 640, 420);
-  auto* button = new QToolButton(&host);
-  button->setText(QStringLiteral("Open"));
-  button->setGeometry(300, 200, 90, 30);
-  QWidget content;
-  content.setAutoFillBackground(true);
-  QPalette palette = content.palette();
-  palette.setColor(QPalette::Window, QColor(colour));
-  content.setPalette(palette);
-  content.resize(220, 140);
-  TPopupPanel panel(&host);
-  QObject::connect(button, &QToolButton::clicked, &panel, [&] {
-    if (!panel.IsOpen() && panel.TakeClosedByDeactivation()) return;
-    panel.Popup(&content, button);
-  });
-  TPressCounter presses(host);
-  host.show();
-  ASSERT_TRUE(WaitExposedFor(host, 300));
-  panel.Popup(&content, button);
-  ASSERT_TRUE(WaitUntil([&] { return panel.windowHandle() && panel.windowHandle()->isExposed(); }));
-  const QPoint under = button->mapToGlobal(QPoint(0, button->height()));
+  TPopupRig rig;
+  rig.Host.setGeometry(120, 90, 640, 420);
+  TPressCounter presses(rig.Host);
+  rig.Host.show();
+  ASSERT_TRUE(WaitExposedFor(rig.Host, 300));
+  rig.Panel.Popup(&rig.Content, rig.Button);
+  ASSERT_TRUE(WaitUntil([&] { return rig.Panel.windowHandle() && rig.Panel.windowHandle()->isExposed(); }));
+  const QPoint under = rig.Button->mapToGlobal(QPoint(0, rig.Button->height()));
   QRect box;
   ASSERT_TRUE(WaitUntil([&] {
-    return (box = ColourBox(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), colour)).size() == content.size();
+    return (box = ColourBox(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), TPopupRig::kColour)).size() == rig.Content.size();
   })) << "the panel shows " << box.width() << " x " << box.height();
   EXPECT_EQ(box.topLeft(), under);
   // A click on its button closes it, and the click does not open it again.
@@ -394,12 +387,12 @@ TEST(PopupPanelX11, APopupPanel_Should_OpenUnderItsButton) {
                                                          QString::number(at.y()), QStringLiteral("click"),
                                                          QStringLiteral("1")}) == 0;
   };
-  ASSERT_TRUE(click(button->mapToGlobal(button->rect().center())));
-  ASSERT_TRUE(WaitUntil([&] { return !panel.isVisible(); })) << "a click on the button did not close the panel";
+  ASSERT_TRUE(click(rig.Button->mapToGlobal(rig.Button->rect().center())));
+  ASSERT_TRUE(WaitUntil([&] { return !rig.Panel.isVisible(); })) << "a click on the button did not close the panel";
   const int before = presses.Count;
-  ASSERT_TRUE(click(host.mapToGlobal(QPoint(40, 40))));
+  ASSERT_TRUE(click(rig.Host.mapToGlobal(QPoint(40, 40))));
   ASSERT_TRUE(WaitUntil([&] { return presses.Count > before; }));
-  EXPECT_FALSE(panel.isVisible()) << "the click on the button opened the panel again";
+  EXPECT_FALSE(rig.Panel.isVisible()) << "the click on the button opened the panel again";
 }
 
 }  // namespace
