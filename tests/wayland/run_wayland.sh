@@ -37,6 +37,9 @@ if [ "$(id -u)" -eq 0 ]; then
       id "$user" >/dev/null 2>&1 || skip "the compositor refuses root and no user \"$user\" can be made"
   fi
   command -v setpriv >/dev/null 2>&1 || skip "setpriv is missing: the session cannot leave root"
+  # A checkout inside a folder only root may enter (a fresh mktemp -d) is out of that user's reach.
+  setpriv --reuid="$user" --regid="$user" --clear-groups -- test -x "$0" -a -x "$1" 2>/dev/null ||
+    skip "user \"$user\" cannot reach $0 or $1: a folder above them is closed to others"
   # The user writes its screenshots into a folder of its own, copied over afterwards.
   out=$(mktemp -d)
   chown "$user:" "$out"
