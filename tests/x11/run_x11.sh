@@ -55,8 +55,10 @@ if [ -z "$number" ]; then
   exit 1
 fi
 # ZB_X11_SCREEN gives another screen size (the sessions at a device pixel ratio of 2 want twice the pixels).
-# With its number given, the server tries no other; -displayfd says when it is ready.
-Xvfb ":$number" -displayfd 3 -auth "$XAUTHORITY" -screen 0 "${ZB_X11_SCREEN:-1280x800x24}" -nolisten tcp \
+# With its number given, the server tries no other; -displayfd says when it is ready. Without -noreset
+# the server resets whenever its last client leaves, and a program connecting in that moment (a session
+# starting the editor again once everything else has quit) is dropped: "could not connect to display".
+Xvfb ":$number" -displayfd 3 -noreset -auth "$XAUTHORITY" -screen 0 "${ZB_X11_SCREEN:-1280x800x24}" -nolisten tcp \
   -xkbdir "$work/xkb" 3>"$work/display" 2>"$work/server.log" 9>&- &
 server=$!
 deadline=$((SECONDS + 60))
@@ -79,4 +81,11 @@ mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 status=0
 "${net[@]}" "$@" || status=$?
+if [ $status -ne 0 ]; then
+  # What the display looked like when the program failed: a server gone or a socket gone tell apart.
+  if kill -0 "$server" 2>/dev/null; then echo "run_x11: the server of $display still runs" >&2
+  else echo "run_x11: the server of $display has ended" >&2; fi
+  [ -S "/tmp/.X11-unix/X$number" ] || echo "run_x11: the socket /tmp/.X11-unix/X$number is gone" >&2
+  if [ -s "$work/server.log" ]; then echo "--- server log" >&2; tail -n 40 "$work/server.log" >&2; fi
+fi
 exit $status
