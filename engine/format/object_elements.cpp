@@ -29,6 +29,9 @@ using TFramePosition = TVEKObject::TVEKFramePosition;
 constexpr Single kMaxStoredSize = 10000;
 constexpr Single kOversizeReplacement = 200;
 constexpr Single kDefaultSize = 100;
+// A stroke is at most 20 wide in the editor; one far wider is damage. Left as stored it would grow the
+// object past the stored-size bound, and the next read would cut the object down and rescale its points.
+constexpr Single kMaxStoredStroke = 1000;
 
 struct TCursorKeyword {
   TCursor Cursor;
@@ -93,7 +96,8 @@ void ReadStroke(const TObjectReadContext& ctx, const pugi::xml_node& e, TVEKObje
   obj.SetStrokeColorDefault(SameWordNoCase(color, "default"));
   s->SetColor(obj.StrokeColorDefault() ? set.Color : HexToAlphaColor(color));
   obj.SetStrokeWidthDefault(SameWordNoCase(XmlAttrValue(e, "stroke-width"), "default"));
-  s->SetThickness(XmlAttrSingle(e, "stroke-width", obj.StrokeWidthDefault() ? set.Thickness : 0));
+  const Single thickness = XmlAttrSingle(e, "stroke-width", obj.StrokeWidthDefault() ? set.Thickness : 0);
+  s->SetThickness(std::isfinite(thickness) ? std::clamp<Single>(thickness, 0, kMaxStoredStroke) : 0);
 }
 
 // Whether the UTF-8 name starts with "data-", letter case ignored.

@@ -147,6 +147,9 @@ class TVEKStepCallout : public TVEKCalloutShape {
   TPointF GetNewPointerPointPos() const override;
   // The arrays grow for any index (one at the maximum and above stays an unused (0, 0) entry).
   void SetPointerPoint(Integer Index, const TPointF& Value) override;
+  // Never on: the marker's size sets its number's size, so a marker that grew with its number would
+  // scale the number again without end.
+  void SetAutoSize(bool Value) override;
   // Square: a width change sets the height, else a height change the width; the font scales with it.
   bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                     Single& ALastHeight) override;

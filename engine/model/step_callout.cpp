@@ -220,6 +220,8 @@ void TVEKStepCallout::RebuildOutline() {
 
 // ---- Size, hit testing, painting, copying ----
 
+void TVEKStepCallout::SetAutoSize(bool) { TVEKCalloutShape::SetAutoSize(false); }
+
 bool TVEKStepCallout::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight,
                                    Single& ALastWidth, Single& ALastHeight) {
   const Single lastW = Width(), lastH = Height();

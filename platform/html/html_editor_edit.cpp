@@ -187,8 +187,19 @@ void THtmlEditor::Notify(TElement* e) {
 }
 
 // The caret's text node, made when the document has none: a paragraph at the end of the body.
+// A caret that an edit left in a script's or a style's text types beside that element instead.
 TTextElement* THtmlEditor::CaretText() {
-  if (TTextElement* t = AsText(FCaret.Element)) return t;
+  if (TTextElement* t = AsText(FCaret.Element)) {
+    if (!InRawText(t)) return t;
+    TElement* outer = t->Parent();
+    while (outer->Parent() && InRawText(outer)) outer = outer->Parent();
+    if (outer->Parent() && outer->Tag() != QLatin1String("head")) {
+      const int at = outer->IndexInParent() + (FCaret.Pos > 1 ? 1 : 0);
+      auto* beside = static_cast<TTextElement*>(outer->Parent()->InsertChild(at, std::make_unique<TTextElement>(QString())));
+      FCaret = THtPosition{beside, 1, false};
+      return beside;
+    }
+  }
   TElement* body = Doc().BodyElement();
   if (!body) {
     Doc().SetInnerHTML(QStringLiteral("<p></p>"));
@@ -241,10 +252,13 @@ void THtmlEditor::Tidy(TElement* block, bool deleteEmptyElements) {
         parent = up;
       }
     }
-    // An empty caret text beside other text gives way to it.
+    // An empty caret text beside other text gives way to it; never to a script's or a style's text,
+    // where what is typed next would become code.
     if (TTextElement* t = AsText(FCaret.Element); t && TextLen(t) == 0 && htedit::IsAncestorOf(block, t)) {
       TTextElement* prev = PrevText(t, block);
+      while (prev && InRawText(prev)) prev = PrevText(prev, block);
       TTextElement* next = NextText(t, block);
+      while (next && InRawText(next)) next = NextText(next, block);
       if (prev || next) {
         FCaret = prev ? THtPosition{prev, TextLen(prev) + 1, false} : THtPosition{next, 1, false};
         TElement* parent = t->Parent();
@@ -260,6 +274,7 @@ void THtmlEditor::Tidy(TElement* block, bool deleteEmptyElements) {
   MergeTexts(block, fix);
   if (IsBlank(block) && !IsContainer(block) && block->Kind() == THtNodeKind::Element) {
     TTextElement* t = LastTextIn(block);
+    while (t && InRawText(t)) t = PrevText(t, block);
     if (!t) t = static_cast<TTextElement*>(block->AddChild(std::make_unique<TTextElement>(QString())));
     t->SetText(QString(kNbsp));
     if (htedit::IsAncestorOf(block, FCaret.Element)) FCaret = THtPosition{t, 1, false};

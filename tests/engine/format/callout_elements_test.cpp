@@ -163,3 +163,39 @@ TEST_F(TCalloutElementFixture, AStepCalloutStoresItsFormAfterItsPointer) {
   TVEKCalloutShape* callout = NewCallout();
   EXPECT_EQ(Str(AttributeOf(WriteObjects(*canvas, {callout}), "calloutshape", "steptype")), "<missing>");
 }
+
+// A damaged stroke width far beyond any the editor gives made the callout grow past the stored-size bound
+// on reading; the next read then cut it down and scaled its pointers by thousands, pass after pass.
+TEST_F(TCalloutElementFixture, AnAbsurdStrokeWidthNeitherGrowsTheCalloutNorMovesItsPointers) {
+  const char* widths[] = {"200000", "1e30", "nan", "-5"};
+  for (const char* width : widths) {
+    SCOPED_TRACE(width);
+    Fresh();
+    const QByteArray element = QByteArray(R"e(<calloutshape width="200" height="100" stroke="solid" stroke-width=")e") +
+                               width + R"e(" pointers="point(300,50);point(100,190)"><rect/></calloutshape>)e";
+    auto* callout = ReadOne<TVEKCalloutShape>(element);
+    ASSERT_NE(callout, nullptr);
+    EXPECT_GE(callout->Stroke()->Thickness(), 0);
+    EXPECT_LE(callout->Stroke()->Thickness(), 1000);
+    QByteArray written = WriteObjects(*canvas, {callout});
+    for (int pass = 0; pass < 2; ++pass) {
+      Fresh();
+      ASSERT_TRUE(ReadObjects(written, *canvas));
+      const QByteArray again = WriteObjects(*canvas, TopLevel(*canvas));
+      EXPECT_EQ(again.toStdString(), written.toStdString()) << "pass " << pass;
+      written = again;
+    }
+    EXPECT_LT(AttributeOf(written, "calloutshape", "width").toDouble(), 10000);
+  }
+}
+
+// A step marker stored as growing with its text scaled its number to its new size, grew with the number
+// again, and so on until the stack ran out.
+TEST_F(TCalloutElementFixture, AStepCalloutNeverGrowsWithItsText) {
+  auto* step = ReadOne<TVEKStepCallout>(
+      R"e(<stepcallout width="40" height="40" stroke-width="2" valign="top" autosize="true"><text>&lt;p&gt;12&lt;/p&gt;</text></stepcallout>)e");
+  ASSERT_NE(step, nullptr);
+  EXPECT_FALSE(step->AutoSize());
+  EXPECT_FLOAT_EQ(step->Width(), step->Height());
+  EXPECT_EQ(Str(AttributeOf(WriteObjects(*canvas, {step}), "stepcallout", "autosize")), "<missing>");
+}

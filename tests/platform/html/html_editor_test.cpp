@@ -571,6 +571,35 @@ TEST(HtmlEditor, SelectAllNeverEndsInAScriptOrAStyle) {
   }
 }
 
+// Typing over all the text before a script left the caret in the script's text: a line break typed then
+// became an element inside the script, which the written HTML reads back as code.
+TEST(HtmlEditor, WhatIsTypedOverAllTheTextBeforeAScriptStaysOutOfIt) {
+  const struct {
+    const char* Name;
+    std::function<void(TEditorFixture&)> Edit;
+  } cases[] = {
+      {"line break", [](TEditorFixture& f) { f.Key(vk::Return, TShiftState::ssShift); }},
+      {"new paragraph", [](TEditorFixture& f) { f.Key(vk::Return); }},
+      {"typing", [](TEditorFixture& f) { f.Type(QStringLiteral("ab")); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditorFixture f(QStringLiteral("<p>one<span>two<script>x()</script></span></p>"));
+    f.ed.SelectAll();
+    c.Edit(f);
+    const QString html = f.Html();
+    EXPECT_TRUE(html.contains(QStringLiteral("<script>x()</script>"))) << html.toStdString();
+    THtDocument again;
+    again.SetInnerHTML(html);
+    QString before, after;
+    for (const TElement* n = f.ed.Doc().Root(); n; n = n->NextElement())
+      if (n->IsText()) before += static_cast<const TTextElement*>(n)->Text();
+    for (const TElement* n = again.Root(); n; n = n->NextElement())
+      if (n->IsText()) after += static_cast<const TTextElement*>(n)->Text();
+    EXPECT_EQ(after.toStdString(), before.toStdString()) << html.toStdString();
+  }
+}
+
 TEST(HtmlEditor, ElementsLeavingTheDocumentAreAnnouncedAndMayReplaceIt) {
   for (const bool replace : {false, true}) {
     TWatchingEditor ed;
