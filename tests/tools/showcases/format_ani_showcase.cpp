@@ -77,7 +77,7 @@ QWidget* MakePanel(const QString& name, K selected, std::vector<QWidget*>* popup
   if (popups) {
     // The group line, then its trigger menu once the window is placed.
     panel->lbAnimations->setCurrentRow(0);
-    QTimer::singleShot(100, panel, [panel] { panel->btnAniTrigger->click(); });
+    QTimer::singleShot(100, panel, [panel = panel] { panel->btnAniTrigger->click(); });
     popups->push_back(panel->popTrigger);
   }
   return window;

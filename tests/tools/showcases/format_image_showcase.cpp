@@ -90,7 +90,7 @@ QWidget* MakePanel(const QString& name, int page, std::vector<QWidget*>* popups 
     panel->InitEffects(view->Selector);
     if (popups) {
       // Opened once the window is placed, under the type button.
-      QTimer::singleShot(100, panel, [panel] {
+      QTimer::singleShot(100, panel, [panel = panel] {
         panel->OpenEffectTypeMenu(panel->btnEffectType, panel->btnEffectType->mapToGlobal(QPoint(0, panel->btnEffectType->height())));
       });
       popups->push_back(panel->popEffectType);

@@ -29,16 +29,16 @@ QWidget* MakePanel(const QString& name, const std::function<void(TfrmVIEW&)>& fi
   panel->Init(view);
   // The quick formats size their cells on a timer once the panel has its width: photographed before it fires,
   // they would keep the cells of a panel not laid out yet.
-  QTimer::singleShot(0, panel, [panel] { panel->QuickFormats()->tmrQuickformatTimer(); });
+  QTimer::singleShot(0, panel, [panel = panel] { panel->QuickFormats()->tmrQuickformatTimer(); });
   if (expand)
     for (TSectionHeading* h : {panel->lblFill, panel->lblOutline, panel->lblShadow, panel->lblLink}) panel->SectionClick(h);
   // Opened once the window is placed, so that the popup drops down under its button.
   if (popups && popup == 1) {
-    QTimer::singleShot(100, panel, [panel] { panel->btnFillDirection->click(); });
+    QTimer::singleShot(100, panel, [panel = panel] { panel->btnFillDirection->click(); });
     popups->push_back(panel->popDirection);
   }
   if (popups && popup == 2) {
-    QTimer::singleShot(100, panel, [panel] { panel->btnEndCap->click(); });
+    QTimer::singleShot(100, panel, [panel = panel] { panel->btnEndCap->click(); });
     popups->push_back(panel->popCaps);
   }
   return window;

@@ -54,10 +54,10 @@ QWidget* MakePanel(const QString& name, const std::function<void(TfrmVIEW&)>& fi
   panel->Init(view);
   // The quick formats size their cells on a timer once the panel has its width: photographed before it fires,
   // they would keep the cells of a panel not laid out yet.
-  QTimer::singleShot(0, panel, [panel] { panel->QuickFormats()->tmrQuickformatTimer(); });
+  QTimer::singleShot(0, panel, [panel = panel] { panel->QuickFormats()->tmrQuickformatTimer(); });
   if (popups) {
     // Opened once the window is placed, so that the list drops down under its button.
-    QTimer::singleShot(100, panel, [panel] { panel->btnTheme->click(); });
+    QTimer::singleShot(100, panel, [panel = panel] { panel->btnTheme->click(); });
     popups->push_back(gallery->PopupControl);
   }
   return window;
