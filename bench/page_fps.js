@@ -1,7 +1,7 @@
 // The player page's frame rate with many animated objects, in Debian's headless Chromium.
 //
 //   node bench/page_fps.js [--build build] [--counts 2000,500] [--runs 5] [--seconds 3]
-//                          [--compare GITREF] [--shots] [--width 1280] [--height 720]
+//                          [--compare GITREF] [--shots] [--trace] [--width 1280] [--height 720]
 //
 // For each count, build/bench/page_fps_project writes a project whose second frame holds that many shapes
 // with entry, move and emphasis steps, and build/bin/MurvelCmd exports it as a page. The page gets the
@@ -12,7 +12,9 @@
 // longest frame, the player's script time per frame (its animation-frame callbacks, timed in the page)
 // and the browser's style and layout time per frame (its performance metrics). The medians of the runs
 // come last. --shots first checks that the variants show the same pixels at moments of the animation, on
-// a clock the script moves. A benchmark: it prints figures and fails only when it cannot measure.
+// a clock the script moves; --trace adds a run of each variant that records the browser's trace and
+// prints where the renderer's main thread spends a frame. A benchmark: it prints figures and fails only
+// when it cannot measure.
 "use strict";
 const fs = require("node:fs");
 const os = require("node:os");
@@ -26,7 +28,7 @@ const SETTLE = 0.3;
 
 function options(argv) {
   const o = { build: path.join(ROOT, "build"), counts: [2000, 500], runs: 5, seconds: 3, compare: null, shots: false,
-    width: 1280, height: 720 };
+    trace: false, width: 1280, height: 720 };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i], v = () => {
       if (i + 1 >= argv.length) throw new Error(`${a} needs a value`);
@@ -38,6 +40,7 @@ function options(argv) {
     else if (a === "--seconds") o.seconds = Number(v());
     else if (a === "--compare") o.compare = v();
     else if (a === "--shots") o.shots = true;
+    else if (a === "--trace") o.trace = true;
     else if (a === "--width") o.width = Number(v());
     else if (a === "--height") o.height = Number(v());
     else throw new Error(`unknown option ${a} (see the head of bench/page_fps.js)`);
@@ -96,8 +99,27 @@ async function metrics(client) {
   return out;
 }
 
+// The renderer main thread's time per frame by trace event, each event without the events inside it.
+function mainThreadTime(trace, frames) {
+  const events = JSON.parse(trace.toString()).traceEvents || [];
+  const main = new Set();
+  for (const e of events) if (e.name === "thread_name" && e.args && e.args.name === "CrRendererMain") main.add(e.pid + ":" + e.tid);
+  const spans = events.filter((e) => e.ph === "X" && e.dur && main.has(e.pid + ":" + e.tid))
+    .sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const self = {}, open = [];
+  for (const e of spans) {
+    while (open.length && open[open.length - 1].ts + open[open.length - 1].dur <= e.ts) open.pop();
+    if (open.length) self[open[open.length - 1].name] -= e.dur;
+    self[e.name] = (self[e.name] || 0) + e.dur;
+    open.push(e);
+  }
+  return Object.entries(self).map(([name, us]) => ({ name, ms: us / 1000 / frames })).sort((a, b) => b.ms - a.ms);
+}
+
+const TRACE_CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink", "cc", "toplevel", "v8.execute"];
+
 // One run: the page's second frame played for o.seconds.
-async function play(browser, dir, o) {
+async function play(browser, dir, o, trace = false) {
   const server = await browserSupport.serve(dir);
   const page = await browser.newPage();
   const errors = [];
@@ -120,10 +142,12 @@ async function play(browser, dir, o) {
       return performance.now() - t0;
     });
     await sleep(SETTLE * 1000);
+    if (trace) await page.tracing.start({ categories: TRACE_CATEGORIES });
     const m0 = await metrics(client);
     const from = await page.evaluate(() => performance.now());
     await sleep((o.seconds - SETTLE) * 1000);
     const m1 = await metrics(client);
+    const traced = trace ? await page.tracing.stop() : null;
     const rec = await page.evaluate(() => window.__fps.stop());
     if (errors.length) throw new Error("the page failed: " + errors.join("; "));
     const stamps = rec.stamps.filter((t) => t >= from);
@@ -140,7 +164,8 @@ async function play(browser, dir, o) {
       scriptMs: script.reduce((a, b) => a + b, 0) / Math.max(1, script.length),
       styleMs: per("RecalcStyleDuration"),
       layoutMs: per("LayoutDuration"),
-      taskMs: per("TaskDuration")
+      taskMs: per("TaskDuration"),
+      mainThread: traced ? mainThreadTime(traced, frames) : null
     };
   } finally {
     await page.close();
@@ -218,6 +243,12 @@ async function main() {
           console.log(`  ${String(r + 1).padStart(3)}  ${variants[k].name.padEnd(10).slice(0, 10)}${f1(x.fps)}${f1(x.longest)}     ` +
             `${f1(x.startMs)}   ${f1(x.scriptMs)}   ${f1(x.styleMs)}    ${f1(x.layoutMs)}    ${f1(x.taskMs)}`);
         }
+      }
+      // Traced runs are slower: they come after the timed ones and count in no median.
+      for (const v of (o.trace ? variants : [])) {
+        const x = await play(browser, v.dir, o, true);
+        console.log(`  ${v.name}, traced (${x.fps.toFixed(1)} fps): the renderer's main thread per frame, in ms`);
+        for (const t of x.mainThread.slice(0, 8)) console.log(`    ${t.ms.toFixed(2).padStart(7)}  ${t.name}`);
       }
       variants.forEach((v, k) => {
         const m = (key) => median(results[k].map((x) => x[key]));

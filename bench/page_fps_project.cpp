@@ -1,8 +1,8 @@
 // page_fps_project OUT.zorbx [COUNT]: writes the project that bench/page_fps.js plays in the browser. Its
 // first frame is empty; its second holds COUNT shapes (2,000 unless given) that all animate at once when
 // the frame is reached, each with one step as an author sets it in the editor: entries (fade in, move in
-// from the left, grow), moves (move by) and emphasis (turn, scale by, opacity), over four seconds with small
-// delays and a few easings.
+// from the left, grow, a drawn outline), moves (move by) and emphasis (turn, scale by, opacity), over four
+// seconds with small delays and a few easings.
 
 #include "engine/format/project_writer.h"
 #include "engine/model/animation_item.h"
@@ -64,14 +64,15 @@ std::unique_ptr<TVEKCanvas> BuildProject(int count) {
     s->Stroke()->SetColor(0xFF202020);
     s->Stroke()->SetThickness(1);
     const TInterpolationType ease = kEases[i % 4];
-    switch (i % 7) {
+    switch (i % 8) {
       case 0: Animate(s, i, TAnimationKind::FadeIn, 0, 0, ease); break;
       case 1: Animate(s, i, TAnimationKind::MoveLeft, 0, 0, ease); break;
       case 2: Animate(s, i, TAnimationKind::Scale, 0, 0, ease); break;
       case 3: Animate(s, i, TAnimationKind::MoveBy, float(i % 40) - 20, float(i % 30) - 15, ease); break;
       case 4: Animate(s, i, TAnimationKind::Rotate, 0, 0, ease); break;
       case 5: Animate(s, i, TAnimationKind::ScaleBy, 1.5f, 0.5f, ease); break;
-      default: Animate(s, i, TAnimationKind::Opacity, 0.3f, 0, ease); break;
+      case 6: Animate(s, i, TAnimationKind::Opacity, 0.3f, 0, ease); break;
+      default: Animate(s, i, TAnimationKind::Stroke, 0, 0, ease); break;
     }
     s->Changed(s);
   }

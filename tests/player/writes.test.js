@@ -1,6 +1,6 @@
 "use strict";
-// The player's clock and what it writes per frame: many tasks ending at once, and style writes only
-// where a value moved.
+// The work of the player's frames: many tasks ending at once, style and text written only where a value
+// moved, and outlines measured before anything is written.
 const test = require("node:test");
 const assert = require("node:assert/strict");
 const { loadLibrary } = require("./support/page");
@@ -169,4 +169,63 @@ test("an object with several steps in a sequence is written once per frame", () 
   assert.ok(perFrame.slice(0, -1).every((n) => n === 2), perFrame.join(" "));
   assert.equal(el.style.transform, "translate(100px,0px) rotate(90deg)");
   assert.equal(el.style.opacity, "0.5");
+});
+
+test("a sequence reads the lengths of all its outlines before it writes a stroke", () => {
+  const { lib, document } = loadLibrary();
+  const log = [];
+  for (let i = 0; i < 3; i++) {
+    const el = document.createElement("div");
+    el.className = "mvlitem shape";
+    el.setAttribute("data-framein", "0,stroke,0,0,1,0,,false");
+    el.innerHTML = '<svg><path class="mvlsvgpath" d="M0 0 L100 0" style="stroke-width:2px"></path>' +
+      '<path class="mvlsvgpath" d="M0 0 L0 50" style="stroke-width:3px"></path></svg>';
+    document.body.appendChild(el);
+    for (const path of el.querySelectorAll("path")) {
+      // The browser measures from the laid-out page: a read after a write lays it out again.
+      path.getTotalLength = () => { log.push("read"); return 100; };
+      const style = path.style;
+      let p = Object.getPrototypeOf(style), d;
+      while (p && !(d = Object.getOwnPropertyDescriptor(p, "strokeWidth"))) p = Object.getPrototypeOf(p);
+      Object.defineProperty(style, "strokeWidth", {
+        configurable: true,
+        get() { return d.get.call(this); },
+        set(v) { log.push("write"); d.set.call(this, v); }
+      });
+    }
+  }
+  const seq = new lib.Time.Sequence(lib.Time.collect(document.body)[0].framein, {});
+  seq.prepare();
+  assert.deepEqual(log, [...Array(6).fill("read"), ...Array(6).fill("write")]);
+  for (const path of document.querySelectorAll("path")) assert.equal(path.style.strokeWidth, "0");
+  seq.finish();
+  assert.deepEqual(Array.from(document.querySelectorAll("path"), (p) => p.style.strokeWidth),
+    ["2px", "3px", "2px", "3px", "2px", "3px"]);
+});
+
+test("a count makes one number format and writes its text only when the number changes", () => {
+  const { window, lib, document, clock } = loadLibrary();
+  const el = document.createElement("div");
+  el.className = "mvlitem text";
+  el.setAttribute("data-framein", "0,counttext,0,10,1,0,,false");
+  el.innerHTML = "<p><b>0</b></p>";
+  document.body.appendChild(el);
+  const Format = window.Intl.NumberFormat;
+  let made = 0;
+  window.Intl.NumberFormat = function (...args) { made++; return new Format(...args); };
+  const observer = new window.MutationObserver(() => {});
+  observer.observe(el, { characterData: true, characterDataOldValue: true, subtree: true });
+  try {
+    const seq = new lib.Time.Sequence(lib.Time.collect(document.body)[0].framein, {});
+    seq.prepare();
+    seq.start(() => {});
+    clock.advance(1100);
+  } finally {
+    window.Intl.NumberFormat = Format;
+  }
+  const before = observer.takeRecords().map((r) => r.oldValue);
+  assert.equal(el.textContent, "10");
+  assert.ok(made <= 1, `${made} number formats`);
+  // Ten numbers after the markup's own 0, each written once: each write replaced the one before.
+  assert.deepEqual(before, ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"]);
 });
