@@ -101,7 +101,7 @@ async function metrics(client) {
 
 // The renderer main thread's time per frame by trace event, each event without the events inside it.
 function mainThreadTime(trace, frames) {
-  const events = JSON.parse(trace.toString()).traceEvents || [];
+  const events = JSON.parse(Buffer.from(trace).toString("utf8")).traceEvents || [];
   const main = new Set();
   for (const e of events) if (e.name === "thread_name" && e.args && e.args.name === "CrRendererMain") main.add(e.pid + ":" + e.tid);
   const spans = events.filter((e) => e.ph === "X" && e.dur && main.has(e.pid + ":" + e.tid))
