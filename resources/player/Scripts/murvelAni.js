@@ -8,8 +8,11 @@
   "use strict";
   var lib = window.murvelLib = window.murvelLib || /** @type {MurvelLib} */ ({});
 
+  // Tasks in the order they were added. A removed task is only marked dead and left in place; the list
+  // is compacted in one pass later, so that many tasks ending in one frame cost linear work.
   var tasks = [];
-  var scheduled = false;
+  var live = 0, dead = 0;
+  var scheduled = false, running = false;
 
   function now() {
     var p = window.performance;
@@ -22,18 +25,27 @@
   }
 
   function schedule() {
-    if (scheduled || !tasks.length) return;
+    if (scheduled || !live) return;
     scheduled = true;
     request(frame);
+  }
+
+  function compact() {
+    if (!dead) return;
+    var n = 0;
+    for (var i = 0; i < tasks.length; i++) if (!tasks[i].dead) tasks[n++] = tasks[i];
+    tasks.length = n;
+    dead = 0;
   }
 
   function frame() {
     scheduled = false;
     var t = now();
     // Tasks added while this frame runs wait for the next one; they already had their first tick.
-    var list = tasks.slice();
-    for (var i = 0; i < list.length; i++) {
-      var task = list[i];
+    var count = tasks.length;
+    running = true;
+    for (var i = 0; i < count; i++) {
+      var task = tasks[i];
       if (task.dead) continue;
       var more;
       try {
@@ -44,19 +56,30 @@
       }
       if (more === false) remove(task);
     }
+    running = false;
+    compact();
     schedule();
   }
 
   function remove(task) {
+    if (task.dead !== false) return;
     task.dead = true;
-    var i = tasks.indexOf(task);
-    if (i >= 0) tasks.splice(i, 1);
+    live--;
+    dead++;
   }
 
   // A task is an object with tick(seconds) that returns false when it is done. Its first tick runs at
   // once, so that a start state is on the page before the next paint.
   function add(task) {
+    // A task stands in the list once: one that runs already goes on as it is, one that ended leaves its
+    // old place first (in the running frame, where the list must keep its order, for a placeholder).
+    if (task.dead === false) return task;
+    if (task.dead === true) {
+      if (!running) compact();
+      else for (var i = 0; i < tasks.length; i++) if (tasks[i] === task) tasks[i] = { dead: true, tick: null };
+    }
     task.dead = false;
+    live++;
     tasks.push(task);
     if (task.tick(now()) === false) remove(task);
     else schedule();

@@ -20,7 +20,7 @@
 
   // Short, locale-free numbers for style text; four decimals unless asked for more.
   function fmt(v, digits) {
-    var f = Math.pow(10, digits || 4);
+    var f = digits ? Math.pow(10, digits) : 10000;
     var r = Math.round(v * f) / f;
     return r === 0 ? "0" : String(r);
   }
@@ -42,6 +42,12 @@
         opacity: style.opacity,
         visibility: style.visibility,
         display: style.display
+      },
+      // What the element's style holds of the four, as last written here, and the numbers the
+      // transform and the opacity were made from (none yet).
+      written: {
+        transform: style.transform, opacity: style.opacity, visibility: style.visibility, display: style.display,
+        tx: NaN, ty: NaN, sx: NaN, sy: NaN, r: NaN, o: NaN
       },
       restorers: {}
     };
@@ -66,22 +72,34 @@
   function same(a, b) { return Math.abs(a - b) < 1e-6; }
 
   function transformText(st) {
-    var parts = [];
-    if (!same(st.tx, 0) || !same(st.ty, 0)) parts.push("translate(" + fmt(st.tx) + "px," + fmt(st.ty) + "px)");
-    if (!same(st.sx, 1) || !same(st.sy, 1)) parts.push("scale(" + fmt(st.sx) + "," + fmt(st.sy) + ")");
-    if (!same(st.r, 0)) parts.push("rotate(" + fmt(st.r) + "deg)");
-    return parts.join(" ");
+    var text = "";
+    if (!same(st.tx, 0) || !same(st.ty, 0)) text = "translate(" + fmt(st.tx) + "px," + fmt(st.ty) + "px)";
+    if (!same(st.sx, 1) || !same(st.sy, 1)) text += (text ? " " : "") + "scale(" + fmt(st.sx) + "," + fmt(st.sy) + ")";
+    if (!same(st.r, 0)) text += (text ? " " : "") + "rotate(" + fmt(st.r) + "deg)";
+    return text;
   }
 
+  // Each value is written only when it differs from what this state last wrote: a style write costs the
+  // browser a parse even when nothing changes. The transform text is made again only when its numbers moved.
   function apply(st) {
-    var style = st.el.style;
-    var untouched = st.baseHasScale && same(st.tx, 0) && same(st.ty, 0) && same(st.sx, st.scale) &&
-      same(st.sy, st.scale) && same(st.r, st.rotate);
-    style.transform = untouched ? st.base.transform : transformText(st);
-    style.opacity = same(st.o, st.opacity) ? st.base.opacity : fmt(Math.max(0, Math.min(1, st.o)));
+    var style = st.el.style, w = st.written;
+    if (st.tx !== w.tx || st.ty !== w.ty || st.sx !== w.sx || st.sy !== w.sy || st.r !== w.r) {
+      w.tx = st.tx; w.ty = st.ty; w.sx = st.sx; w.sy = st.sy; w.r = st.r;
+      var untouched = st.baseHasScale && same(st.tx, 0) && same(st.ty, 0) && same(st.sx, st.scale) &&
+        same(st.sy, st.scale) && same(st.r, st.rotate);
+      var transform = untouched ? st.base.transform : transformText(st);
+      if (transform !== w.transform) style.transform = w.transform = transform;
+    }
+    if (st.o !== w.o) {
+      w.o = st.o;
+      var opacity = same(st.o, st.opacity) ? st.base.opacity : fmt(Math.max(0, Math.min(1, st.o)));
+      if (opacity !== w.opacity) style.opacity = w.opacity = opacity;
+    }
     // A step that showed the element overrides a markup that hides it.
-    style.visibility = st.hidden ? "hidden" : st.shown && st.base.visibility === "hidden" ? "visible" : st.base.visibility;
-    style.display = st.display === null ? st.base.display : st.display;
+    var visibility = st.hidden ? "hidden" : st.shown && st.base.visibility === "hidden" ? "visible" : st.base.visibility;
+    if (visibility !== w.visibility) style.visibility = w.visibility = visibility;
+    var display = st.display === null ? st.base.display : st.display;
+    if (display !== w.display) style.display = w.display = display;
   }
 
   // Everything that steps changed goes back to the markup: state, texts and strokes.

@@ -125,8 +125,15 @@
   }
 
   var draw = {
+    // The outlines and their lengths, read before the sequence writes anything.
+    measure: function (item) {
+      var paths = targets(item.el);
+      item.data.measured = { paths: paths, caps: endCaps(item.el), lengths: paths.map(length) };
+    },
     prepare: function (item) {
-      var paths = targets(item.el), caps = endCaps(item.el), saved = [];
+      if (!item.data.measured) draw.measure(item);
+      var m = item.data.measured;
+      var paths = m.paths, caps = m.caps, saved = [];
       var list = paths.concat(caps);
       for (var i = 0; i < list.length; i++) {
         var s = list[i].style;
@@ -143,7 +150,7 @@
       });
       item.data.paths = [];
       for (var j = 0; j < paths.length; j++) {
-        item.data.paths.push({ node: paths[j], length: length(paths[j]), width: paths[j].style.strokeWidth });
+        item.data.paths.push({ node: paths[j], length: m.lengths[j], width: paths[j].style.strokeWidth });
         paths[j].style.strokeWidth = "0";
       }
       item.data.caps = caps;

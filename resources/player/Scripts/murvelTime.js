@@ -75,10 +75,14 @@
     return null;
   }
 
+  // One formatter for the page: making one costs far more than a number it formats.
+  var countFormat = null;
+
   function formatCount(v) {
     var n = Math.round(v);
     try {
-      return new Intl.NumberFormat(undefined, { maximumFractionDigits: 0 }).format(n);
+      if (!countFormat) countFormat = new Intl.NumberFormat(undefined, { maximumFractionDigits: 0 });
+      return countFormat.format(n);
     } catch (e) {
       return String(n);
     }
@@ -101,7 +105,12 @@
       if (!first && /\S/.test(nodes[i].data)) first = nodes[i];
     }
     first = first || nodes[0];
-    for (var j = 0; j < nodes.length; j++) nodes[j].data = nodes[j] === first ? formatCount(v) : "";
+    // A text that stays is not written again: the browser would lay it out anew.
+    var text = formatCount(v);
+    for (var j = 0; j < nodes.length; j++) {
+      var want = nodes[j] === first ? text : "";
+      if (nodes[j].data !== want) nodes[j].data = want;
+    }
   }
 
   function saveTexts(st, nodes) {
@@ -457,13 +466,19 @@
     this.done = false;
   }
 
-  // Every step takes its start state.
+  // Every step takes its start state. What steps measure in the page is read first, before any step
+  // writes: each read after a write would make the browser lay the page out again.
   Sequence.prototype.prepare = function () {
-    for (var i = 0; i < this.items.length; i++) {
-      var item = this.items[i];
+    var items = this.items, i, item;
+    for (i = 0; i < items.length; i++) {
+      item = items[i];
       item.st = Css.state(item.el);
       item.data = {};
       item.begun = item.ended = false;
+      if (item.kind.measure) item.kind.measure(item);
+    }
+    for (i = 0; i < items.length; i++) {
+      item = items[i];
       if (shows(item)) item.st.hidden = true;
       if (item.kind.prepare) item.kind.prepare(item);
     }

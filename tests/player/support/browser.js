@@ -123,4 +123,4 @@ async function open(browser, dir, file, width, height, { disk = false, init = nu
   };
 }
 
-module.exports = { launch, open, CHROMIUM, SHOTS };
+module.exports = { launch, open, serve, CLOCK, CHROMIUM, SHOTS };
