@@ -167,6 +167,19 @@ void BM_GaussianBlur(benchmark::State& state) {
 }
 BENCHMARK(BM_GaussianBlur)->Arg(15)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// A blur far wider than a narrow picture (a stored effect strength can ask for one): the work follows
+// the picture's pixels, not the blur's width.
+void BM_GaussianBlurNarrowPicture(benchmark::State& state) {
+  QImage img(4, 200000, QImage::Format_ARGB32_Premultiplied);
+  img.fill(qRgba(90, 40, 20, 200));
+  for (auto _ : state) {
+    Filters::GaussianBlur(img, 19000);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 4 * 200000);
+}
+BENCHMARK(BM_GaussianBlurNarrowPicture)->Unit(benchmark::kMillisecond);
+
 void BM_GaussianBlurVsReference(benchmark::State& state) {
   TBitmap original, b;
   FillPicture(original);

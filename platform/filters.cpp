@@ -260,9 +260,13 @@ class TLineBlur {
     I4* const ring0 = FRing->Data();
     I4* const ring1 = ring0 + size_t(FMask[0] + 1) * K;
     I4* const ring2 = ring1 + size_t(FMask[1] + 1) * K;
+    if (n <= 0) return;
     I4 acc0[K] = {}, acc1[K] = {}, acc2[K] = {}, item[K];
-    // Box s produces item x once box s - 1 (or the source) has produced item x + r + 1.
-    const int lag0 = FRadii[0] + 1, lag1 = FRadii[1] + 1, lag2 = FRadii[2] + 1;
+    // Box s produces item x once box s - 1 (or the source) has produced item x + r + 1, or the last
+    // item, past which a window reads only copies of it: a line shorter than the window then costs its
+    // own length, not the window's.
+    const int lag0 = std::min(FRadii[0] + 1, n - 1), lag1 = std::min(FRadii[1] + 1, n - 1),
+              lag2 = std::min(FRadii[2] + 1, n - 1);
     auto into = [](I4* ring, int mask, int x, float scale) {
       return [=](const I4* acc) {
         I4* dst = ring + size_t(x & mask) * K;
