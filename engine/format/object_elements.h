@@ -14,6 +14,7 @@
 #include "platform/string_list.h"
 #include "platform/types.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QString>
@@ -171,6 +172,9 @@ class TObjectElementReader {
   Integer FFramesRead = 0;
   TNameConversions FNameConversions;
   TArchiveEntries* FEntries = nullptr;
+  // The last text SharedText made, with the bytes it was made of.
+  QByteArray FSharedTextBytes;
+  QString FSharedText;
   // A deque: the groups of one class stay where they are while those of another are added.
   std::deque<std::pair<const std::type_info*, std::vector<const TObjectElementGroup*>>> FGroupsByClass;
 };

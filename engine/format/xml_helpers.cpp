@@ -293,6 +293,16 @@ QString XmlText(const pugi::xml_node& element) {
   return QString::fromUtf8(utf8);
 }
 
+const char* XmlSingleText(const pugi::xml_node& element) {
+  const char* text = nullptr;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (IsText(c)) {
+      if (text) return nullptr;
+      text = c.value();
+    }
+  return text;
+}
+
 QByteArray XmlBase64(const pugi::xml_node& element) {
   QByteArray text;
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())

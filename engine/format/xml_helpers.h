@@ -200,6 +200,9 @@ std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element);
 
 // The text of the element's text and CDATA children, joined in order (entities already replaced).
 QString XmlText(const pugi::xml_node& element);
+// The UTF-8 bytes of that text when the element has exactly one text or CDATA child (valid while the
+// document is); nullptr otherwise.
+const char* XmlSingleText(const pugi::xml_node& element);
 // The element's text read as Base64; blanks and line breaks between the characters are allowed, other
 // characters outside the alphabet are passed over.
 QByteArray XmlBase64(const pugi::xml_node& element);
