@@ -71,6 +71,7 @@ TEST(Component, NamesAreUniqueWithoutRegardToCase) {
   EXPECT_EQ(owner.FindComponent("SHAPE1"), a);
   EXPECT_THROW(b->SetName("shape1"), EComponentError);
   EXPECT_EQ(b->Name(), "");
+  EXPECT_EQ(owner.FindComponent("shape1"), a);
   a->SetName("SHAPE1");  // its own name in another case
   EXPECT_EQ(a->Name(), "SHAPE1");
   b->SetName("Shape2");
