@@ -553,3 +553,25 @@ TEST(FmxObject, ChildAddedDuringUpdateTakesOverAndGivesBackTheBracket) {
   root.EndUpdate();
   delete late;
 }
+
+TEST(Component, TagsReadBackAsSetAndEmptyUntilSet) {
+  TComponent c;
+  EXPECT_EQ(c.Tag(), 0);
+  EXPECT_EQ(c.TagString(), QString());
+  EXPECT_EQ(c.TagObject(), nullptr);
+  int target = 0;
+  c.SetTag(85);
+  c.SetTagString(QStringLiteral("note"));
+  c.SetTagObject(&target);
+  EXPECT_EQ(c.Tag(), 85);
+  EXPECT_EQ(c.TagString(), QStringLiteral("note"));
+  EXPECT_EQ(c.TagObject(), &target);
+  // Cleared again, each on its own.
+  c.SetTag(0);
+  EXPECT_EQ(c.Tag(), 0);
+  EXPECT_EQ(c.TagString(), QStringLiteral("note"));
+  c.SetTagString(QString());
+  c.SetTagObject(nullptr);
+  EXPECT_EQ(c.TagString(), QString());
+  EXPECT_EQ(c.TagObject(), nullptr);
+}
