@@ -12,6 +12,9 @@
 //   build/bench/glass_bench
 //   build/bench/glass_bench --benchmark_filter=/1000   (a quick smoke run)
 //   build/bench/glass_bench --write-project 8000 FILE.zorbx   (the project alone, for the compiler)
+//   build/bench/glass_bench --write-plain 16000 FILE.zorbx    (the plain shapes alone, for profiling)
+//   build/bench/glass_bench --cold-load FILE.zorbx            (one cold load; --cold-floor its floor)
+//   build/bench/glass_bench --resave IN.zorbx OUT.zorbx       (a project read and written again)
 
 #include "editor/editing/document_view.h"
 #include "editor/editing/selection.h"
@@ -434,10 +437,19 @@ int main(int argc, char** argv) {
     return ColdChild(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   }
   // The project of a size written to a file, for the outputs of the console compiler to be compared.
-  if (argc == 4 && std::string(argv[1]) == "--write-project") {
+  if (argc == 4 && (std::string(argv[1]) == "--write-project" || std::string(argv[1]) == "--write-plain")) {
     QGuiApplication app(argc, argv);
-    std::unique_ptr<TVEKCanvas> canvas = zbbench::BuildGlassProject(std::atoi(argv[2]));
+    std::unique_ptr<TVEKCanvas> canvas = std::string(argv[1]) == "--write-plain" ? BuildPlainProject(std::atoi(argv[2]))
+                                                                                 : zbbench::BuildGlassProject(std::atoi(argv[2]));
     TVEKWriter writer(canvas.get());
+    return writer.SaveToFile(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+  }
+  // A project read and written again, as a load leaves it, for comparing the loads of two builds.
+  if (argc == 4 && std::string(argv[1]) == "--resave") {
+    QGuiApplication app(argc, argv);
+    TVEKCanvas canvas(nullptr);
+    if (!Load(canvas, QString::fromLocal8Bit(argv[2]))) return 1;
+    TVEKWriter writer(&canvas);
     return writer.SaveToFile(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
   }
   QApplication app(argc, argv);

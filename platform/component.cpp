@@ -258,6 +258,15 @@ void TComponent::SetName(const QString& name) {
   if (!name.isEmpty() && !IsValidIdent(name))
     throw EComponentError(SInvalidComponentName(name));
   if (FOwner && !name.isEmpty()) {
+    if (FName.isEmpty()) {
+      // A first name (every object of a load gets one): one lookup finds the component that holds it or
+      // enters this one.
+      TComponent*& slot = FOwner->FNameIndex[TNameKey{name}];
+      if (slot && slot != this) throw EComponentError(SDuplicateComponentName(name));
+      slot = this;
+      FName = name;
+      return;
+    }
     TComponent* other = FOwner->FindComponent(name);
     if (other && other != this) throw EComponentError(SDuplicateComponentName(name));
   }

@@ -61,12 +61,18 @@ class TComponent {
   static bool IsValidIdent(const QString& name);
 
   // --- Tags --------------------------------------------------------------------------------------------
-  intptr_t Tag() const { return FTag; }
-  void SetTag(intptr_t tag) { FTag = tag; }
-  QString TagString() const { return FTagString; }
-  void SetTagString(const QString& s) { FTagString = s; }
-  void* TagObject() const { return FTagObject; }
-  void SetTagObject(void* o) { FTagObject = o; }
+  intptr_t Tag() const { return FTags ? FTags->Tag : 0; }
+  void SetTag(intptr_t tag) {
+    if (tag || FTags) Tags().Tag = tag;
+  }
+  QString TagString() const { return FTags ? FTags->TagString : QString(); }
+  void SetTagString(const QString& s) {
+    if (!s.isEmpty() || FTags) Tags().TagString = s;
+  }
+  void* TagObject() const { return FTags ? FTags->TagObject : nullptr; }
+  void SetTagObject(void* o) {
+    if (o || FTags) Tags().TagObject = o;
+  }
 
   // --- States ------------------------------------------------------------------------------------------
   bool IsLoading() const { return FLoading; }
@@ -130,9 +136,17 @@ class TComponent {
   mutable QHash<QString, TNumberHint> FNumberHints;
   std::vector<TComponent*> FFreeNotifies;
   QString FName;
-  intptr_t FTag = 0;
-  QString FTagString;
-  void* FTagObject = nullptr;
+  // The tags, which few components use, made when the first is set.
+  struct TTags {
+    intptr_t Tag = 0;
+    QString TagString;
+    void* TagObject = nullptr;
+  };
+  TTags& Tags() {
+    if (!FTags) FTags = std::make_unique<TTags>();
+    return *FTags;
+  }
+  std::unique_ptr<TTags> FTags;
   bool FLoading = false;
   bool FDestroying = false;
   bool FUpdatingState = false;

@@ -21,6 +21,7 @@
 #include "platform/fmx_object.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
+#include "platform/lazy_event.h"
 
 #include <functional>
 #include <vector>
@@ -360,24 +361,24 @@ class TControl : public TFmxObject {
   void SetHint(const QString& hint) { FHint = hint; }
 
   // --- Events --------------------------------------------------------------------------------------------
-  std::function<void(TControl* sender, TMouseButton button, TShiftState shift, float x, float y)> OnMouseDown;
-  std::function<void(TControl* sender, TShiftState shift, float x, float y)> OnMouseMove;
-  std::function<void(TControl* sender, TMouseButton button, TShiftState shift, float x, float y)> OnMouseUp;
-  std::function<void(TControl* sender, TShiftState shift, int wheelDelta, bool& handled)> OnMouseWheel;
-  std::function<void(TControl* sender)> OnClick;
-  std::function<void(TControl* sender)> OnMouseEnter;
-  std::function<void(TControl* sender)> OnMouseLeave;
-  std::function<void(TControl* sender, Word& key, QChar& keyChar, TShiftState shift)> OnKeyDown;
-  std::function<void(TControl* sender, Word& key, QChar& keyChar, TShiftState shift)> OnKeyUp;
-  std::function<void(TControl* sender, const TDragObject& data, const TPointF& point, TDragOperation& operation)>
+  TLazyEvent<void(TControl* sender, TMouseButton button, TShiftState shift, float x, float y)> OnMouseDown;
+  TLazyEvent<void(TControl* sender, TShiftState shift, float x, float y)> OnMouseMove;
+  TLazyEvent<void(TControl* sender, TMouseButton button, TShiftState shift, float x, float y)> OnMouseUp;
+  TLazyEvent<void(TControl* sender, TShiftState shift, int wheelDelta, bool& handled)> OnMouseWheel;
+  TLazyEvent<void(TControl* sender)> OnClick;
+  TLazyEvent<void(TControl* sender)> OnMouseEnter;
+  TLazyEvent<void(TControl* sender)> OnMouseLeave;
+  TLazyEvent<void(TControl* sender, Word& key, QChar& keyChar, TShiftState shift)> OnKeyDown;
+  TLazyEvent<void(TControl* sender, Word& key, QChar& keyChar, TShiftState shift)> OnKeyUp;
+  TLazyEvent<void(TControl* sender, const TDragObject& data, const TPointF& point, TDragOperation& operation)>
       OnDragOver;
-  std::function<void(TControl* sender, const TDragObject& data, const TPointF& point)> OnDragDrop;
-  std::function<void(TControl* sender)> OnDragLeave;
-  std::function<void(TControl* sender)> OnEnter;
-  std::function<void(TControl* sender)> OnExit;
-  std::function<void(TControl* sender)> OnResize;
-  std::function<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPainting;
-  std::function<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPaint;
+  TLazyEvent<void(TControl* sender, const TDragObject& data, const TPointF& point)> OnDragDrop;
+  TLazyEvent<void(TControl* sender)> OnDragLeave;
+  TLazyEvent<void(TControl* sender)> OnEnter;
+  TLazyEvent<void(TControl* sender)> OnExit;
+  TLazyEvent<void(TControl* sender)> OnResize;
+  TLazyEvent<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPainting;
+  TLazyEvent<void(TControl* sender, TCanvas* canvas, const TRectF& rect)> OnPaint;
 
   void Loaded() override;
 

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -136,6 +137,17 @@ const QImage* TArchiveEntries::Picture(const QString& AName, Integer Version) {
     }
   }
   return entry.Picture.isNull() ? nullptr : &entry.Picture;
+}
+
+QString TObjectReadContext::SharedText(const pugi::xml_node& Element) const {
+  const char* bytes = XmlSingleText(Element);
+  if (!bytes) return XmlText(Element);
+  const qsizetype n = qsizetype(std::strlen(bytes));
+  if (FReader.FSharedTextBytes.size() != n || std::memcmp(FReader.FSharedTextBytes.constData(), bytes, size_t(n)) != 0) {
+    FReader.FSharedTextBytes = QByteArray(bytes, n);
+    FReader.FSharedText = QString::fromUtf8(FReader.FSharedTextBytes);
+  }
+  return FReader.FSharedText;
 }
 
 std::unique_ptr<TMemoryStream> TObjectReadContext::ArchiveEntry(const QString& AName) const {

@@ -41,6 +41,9 @@ class TObjectReadContext {
   void NoteDamaged(const QString& AName, const QString& AReason) const;
   // Whether the reader shares its entries.
   bool Entries() const { return FReader.FEntries != nullptr; }
+  // The character content of an element (XmlText): one string for the same text of many elements, as
+  // the texts of shapes that were never written in mostly are.
+  QString SharedText(const pugi::xml_node& Element) const;
   // The bytes an element carries itself, as Base64 text in a "data" element below it (documents not
   // written by this program store pictures so); nullptr without one.
   static std::unique_ptr<TMemoryStream> EmbeddedData(const pugi::xml_node& Element);

@@ -313,7 +313,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
   const QString tag = QString::fromUtf8(Element.name());
   const QString id = XmlAttrText(Element, "id");
   const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? tag : id);
-  FObjectNameConversionList.SetValues(id.isEmpty() ? newName : id, newName);
+  FNameConversions.Set(id.isEmpty() ? newName : id, newName);
 
   TVEKObject* obj = nullptr;
   {

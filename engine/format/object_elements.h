@@ -10,9 +10,11 @@
 // for each load. TObjectElementWriter writes one object with everything below it. The class-specific
 // parts are the element groups of engine/format/object_element_groups.h.
 
+#include "engine/format/name_conversions.h"
 #include "platform/string_list.h"
 #include "platform/types.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QString>
@@ -143,8 +145,11 @@ class TObjectElementReader {
   Integer FramesRead() const { return FFramesRead; }
   void SetFramesRead(Integer Value) { FFramesRead = Value; }
   // One line per element read, stored name=given name (an element without "id": given name=given name).
-  TStringList& ObjectNameConversionList() { return FObjectNameConversionList; }
-  const TStringList& ObjectNameConversionList() const { return FObjectNameConversionList; }
+  TStringList& ObjectNameConversionList() { return FNameConversions.List(); }
+  const TStringList& ObjectNameConversionList() const { return FNameConversions.List(); }
+  // The same pairs, made into the list only when asked for it.
+  TNameConversions& NameConversions() { return FNameConversions; }
+  const TNameConversions& NameConversions() const { return FNameConversions; }
 
   // Reported for the elements of the canvas's own objects (10 to 80) and of its templates (80 to 100).
   TVEKProgressEvent OnProgress;
@@ -165,8 +170,11 @@ class TObjectElementReader {
   TReadProps FReadProps = kDefaultReadProps;
   TReadProps FReadDrops;
   Integer FFramesRead = 0;
-  TStringList FObjectNameConversionList;
+  TNameConversions FNameConversions;
   TArchiveEntries* FEntries = nullptr;
+  // The last text SharedText made, with the bytes it was made of.
+  QByteArray FSharedTextBytes;
+  QString FSharedText;
   // A deque: the groups of one class stay where they are while those of another are added.
   std::deque<std::pair<const std::type_info*, std::vector<const TObjectElementGroup*>>> FGroupsByClass;
 };

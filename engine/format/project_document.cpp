@@ -12,6 +12,7 @@
 #include "platform/string_list.h"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 namespace {
@@ -280,10 +281,12 @@ void WriteTextElement(pugi::xml_node root, const char* element, const char* id, 
 
 // ---- frames
 
-void ReadFrameElement(const pugi::xml_node& e, TVEKCanvas& canvas, const TStringList& names) {
+// Given: the name given to the object stored as id, if any.
+template <typename GivenName>
+void ReadFrameElement(const pugi::xml_node& e, TVEKCanvas& canvas, const GivenName& Given) {
   const QString id = Text(e, "id");
-  const Integer line = names.IndexOfName(id);
-  const QString name = line >= 0 ? names.ValueFromIndex(line) : id;
+  const std::optional<QString> given = Given(id);
+  const QString name = given ? *given : id;
   auto* obj = dynamic_cast<TVEKObject*>(canvas.FindComponent(name));
   if (!obj) return;
   TVEKObject* frame = obj;
@@ -445,12 +448,33 @@ void WriteFrameList(const pugi::xml_node& Root, const TVEKCanvas& Canvas, const 
   }
 }
 
-void ReadFrameList(const pugi::xml_node& Root, TVEKCanvas& Canvas, const TStringList& ObjectNameConversionList,
-                   TReadProps Props) {
+namespace {
+
+template <typename GivenName>
+void ReadFrames(const pugi::xml_node& Root, TVEKCanvas& Canvas, const GivenName& Given, TReadProps Props) {
   const pugi::xml_node frames = XmlFindElement(Root, "frames");
   if (!frames || Props.Contains(TReadProp::NoFrames)) return;
   for (const pugi::xml_node& f : XmlChildElements(frames)) {
-    ReadFrameElement(f, Canvas, ObjectNameConversionList);
+    ReadFrameElement(f, Canvas, Given);
     if (!Props.Contains(TReadProp::AllFrames)) break;
   }
+}
+
+}  // namespace
+
+void ReadFrameList(const pugi::xml_node& Root, TVEKCanvas& Canvas, const TStringList& ObjectNameConversionList,
+                   TReadProps Props) {
+  ReadFrames(
+      Root, Canvas,
+      [&](const QString& id) -> std::optional<QString> {
+        const Integer line = ObjectNameConversionList.IndexOfName(id);
+        if (line < 0) return std::nullopt;
+        return ObjectNameConversionList.ValueFromIndex(line);
+      },
+      Props);
+}
+
+void ReadFrameList(const pugi::xml_node& Root, TVEKCanvas& Canvas, const TNameConversions& NameConversions,
+                   TReadProps Props) {
+  ReadFrames(Root, Canvas, [&](const QString& id) { return NameConversions.Given(id); }, Props);
 }

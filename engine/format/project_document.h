@@ -102,3 +102,5 @@ void WriteFrameList(const pugi::xml_node& Root, const TVEKCanvas& Canvas, const 
 // size, scale and rotation.
 void ReadFrameList(const pugi::xml_node& Root, TVEKCanvas& Canvas, const TStringList& ObjectNameConversionList,
                    TReadProps Props);
+void ReadFrameList(const pugi::xml_node& Root, TVEKCanvas& Canvas, const TNameConversions& NameConversions,
+                   TReadProps Props);

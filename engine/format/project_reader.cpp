@@ -329,13 +329,8 @@ TVEKObject* TVEKReader::CreateObjectForElement(const QString& ElementName) const
 }
 
 // The element reader's findings join the reader's, whatever the read's outcome.
-void TVEKReader::TakeFindings(const TObjectElementReader& Elements) {
-  const TStringList& names = Elements.ObjectNameConversionList();
-  // The element reader's names are unique already, as SetValues keeps them: into an empty list its lines
-  // go as they are, without a lookup for each.
-  if (FObjectNameConversionList.Count() == 0) FObjectNameConversionList.AddStrings(names);
-  else
-    for (Integer i = 0; i < names.Count(); ++i) FObjectNameConversionList.SetValues(names.Names(i), names.ValueFromIndex(i));
+void TVEKReader::TakeFindings(TObjectElementReader& Elements) {
+  FNameConversions.Append(std::move(Elements.NameConversions()));
   FReadDrops = TReadProps::FromBits(FReadDrops.Bits() | Elements.ReadDrops().Bits());
   FFramesRead += Elements.FramesRead();
 }
@@ -349,7 +344,7 @@ bool TVEKReader::ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent) 
     elements.OnProgress = [this](TComponent*, Integer progress, bool& carryOn) { FOnProgress(this, progress, carryOn); };
   struct TFindings {
     TVEKReader& Reader;
-    const TObjectElementReader& Elements;
+    TObjectElementReader& Elements;
     ~TFindings() { Reader.TakeFindings(Elements); }
   } findings{*this, elements};
 
@@ -362,7 +357,7 @@ bool TVEKReader::ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent) 
   }
   if (!intoTemplates) {
     if (Load.Salvaged && !XmlFindElement(Load.Root, "frames") && !Load.CopyParent) FramesFromObjects(Canvas, FReadProps);
-    else ReadFrameList(Load.Root, Canvas, elements.ObjectNameConversionList(), FReadProps);
+    else ReadFrameList(Load.Root, Canvas, elements.NameConversions(), FReadProps);
   }
   return true;
 }
@@ -434,9 +429,9 @@ void TVEKReader::AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, I
       const QString old = c->Name();
       const QString renamed = NameFreeInBoth(canvas, Staged, old);
       c->SetName(renamed);
-      for (Integer i = 0; i < FObjectNameConversionList.Count(); ++i)
-        if (FObjectNameConversionList.ValueFromIndex(i).compare(old, Qt::CaseInsensitive) == 0)
-          FObjectNameConversionList.SetValueFromIndex(i, renamed);
+      TStringList& names = FNameConversions.List();
+      for (Integer i = 0; i < names.Count(); ++i)
+        if (names.ValueFromIndex(i).compare(old, Qt::CaseInsensitive) == 0) names.SetValueFromIndex(i, renamed);
     }
   }
   {

@@ -96,7 +96,7 @@ class TVEKReader : public TComponent {
   TVEKBase* ParentObject() const { return FParentObject; }
   void SetParentObject(TVEKBase* Value) { FParentObject = Value; }
   // One line per object element of every load, stored name=given name, for rewriting references.
-  const TStringList& ObjectNameConversionList() const { return FObjectNameConversionList; }
+  const TStringList& ObjectNameConversionList() const { return FNameConversions.List(); }
 
  private:
   struct TLoad;
@@ -104,7 +104,7 @@ class TVEKReader : public TComponent {
   bool ReadProject(TLoad& Load);
   bool ReadCopy(TLoad& Load);
   bool ReadObjects(TLoad& Load, TVEKCanvas& Canvas, TVEKBase* Parent);
-  void TakeFindings(const TObjectElementReader& Elements);
+  void TakeFindings(TObjectElementReader& Elements);
   // Puts Obj, sized W x H, into a new frame at (-W / 2, -H / 2) and sizes the canvas to it.
   void WrapInFirstFrame(TVEKObject& Obj, Single W, Single H);
   void AdoptDocument(TVEKCanvas& Staged, const pugi::xml_node& Root, Integer Version, bool ReplaceTemplates);
@@ -115,7 +115,7 @@ class TVEKReader : public TComponent {
   TReadProps FReadProps = kDefaultReadProps;
   TReadProps FReadDrops;
   Integer FFramesRead = 0;
-  TStringList FObjectNameConversionList;
+  TNameConversions FNameConversions;
   QString FLastError;
   bool FDamaged = false;
 };

@@ -54,11 +54,8 @@ void WriteOutline(pugi::xml_node e, const TVEKCustomShape& shape) {
 
 void ReadOutline(const pugi::xml_node& e, TVEKCustomShape& shape) {
   pugi::xml_node child;
-  for (const pugi::xml_node& c : XmlChildElements(e))
-    if (XmlNameIs(c, "rect") || XmlNameIs(c, "ellipse") || XmlNameIs(c, "path")) {
-      child = c;
-      break;
-    }
+  for (pugi::xml_node c = e.first_child(); c && !child; c = c.next_sibling())
+    if (XmlNameIs(c, "rect") || XmlNameIs(c, "ellipse") || XmlNameIs(c, "path")) child = c;
   if (!child) return;
   if (XmlNameIs(child, "rect")) {
     auto* rect = new TRectangle(&shape);

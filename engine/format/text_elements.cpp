@@ -49,7 +49,7 @@ void ReadText(TObjectReadContext& ctx, const pugi::xml_node& Element, TVEKObject
   shape.SetAutoSize(XmlAttrBool(Element, "autosize", false));
   // Documents of earlier versions kept the HTML in the object's own element.
   const pugi::xml_node text = XmlFindElement(Element, "text");
-  shape.SetHTML(XmlText(text ? text : Element));
+  shape.SetHTML(ctx.SharedText(text ? text : Element));
   if (ctx.ReadProps().Contains(TReadProp::AllObjectsPlainText)) shape.SetIsHTML(false);
   shape.StyleChanged(ctx.Canvas()->ColorScheme());
 }

@@ -15,23 +15,8 @@ namespace {
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-// A hash of the name that names differing only in letter case share: its length and four of its bytes
-// (the first two, the middle and the last), each with its 0x20 bit set. Attribute names of one element
-// differ there nearly always; names that share it are told apart by their bytes.
-struct TNameHash {
-  std::uint32_t Hash;
-  std::uint32_t Length;
-};
-
-TNameHash NameHashNoCase(const char* s) {
-  const std::size_t n = std::strlen(s);
-  if (n == 0) return {0, 0};
-  const auto at = [&](std::size_t i) { return std::uint32_t(std::uint8_t(s[i]) | 0x20); };
-  const std::uint32_t bytes = at(0) | (at(n > 1 ? 1 : 0) << 8) | (at(n / 2) << 16) | (at(n - 1) << 24);
-  std::uint32_t h = (bytes ^ (std::uint32_t(n) * 0x9E3779B1u)) * 0x85EBCA77u;
-  h ^= h >> 15;
-  return {h, std::uint32_t(n)};
-}
+using xml_detail::NameHashNoCase;
+using xml_detail::TNameHash;
 
 // Two names of n bytes each, letter case ignored; most are the very same bytes.
 bool SameNameNoCase(const char* a, const char* b, std::size_t n) {
@@ -179,8 +164,7 @@ const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element)
   return nullptr;
 }
 
-pugi::xml_attribute TXmlAttributeScope::Find(const char* name) const {
-  const TNameHash h = NameHashNoCase(name);
+pugi::xml_attribute TXmlAttributeScope::Find(const char* name, TNameHash h) const {
   for (size_t s = h.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
     const TEntry& e = FEntries[FSlots[s] - 1];
     if (e.Hash == h.Hash && e.Length == h.Length && SameNameNoCase(e.Name, name, h.Length))
@@ -189,34 +173,22 @@ pugi::xml_attribute TXmlAttributeScope::Find(const char* name) const {
   return pugi::xml_attribute();
 }
 
-pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
+pugi::xml_attribute xml_detail::FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash) {
   if (gAttributeScope && element)
-    if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->Find(name);
+    if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->Find(name, hash);
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
     if (SameNameNoCase(a.name(), name)) return a;
   return pugi::xml_attribute();
 }
 
-bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
+QString xml_detail::AttrText(const pugi::xml_attribute& a, const QString& def) { return a ? Utf8(a.value()) : def; }
 
-QString XmlAttrText(const pugi::xml_node& element, const char* name, const QString& def) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? Utf8(a.value()) : def;
-}
-
-const char* XmlAttrValue(const pugi::xml_node& element, const char* name) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? a.value() : nullptr;
-}
-
-double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
+double xml_detail::AttrFloat(const pugi::xml_attribute& a, double def) {
   double v = def;
   return a && TryStrToFloatC(a.value(), v) ? v : def;
 }
 
-Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
+Single xml_detail::AttrSingle(const pugi::xml_attribute& a, Single def) {
   if (!a) return def;
   // NaN never comes back from the parse, so the one test catches both ends of the range.
   double v = double(def);
@@ -224,20 +196,11 @@ Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def
   return std::fabs(v) <= double(FLT_MAX) ? Single(v) : def;
 }
 
-Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? StrToIntDef(Utf8(a.value()), def) : def;
-}
+Integer xml_detail::AttrInt(const pugi::xml_attribute& a, Integer def) { return a ? StrToIntDef(Utf8(a.value()), def) : def; }
 
-Int64 XmlAttrInt64(const pugi::xml_node& element, const char* name, Int64 def) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? StrToInt64Def(Utf8(a.value()), def) : def;
-}
+Int64 xml_detail::AttrInt64(const pugi::xml_attribute& a, Int64 def) { return a ? StrToInt64Def(Utf8(a.value()), def) : def; }
 
-bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? ParseBoolText(a.value(), def) : def;
-}
+bool xml_detail::AttrBool(const pugi::xml_attribute& a, bool def) { return a ? ParseBoolText(a.value(), def) : def; }
 
 namespace {
 thread_local TXmlElementIndex* gElementIndex = nullptr;
@@ -328,6 +291,16 @@ QString XmlText(const pugi::xml_node& element) {
   for (pugi::xml_node c = first; c; c = c.next_sibling())
     if (IsText(c)) utf8.append(c.value());
   return QString::fromUtf8(utf8);
+}
+
+const char* XmlSingleText(const pugi::xml_node& element) {
+  const char* text = nullptr;
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (IsText(c)) {
+      if (text) return nullptr;
+      text = c.value();
+    }
+  return text;
 }
 
 QByteArray XmlBase64(const pugi::xml_node& element) {

@@ -50,9 +50,44 @@ pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name);
 
 // ---- attributes
 
+namespace xml_detail {
+
+// A hash of the name that names differing only in letter case share: its length and four of its bytes
+// (the first two, the middle and the last), each with its 0x20 bit set. Attribute names of one element
+// differ there nearly always; names that share it are told apart by their bytes. Inline, so that the hash
+// of a name written in the code folds into a constant where the name is asked for.
+struct TNameHash {
+  std::uint32_t Hash;
+  std::uint32_t Length;
+};
+
+[[gnu::always_inline]] inline TNameHash NameHashNoCase(const char* s) {
+  const std::size_t n = __builtin_strlen(s);
+  if (n == 0) return {0, 0};
+  const auto at = [s](std::size_t i) { return std::uint32_t(std::uint8_t(s[i]) | 0x20); };
+  const std::uint32_t bytes = at(0) | (at(n > 1 ? 1 : 0) << 8) | (at(n / 2) << 16) | (at(n - 1) << 24);
+  std::uint32_t h = (bytes ^ (std::uint32_t(n) * 0x9E3779B1u)) * 0x85EBCA77u;
+  h ^= h >> 15;
+  return {h, std::uint32_t(n)};
+}
+
+// XmlAttribute with the name's hash known.
+pugi::xml_attribute FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash);
+// The readers below, of the attribute found (a null one gives def).
+QString AttrText(const pugi::xml_attribute& a, const QString& def);
+double AttrFloat(const pugi::xml_attribute& a, double def);
+Single AttrSingle(const pugi::xml_attribute& a, Single def);
+Integer AttrInt(const pugi::xml_attribute& a, Integer def);
+Int64 AttrInt64(const pugi::xml_attribute& a, Int64 def);
+bool AttrBool(const pugi::xml_attribute& a, bool def);
+
+}  // namespace xml_detail
+
 // The first attribute of that name; a null attribute when there is none.
-pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name);
-bool XmlHasAttribute(const pugi::xml_node& element, const char* name);
+[[gnu::always_inline]] inline pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
+  return xml_detail::FindAttribute(element, name, xml_detail::NameHashNoCase(name));
+}
+inline bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
 
 // While it lives, the attribute readers find the attributes of `element` in a table of their names made
 // once, instead of walking the attribute list for every name asked for. The element must keep its
@@ -68,7 +103,8 @@ class TXmlAttributeScope {
   // table (an element of more attributes than it takes).
   static const TXmlAttributeScope* For(const pugi::xml_node& element);
   // The first attribute of that name, as XmlAttribute finds it.
-  pugi::xml_attribute Find(const char* name) const;
+  pugi::xml_attribute Find(const char* name) const { return Find(name, xml_detail::NameHashNoCase(name)); }
+  pugi::xml_attribute Find(const char* name, xml_detail::TNameHash hash) const;
 
  private:
   struct TEntry {
@@ -91,20 +127,36 @@ class TXmlAttributeScope {
   TXmlAttributeScope* FOuter;
 };
 // The value as it stands.
-QString XmlAttrText(const pugi::xml_node& element, const char* name, const QString& def = QString());
+[[gnu::always_inline]] inline QString XmlAttrText(const pugi::xml_node& element, const char* name,
+                                                  const QString& def = QString()) {
+  return xml_detail::AttrText(XmlAttribute(element, name), def);
+}
 // The value's UTF-8 bytes as they stand in the document (valid while it is); nullptr when missing. For the
 // keywords, colours and flags that are compared or read in place rather than kept.
-const char* XmlAttrValue(const pugi::xml_node& element, const char* name);
+[[gnu::always_inline]] inline const char* XmlAttrValue(const pugi::xml_node& element, const char* name) {
+  const pugi::xml_attribute a = XmlAttribute(element, name);
+  return a ? a.value() : nullptr;
+}
 // A number with "." or "," as the decimal mark; def when missing, empty or no number.
-double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def);
+[[gnu::always_inline]] inline double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def) {
+  return xml_detail::AttrFloat(XmlAttribute(element, name), def);
+}
 // XmlAttrFloat for a 32-bit float: a number beyond its range gives def as well.
-Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def);
+[[gnu::always_inline]] inline Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def) {
+  return xml_detail::AttrSingle(XmlAttribute(element, name), def);
+}
 // A decimal integer (or "$" hexadecimal); def when missing, no integer or beyond 32 bits.
-Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def);
+[[gnu::always_inline]] inline Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def) {
+  return xml_detail::AttrInt(XmlAttribute(element, name), def);
+}
 // The same for 64 bits.
-Int64 XmlAttrInt64(const pugi::xml_node& element, const char* name, Int64 def);
+[[gnu::always_inline]] inline Int64 XmlAttrInt64(const pugi::xml_node& element, const char* name, Int64 def) {
+  return xml_detail::AttrInt64(XmlAttribute(element, name), def);
+}
 // The first character decides, in either case: 1, t, y are true; 0, f, n false; def otherwise.
-bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def);
+[[gnu::always_inline]] inline bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def) {
+  return xml_detail::AttrBool(XmlAttribute(element, name), def);
+}
 
 // ---- elements
 
@@ -148,6 +200,9 @@ std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element);
 
 // The text of the element's text and CDATA children, joined in order (entities already replaced).
 QString XmlText(const pugi::xml_node& element);
+// The UTF-8 bytes of that text when the element has exactly one text or CDATA child (valid while the
+// document is); nullptr otherwise.
+const char* XmlSingleText(const pugi::xml_node& element);
 // The element's text read as Base64; blanks and line breaks between the characters are allowed, other
 // characters outside the alphabet are passed over.
 QByteArray XmlBase64(const pugi::xml_node& element);

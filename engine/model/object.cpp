@@ -358,8 +358,13 @@ TVEKObject::TVEKFramePosition TVEKObject::GetFramePosition() const {
   return IsFrame() ? FFramePosition : TVEKFramePosition::Fit;
 }
 
+const QString& TVEKObject::NoText() {
+  static const QString none;
+  return none;
+}
+
 QString TVEKObject::GetFrameTitle() const {
-  if (!FFrameTitle.isEmpty()) return FFrameTitle;
+  if (!FrameTitleRaw().isEmpty()) return FrameTitleRaw();
   TVEKCanvas* canvas = GetBase();
   if (IsFrame() && canvas) {
     const int index = canvas->Frames().indexOf(const_cast<TVEKObject*>(this));
@@ -370,10 +375,7 @@ QString TVEKObject::GetFrameTitle() const {
 
 void TVEKObject::SetFrameTitle(const QString& Value) {
   // Accepting the proposed title keeps it automatic, so it follows the frame's position.
-  if (Value.isEmpty() || Value == GetFrameTitle())
-    FFrameTitle.clear();
-  else
-    FFrameTitle = Value;
+  SetFrameTitleRaw(Value.isEmpty() || Value == GetFrameTitle() ? QString() : Value);
 }
 
 // ---- Shadow ----

@@ -180,10 +180,10 @@ class TVEKObject : public TVEKBase {
   bool SizeProportional() const { return GetSizeProportional(); }
   bool IsContainer() const { return GetIsContainer(); }
 
-  const QString& ObjectType() const { return FObjectType; }
-  void SetObjectType(const QString& Value) { FObjectType = Value; }
-  const QString& OldName() const { return FOldName; }
-  void SetOldName(const QString& Value) { FOldName = Value; }
+  const QString& ObjectType() const { return TextOf(&TTexts::ObjectType); }
+  void SetObjectType(const QString& Value) { SetTextOf(&TTexts::ObjectType, Value); }
+  const QString& OldName() const { return TextOf(&TTexts::OldName); }
+  void SetOldName(const QString& Value) { SetTextOf(&TTexts::OldName, Value); }
   // While set, the stroke's kind and dash, its thickness, its colour follow the colour scheme.
   bool StrokeDefault() const { return FStrokeDefault; }
   void SetStrokeDefault(bool Value) { FStrokeDefault = Value; }
@@ -191,8 +191,8 @@ class TVEKObject : public TVEKBase {
   void SetStrokeWidthDefault(bool Value) { FStrokeWidthDefault = Value; }
   bool StrokeColorDefault() const { return FStrokeColorDefault; }
   void SetStrokeColorDefault(bool Value) { FStrokeColorDefault = Value; }
-  const QString& HtmlClasses() const { return FHtmlClasses; }
-  void SetHtmlClasses(const QString& Value) { FHtmlClasses = Value; }
+  const QString& HtmlClasses() const { return TextOf(&TTexts::HtmlClasses); }
+  void SetHtmlClasses(const QString& Value) { SetTextOf(&TTexts::HtmlClasses, Value); }
   // name=value lines written as "data-" attributes by the web export.
   TStringList* DataAttributes();
   const TStringList* DataAttributes() const;
@@ -211,23 +211,23 @@ class TVEKObject : public TVEKBase {
   TVEKFramePosition GetFramePosition() const;
   TVEKFramePosition FramePosition() const { return GetFramePosition(); }
   void SetFramePosition(TVEKFramePosition Value) { FFramePosition = Value; }
-  const QString& FrameNext() const { return FFrameNext; }
-  void SetFrameNext(const QString& Value) { FFrameNext = Value; }
+  const QString& FrameNext() const { return TextOf(&TTexts::FrameNext); }
+  void SetFrameNext(const QString& Value) { SetTextOf(&TTexts::FrameNext, Value); }
   // The stored title, else "Slide %d" for a frame of a canvas, else the name. Writing the text it reads
   // keeps the title automatic.
   QString GetFrameTitle() const;
   QString FrameTitle() const { return GetFrameTitle(); }
   void SetFrameTitle(const QString& Value);
-  const QString& FrameTitleRaw() const { return FFrameTitle; }
-  void SetFrameTitleRaw(const QString& Value) { FFrameTitle = Value; }
-  const QString& FrameNotes() const { return FFrameNotes; }
-  void SetFrameNotes(const QString& Value) { FFrameNotes = Value; }
-  const QString& Href() const { return FHref; }
-  void SetHref(const QString& Value) { FHref = Value; }
-  const QString& HrefTarget() const { return FHrefTarget; }
-  void SetHrefTarget(const QString& Value) { FHrefTarget = Value; }
-  const QString& HrefTitle() const { return FHrefTitle; }
-  void SetHrefTitle(const QString& Value) { FHrefTitle = Value; }
+  const QString& FrameTitleRaw() const { return TextOf(&TTexts::FrameTitle); }
+  void SetFrameTitleRaw(const QString& Value) { SetTextOf(&TTexts::FrameTitle, Value); }
+  const QString& FrameNotes() const { return TextOf(&TTexts::FrameNotes); }
+  void SetFrameNotes(const QString& Value) { SetTextOf(&TTexts::FrameNotes, Value); }
+  const QString& Href() const { return TextOf(&TTexts::Href); }
+  void SetHref(const QString& Value) { SetTextOf(&TTexts::Href, Value); }
+  const QString& HrefTarget() const { return TextOf(&TTexts::HrefTarget); }
+  void SetHrefTarget(const QString& Value) { SetTextOf(&TTexts::HrefTarget, Value); }
+  const QString& HrefTitle() const { return TextOf(&TTexts::HrefTitle); }
+  void SetHrefTitle(const QString& Value) { SetTextOf(&TTexts::HrefTitle, Value); }
   TCursor HrefCursor() const { return FHrefCursor; }
   void SetHrefCursor(TCursor Value) { FHrefCursor = Value; }
   bool HrefResumeAutoplay() const { return FHrefResumeAutoplay; }
@@ -349,15 +349,24 @@ class TVEKObject : public TVEKBase {
   QList<TVEKAnimationItem*> FAnimationStack;
 
  private:
-  QString FObjectType;
-  QString FOldName;
+  // Texts that most objects of a drawing leave empty, made when the first of them is set.
+  struct TTexts {
+    QString ObjectType, OldName, HtmlClasses, FrameNext, FrameTitle, FrameNotes, Href, HrefTarget, HrefTitle;
+  };
+  const QString& TextOf(QString TTexts::*Text) const { return FTexts ? (*FTexts).*Text : NoText(); }
+  void SetTextOf(QString TTexts::*Text, const QString& Value) {
+    if (!FTexts && Value.isEmpty()) return;
+    if (!FTexts) FTexts = std::make_unique<TTexts>();
+    (*FTexts).*Text = Value;
+  }
+  static const QString& NoText();
+  std::unique_ptr<TTexts> FTexts;
   bool FSelected = false;
   bool FEditing = false;
   std::unique_ptr<TVEKOutlineBrush> FStroke;
   bool FStrokeDefault = false;
   bool FStrokeWidthDefault = false;
   bool FStrokeColorDefault = false;
-  QString FHtmlClasses;
   // Made on the first call that may change it: most objects of a drawing have no data attributes.
   std::unique_ptr<TStringList> FDataAttributes;
   bool FAlignParent = false;
@@ -366,12 +375,6 @@ class TVEKObject : public TVEKBase {
   Single FFrameAnimationMultiplier = 1.0f;
   Single FFrameShowMultiplier = 1.0f;
   TVEKFramePosition FFramePosition = TVEKFramePosition::Fit;
-  QString FFrameNext;
-  QString FFrameTitle;
-  QString FFrameNotes;
-  QString FHref;
-  QString FHrefTarget;
-  QString FHrefTitle;
   TCursor FHrefCursor = 0;
   bool FHrefResumeAutoplay = false;
   bool FAnimating = false;

@@ -71,6 +71,7 @@ TEST(Component, NamesAreUniqueWithoutRegardToCase) {
   EXPECT_EQ(owner.FindComponent("SHAPE1"), a);
   EXPECT_THROW(b->SetName("shape1"), EComponentError);
   EXPECT_EQ(b->Name(), "");
+  EXPECT_EQ(owner.FindComponent("shape1"), a);
   a->SetName("SHAPE1");  // its own name in another case
   EXPECT_EQ(a->Name(), "SHAPE1");
   b->SetName("Shape2");
@@ -551,4 +552,26 @@ TEST(FmxObject, ChildAddedDuringUpdateTakesOverAndGivesBackTheBracket) {
   EXPECT_EQ(late->Finished, 2);
   root.EndUpdate();
   delete late;
+}
+
+TEST(Component, TagsReadBackAsSetAndEmptyUntilSet) {
+  TComponent c;
+  EXPECT_EQ(c.Tag(), 0);
+  EXPECT_EQ(c.TagString(), QString());
+  EXPECT_EQ(c.TagObject(), nullptr);
+  int target = 0;
+  c.SetTag(85);
+  c.SetTagString(QStringLiteral("note"));
+  c.SetTagObject(&target);
+  EXPECT_EQ(c.Tag(), 85);
+  EXPECT_EQ(c.TagString(), QStringLiteral("note"));
+  EXPECT_EQ(c.TagObject(), &target);
+  // Cleared again, each on its own.
+  c.SetTag(0);
+  EXPECT_EQ(c.Tag(), 0);
+  EXPECT_EQ(c.TagString(), QStringLiteral("note"));
+  c.SetTagString(QString());
+  c.SetTagObject(nullptr);
+  EXPECT_EQ(c.TagString(), QString());
+  EXPECT_EQ(c.TagObject(), nullptr);
 }

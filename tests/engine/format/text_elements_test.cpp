@@ -173,3 +173,23 @@ TEST_F(TTextElementFixture, AShapeReadBackShowsAsTheShapeItWasWrittenFrom) {
     EXPECT_EQ(Str(read->GetBodyHTML()), Str(source->GetBodyHTML()));
   }
 }
+
+// The shapes of a document mostly carry the same text: each shape still gets its own, whatever the
+// shape before it had.
+TEST_F(TTextElementFixture, EachShapeGetsItsOwnTextWhereManyShareOne) {
+  const char* texts[] = {"&lt;body&gt;&lt;p&gt;a&lt;/p&gt;&lt;/body&gt;", "&lt;body&gt;&lt;p&gt;a&lt;/p&gt;&lt;/body&gt;",
+                         "&lt;body&gt;&lt;p&gt;b&lt;/p&gt;&lt;/body&gt;",
+                         "&lt;body&gt;&lt;p&gt;a<![CDATA[b]]>&lt;/p&gt;&lt;/body&gt;",
+                         "&lt;body&gt;&lt;p&gt;ab&lt;/p&gt;&lt;/body&gt;", "", "&lt;body&gt;&lt;p&gt;a&lt;/p&gt;&lt;/body&gt;"};
+  const char* expected[] = {"a", "a", "b", "ab", "ab", "", "a"};
+  QByteArray elements;
+  for (const char* t : texts) elements += QByteArray("<shape><text>") + t + "</text></shape>";
+  ASSERT_TRUE(Read(ObjectsDocument(elements)));
+  const QList<TVEKObject*> shapes = TopLevel(*canvas);
+  ASSERT_EQ(shapes.size(), qsizetype(std::size(expected)));
+  for (qsizetype i = 0; i < shapes.size(); ++i) {
+    auto* shape = dynamic_cast<TVEKShape*>(shapes[i]);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(Str(shape->PlainText().trimmed()), expected[i]) << i;
+  }
+}
