@@ -91,7 +91,8 @@ TFlattenedPath::TFlattenedPath(const TPathData& path, float tolerance) {
         const double m = 6 * std::max(std::hypot(x0 - 2 * x1 + x2, y0 - 2 * y1 + y2),
                                       std::hypot(x1 - 2 * x2 + x3, y1 - 2 * y2 + y3));
         const double need = std::ceil(std::sqrt(m / (8 * tol)));
-        const int n = std::isfinite(need) ? std::clamp(int(need), 1, kMaxCurveSegments) : 1;
+        // Clamped as a double: a huge curve's count does not fit an int.
+        const int n = std::isfinite(need) ? int(std::clamp(need, 1.0, double(kMaxCurveSegments))) : 1;
         const double chord = Direction(x3 - x0, y3 - y0);
         auto tangent = [&](double t) {
           const double u = 1 - t;
