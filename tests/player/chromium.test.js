@@ -4,7 +4,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const { stage } = require("./support/page");
 const { singleFile } = require("./support/single");
-const { launch, open } = require("./support/browser");
+const { launchOrSkip, open } = require("./support/browser");
 const { decode, pixel, meanDifference } = require("./support/png");
 
 // The fixture's colours, and where frame 0 (400 x 300, shown at scale 1 in a window of its size) has them.
@@ -43,17 +43,8 @@ function inBox([x, y], { left, top, width, height, s = 1, r = 0 }, tolerance = 2
 }
 
 test("the player in Chromium", async (t) => {
-  let chromium;
-  try {
-    chromium = await launch();
-  } catch (e) {
-    if (!e.cannotStart) throw e;
-    // Only a browser that truly cannot start skips these tests; the message says why.
-    const why = "Chromium cannot start: " + e.message;
-    process.stderr.write(why + "\n");
-    t.skip(why);
-    return;
-  }
+  const chromium = await launchOrSkip(t);
+  if (!chromium) return;
   const opened = [];
   t.after(async () => {
     for (const p of opened) await p.close();

@@ -5,7 +5,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, open, SHOTS } = require("./support/browser");
+const { launchOrSkip, open, SHOTS } = require("./support/browser");
 const { decode, encode, pixel } = require("./support/png");
 const { FIXTURES, fixtureFolder, compare, differencePicture } = require("./support/compare");
 
@@ -36,16 +36,8 @@ function maskedBoxes(page, html) {
 
 test("fixture pages against the canvas's renders", async (t) => {
   const names = JSON.parse(fs.readFileSync(path.join(fixtureFolder("."), "fixtures.json"), "utf8"));
-  let chromium;
-  try {
-    chromium = await launch();
-  } catch (e) {
-    if (!e.cannotStart) throw e;
-    const why = "Chromium cannot start: " + e.message;
-    process.stderr.write(why + "\n");
-    t.skip(why);
-    return;
-  }
+  const chromium = await launchOrSkip(t);
+  if (!chromium) return;
   t.after(() => chromium.close());
 
   for (const name of names) {

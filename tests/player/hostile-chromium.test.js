@@ -6,7 +6,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, open } = require("./support/browser");
+const { launchOrSkip, open } = require("./support/browser");
 const { fixtureFolder } = require("./support/compare");
 
 // What every hostile part would call; the canvas's own script calls it with "sentinel".
@@ -15,16 +15,8 @@ const HOOK = `window.__zbCalls = []; window.zbHook = function (what) { window.__
 const calls = (p) => p.page.evaluate(() => window.__zbCalls);
 
 test("a page of hostile parts in Chromium", async (t) => {
-  let chromium;
-  try {
-    chromium = await launch();
-  } catch (e) {
-    if (!e.cannotStart) throw e;
-    const why = "Chromium cannot start: " + e.message;
-    process.stderr.write(why + "\n");
-    t.skip(why);
-    return;
-  }
+  const chromium = await launchOrSkip(t);
+  if (!chromium) return;
   t.after(() => chromium.close());
   const dir = fixtureFolder("hostile");
 

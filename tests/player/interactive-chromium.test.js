@@ -7,23 +7,11 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, open, SHOTS } = require("./support/browser");
+const { launchOrSkip, open, centre, activeFrame, SHOTS } = require("./support/browser");
 const { decode, encode } = require("./support/png");
 const { fixtureFolder, compare, differencePicture } = require("./support/compare");
 
 const NO_SKIN = "#mvlskin{display:none !important}";
-
-async function start(t) {
-  try {
-    return await launch();
-  } catch (e) {
-    if (!e.cannotStart) throw e;
-    const why = "Chromium cannot start: " + e.message;
-    process.stderr.write(why + "\n");
-    t.skip(why);
-    return null;
-  }
-}
 
 // The element's transform and opacity as the browser applies them.
 function look(page, id) {
@@ -36,20 +24,8 @@ function look(page, id) {
   }, id);
 }
 
-async function centre(page, id) {
-  return page.evaluate((id) => {
-    const r = document.getElementById(id).getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  }, id);
-}
-
-const activeFrame = (page) => page.evaluate(() => {
-  const t = document.querySelector("#mvlthumbs .mvlactive");
-  return t ? Number(t.id.replace("mvlthumb", "")) : null;
-});
-
 test("the interactive page in Chromium", async (t) => {
-  const chromium = await start(t);
+  const chromium = await launchOrSkip(t);
   if (!chromium) return;
   t.after(() => chromium.close());
   const dir = fixtureFolder("interactive");

@@ -5,7 +5,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, open, SHOTS } = require("./support/browser");
+const { launchOrSkip, open, SHOTS } = require("./support/browser");
 const { decode, encode } = require("./support/png");
 const { fixtureFolder, compare, differencePicture } = require("./support/compare");
 
@@ -15,16 +15,8 @@ const NO_SKIN = "#mvlskin{display:none !important}";
 test("the compiled sample in Chromium", async (t) => {
   const dir = fixtureFolder("sample");
   const { frames } = JSON.parse(fs.readFileSync(path.join(dir, "frames.json"), "utf8"));
-  let chromium;
-  try {
-    chromium = await launch();
-  } catch (e) {
-    if (!e.cannotStart) throw e;
-    const why = "Chromium cannot start: " + e.message;
-    process.stderr.write(why + "\n");
-    t.skip(why);
-    return;
-  }
+  const chromium = await launchOrSkip(t);
+  if (!chromium) return;
   t.after(() => chromium.close());
 
   await t.test("frame 0 shows the drawing the canvas renders", async (t) => {

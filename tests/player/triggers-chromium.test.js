@@ -6,40 +6,16 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { launch, open } = require("./support/browser");
+const { launchOrSkip, open, centre, activeFrame } = require("./support/browser");
 const { fixtureFolder } = require("./support/compare");
-
-async function start(t) {
-  try {
-    return await launch();
-  } catch (e) {
-    if (!e.cannotStart) throw e;
-    const why = "Chromium cannot start: " + e.message;
-    process.stderr.write(why + "\n");
-    t.skip(why);
-    return null;
-  }
-}
 
 const look = (page, id) => page.evaluate((id) => {
   const el = document.getElementById(id);
   return { transform: el.style.transform, opacity: getComputedStyle(el).opacity };
 }, id);
 
-async function centre(page, id) {
-  return page.evaluate((id) => {
-    const r = document.getElementById(id).getBoundingClientRect();
-    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-  }, id);
-}
-
-const activeFrame = (page) => page.evaluate(() => {
-  const t = document.querySelector("#mvlthumbs .mvlactive");
-  return t ? Number(t.id.replace("mvlthumb", "")) : null;
-});
-
 test("the triggers page in Chromium", async (t) => {
-  const chromium = await start(t);
+  const chromium = await launchOrSkip(t);
   if (!chromium) return;
   t.after(() => chromium.close());
   const dir = fixtureFolder("triggers");

@@ -123,4 +123,34 @@ async function open(browser, dir, file, width, height, { disk = false, init = nu
   };
 }
 
-module.exports = { launch, open, serve, CLOCK, CHROMIUM, SHOTS };
+// The browser, or null when Chromium truly cannot start: the test is then skipped and says why. Any other
+// failure to start fails the test.
+async function launchOrSkip(t) {
+  try {
+    return await launch();
+  } catch (e) {
+    if (!e.cannotStart) throw e;
+    const why = "Chromium cannot start: " + e.message;
+    process.stderr.write(why + "\n");
+    t.skip(why);
+    return null;
+  }
+}
+
+// The centre of the element with the id, in the page's pixels.
+function centre(page, id) {
+  return page.evaluate((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, id);
+}
+
+// The number of the frame whose thumbnail the player marks active, or null.
+function activeFrame(page) {
+  return page.evaluate(() => {
+    const t = document.querySelector("#mvlthumbs .mvlactive");
+    return t ? Number(t.id.replace("mvlthumb", "")) : null;
+  });
+}
+
+module.exports = { launch, launchOrSkip, open, serve, centre, activeFrame, CLOCK, CHROMIUM, SHOTS };
