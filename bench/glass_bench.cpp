@@ -144,6 +144,12 @@ struct TEditor {
   }
 };
 
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 // Times each step once per iteration (processor time) and reports each step's median in milliseconds.
 struct TSteps {
   std::map<std::string, std::vector<double>> Times;
@@ -158,8 +164,7 @@ struct TSteps {
   }
   void Report(benchmark::State& state) {
     for (auto& [name, v] : Times) {
-      std::sort(v.begin(), v.end());
-      state.counters[name + "_ms"] = v[v.size() / 2] * 1e3;
+      state.counters[name + "_ms"] = Median(v) * 1e3;
       state.counters[name + "_captures"] = double(Captures[name]);
     }
   }
@@ -288,18 +293,24 @@ int ColdChild(const QString& mode, const QString& file) {
   return ok ? 0 : 1;
 }
 
-// The processor time of one run of this program as a child in the given mode (its exit status in ok).
-double ChildSeconds(const QString& mode, const QString& file, bool& ok) {
+// The processor time of one run of a program as a child (whether it ran and ended well in ok).
+double ChildSeconds(const QString& program, const QStringList& arguments, bool& ok) {
   rusage before{};
   getrusage(RUSAGE_CHILDREN, &before);
   QProcess child;
-  child.start(QCoreApplication::applicationFilePath(), {mode, file});
+  child.start(program, arguments);
   ok = child.waitForFinished(600000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && ok;
   rusage after{};
   getrusage(RUSAGE_CHILDREN, &after);
   const auto tv = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) * 1e-6; };
   return tv(after.ru_utime) + tv(after.ru_stime) - tv(before.ru_utime) - tv(before.ru_stime);
 }
+
+// The same for this program in the given mode.
+double ChildSeconds(const QString& mode, const QString& file, bool& ok) {
+  return ChildSeconds(QCoreApplication::applicationFilePath(), {mode, file}, ok);
+}
+
 
 // The cold load beside the cold floor, interleaved; range(1) 0: the glass project, 1: plain shapes.
 void BM_ColdLoad(benchmark::State& state) {
@@ -314,14 +325,9 @@ void BM_ColdLoad(benchmark::State& state) {
     if (f > 0) ratio.push_back(l / f);
     state.SetIterationTime(l + f);
   }
-  const auto median = [](std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["load_ms"] = median(load) * 1e3;
-  state.counters["floor_ms"] = median(floor) * 1e3;
-  state.counters["ratio"] = median(ratio);
+  state.counters["load_ms"] = Median(load) * 1e3;
+  state.counters["floor_ms"] = Median(floor) * 1e3;
+  state.counters["ratio"] = Median(ratio);
   if (!ok) state.SkipWithError("a step failed");
 }
 
@@ -350,28 +356,15 @@ void BM_PlainLoadRender(benchmark::State& state) {
       ok = canvas.FetchPreviewImage(0, out, QStringLiteral("frame.png")) && ok;
     }
     const double m = CpuSeconds() - t0;
-    rusage before{};
-    getrusage(RUSAGE_CHILDREN, &before);
-    QProcess r;
-    r.start(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, svg});
-    ok = r.waitForFinished(600000) && r.exitStatus() == QProcess::NormalExit && r.exitCode() == 0 && ok;
-    rusage after{};
-    getrusage(RUSAGE_CHILDREN, &after);
-    const auto tv = [](const timeval& v) { return double(v.tv_sec) + double(v.tv_usec) * 1e-6; };
-    const double t = tv(after.ru_utime) + tv(after.ru_stime) - tv(before.ru_utime) - tv(before.ru_stime);
+    const double t = ChildSeconds(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, svg}, ok);
     ours.push_back(m);
     theirs.push_back(t);
     if (t > 0) ratio.push_back(m / t);
     state.SetIterationTime(m + t);
   }
-  const auto median = [](std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["ours_ms"] = median(ours) * 1e3;
-  state.counters["rsvg_ms"] = median(theirs) * 1e3;
-  state.counters["ratio"] = median(ratio);
+  state.counters["ours_ms"] = Median(ours) * 1e3;
+  state.counters["rsvg_ms"] = Median(theirs) * 1e3;
+  state.counters["ratio"] = Median(ratio);
   if (!ok) state.SkipWithError("a step failed");
 }
 
