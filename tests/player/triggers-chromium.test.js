@@ -113,6 +113,22 @@ test("the triggers page in Chromium", async (t) => {
       await p.page.touchscreen.touchEnd();
       await p.advance(5000);
       assert.equal(await activeFrame(p.page), 1, "no swipe");
+      assert.equal(await p.page.evaluate(() => getComputedStyle(document.documentElement).touchAction), "pan-y pinch-zoom",
+        "sideways strokes stay the page's on a touch screen");
+      assert.deepEqual(p.errors, []);
+    } finally {
+      await p.close();
+    }
+  });
+
+  // Without a touch screen no touch action is set: the browser would otherwise keep a touch region for
+  // every painted element, which costs animated pages most of a frame.
+  await t.test("without a touch screen the page keeps the browser's touch action", async () => {
+    const p = await open(chromium.browser, dir, "triggers.html", width, height);
+    try {
+      await p.advance(3000);
+      assert.equal(await p.page.evaluate(() => getComputedStyle(document.documentElement).touchAction), "auto");
+      assert.equal(await p.page.evaluate(() => getComputedStyle(document.documentElement).overscrollBehaviorX), "none");
       assert.deepEqual(p.errors, []);
     } finally {
       await p.close();

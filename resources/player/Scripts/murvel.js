@@ -484,8 +484,11 @@
   Player.prototype.setupSwipe = function () {
     var self = this, start = null;
     // Sideways strokes belong to the page: the browser would otherwise scroll or go back in its history.
+    // Only where there can be touches: a touch action other than the default makes the browser keep a
+    // touch region for every element it paints, which with many animated objects costs more than the
+    // rest of a frame's compositing.
     var root = document.documentElement.style;
-    root.touchAction = "pan-y pinch-zoom";
+    if (navigator.maxTouchPoints > 0 || "ontouchstart" in window) root.touchAction = "pan-y pinch-zoom";
     root.setProperty("overscroll-behavior-x", "none");
     document.addEventListener("touchstart", function (e) {
       var t = e.touches;
