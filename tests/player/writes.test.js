@@ -229,3 +229,39 @@ test("a count makes one number format and writes its text only when the number c
   // Ten numbers after the markup's own 0, each written once: each write replaced the one before.
   assert.deepEqual(before, ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9"]);
 });
+
+test("a drawn outline writes its dash offset once and its dashes only when the drawn length moves", () => {
+  const { lib, document, clock } = loadLibrary();
+  const el = document.createElement("div");
+  el.className = "mvlitem shape";
+  el.setAttribute("data-framein", "0,stroke,0,0,1,0,,false");
+  el.innerHTML = '<svg><path class="mvlsvgpath" d="M0 0 L1 0" style="stroke-width:2px"></path></svg>';
+  document.body.appendChild(el);
+  const path = el.querySelector("path");
+  // So short that most frames draw a length that the four decimals of the style text cannot tell apart.
+  path.getTotalLength = () => 0.0002;
+  const writes = { strokeDasharray: [], strokeDashoffset: [] };
+  const style = path.style;
+  for (const name of Object.keys(writes)) {
+    let p = Object.getPrototypeOf(style), d;
+    while (p && !(d = Object.getOwnPropertyDescriptor(p, name))) p = Object.getPrototypeOf(p);
+    Object.defineProperty(style, name, {
+      configurable: true,
+      get() { return d.get.call(this); },
+      set(v) { writes[name].push(v); d.set.call(this, v); }
+    });
+  }
+  const seq = new lib.Time.Sequence(lib.Time.collect(document.body)[0].framein, {});
+  seq.prepare();
+  let ended = false, frames = 0;
+  seq.start(() => { ended = true; });
+  while (!ended) {
+    clock.advance(1000 / 60);
+    frames++;
+  }
+  assert.ok(frames > 50);
+  // The drawn texts, then the markup's values back at the end.
+  assert.deepEqual(writes.strokeDasharray, ["0 1.0002", "0.0001 1.0002", "0.0002 1.0002", ""]);
+  assert.deepEqual(writes.strokeDashoffset, ["0", ""]);
+  assert.equal(path.style.strokeWidth, "2px");
+});

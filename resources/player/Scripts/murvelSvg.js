@@ -162,10 +162,15 @@
     },
     update: function (item, e) {
       var p = item.data.paths;
+      // Each value is written when it changes: a style write costs the browser a parse and a style
+      // update of the outline even when the value is the same.
       for (var i = 0; i < p.length; i++) {
-        var l = p[i].length;
-        p[i].node.style.strokeDasharray = Css.fmt(l * e) + " " + Css.fmt(l + 1);
-        p[i].node.style.strokeDashoffset = "0";
+        var l = p[i].length, dash = Css.fmt(l * e) + " " + Css.fmt(l + 1), s = p[i].node.style;
+        if (dash !== p[i].dash) s.strokeDasharray = p[i].dash = dash;
+        if (!p[i].offset) {
+          s.strokeDashoffset = "0";
+          p[i].offset = true;
+        }
       }
       if (e >= 0.99) {
         for (var c = 0; c < item.data.caps.length; c++) item.data.caps[c].style.visibility = "";
