@@ -1,7 +1,7 @@
 // The player page's frame rate with many animated objects, in Debian's headless Chromium.
 //
 //   node bench/page_fps.js [--build build] [--counts 2000,500] [--runs 5] [--seconds 3]
-//                          [--compare GITREF] [--shots] [--trace] [--width 1280] [--height 720]
+//                          [--compare GITREF] [--floor] [--shots] [--trace] [--width 1280] [--height 720]
 //
 // For each count, build/bench/page_fps_project writes a project whose second frame holds that many shapes
 // with entry, move and emphasis steps, and build/bin/MurvelCmd exports it as a page. The page gets the
@@ -13,8 +13,10 @@
 // and the browser's style and layout time per frame (its performance metrics). The medians of the runs
 // come last. --shots first checks that the variants show the same pixels at moments of the animation, on
 // a clock the script moves; --trace adds a run of each variant that records the browser's trace and
-// prints where the renderer's main thread spends a frame. A benchmark: it prints figures and fails only
-// when it cannot measure.
+// prints where the renderer's main thread spends a frame. --floor adds the browser's floor: the style
+// values the tree's player wrote in each frame of a run, recorded and then written again, frame after
+// frame, by a bare loop in the same page without the player, which shows what the browser's own work
+// for those changes costs. A benchmark: it prints figures and fails only when it cannot measure.
 "use strict";
 const fs = require("node:fs");
 const os = require("node:os");
@@ -27,7 +29,7 @@ const SCRIPTS = path.join(ROOT, "resources", "player", "Scripts");
 const SETTLE = 0.3;
 
 function options(argv) {
-  const o = { build: path.join(ROOT, "build"), counts: [2000, 500], runs: 5, seconds: 3, compare: null, shots: false,
+  const o = { build: path.join(ROOT, "build"), counts: [2000, 500], runs: 5, seconds: 3, compare: null, floor: false, shots: false,
     trace: false, width: 1280, height: 720 };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i], v = () => {
@@ -40,6 +42,7 @@ function options(argv) {
     else if (a === "--seconds") o.seconds = Number(v());
     else if (a === "--compare") o.compare = v();
     else if (a === "--shots") o.shots = true;
+    else if (a === "--floor") o.floor = true;
     else if (a === "--trace") o.trace = true;
     else if (a === "--width") o.width = Number(v());
     else if (a === "--height") o.height = Number(v());
@@ -175,6 +178,92 @@ async function play(browser, dir, o, trace = false) {
   }
 }
 
+// What the player writes, frame by frame: every element under the page's base with the inline values it
+// has when the play starts, then per animation frame the values that changed. Only the properties the
+// player writes are followed.
+const WRITTEN = ["transform", "opacity", "visibility", "display", "strokeDasharray", "strokeDashoffset", "strokeWidth"];
+const RECORD = `(() => {
+  const props = ${JSON.stringify(WRITTEN)};
+  const els = [document.getElementById("mvlbase"), ...document.querySelectorAll("#mvlbase *")];
+  const seen = els.map((e) => props.map((p) => (e.style ? e.style[p] : "")));
+  window.__record = { start: els.map((e) => e.getAttribute("style")), frames: [] };
+  const loop = () => {
+    const changes = [];
+    els.forEach((e, i) => props.forEach((p, k) => {
+      const v = e.style ? e.style[p] : "";
+      if (v !== seen[i][k]) { seen[i][k] = v; changes.push(i, k, v); }
+    }));
+    window.__record.frames.push(changes);
+    if (window.__record.on) requestAnimationFrame(loop);
+  };
+  window.__record.on = true;
+  requestAnimationFrame(loop);
+})()`;
+
+async function recordWrites(browser, dir, o) {
+  const server = await browserSupport.serve(dir);
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({ width: o.width, height: o.height });
+    await page.goto(`http://127.0.0.1:${server.address().port}/page.html`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.murvel && document.getElementById("mvlbase").style.display === "block",
+      { timeout: 60000 });
+    // The first recorded frame is the one the step's first tick wrote in.
+    await page.evaluate((record) => { window.murvel.goto(1, false); (0, eval)(record); }, RECORD);
+    await sleep(o.seconds * 1000);
+    return await page.evaluate(() => { window.__record.on = false; return window.__record; });
+  } finally {
+    await page.close();
+    const closed = new Promise((r) => server.close(r));
+    server.closeAllConnections();
+    await closed;
+  }
+}
+
+// The page with the player set up as usual but without its animation: goto() lets the player go to the
+// frame and write its first tick, then stops the player's animation frames, puts the recorded start on
+// the page and writes the recorded changes again with a bare loop, one recorded frame per animation
+// frame, from the start once it has played them all.
+function floorPage(pageDir, dir, record) {
+  fs.cpSync(pageDir, dir, { recursive: true });
+  const file = path.join(dir, "page.html");
+  const gate = `<script>
+(() => {
+  const raf = window.requestAnimationFrame.bind(window);
+  const floor = window.__floor = { on: false, raf };
+  window.requestAnimationFrame = (cb) => raf((ts) => { if (!floor.on) cb(ts); });
+})();
+</script>
+`;
+  const replay = `<script>
+(() => {
+  const rec = ${JSON.stringify(record)}, props = ${JSON.stringify(WRITTEN)};
+  const goto = window.murvel.goto.bind(window.murvel);
+  window.murvel.goto = (n, animate) => {
+    goto(n, animate);
+    window.__floor.on = true;
+    const els = [document.getElementById("mvlbase"), ...document.querySelectorAll("#mvlbase *")];
+    els.forEach((e, i) => { if (rec.start[i] === null) e.removeAttribute("style"); else e.setAttribute("style", rec.start[i]); });
+    let k = 0;
+    const loop = () => {
+      const c = rec.frames[k++ % rec.frames.length];
+      for (let j = 0; j < c.length; j += 3) els[c[j]].style[props[c[j + 1]]] = c[j + 2];
+      window.__floor.raf(loop);
+    };
+    window.__floor.raf(loop);
+  };
+})();
+</script>
+`;
+  let html = fs.readFileSync(file, "utf8");
+  const first = html.indexOf("<script src=\"js/");
+  const init = html.indexOf("</script>", html.indexOf("initMurvel(", first)) + "</script>".length;
+  if (first < 0 || init < first) throw new Error("the exported page has no player scripts where they are looked for");
+  html = html.slice(0, first) + gate + html.slice(first, init) + "\n" + replay + html.slice(init);
+  fs.writeFileSync(file, html);
+  return dir;
+}
+
 // The same moments of the animation in every variant, on the harness's clock; the pictures must match.
 async function sameShots(browser, variants, o) {
   const moments = [0, 0.5, 1.5, 2.5, 3.5, 5];
@@ -232,6 +321,12 @@ async function main() {
       variants.push({ name: "tree", dir: variant(pageDir, path.join(work, `${count}-tree`), tree) });
       console.log(`${count} objects, ${o.width} x ${o.height}, ${o.seconds} s of play`);
       if (o.shots) await sameShots(browser, variants, o);
+      if (o.floor) {
+        const record = await recordWrites(browser, variants[variants.length - 1].dir, o);
+        const writes = record.frames.reduce((a, c) => a + c.length / 3, 0) / Math.max(1, record.frames.length);
+        console.log(`  floor: ${record.frames.length} frames of the tree's player recorded, ${writes.toFixed(0)} values written a frame`);
+        variants.push({ name: "floor", dir: floorPage(pageDir, path.join(work, `${count}-floor`), record) });
+      }
       const results = variants.map(() => []);
       console.log("  run  variant        fps  longest ms  start ms  script ms  style ms  layout ms  main-thread ms (per frame)");
       for (let r = 0; r < o.runs; r++) {
