@@ -62,7 +62,15 @@ bool TComponent::TNameKey::Same(const QString& a, const QString& b) {
 }
 
 size_t TComponent::TNameKey::Hash(const QString& name, size_t seed) {
-  if (IsAscii(name)) return HashLowered(name, seed);
+  // HashLowered and the test for ASCII in one pass.
+  uint64_t h = 0xcbf29ce484222325ull ^ uint64_t(seed);
+  char16_t any = 0;
+  for (QChar c : name) {
+    any |= c.unicode();
+    h ^= AsciiLower(c.unicode());
+    h *= 0x100000001b3ull;
+  }
+  if (any < 0x80) return size_t(h);
   // The lower-cased form, hashed as the ASCII path would: it may be ASCII itself.
   return HashLowered(NameKey(name), seed);
 }

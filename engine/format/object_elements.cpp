@@ -43,9 +43,10 @@ constexpr TCursorKeyword kCursorKeywords[] = {
 };
 constexpr TCursor kHandCursor = -21;
 
-QString Text(const pugi::xml_node& e, const char* name) { return XmlAttrText(e, name); }
+// Inline, so that the names' hashes fold into constants.
+[[gnu::always_inline]] inline QString Text(const pugi::xml_node& e, const char* name) { return XmlAttrText(e, name); }
 
-Single ReadSize(const pugi::xml_node& e, const char* name) {
+[[gnu::always_inline]] inline Single ReadSize(const pugi::xml_node& e, const char* name) {
   const Single v = XmlAttrSingle(e, name, kDefaultSize);
   return std::fabs(v) > kMaxStoredSize ? kOversizeReplacement : v;
 }
@@ -327,7 +328,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
     obj = TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEK") + tag, FCanvas);
   }
   if (!obj) return;
-  if (dynamic_cast<TVEKFrame*>(obj)) {
+  if (IsOfClass<TVEKFrame>(*obj)) {
     const bool drop = (!FReadProps.Contains(TReadProp::AllFrames) && FFramesRead > 0) ||
                       FReadProps.Contains(TReadProp::NoFrames);
     ++FFramesRead;

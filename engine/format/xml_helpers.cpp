@@ -26,8 +26,6 @@ bool SameNameNoCase(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
-thread_local TXmlAttributeScope* gAttributeScope = nullptr;
-
 bool SameNameNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
     if (LowerAscii(*a) != LowerAscii(*b)) return false;
@@ -51,13 +49,16 @@ pugi::xml_node NextElementBelow(pugi::xml_node n, const pugi::xml_node& top) {
 }
 
 // Parses and checks the limits; with partial, a fault keeps the tree built before it and gives false.
+// With inPlace the tree is built in the bytes themselves (bytes must then be a buffer of their own that
+// outlives the document), without pugixml's copy of them.
 bool ParseChecked(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits,
-                  bool partial, qsizetype* faultOffset) {
+                  bool partial, qsizetype* faultOffset, char* inPlace = nullptr) {
   doc.reset();
   // Without a DOCTYPE node nothing of a declared subset survives the parse; pugixml never expands it.
   options &= ~unsigned(pugi::parse_doctype);
   const pugi::xml_parse_result res =
-      doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
+      inPlace ? doc.load_buffer_inplace(inPlace, size_t(bytes.size()), options, pugi::encoding_auto)
+              : doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
   if (faultOffset) *faultOffset = res ? bytes.size() : qsizetype(res.offset);
   // pugixml keeps the tree it built up to a fault.
   if (!res && !(partial && doc.document_element())) {
@@ -119,6 +120,10 @@ void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options
   ParseChecked(doc, bytes, options, limits, false, nullptr);
 }
 
+void XmlParseInPlace(pugi::xml_document& doc, QByteArray& bytes, unsigned options, const TXmlLimits& limits) {
+  ParseChecked(doc, bytes, options, limits, false, nullptr, bytes.data());
+}
+
 bool XmlParsePartial(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits,
                      qsizetype* FaultOffset) {
   return ParseChecked(doc, bytes, options, limits, true, FaultOffset);
@@ -135,8 +140,8 @@ pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name) {
 }
 
 TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element)
-    : FElement(element.internal_object()), FOuter(gAttributeScope) {
-  gAttributeScope = this;
+    : FElement(element.internal_object()), FOuter(gInnermost) {
+  gInnermost = this;
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
     if (FCount == kMaxEntries) return;  // FMask stays 0: read without the table
     const char* name = a.name();
@@ -155,11 +160,11 @@ TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element)
   }
 }
 
-TXmlAttributeScope::~TXmlAttributeScope() { gAttributeScope = FOuter; }
+TXmlAttributeScope::~TXmlAttributeScope() { gInnermost = FOuter; }
 
 const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element) {
   pugi::xml_node_struct* e = element.internal_object();
-  for (const TXmlAttributeScope* s = gAttributeScope; s; s = s->FOuter)
+  for (const TXmlAttributeScope* s = gInnermost; s; s = s->FOuter)
     if (s->FElement == e) return s->FMask != 0 ? s : nullptr;
   return nullptr;
 }
@@ -174,8 +179,8 @@ pugi::xml_attribute TXmlAttributeScope::Find(const char* name, TNameHash h) cons
 }
 
 pugi::xml_attribute xml_detail::FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash) {
-  if (gAttributeScope && element)
-    if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->Find(name, hash);
+  // A null element has no attributes, as the table of a scope made on one has none.
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->Find(name, hash);
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
     if (SameNameNoCase(a.name(), name)) return a;
   return pugi::xml_attribute();
@@ -208,6 +213,7 @@ thread_local TXmlElementIndex* gElementIndex = nullptr;
 
 TXmlElementIndex::TXmlElementIndex(const pugi::xml_node& element, std::initializer_list<const char*> names)
     : FElement(element), FNames(names), FOuter(gElementIndex) {
+  for (const char* name : FNames) FFirstBytes.push_back(LowerAscii(*name));
   for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
     if (const int slot = Slot(n.name()); slot >= 0) FFound.emplace_back(n, slot);
   gElementIndex = this;
@@ -216,8 +222,10 @@ TXmlElementIndex::TXmlElementIndex(const pugi::xml_node& element, std::initializ
 TXmlElementIndex::~TXmlElementIndex() { gElementIndex = FOuter; }
 
 int TXmlElementIndex::Slot(const char* name) const {
+  // Every element below is asked for: most names differ from all in their first letter.
+  const char first = LowerAscii(*name);
   for (size_t i = 0; i < FNames.size(); ++i)
-    if (SameNameNoCase(name, FNames[i])) return int(i);
+    if (FFirstBytes[i] == first && SameNameNoCase(name, FNames[i])) return int(i);
   return -1;
 }
 

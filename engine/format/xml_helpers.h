@@ -36,6 +36,10 @@ inline constexpr unsigned kXmlParseOptions = pugi::parse_default;
 // well-formed, holds no element, or passes the limits; doc is then empty.
 void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = kXmlParseOptions,
               const TXmlLimits& limits = TXmlLimits());
+// XmlParse without a copy of the bytes: the document is built in them, and points into them. bytes, which
+// the parse changes, must stay alive and unchanged while doc is in use.
+void XmlParseInPlace(pugi::xml_document& doc, QByteArray& bytes, unsigned options = kXmlParseOptions,
+                     const TXmlLimits& limits = TXmlLimits());
 // As XmlParse, for a document that may be cut short or damaged: text that is not well-formed keeps what
 // parsed before the fault, the elements still open there included (their content ends at the fault), and
 // gives false. Raises EXmlError as XmlParse does when no element parsed or the part passes the limits.
@@ -83,11 +87,6 @@ bool AttrBool(const pugi::xml_attribute& a, bool def);
 
 }  // namespace xml_detail
 
-// The first attribute of that name; a null attribute when there is none.
-[[gnu::always_inline]] inline pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
-  return xml_detail::FindAttribute(element, name, xml_detail::NameHashNoCase(name));
-}
-inline bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
 
 // While it lives, the attribute readers find the attributes of `element` in a table of their names made
 // once, instead of walking the attribute list for every name asked for. The element must keep its
@@ -125,7 +124,24 @@ class TXmlAttributeScope {
   std::array<std::uint8_t, 2 * kMaxEntries> FSlots;
   std::size_t FMask = 0;
   TXmlAttributeScope* FOuter;
+  static inline constinit thread_local TXmlAttributeScope* gInnermost = nullptr;
+
+ public:
+  // The innermost scope when it covers `element` with a table, found without a call: nearly every lookup
+  // asks about the object element being read. nullptr otherwise (For then looks further out).
+  [[gnu::always_inline]] static const TXmlAttributeScope* Innermost(const pugi::xml_node& element) {
+    const TXmlAttributeScope* s = gInnermost;
+    return s && s->FMask != 0 && s->FElement == element.internal_object() ? s : nullptr;
+  }
 };
+
+// The first attribute of that name; a null attribute when there is none.
+[[gnu::always_inline]] inline pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
+  const xml_detail::TNameHash hash = xml_detail::NameHashNoCase(name);
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(element)) return scope->Find(name, hash);
+  return xml_detail::FindAttribute(element, name, hash);
+}
+inline bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
 // The value as it stands.
 [[gnu::always_inline]] inline QString XmlAttrText(const pugi::xml_node& element, const char* name,
                                                   const QString& def = QString()) {
@@ -189,6 +205,7 @@ class TXmlElementIndex {
   int Slot(const char* name) const;  // -1 for a name not indexed
   pugi::xml_node FElement;
   std::vector<const char*> FNames;
+  std::vector<char> FFirstBytes;  // of the names, lower-cased
   // Every element found, in document order, with the slot of its name.
   std::vector<std::pair<pugi::xml_node, int>> FFound;
   TXmlElementIndex* FOuter;
