@@ -202,6 +202,14 @@ void TComponent::TakeComponents(TComponent& source, TComponent* except) {
   for (TComponent* c : moving) Notification(c, TOperation::opInsert);
 }
 
+void TComponent::ReserveComponents(int count) {
+  if (count <= 0) return;
+  const size_t wanted = FComponents.size() + size_t(count);
+  // Geometric, so that many small reservations cost no more than the growth they replace.
+  if (FComponents.capacity() < wanted) FComponents.reserve(std::max(wanted, 2 * FComponents.capacity()));
+  FNameIndex.reserve(FNameIndex.size() + count);
+}
+
 void TComponent::DestroyComponents() {
   // An owner that goes as a whole drops its names at once instead of one by one as its components go;
   // nothing can then find a component that is half freed.

@@ -44,6 +44,9 @@ class TComponent {
   // RemoveComponent and an InsertComponent of each would leave, notifications included, in one change
   // of each list. Raises EComponentError before anything moves when one of their names is taken here.
   void TakeComponents(TComponent& source, TComponent* except = nullptr);
+  // Makes room for count components more, so that an owner about to take many (a reader that knows how
+  // many objects it makes) grows its lists once.
+  void ReserveComponents(int count);
   // Frees every owned component, the last first. An owner being destroyed forgets all their names first.
   void DestroyComponents();
   // The owned component of that name (any case); nullptr for an empty name or none.

@@ -196,6 +196,13 @@ bool TryShortDecimalZ(const char* p, double& value) {
   std::ptrdiff_t count = p - start, fraction = 0;
   if (*p == '.') {
     const char* point = ++p;
+    const auto digit = [](char c) { return unsigned(c - '0'); };
+    // The stored form has four decimals, taken in one step (each byte is read once the one before it
+    // proved to be a digit, so never past the end).
+    if (digit(p[0]) < 10 && digit(p[1]) < 10 && digit(p[2]) < 10 && digit(p[3]) < 10) {
+      digits = digits * 10000 + digit(p[0]) * 1000 + digit(p[1]) * 100 + digit(p[2]) * 10 + digit(p[3]);
+      p += 4;
+    }
     for (; unsigned(*p - '0') < 10; ++p) digits = digits * 10 + std::uint64_t(*p - '0');
     fraction = p - point;
     count += fraction;

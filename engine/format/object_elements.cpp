@@ -110,6 +110,14 @@ bool IsDataName(const char* name) {
 }
 
 void ReadDataAttributes(const pugi::xml_node& e, TVEKObject& obj) {
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(e)) {
+    for (std::size_t i = 0; i < scope->Count(); ++i) {
+      const char* name = scope->Name(i);
+      if (scope->NameLength(i) >= 5 && IsDataName(name))
+        obj.DataAttributes()->SetValues(QString::fromUtf8(name + 5), QString::fromUtf8(scope->Attribute(i).value()));
+    }
+    return;
+  }
   for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
     // Tested on the bytes: the few data attributes are worth a string, the dozens of others are not.
     const char* name = a.name();
@@ -287,6 +295,8 @@ bool TObjectElementReader::ReadObjectElements(TWXZipFile* Archive, const pugi::x
   const int n = int(elements.size());
   const bool objects = Parent == FCanvas;
   const bool templates = Parent == FCanvas->Templates();
+  // Every object read is the canvas's component.
+  FCanvas->ReserveComponents(n);
   bool result = true;
   for (int i = 0; i < n; ++i) {
     const pugi::xml_node& element = elements[size_t(i)];

@@ -169,14 +169,7 @@ const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element)
   return nullptr;
 }
 
-pugi::xml_attribute TXmlAttributeScope::Find(const char* name, TNameHash h) const {
-  for (size_t s = h.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
-    const TEntry& e = FEntries[FSlots[s] - 1];
-    if (e.Hash == h.Hash && e.Length == h.Length && SameNameNoCase(e.Name, name, h.Length))
-      return pugi::xml_attribute(e.Attribute);
-  }
-  return pugi::xml_attribute();
-}
+bool xml_detail::SameBytesNoCase(const char* a, const char* b, std::size_t n) { return SameNameNoCase(a, b, n); }
 
 pugi::xml_attribute xml_detail::FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash) {
   // A null element has no attributes, as the table of a scope made on one has none.

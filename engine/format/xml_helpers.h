@@ -75,6 +75,8 @@ struct TNameHash {
   return {h, std::uint32_t(n)};
 }
 
+// Whether n bytes at a and at b are the same, letter case ignored.
+bool SameBytesNoCase(const char* a, const char* b, std::size_t n);
 // XmlAttribute with the name's hash known.
 pugi::xml_attribute FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash);
 // The readers below, of the attribute found (a null one gives def).
@@ -101,9 +103,25 @@ class TXmlAttributeScope {
   // The scope that covers `element`, innermost first; nullptr when none does, or when that one holds no
   // table (an element of more attributes than it takes).
   static const TXmlAttributeScope* For(const pugi::xml_node& element);
+  // The attributes in document order, as the table holds them (all of them when it holds one): a walk
+  // over them without the calls into the parser.
+  std::size_t Count() const { return FCount; }
+  const char* Name(std::size_t index) const { return FEntries[index].Name; }
+  std::size_t NameLength(std::size_t index) const { return FEntries[index].Length; }
+  pugi::xml_attribute Attribute(std::size_t index) const { return pugi::xml_attribute(FEntries[index].Attribute); }
   // The first attribute of that name, as XmlAttribute finds it.
   pugi::xml_attribute Find(const char* name) const { return Find(name, xml_detail::NameHashNoCase(name)); }
-  pugi::xml_attribute Find(const char* name, xml_detail::TNameHash hash) const;
+  // Inline, so that the name's length is a constant where it is asked for, and its bytes are compared
+  // without a call.
+  [[gnu::always_inline]] pugi::xml_attribute Find(const char* name, xml_detail::TNameHash hash) const {
+    for (std::size_t s = hash.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
+      const TEntry& e = FEntries[FSlots[s] - 1];
+      if (e.Hash == hash.Hash && e.Length == hash.Length &&
+          (__builtin_memcmp(e.Name, name, hash.Length) == 0 || xml_detail::SameBytesNoCase(e.Name, name, hash.Length)))
+        return pugi::xml_attribute(e.Attribute);
+    }
+    return pugi::xml_attribute();
+  }
 
  private:
   struct TEntry {
