@@ -321,9 +321,9 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
                                              bool& Result) {
   // An object element has dozens of attributes and most readers below ask for several of them.
   const TXmlAttributeScope attributes(Element);
-  const QString tag = QString::fromUtf8(Element.name());
+  const char* tag = Element.name();
   const QString id = XmlAttrText(Element, "id");
-  const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? tag : id);
+  const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? QString::fromUtf8(tag) : id);
   FNameConversions.Set(id.isEmpty() ? newName : id, newName);
 
   TVEKObject* obj = nullptr;
@@ -335,7 +335,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
       ~TDeferNames() { Canvas.SetNamesNewObjects(Was); }
     } defer{*FCanvas, FCanvas->NamesNewObjects()};
     FCanvas->SetNamesNewObjects(false);
-    obj = TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEK") + tag, FCanvas);
+    obj = TVEKObject::CreateObjectFromClassSuffix(tag, FCanvas);
   }
   if (!obj) return;
   if (IsOfClass<TVEKFrame>(*obj)) {
