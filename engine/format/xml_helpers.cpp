@@ -36,16 +36,16 @@ QString Utf8(const char* s) { return QString::fromUtf8(s, qsizetype(std::strlen(
 
 bool IsText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
 
-// The next element after `n` in document order that lies below `top`, or a null node.
-pugi::xml_node NextElementBelow(pugi::xml_node n, const pugi::xml_node& top) {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) return c;
-  while (n && n != top) {
-    for (pugi::xml_node s = n.next_sibling(); s; s = s.next_sibling())
-      if (s.type() == pugi::node_element) return s;
-    n = n.parent();
-  }
-  return pugi::xml_node();
+// Calls visit with every element below top (not top itself) in document order, in the parser's own walk,
+// until it gives false.
+template <typename F>
+void ForEachElementBelow(const pugi::xml_node& top, F visit) {
+  struct TWalker : pugi::xml_tree_walker {
+    F& Visit;
+    explicit TWalker(F& v) : Visit(v) {}
+    bool for_each(pugi::xml_node& n) override { return n.type() != pugi::node_element || Visit(n); }
+  } walker(visit);
+  pugi::xml_node(top).traverse(walker);
 }
 
 // Parses and checks the limits; with partial, a fault keeps the tree built before it and gives false.
@@ -78,38 +78,30 @@ bool ParseChecked(pugi::xml_document& doc, const QByteArray& bytes, unsigned opt
       doc.reset();
       throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document has more than one root element."));
     }
-  // Depth and count without recursion: the parser allows any depth.
-  int count = 0;
-  int depth = 1;
-  pugi::xml_node n = root;
-  while (n) {
-    if (++count > limits.MaxElements) {
-      doc.reset();
-      throw EXmlError(
-          ZB_RESSTR("XmlHelpers", "The XML document has more than %1 elements.").arg(limits.MaxElements));
+  // Depth and count without recursion (the parser allows any depth), in the parser's own walk.
+  struct TLimitsWalker : pugi::xml_tree_walker {
+    const TXmlLimits& Limits;
+    int Count = 1;  // the root
+    bool TooMany = false, TooDeep = false;
+    explicit TLimitsWalker(const TXmlLimits& limits) : Limits(limits) {}
+    bool for_each(pugi::xml_node& n) override {
+      if (n.type() != pugi::node_element) return true;
+      TooMany = ++Count > Limits.MaxElements;
+      // The root is at depth 1, its children at the walker's 0.
+      TooDeep = !TooMany && depth() + 2 > Limits.MaxDepth;
+      return !TooMany && !TooDeep;
     }
-    if (depth > limits.MaxDepth) {
-      doc.reset();
-      throw EXmlError(
-          ZB_RESSTR("XmlHelpers", "The XML document nests deeper than %1 levels.").arg(limits.MaxDepth));
-    }
-    pugi::xml_node child;
-    for (pugi::xml_node c = n.first_child(); c && !child; c = c.next_sibling())
-      if (c.type() == pugi::node_element) child = c;
-    if (child) {
-      ++depth;
-      n = child;
-      continue;
-    }
-    pugi::xml_node next;
-    while (n && n != root) {
-      for (pugi::xml_node s = n.next_sibling(); s && !next; s = s.next_sibling())
-        if (s.type() == pugi::node_element) next = s;
-      if (next) break;
-      n = n.parent();
-      --depth;
-    }
-    n = next;
+  } walker(limits);
+  walker.TooMany = limits.MaxElements < 1;
+  walker.TooDeep = !walker.TooMany && limits.MaxDepth < 1;
+  if (!walker.TooMany && !walker.TooDeep) pugi::xml_node(root).traverse(walker);
+  if (walker.TooMany) {
+    doc.reset();
+    throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document has more than %1 elements.").arg(limits.MaxElements));
+  }
+  if (walker.TooDeep) {
+    doc.reset();
+    throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document nests deeper than %1 levels.").arg(limits.MaxDepth));
   }
   return bool(res);
 }
@@ -207,8 +199,10 @@ thread_local TXmlElementIndex* gElementIndex = nullptr;
 TXmlElementIndex::TXmlElementIndex(const pugi::xml_node& element, std::initializer_list<const char*> names)
     : FElement(element), FNames(names), FOuter(gElementIndex) {
   for (const char* name : FNames) FFirstBytes.push_back(LowerAscii(*name));
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+  ForEachElementBelow(element, [this](const pugi::xml_node& n) {
     if (const int slot = Slot(n.name()); slot >= 0) FFound.emplace_back(n, slot);
+    return true;
+  });
   gElementIndex = this;
 }
 
@@ -249,17 +243,22 @@ pugi::xml_node TXmlElementIndex::First(const char* name) const {
 pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {
   if (gElementIndex)
     if (const TXmlElementIndex* index = TXmlElementIndex::For(element, {name})) return index->First(name);
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
-    if (SameNameNoCase(n.name(), name)) return n;
-  return pugi::xml_node();
+  pugi::xml_node found;
+  ForEachElementBelow(element, [&](const pugi::xml_node& n) {
+    if (SameNameNoCase(n.name(), name)) found = n;
+    return !found;
+  });
+  return found;
 }
 
 std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const char* name) {
   if (gElementIndex)
     if (const TXmlElementIndex* index = TXmlElementIndex::For(element, {name})) return index->Find({name});
   std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+  ForEachElementBelow(element, [&](const pugi::xml_node& n) {
     if (SameNameNoCase(n.name(), name)) out.push_back(n);
+    return true;
+  });
   return out;
 }
 
@@ -267,9 +266,11 @@ std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, std::
   if (gElementIndex)
     if (const TXmlElementIndex* index = TXmlElementIndex::For(element, names)) return index->Find(names);
   std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+  ForEachElementBelow(element, [&](const pugi::xml_node& n) {
     if (std::any_of(names.begin(), names.end(), [&](const char* name) { return SameNameNoCase(n.name(), name); }))
       out.push_back(n);
+    return true;
+  });
   return out;
 }
 
