@@ -71,7 +71,10 @@ void ReadLink(const pugi::xml_node& e, TVEKObject& obj) {
   const char* cursor = XmlAttrValue(e, "cursor");
   const TCursorKeyword* found = nullptr;
   for (const TCursorKeyword& k : kCursorKeywords)
-    if (SameWordNoCase(cursor, k.Keyword)) found = &k;
+    if (SameWordNoCase(cursor, k.Keyword)) {
+      found = &k;
+      break;
+    }
   if (found) obj.SetHrefCursor(found->Cursor);
   else if (!obj.Href().isEmpty()) obj.SetHrefCursor(kHandCursor);
   obj.SetHrefResumeAutoplay(XmlAttrBool(e, "resume-autoplay", false));
