@@ -175,9 +175,18 @@ void TComponent::TakeComponents(TComponent& source, TComponent* except) {
   moving.reserve(source.FComponents.size());
   for (TComponent* c : source.FComponents) (c == except ? staying : moving).push_back(c);
   if (moving.empty()) return;
-  // The names go in first, one lookup each; a name taken here takes out those entered before it.
-  FNameIndex.reserve(FNameIndex.size() + source.FNameIndex.size());
-  for (size_t i = 0; i < moving.size(); ++i) {
+  // The names go in first, one lookup each; a name taken here takes out those entered before it. An
+  // owner without names (a document read into an empty one) takes the source's index as it stands.
+  if (FNameIndex.isEmpty()) {
+    FNameIndex.swap(source.FNameIndex);
+    if (except && except->FOwner == &source && !except->FName.isEmpty()) {
+      auto f = FNameIndex.find(TNameKey{except->FName});
+      if (f != FNameIndex.end() && f.value() == except) FNameIndex.erase(f);
+    }
+  } else {
+    FNameIndex.reserve(FNameIndex.size() + source.FNameIndex.size());
+  }
+  for (size_t i = 0; i < moving.size() && !source.FNameIndex.isEmpty(); ++i) {
     const QString& name = moving[i]->FName;
     if (name.isEmpty()) continue;
     TComponent*& slot = FNameIndex[TNameKey{name}];
