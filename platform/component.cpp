@@ -62,7 +62,15 @@ bool TComponent::TNameKey::Same(const QString& a, const QString& b) {
 }
 
 size_t TComponent::TNameKey::Hash(const QString& name, size_t seed) {
-  if (IsAscii(name)) return HashLowered(name, seed);
+  // HashLowered and the test for ASCII in one pass.
+  uint64_t h = 0xcbf29ce484222325ull ^ uint64_t(seed);
+  char16_t any = 0;
+  for (QChar c : name) {
+    any |= c.unicode();
+    h ^= AsciiLower(c.unicode());
+    h *= 0x100000001b3ull;
+  }
+  if (any < 0x80) return size_t(h);
   // The lower-cased form, hashed as the ASCII path would: it may be ASCII itself.
   return HashLowered(NameKey(name), seed);
 }
@@ -167,9 +175,18 @@ void TComponent::TakeComponents(TComponent& source, TComponent* except) {
   moving.reserve(source.FComponents.size());
   for (TComponent* c : source.FComponents) (c == except ? staying : moving).push_back(c);
   if (moving.empty()) return;
-  // The names go in first, one lookup each; a name taken here takes out those entered before it.
-  FNameIndex.reserve(FNameIndex.size() + source.FNameIndex.size());
-  for (size_t i = 0; i < moving.size(); ++i) {
+  // The names go in first, one lookup each; a name taken here takes out those entered before it. An
+  // owner without names (a document read into an empty one) takes the source's index as it stands.
+  if (FNameIndex.isEmpty()) {
+    FNameIndex.swap(source.FNameIndex);
+    if (except && except->FOwner == &source && !except->FName.isEmpty()) {
+      auto f = FNameIndex.find(TNameKey{except->FName});
+      if (f != FNameIndex.end() && f.value() == except) FNameIndex.erase(f);
+    }
+  } else {
+    FNameIndex.reserve(FNameIndex.size() + source.FNameIndex.size());
+  }
+  for (size_t i = 0; i < moving.size() && !source.FNameIndex.isEmpty(); ++i) {
     const QString& name = moving[i]->FName;
     if (name.isEmpty()) continue;
     TComponent*& slot = FNameIndex[TNameKey{name}];
@@ -192,6 +209,14 @@ void TComponent::TakeComponents(TComponent& source, TComponent* except) {
     FComponents.push_back(c);
   }
   for (TComponent* c : moving) Notification(c, TOperation::opInsert);
+}
+
+void TComponent::ReserveComponents(int count) {
+  if (count <= 0) return;
+  const size_t wanted = FComponents.size() + size_t(count);
+  // Geometric, so that many small reservations cost no more than the growth they replace.
+  if (FComponents.capacity() < wanted) FComponents.reserve(std::max(wanted, 2 * FComponents.capacity()));
+  FNameIndex.reserve(FNameIndex.size() + count);
 }
 
 void TComponent::DestroyComponents() {

@@ -44,6 +44,9 @@ class TComponent {
   // RemoveComponent and an InsertComponent of each would leave, notifications included, in one change
   // of each list. Raises EComponentError before anything moves when one of their names is taken here.
   void TakeComponents(TComponent& source, TComponent* except = nullptr);
+  // Makes room for count components more, so that an owner about to take many (a reader that knows how
+  // many objects it makes) grows its lists once.
+  void ReserveComponents(int count);
   // Frees every owned component, the last first. An owner being destroyed forgets all their names first.
   void DestroyComponents();
   // The owned component of that name (any case); nullptr for an empty name or none.
@@ -118,12 +121,16 @@ class TComponent {
 
   // A name as the index keys it: two keys are equal when their lower-cased forms are, and hash alike.
   // ASCII names, nearly all of them, are compared and hashed in place, without a lower-cased copy.
+  // The hash is made once with the key and kept in it: the index compares it before the names, so that a
+  // probe past other names does not read their characters.
   struct TNameKey {
     QString Name;
+    size_t Hashed;
+    explicit TNameKey(const QString& name) : Name(name), Hashed(Hash(name, 0)) {}
     static bool Same(const QString& a, const QString& b);
     static size_t Hash(const QString& name, size_t seed);
-    friend bool operator==(const TNameKey& a, const TNameKey& b) { return Same(a.Name, b.Name); }
-    friend size_t qHash(const TNameKey& k, size_t seed) { return Hash(k.Name, seed); }
+    friend bool operator==(const TNameKey& a, const TNameKey& b) { return a.Hashed == b.Hashed && Same(a.Name, b.Name); }
+    friend size_t qHash(const TNameKey& k, size_t seed) { return k.Hashed ^ seed; }
   };
 
   TComponent* FOwner = nullptr;

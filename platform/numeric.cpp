@@ -182,9 +182,43 @@ bool TryStrToFloatC(const QString& text, double& value) {
   return true;
 }
 
+namespace {
+
+// TryShortDecimal for text ended by a NUL, in runs of digits: every object element holds a dozen such
+// numbers or more.
+bool TryShortDecimalZ(const char* p, double& value) {
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  const char* start = p;
+  // Wraps harmlessly past 19 digits: more than 16 are refused below.
+  for (; unsigned(*p - '0') < 10; ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+  std::ptrdiff_t count = p - start, fraction = 0;
+  if (*p == '.') {
+    const char* point = ++p;
+    const auto digit = [](char c) { return unsigned(c - '0'); };
+    // The stored form has four decimals, taken in one step (each byte is read once the one before it
+    // proved to be a digit, so never past the end).
+    if (digit(p[0]) < 10 && digit(p[1]) < 10 && digit(p[2]) < 10 && digit(p[3]) < 10) {
+      digits = digits * 10000 + digit(p[0]) * 1000 + digit(p[1]) * 100 + digit(p[2]) * 10 + digit(p[3]);
+      p += 4;
+    }
+    for (; unsigned(*p - '0') < 10; ++p) digits = digits * 10 + std::uint64_t(*p - '0');
+    fraction = p - point;
+    count += fraction;
+  }
+  if (*p != 0 || count == 0 || count > 16 || digits > (std::uint64_t(1) << 53)) return false;
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+  const double v = fraction > 0 ? double(digits) / kPowers[fraction] : double(digits);
+  value = negative ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool TryStrToFloatC(const char* text, double& value) {
   // Most stored numbers are short decimals, read in the one pass that finds their end.
-  if (*text && TryShortDecimal(text, nullptr, value)) return true;
+  if (*text && TryShortDecimalZ(text, value)) return true;
   const char* e = text;
   while (*e) ++e;
   if (TryPlainFloat(text, e, value)) return true;

@@ -15,9 +15,28 @@
 
 #include <memory>
 #include <span>
+#include <typeinfo>
+#include <vector>
 
 class TVEKCanvasStyleset;
 class TVEKObject;
+
+// Whether the object is a T, remembered per class: a dynamic_cast that fails walks the whole class tree
+// comparing type names, and the reader asks such questions of every object it reads.
+template <typename T, typename TObject>
+bool IsOfClass(const TObject& Obj) {
+  struct TKnown {
+    const std::type_info* Type;
+    bool Is;
+  };
+  thread_local std::vector<TKnown> known;
+  const std::type_info* type = &typeid(Obj);
+  for (const TKnown& k : known)
+    if (k.Type == type) return k.Is;
+  const bool is = dynamic_cast<const T*>(&Obj) != nullptr;
+  known.push_back({type, is});
+  return is;
+}
 
 // What a group may use while one element is read.
 class TObjectReadContext {

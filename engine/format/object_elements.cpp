@@ -43,9 +43,10 @@ constexpr TCursorKeyword kCursorKeywords[] = {
 };
 constexpr TCursor kHandCursor = -21;
 
-QString Text(const pugi::xml_node& e, const char* name) { return XmlAttrText(e, name); }
+// Inline, so that the names' hashes fold into constants.
+[[gnu::always_inline]] inline QString Text(const pugi::xml_node& e, const char* name) { return XmlAttrText(e, name); }
 
-Single ReadSize(const pugi::xml_node& e, const char* name) {
+[[gnu::always_inline]] inline Single ReadSize(const pugi::xml_node& e, const char* name) {
   const Single v = XmlAttrSingle(e, name, kDefaultSize);
   return std::fabs(v) > kMaxStoredSize ? kOversizeReplacement : v;
 }
@@ -70,7 +71,10 @@ void ReadLink(const pugi::xml_node& e, TVEKObject& obj) {
   const char* cursor = XmlAttrValue(e, "cursor");
   const TCursorKeyword* found = nullptr;
   for (const TCursorKeyword& k : kCursorKeywords)
-    if (SameWordNoCase(cursor, k.Keyword)) found = &k;
+    if (SameWordNoCase(cursor, k.Keyword)) {
+      found = &k;
+      break;
+    }
   if (found) obj.SetHrefCursor(found->Cursor);
   else if (!obj.Href().isEmpty()) obj.SetHrefCursor(kHandCursor);
   obj.SetHrefResumeAutoplay(XmlAttrBool(e, "resume-autoplay", false));
@@ -109,6 +113,14 @@ bool IsDataName(const char* name) {
 }
 
 void ReadDataAttributes(const pugi::xml_node& e, TVEKObject& obj) {
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(e)) {
+    for (std::size_t i = 0; i < scope->Count(); ++i) {
+      const char* name = scope->Name(i);
+      if (scope->NameLength(i) >= 5 && IsDataName(name))
+        obj.DataAttributes()->SetValues(QString::fromUtf8(name + 5), QString::fromUtf8(scope->Attribute(i).value()));
+    }
+    return;
+  }
   for (pugi::xml_attribute a = e.first_attribute(); a; a = a.next_attribute()) {
     // Tested on the bytes: the few data attributes are worth a string, the dozens of others are not.
     const char* name = a.name();
@@ -286,6 +298,8 @@ bool TObjectElementReader::ReadObjectElements(TWXZipFile* Archive, const pugi::x
   const int n = int(elements.size());
   const bool objects = Parent == FCanvas;
   const bool templates = Parent == FCanvas->Templates();
+  // Every object read is the canvas's component.
+  FCanvas->ReserveComponents(n);
   bool result = true;
   for (int i = 0; i < n; ++i) {
     const pugi::xml_node& element = elements[size_t(i)];
@@ -310,9 +324,9 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
                                              bool& Result) {
   // An object element has dozens of attributes and most readers below ask for several of them.
   const TXmlAttributeScope attributes(Element);
-  const QString tag = QString::fromUtf8(Element.name());
+  const char* tag = Element.name();
   const QString id = XmlAttrText(Element, "id");
-  const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? tag : id);
+  const QString newName = FCanvas->FindUniqueName(id.isEmpty() ? QString::fromUtf8(tag) : id);
   FNameConversions.Set(id.isEmpty() ? newName : id, newName);
 
   TVEKObject* obj = nullptr;
@@ -324,10 +338,10 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
       ~TDeferNames() { Canvas.SetNamesNewObjects(Was); }
     } defer{*FCanvas, FCanvas->NamesNewObjects()};
     FCanvas->SetNamesNewObjects(false);
-    obj = TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEK") + tag, FCanvas);
+    obj = TVEKObject::CreateObjectFromClassSuffix(tag, FCanvas);
   }
   if (!obj) return;
-  if (dynamic_cast<TVEKFrame*>(obj)) {
+  if (IsOfClass<TVEKFrame>(*obj)) {
     const bool drop = (!FReadProps.Contains(TReadProp::AllFrames) && FFramesRead > 0) ||
                       FReadProps.Contains(TReadProp::NoFrames);
     ++FFramesRead;

@@ -114,6 +114,8 @@ QString NameFreeInBoth(const TVEKCanvas& a, const TVEKCanvas& b, const QString& 
 struct TVEKReader::TLoad {
   TWXZipFile Zip;
   TArchiveEntries Entries{&Zip};
+  // The document's bytes, which the document is built in.
+  QByteArray DocBytes;
   pugi::xml_document Doc;
   pugi::xml_node Root;
   // Until the load ends, adopting the document included.
@@ -188,7 +190,11 @@ bool TVEKReader::LoadFromStream(TStream& AStream, bool& SameView, Int64& ParentI
       load.Salvaged = true;
     }
     const TXmlLimits limits{kProjectXmlMaxDepth, kProjectXmlMaxElements};
-    if (!load.Salvaged) XmlParse(load.Doc, xml.Bytes(), kXmlParseOptions, limits);
+    if (!load.Salvaged) {
+      load.DocBytes = xml.Bytes();
+      xml.Clear();
+      XmlParseInPlace(load.Doc, load.DocBytes, kXmlParseOptions, limits);
+    }
     qsizetype fault = 0;
     if (load.Salvaged && !XmlParsePartial(load.Doc, xml.Bytes(), kXmlParseOptions, limits, &fault)) {
       load.Cut = true;

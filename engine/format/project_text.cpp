@@ -167,8 +167,16 @@ bool SameWordNoCase(const char* utf8, const char* word) {
 
 Integer NameToIndex(const char* utf8, TFormatNameGroup group) {
   const TFormatNameRange r = FormatNameRange(group);
-  for (Integer i = 0; i < r.Count; ++i)
-    if (SameWordNoCase(utf8, FormatNameTable[size_t(r.First + i)])) return i;
+  // A text that starts with an ASCII character can only be a name that starts with the same letter: the
+  // other names are passed over at their first byte.
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+  const bool ascii = utf8 && uchar(*utf8) < 0x80;
+  const char first = ascii ? lower(*utf8) : 0;
+  for (Integer i = 0; i < r.Count; ++i) {
+    const char* name = FormatNameTable[size_t(r.First + i)];
+    if (ascii && uchar(*name) < 0x80 && lower(*name) != first) continue;
+    if (SameWordNoCase(utf8, name)) return i;
+  }
   return 0;
 }
 

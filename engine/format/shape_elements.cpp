@@ -113,7 +113,7 @@ void WriteFill(const TObjectWriteContext& ctx, pugi::xml_node e, const TVEKCusto
 
 // Text boxes (tables too) and markers have no fill, whatever their element says.
 bool HasNoFill(const TVEKCustomShape& shape) {
-  return dynamic_cast<const TVEKText*>(&shape) != nullptr || dynamic_cast<const TVEKMarker*>(&shape) != nullptr;
+  return IsOfClass<TVEKText>(shape) || IsOfClass<TVEKMarker>(shape);
 }
 
 void ReadFillPicture(TObjectReadContext& ctx, const QString& src, TVEKCustomShape& shape) {

@@ -26,8 +26,6 @@ bool SameNameNoCase(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
-thread_local TXmlAttributeScope* gAttributeScope = nullptr;
-
 bool SameNameNoCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
     if (LowerAscii(*a) != LowerAscii(*b)) return false;
@@ -38,26 +36,29 @@ QString Utf8(const char* s) { return QString::fromUtf8(s, qsizetype(std::strlen(
 
 bool IsText(const pugi::xml_node& n) { return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata; }
 
-// The next element after `n` in document order that lies below `top`, or a null node.
-pugi::xml_node NextElementBelow(pugi::xml_node n, const pugi::xml_node& top) {
-  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-    if (c.type() == pugi::node_element) return c;
-  while (n && n != top) {
-    for (pugi::xml_node s = n.next_sibling(); s; s = s.next_sibling())
-      if (s.type() == pugi::node_element) return s;
-    n = n.parent();
-  }
-  return pugi::xml_node();
+// Calls visit with every element below top (not top itself) in document order, in the parser's own walk,
+// until it gives false.
+template <typename F>
+void ForEachElementBelow(const pugi::xml_node& top, F visit) {
+  struct TWalker : pugi::xml_tree_walker {
+    F& Visit;
+    explicit TWalker(F& v) : Visit(v) {}
+    bool for_each(pugi::xml_node& n) override { return n.type() != pugi::node_element || Visit(n); }
+  } walker(visit);
+  pugi::xml_node(top).traverse(walker);
 }
 
 // Parses and checks the limits; with partial, a fault keeps the tree built before it and gives false.
+// With inPlace the tree is built in the bytes themselves (bytes must then be a buffer of their own that
+// outlives the document), without pugixml's copy of them.
 bool ParseChecked(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits,
-                  bool partial, qsizetype* faultOffset) {
+                  bool partial, qsizetype* faultOffset, char* inPlace = nullptr) {
   doc.reset();
   // Without a DOCTYPE node nothing of a declared subset survives the parse; pugixml never expands it.
   options &= ~unsigned(pugi::parse_doctype);
   const pugi::xml_parse_result res =
-      doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
+      inPlace ? doc.load_buffer_inplace(inPlace, size_t(bytes.size()), options, pugi::encoding_auto)
+              : doc.load_buffer(bytes.constData(), size_t(bytes.size()), options, pugi::encoding_auto);
   if (faultOffset) *faultOffset = res ? bytes.size() : qsizetype(res.offset);
   // pugixml keeps the tree it built up to a fault.
   if (!res && !(partial && doc.document_element())) {
@@ -77,38 +78,30 @@ bool ParseChecked(pugi::xml_document& doc, const QByteArray& bytes, unsigned opt
       doc.reset();
       throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document has more than one root element."));
     }
-  // Depth and count without recursion: the parser allows any depth.
-  int count = 0;
-  int depth = 1;
-  pugi::xml_node n = root;
-  while (n) {
-    if (++count > limits.MaxElements) {
-      doc.reset();
-      throw EXmlError(
-          ZB_RESSTR("XmlHelpers", "The XML document has more than %1 elements.").arg(limits.MaxElements));
+  // Depth and count without recursion (the parser allows any depth), in the parser's own walk.
+  struct TLimitsWalker : pugi::xml_tree_walker {
+    const TXmlLimits& Limits;
+    int Count = 1;  // the root
+    bool TooMany = false, TooDeep = false;
+    explicit TLimitsWalker(const TXmlLimits& limits) : Limits(limits) {}
+    bool for_each(pugi::xml_node& n) override {
+      if (n.type() != pugi::node_element) return true;
+      TooMany = ++Count > Limits.MaxElements;
+      // The root is at depth 1, its children at the walker's 0.
+      TooDeep = !TooMany && depth() + 2 > Limits.MaxDepth;
+      return !TooMany && !TooDeep;
     }
-    if (depth > limits.MaxDepth) {
-      doc.reset();
-      throw EXmlError(
-          ZB_RESSTR("XmlHelpers", "The XML document nests deeper than %1 levels.").arg(limits.MaxDepth));
-    }
-    pugi::xml_node child;
-    for (pugi::xml_node c = n.first_child(); c && !child; c = c.next_sibling())
-      if (c.type() == pugi::node_element) child = c;
-    if (child) {
-      ++depth;
-      n = child;
-      continue;
-    }
-    pugi::xml_node next;
-    while (n && n != root) {
-      for (pugi::xml_node s = n.next_sibling(); s && !next; s = s.next_sibling())
-        if (s.type() == pugi::node_element) next = s;
-      if (next) break;
-      n = n.parent();
-      --depth;
-    }
-    n = next;
+  } walker(limits);
+  walker.TooMany = limits.MaxElements < 1;
+  walker.TooDeep = !walker.TooMany && limits.MaxDepth < 1;
+  if (!walker.TooMany && !walker.TooDeep) pugi::xml_node(root).traverse(walker);
+  if (walker.TooMany) {
+    doc.reset();
+    throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document has more than %1 elements.").arg(limits.MaxElements));
+  }
+  if (walker.TooDeep) {
+    doc.reset();
+    throw EXmlError(ZB_RESSTR("XmlHelpers", "The XML document nests deeper than %1 levels.").arg(limits.MaxDepth));
   }
   return bool(res);
 }
@@ -117,6 +110,10 @@ bool ParseChecked(pugi::xml_document& doc, const QByteArray& bytes, unsigned opt
 
 void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits) {
   ParseChecked(doc, bytes, options, limits, false, nullptr);
+}
+
+void XmlParseInPlace(pugi::xml_document& doc, QByteArray& bytes, unsigned options, const TXmlLimits& limits) {
+  ParseChecked(doc, bytes, options, limits, false, nullptr, bytes.data());
 }
 
 bool XmlParsePartial(pugi::xml_document& doc, const QByteArray& bytes, unsigned options, const TXmlLimits& limits,
@@ -135,8 +132,8 @@ pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name) {
 }
 
 TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element)
-    : FElement(element.internal_object()), FOuter(gAttributeScope) {
-  gAttributeScope = this;
+    : FElement(element.internal_object()), FOuter(gInnermost) {
+  gInnermost = this;
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
     if (FCount == kMaxEntries) return;  // FMask stays 0: read without the table
     const char* name = a.name();
@@ -155,27 +152,20 @@ TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element)
   }
 }
 
-TXmlAttributeScope::~TXmlAttributeScope() { gAttributeScope = FOuter; }
+TXmlAttributeScope::~TXmlAttributeScope() { gInnermost = FOuter; }
 
 const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element) {
   pugi::xml_node_struct* e = element.internal_object();
-  for (const TXmlAttributeScope* s = gAttributeScope; s; s = s->FOuter)
+  for (const TXmlAttributeScope* s = gInnermost; s; s = s->FOuter)
     if (s->FElement == e) return s->FMask != 0 ? s : nullptr;
   return nullptr;
 }
 
-pugi::xml_attribute TXmlAttributeScope::Find(const char* name, TNameHash h) const {
-  for (size_t s = h.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
-    const TEntry& e = FEntries[FSlots[s] - 1];
-    if (e.Hash == h.Hash && e.Length == h.Length && SameNameNoCase(e.Name, name, h.Length))
-      return pugi::xml_attribute(e.Attribute);
-  }
-  return pugi::xml_attribute();
-}
+bool xml_detail::SameBytesNoCase(const char* a, const char* b, std::size_t n) { return SameNameNoCase(a, b, n); }
 
 pugi::xml_attribute xml_detail::FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash) {
-  if (gAttributeScope && element)
-    if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->Find(name, hash);
+  // A null element has no attributes, as the table of a scope made on one has none.
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->Find(name, hash);
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
     if (SameNameNoCase(a.name(), name)) return a;
   return pugi::xml_attribute();
@@ -208,16 +198,21 @@ thread_local TXmlElementIndex* gElementIndex = nullptr;
 
 TXmlElementIndex::TXmlElementIndex(const pugi::xml_node& element, std::initializer_list<const char*> names)
     : FElement(element), FNames(names), FOuter(gElementIndex) {
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+  for (const char* name : FNames) FFirstBytes.push_back(LowerAscii(*name));
+  ForEachElementBelow(element, [this](const pugi::xml_node& n) {
     if (const int slot = Slot(n.name()); slot >= 0) FFound.emplace_back(n, slot);
+    return true;
+  });
   gElementIndex = this;
 }
 
 TXmlElementIndex::~TXmlElementIndex() { gElementIndex = FOuter; }
 
 int TXmlElementIndex::Slot(const char* name) const {
+  // Every element below is asked for: most names differ from all in their first letter.
+  const char first = LowerAscii(*name);
   for (size_t i = 0; i < FNames.size(); ++i)
-    if (SameNameNoCase(name, FNames[i])) return int(i);
+    if (FFirstBytes[i] == first && SameNameNoCase(name, FNames[i])) return int(i);
   return -1;
 }
 
@@ -248,17 +243,22 @@ pugi::xml_node TXmlElementIndex::First(const char* name) const {
 pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {
   if (gElementIndex)
     if (const TXmlElementIndex* index = TXmlElementIndex::For(element, {name})) return index->First(name);
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
-    if (SameNameNoCase(n.name(), name)) return n;
-  return pugi::xml_node();
+  pugi::xml_node found;
+  ForEachElementBelow(element, [&](const pugi::xml_node& n) {
+    if (SameNameNoCase(n.name(), name)) found = n;
+    return !found;
+  });
+  return found;
 }
 
 std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, const char* name) {
   if (gElementIndex)
     if (const TXmlElementIndex* index = TXmlElementIndex::For(element, {name})) return index->Find({name});
   std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+  ForEachElementBelow(element, [&](const pugi::xml_node& n) {
     if (SameNameNoCase(n.name(), name)) out.push_back(n);
+    return true;
+  });
   return out;
 }
 
@@ -266,9 +266,11 @@ std::vector<pugi::xml_node> XmlFindElements(const pugi::xml_node& element, std::
   if (gElementIndex)
     if (const TXmlElementIndex* index = TXmlElementIndex::For(element, names)) return index->Find(names);
   std::vector<pugi::xml_node> out;
-  for (pugi::xml_node n = NextElementBelow(element, element); n; n = NextElementBelow(n, element))
+  ForEachElementBelow(element, [&](const pugi::xml_node& n) {
     if (std::any_of(names.begin(), names.end(), [&](const char* name) { return SameNameNoCase(n.name(), name); }))
       out.push_back(n);
+    return true;
+  });
   return out;
 }
 

@@ -36,6 +36,10 @@ inline constexpr unsigned kXmlParseOptions = pugi::parse_default;
 // well-formed, holds no element, or passes the limits; doc is then empty.
 void XmlParse(pugi::xml_document& doc, const QByteArray& bytes, unsigned options = kXmlParseOptions,
               const TXmlLimits& limits = TXmlLimits());
+// XmlParse without a copy of the bytes: the document is built in them, and points into them. bytes, which
+// the parse changes, must stay alive and unchanged while doc is in use.
+void XmlParseInPlace(pugi::xml_document& doc, QByteArray& bytes, unsigned options = kXmlParseOptions,
+                     const TXmlLimits& limits = TXmlLimits());
 // As XmlParse, for a document that may be cut short or damaged: text that is not well-formed keeps what
 // parsed before the fault, the elements still open there included (their content ends at the fault), and
 // gives false. Raises EXmlError as XmlParse does when no element parsed or the part passes the limits.
@@ -71,6 +75,8 @@ struct TNameHash {
   return {h, std::uint32_t(n)};
 }
 
+// Whether n bytes at a and at b are the same, letter case ignored.
+bool SameBytesNoCase(const char* a, const char* b, std::size_t n);
 // XmlAttribute with the name's hash known.
 pugi::xml_attribute FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash);
 // The readers below, of the attribute found (a null one gives def).
@@ -83,11 +89,6 @@ bool AttrBool(const pugi::xml_attribute& a, bool def);
 
 }  // namespace xml_detail
 
-// The first attribute of that name; a null attribute when there is none.
-[[gnu::always_inline]] inline pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
-  return xml_detail::FindAttribute(element, name, xml_detail::NameHashNoCase(name));
-}
-inline bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
 
 // While it lives, the attribute readers find the attributes of `element` in a table of their names made
 // once, instead of walking the attribute list for every name asked for. The element must keep its
@@ -102,9 +103,25 @@ class TXmlAttributeScope {
   // The scope that covers `element`, innermost first; nullptr when none does, or when that one holds no
   // table (an element of more attributes than it takes).
   static const TXmlAttributeScope* For(const pugi::xml_node& element);
+  // The attributes in document order, as the table holds them (all of them when it holds one): a walk
+  // over them without the calls into the parser.
+  std::size_t Count() const { return FCount; }
+  const char* Name(std::size_t index) const { return FEntries[index].Name; }
+  std::size_t NameLength(std::size_t index) const { return FEntries[index].Length; }
+  pugi::xml_attribute Attribute(std::size_t index) const { return pugi::xml_attribute(FEntries[index].Attribute); }
   // The first attribute of that name, as XmlAttribute finds it.
   pugi::xml_attribute Find(const char* name) const { return Find(name, xml_detail::NameHashNoCase(name)); }
-  pugi::xml_attribute Find(const char* name, xml_detail::TNameHash hash) const;
+  // Inline, so that the name's length is a constant where it is asked for, and its bytes are compared
+  // without a call.
+  [[gnu::always_inline]] pugi::xml_attribute Find(const char* name, xml_detail::TNameHash hash) const {
+    for (std::size_t s = hash.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
+      const TEntry& e = FEntries[FSlots[s] - 1];
+      if (e.Hash == hash.Hash && e.Length == hash.Length &&
+          (__builtin_memcmp(e.Name, name, hash.Length) == 0 || xml_detail::SameBytesNoCase(e.Name, name, hash.Length)))
+        return pugi::xml_attribute(e.Attribute);
+    }
+    return pugi::xml_attribute();
+  }
 
  private:
   struct TEntry {
@@ -125,7 +142,24 @@ class TXmlAttributeScope {
   std::array<std::uint8_t, 2 * kMaxEntries> FSlots;
   std::size_t FMask = 0;
   TXmlAttributeScope* FOuter;
+  static inline constinit thread_local TXmlAttributeScope* gInnermost = nullptr;
+
+ public:
+  // The innermost scope when it covers `element` with a table, found without a call: nearly every lookup
+  // asks about the object element being read. nullptr otherwise (For then looks further out).
+  [[gnu::always_inline]] static const TXmlAttributeScope* Innermost(const pugi::xml_node& element) {
+    const TXmlAttributeScope* s = gInnermost;
+    return s && s->FMask != 0 && s->FElement == element.internal_object() ? s : nullptr;
+  }
 };
+
+// The first attribute of that name; a null attribute when there is none.
+[[gnu::always_inline]] inline pugi::xml_attribute XmlAttribute(const pugi::xml_node& element, const char* name) {
+  const xml_detail::TNameHash hash = xml_detail::NameHashNoCase(name);
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(element)) return scope->Find(name, hash);
+  return xml_detail::FindAttribute(element, name, hash);
+}
+inline bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
 // The value as it stands.
 [[gnu::always_inline]] inline QString XmlAttrText(const pugi::xml_node& element, const char* name,
                                                   const QString& def = QString()) {
@@ -189,6 +223,7 @@ class TXmlElementIndex {
   int Slot(const char* name) const;  // -1 for a name not indexed
   pugi::xml_node FElement;
   std::vector<const char*> FNames;
+  std::vector<char> FFirstBytes;  // of the names, lower-cased
   // Every element found, in document order, with the slot of its name.
   std::vector<std::pair<pugi::xml_node, int>> FFound;
   TXmlElementIndex* FOuter;

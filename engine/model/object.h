@@ -101,6 +101,9 @@ class TVEKObject : public TVEKBase {
   // Creates an object of one of the storable classes by its class name (letter case ignored), owned by and
   // parented to the canvas; nullptr for any other name, the abstract classes included.
   static TVEKObject* CreateObjectFromClassname(const QString& Classname, TVEKCanvas* AParentCanvas);
+  // The same for the class named "TVEK" followed by the UTF-8 text Suffix, without making the name a
+  // string first when the text is ASCII (a reader names every object's class so).
+  static TVEKObject* CreateObjectFromClassSuffix(const char* Suffix, TVEKCanvas* AParentCanvas);
 
   // The canvas that owns the object, or nullptr.
   TVEKCanvas* GetBase() const;

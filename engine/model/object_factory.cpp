@@ -75,3 +75,18 @@ TVEKObject* TVEKObject::CreateObjectFromClassname(const QString& Classname, TVEK
       return e.Make(AParentCanvas);
   return nullptr;
 }
+
+TVEKObject* TVEKObject::CreateObjectFromClassSuffix(const char* Suffix, TVEKCanvas* AParentCanvas) {
+  const size_t n = std::strlen(Suffix);
+  if (!std::all_of(Suffix, Suffix + n, [](char c) { return uchar(c) < 0x80; }))
+    return CreateObjectFromClassname(QStringLiteral("TVEK") + QString::fromUtf8(Suffix, qsizetype(n)), AParentCanvas);
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+  for (const TFactoryEntry& e : kFactory) {
+    // Every row is "TVEK" and the rest.
+    const char* rest = e.Name + 4;
+    if (std::strlen(rest) != n) continue;
+    if (std::equal(Suffix, Suffix + n, rest, [&](char a, char b) { return lower(a) == lower(b); }))
+      return e.Make(AParentCanvas);
+  }
+  return nullptr;
+}

@@ -272,6 +272,7 @@ TEST(Component, TakeComponentsLeavesWhatMovingEachWould) {
       {"into an empty owner", names, {}, -1},
       {"after the owner's own", names, {"Own1", ""}, -1},
       {"one kept back, named", names, {"Own1"}, 0},
+      {"one kept back, named, into an empty owner", names, {}, 3},
       {"one kept back, unnamed", names, {}, 1},
       {"nothing named", {"", ""}, {"Shape1"}, -1},
   };

@@ -297,6 +297,39 @@ TEST(XmlHelpers, FindElementsListsEveryMatchInDocumentOrder) {
 // An element index answers the searches of its element and names as the walk does (first match, every
 // match in document order, names in another case, names of the element itself left out); other elements,
 // names it does not hold and nested indexes are answered as without it.
+// The parse in the bytes themselves reads every document as the copying parse does, and refuses the same.
+TEST(XmlHelpers, ParseInPlaceReadsAsTheCopyingParse) {
+  const QString text = QStringLiteral("<r a=\"\u00E9\">\u00FC</r>");
+  QByteArray utf16("\xFF\xFE");
+  utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  const QByteArray documents[] = {
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r a=\"\xE9\">\xFC</r>",
+      utf16,
+      "<r a=\"&lt;&#233;&amp;\" b='x&#10;y'>one<![CDATA[<two>]]>\r\nthree<e/></r>",
+      "<a><b></a>",
+      "<a/><b/>",
+      QByteArray("<a>").repeated(300) + QByteArray("</a>").repeated(300),
+  };
+  for (const QByteArray& bytes : documents) {
+    pugi::xml_document copied, inPlace;
+    QByteArray own(bytes.constData(), bytes.size());
+    bool copyFailed = false, inPlaceFailed = false;
+    try {
+      XmlParse(copied, bytes);
+    } catch (const EXmlError&) {
+      copyFailed = true;
+    }
+    try {
+      XmlParseInPlace(inPlace, own);
+    } catch (const EXmlError&) {
+      inPlaceFailed = true;
+    }
+    EXPECT_EQ(inPlaceFailed, copyFailed) << bytes.left(40).constData();
+    EXPECT_EQ(XmlSave(inPlace), XmlSave(copied)) << bytes.left(40).constData();
+    if (!copyFailed) EXPECT_FALSE(XmlSave(inPlace).isEmpty());
+  }
+}
+
 TEST(XmlHelpers, ElementIndexAnswersAsTheWalk) {
   pugi::xml_document doc;
   const pugi::xml_node root = Parse(doc, "<Style><style id=\"1\"/><objects><shape><Objects><Script id=\"2\"/>"

@@ -64,6 +64,26 @@ TEST(ObjectFactory, Should_RefuseAbstractAndUnknownNames) {
   EXPECT_EQ(canvas->ComponentCount(), 1);  // the templates container only
 }
 
+// The class named by the rest after "TVEK", as UTF-8, is the one the whole name gives.
+TEST(ObjectFactory, Should_CreateFromTheSuffixAsFromTheWholeName) {
+  auto canvas = NewCanvas();
+  const char* suffixes[] = {"Frame", "shape", "SHAPE", "MarkerLine", "markerline", "Marker", "CurvedText",
+                            "WebFrame", "Lin\xE2\x84\xAA" /* Kelvin sign */, "L\xC3\xAFne", "Object",
+                            "CustomShape", "Canvas", "", "Line ", "ine", "TVEKLine", "Shape\xC3\xA9"};
+  for (const char* suffix : suffixes) {
+    TVEKObject* whole =
+        TVEKObject::CreateObjectFromClassname(QStringLiteral("TVEK") + QString::fromUtf8(suffix), canvas.get());
+    TVEKObject* fromSuffix = TVEKObject::CreateObjectFromClassSuffix(suffix, canvas.get());
+    ASSERT_EQ(fromSuffix == nullptr, whole == nullptr) << suffix;
+    if (!whole) continue;
+    EXPECT_EQ(fromSuffix->ClassName(), whole->ClassName()) << suffix;
+    EXPECT_EQ(fromSuffix->Owner(), canvas.get());
+    EXPECT_EQ(fromSuffix->Parent(), canvas.get());
+  }
+  EXPECT_EQ(TVEKObject::CreateObjectFromClassSuffix("Lin\xE2\x84\xAA", canvas.get())->ClassName(),
+            QStringLiteral("TVEKLink"));
+}
+
 TEST(Object, Create_Should_NameFromClassAndCountUp) {
   auto canvas = NewCanvas();
   TVEKObject* a = TVEKObject::CreateObjectFromClassname(QStringLiteral("tveKline"), canvas.get());
