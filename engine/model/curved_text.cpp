@@ -129,6 +129,8 @@ bool TVEKCurvedText::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Si
   return result;
 }
 
+void TVEKCurvedText::SetAutoSize(bool) { TVEKTextShape::SetAutoSize(false); }
+
 void TVEKCurvedText::Changed(TComponent* Sender) {
   TVEKTextShape::Changed(Sender);
   UpdateSvgText();

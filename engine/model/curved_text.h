@@ -38,6 +38,9 @@ class TVEKCurvedText : public TVEKTextShape {
   void Changed(TComponent* Sender) override;
   // The text always sits in the middle.
   void SetVAlign(TVerticalAlign Value) override;
+  // Never on: the text follows the curve, not the unseen panel that would size the object, and a curve
+  // scaled to a grown object would not read back as it was written.
+  void SetAutoSize(bool Value) override;
 
  protected:
   TVEKCurvedText(TComponent* AOwner, QStringView AClassName);

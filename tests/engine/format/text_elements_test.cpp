@@ -193,3 +193,26 @@ TEST_F(TTextElementFixture, EachShapeGetsItsOwnTextWhereManyShareOne) {
     EXPECT_EQ(Str(shape->PlainText().trimmed()), expected[i]) << i;
   }
 }
+
+// The editor never lets a curved text grow with its text; a file that asks for it reads with growing off
+// and writes back the same from then on.
+TEST_F(TTextElementFixture, ACurvedTextNeverGrowsWithItsText) {
+  QByteArray xml = ObjectsDocument(
+      R"(<curvedtext x="10" y="220" id="Curve" width="200" height="100" textkind="list" valign="top" autosize="true">)"
+      R"(<text>&lt;p&gt;a text far longer than one line of the box, longer still, and longer&lt;/p&gt;</text></curvedtext>)");
+  QList<QByteArray> written;
+  for (int pass = 0; pass < 3; ++pass) {
+    Fresh();
+    ASSERT_TRUE(Read(xml));
+    auto* curved = dynamic_cast<TVEKCurvedText*>(TopLevel(*canvas).first());
+    ASSERT_NE(curved, nullptr);
+    EXPECT_FALSE(curved->AutoSize());
+    EXPECT_FLOAT_EQ(curved->Height(), 100);
+    EXPECT_EQ(curved->VAlign(), TVerticalAlign::vaMiddle);
+    xml = WriteObjects(*canvas, {curved});
+    written << xml;
+  }
+  EXPECT_EQ(Str(AttributeOf(written[0], "curvedtext", "autosize")), "<missing>");
+  EXPECT_EQ(written[1], written[0]);
+  EXPECT_EQ(written[2], written[1]);
+}
