@@ -94,19 +94,23 @@ test("tasks keep their order and their frame when others end, are cancelled or c
   assert.equal(n, 5);
 });
 
-// Counts the writes of the four properties that the player's state writes, on one element.
-function countWrites(el) {
-  const writes = { transform: 0, opacity: 0, visibility: 0, display: 0 };
-  const style = el.style;
-  for (const name of Object.keys(writes)) {
+// Calls onWrite(name, value) for every write of the named properties of a style, which keep working.
+function watchWrites(style, names, onWrite) {
+  for (const name of names) {
     let p = Object.getPrototypeOf(style), d;
     while (p && !(d = Object.getOwnPropertyDescriptor(p, name))) p = Object.getPrototypeOf(p);
     Object.defineProperty(style, name, {
       configurable: true,
       get() { return d.get.call(this); },
-      set(v) { writes[name]++; d.set.call(this, v); }
+      set(v) { onWrite(name, v); d.set.call(this, v); }
     });
   }
+}
+
+// Counts the writes of the four properties that the player's state writes, on one element.
+function countWrites(el) {
+  const writes = { transform: 0, opacity: 0, visibility: 0, display: 0 };
+  watchWrites(el.style, Object.keys(writes), (name) => { writes[name]++; });
   return writes;
 }
 
@@ -184,14 +188,7 @@ test("a sequence reads the lengths of all its outlines before it writes a stroke
     for (const path of el.querySelectorAll("path")) {
       // The browser measures from the laid-out page: a read after a write lays it out again.
       path.getTotalLength = () => { log.push("read"); return 100; };
-      const style = path.style;
-      let p = Object.getPrototypeOf(style), d;
-      while (p && !(d = Object.getOwnPropertyDescriptor(p, "strokeWidth"))) p = Object.getPrototypeOf(p);
-      Object.defineProperty(style, "strokeWidth", {
-        configurable: true,
-        get() { return d.get.call(this); },
-        set(v) { log.push("write"); d.set.call(this, v); }
-      });
+      watchWrites(path.style, ["strokeWidth"], () => { log.push("write"); });
     }
   }
   const seq = new lib.Time.Sequence(lib.Time.collect(document.body)[0].framein, {});
@@ -241,16 +238,7 @@ test("a drawn outline writes its dash offset once and its dashes only when the d
   // So short that most frames draw a length that the four decimals of the style text cannot tell apart.
   path.getTotalLength = () => 0.0002;
   const writes = { strokeDasharray: [], strokeDashoffset: [] };
-  const style = path.style;
-  for (const name of Object.keys(writes)) {
-    let p = Object.getPrototypeOf(style), d;
-    while (p && !(d = Object.getOwnPropertyDescriptor(p, name))) p = Object.getPrototypeOf(p);
-    Object.defineProperty(style, name, {
-      configurable: true,
-      get() { return d.get.call(this); },
-      set(v) { writes[name].push(v); d.set.call(this, v); }
-    });
-  }
+  watchWrites(path.style, Object.keys(writes), (name, v) => { writes[name].push(v); });
   const seq = new lib.Time.Sequence(lib.Time.collect(document.body)[0].framein, {});
   seq.prepare();
   let ended = false, frames = 0;
