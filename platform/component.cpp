@@ -236,7 +236,8 @@ void TComponent::DestroyComponents() {
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
-  if (name.isEmpty()) return nullptr;
+  // An owner without names (the document a project is opened into) answers without hashing the name.
+  if (name.isEmpty() || FNameIndex.isEmpty()) return nullptr;
   return FNameIndex.value(TNameKey{name}, nullptr);
 }
 
@@ -271,8 +272,13 @@ void TComponent::NameFreed(const QString& name) {
 bool TComponent::IsValidIdent(const QString& name) {
   if (name.isEmpty()) return false;
   for (qsizetype i = 0; i < name.size(); ++i) {
-    QChar c = name[i];
-    bool ok = c == QLatin1Char('_') || c.isLetter() || (i > 0 && c.isDigit());
+    const QChar c = name[i];
+    const char16_t u = c.unicode();
+    // Names are ASCII nearly always (every object read is named): its letters and digits are told apart
+    // without asking the character tables.
+    const bool ok = u < 0x80 ? u == u'_' || (char16_t(u | 0x20) >= u'a' && char16_t(u | 0x20) <= u'z') ||
+                                   (i > 0 && u >= u'0' && u <= u'9')
+                             : c.isLetter() || (i > 0 && c.isDigit());
     if (!ok) return false;
   }
   return true;

@@ -332,12 +332,18 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
   TVEKObject* obj = nullptr;
   {
     // The object gets its name below: a first one found for it now would only be replaced.
+    // Nor a place under the canvas: it goes to its parent below. The request is dropped after, in case
+    // no object was made.
     struct TDeferNames {
       TVEKCanvas& Canvas;
       bool Was;
-      ~TDeferNames() { Canvas.SetNamesNewObjects(Was); }
+      ~TDeferNames() {
+        Canvas.SetNamesNewObjects(Was);
+        Canvas.SetLeaveNextUnparented(false);
+      }
     } defer{*FCanvas, FCanvas->NamesNewObjects()};
     FCanvas->SetNamesNewObjects(false);
+    FCanvas->SetLeaveNextUnparented(true);
     obj = TVEKObject::CreateObjectFromClassSuffix(tag, FCanvas);
   }
   if (!obj) return;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TBitmap;
 class TCanvas;
@@ -70,6 +71,11 @@ class TVEKCanvas : public TVEKBase {
   // gives every object the name it read need not find a first one for each. True by default.
   bool NamesNewObjects() const { return FNamesNewObjects; }
   void SetNamesNewObjects(bool Value) { FNamesNewObjects = Value; }
+  // The next object made for this canvas is left without a parent, once: a reader that places it in its
+  // frame at once would otherwise add it to the canvas and move it. Objects the first one makes for itself
+  // join the canvas as always. TakeLeaveNextUnparented answers whether it was asked and clears it.
+  void SetLeaveNextUnparented(bool Value) { FLeaveNextUnparented = Value; }
+  bool TakeLeaveNextUnparented() { return std::exchange(FLeaveNextUnparented, false); }
 
   // Frames in slide order; the list does not own them.
   const QList<TVEKObject*>& Frames() const { return FFrames; }
@@ -266,6 +272,7 @@ class TVEKCanvas : public TVEKBase {
   Integer FSnapGridSize = 0;
   TVEKFrameAlign FFrameAlign = TVEKFrameAlign::fmNone;
   bool FNamesNewObjects = true;
+  bool FLeaveNextUnparented = false;
   int FDrawingChangesHeld = 0;
   bool FDrawingChangedWhileHeld = false;
 };

@@ -29,7 +29,8 @@ TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AO
   // The owner is the canvas itself nearly always: its exact type answers without a search of the hierarchy.
   const bool exactCanvas = AOwner && typeid(*AOwner) == typeid(TVEKCanvas);
   TVEKCanvas* canvas = exactCanvas ? static_cast<TVEKCanvas*>(AOwner) : dynamic_cast<TVEKCanvas*>(AOwner);
-  if (auto* parent = exactCanvas ? static_cast<TFmxObject*>(canvas) : dynamic_cast<TFmxObject*>(AOwner)) SetParent(parent);
+  if (auto* parent = exactCanvas ? static_cast<TFmxObject*>(canvas) : dynamic_cast<TFmxObject*>(AOwner))
+    if (!(canvas && canvas->TakeLeaveNextUnparented())) SetParent(parent);
   if (canvas && canvas->NamesNewObjects()) SetName(canvas->FindUniqueName(AClassName.mid(4).toString() + QLatin1Char('1')));
   SetClipChildren(false);
   SetDisabledOpacity(0.2f);

@@ -129,7 +129,11 @@ TEST(Component, NamesMatchByTheirLowerCasedForms) {
 TEST(Component, InvalidNamesRaise) {
   struct Case { const char* name; bool valid; };
   const Case cases[] = {{"Line1", true}, {"_x", true}, {"a_b_9", true}, {"1Line", false}, {"Line 1", false},
-                        {"Line-1", false}, {"Line.1", false}, {"Ä", true}};
+                        {"Line-1", false}, {"Line.1", false}, {"Ä", true},
+                        // the ASCII characters beside the letters and digits, and letters and digits beyond ASCII
+                        {"a@", false}, {"a[", false}, {"a`", false}, {"a{", false}, {"a/", false}, {"a:", false},
+                        {"Az", true}, {"zA", true}, {"Z9", true}, {"a0", true}, {"\u00B5", true},
+                        {"x\u0663", true}, {"\u0663x", false}, {"x\u00D7", false}};
   for (const auto& c : cases) {
     TComponent comp;
     if (c.valid) {

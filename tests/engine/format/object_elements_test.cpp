@@ -838,6 +838,30 @@ TEST_F(TReadFixture, AnIdThatIsNoIdentifierTakesTheClassNameFreeAtItsTurn) {
   EXPECT_TRUE(canvas->NamesNewObjects());
 }
 
+TEST_F(TReadFixture, ObjectsReadSitInTheirParentsAloneAndLaterOnesJoinTheCanvas) {
+  // The unknown element last: an object it did not make must not leave the next one made without a place.
+  ASSERT_TRUE(Read(Doc(R"(<frame id="F"><objects><shape id="S"/><group id="G"><objects><marker id="M"/>
+                          </objects></group></objects></frame><marker id="Top"/><polygon id="Poly"/>)")));
+  TVEKObject* frame = Object("F");
+  TVEKObject* group = Object("G");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(Object("S"), nullptr);
+  ASSERT_NE(Object("M"), nullptr);
+  ASSERT_NE(Object("Top"), nullptr);
+  EXPECT_EQ(Object("S")->Parent(), frame);
+  EXPECT_EQ(group->Parent(), frame);
+  EXPECT_EQ(Object("M")->Parent(), group);
+  EXPECT_EQ(frame->Parent(), canvas.get());
+  EXPECT_EQ(Object("Top")->Parent(), canvas.get());
+  EXPECT_EQ(TopLevel(*canvas), (QList<TVEKObject*>{frame, Object("Top")}));
+  EXPECT_EQ(frame->ChildrenCount(), 2);
+  EXPECT_EQ(group->ChildrenCount(), 1);
+  auto* later = new TVEKMarker(canvas.get());
+  EXPECT_EQ(later->Parent(), canvas.get());
+  EXPECT_EQ(TopLevel(*canvas).size(), 3);
+}
+
 TEST_F(TReadFixture, SizesAreRepairedWithoutDividingByZero) {
   struct Case {
     const char* attributes;
