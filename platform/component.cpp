@@ -82,8 +82,10 @@ TComponent::TComponent(TComponent* owner) {
 TComponent::~TComponent() {
   Destroying();
   if (FGuard) *FGuard = nullptr;
-  auto& queue = ReleaseQueue();
-  queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+  if (FReleased) {
+    auto& queue = ReleaseQueue();
+    queue.erase(std::remove(queue.begin(), queue.end(), this), queue.end());
+  }
   // Tell the watchers, and forget the ones this component watched.
   std::vector<TComponent*> notifies;
   notifies.swap(FFreeNotifies);
@@ -350,8 +352,9 @@ void TComponent::RemoveFreeNotification(TComponent* other) {
 // --- Deferred freeing --------------------------------------------------------------------------------
 
 void TComponent::Release() {
+  if (FReleased) return;
   auto& queue = ReleaseQueue();
-  if (std::find(queue.begin(), queue.end(), this) != queue.end()) return;
+  FReleased = true;
   queue.push_back(this);
   if (!FlushScheduled() && QCoreApplication::instance()) {
     FlushScheduled() = true;
@@ -362,10 +365,7 @@ void TComponent::Release() {
   }
 }
 
-bool TComponent::IsReleased() const {
-  auto& queue = ReleaseQueue();
-  return std::find(queue.begin(), queue.end(), this) != queue.end();
-}
+bool TComponent::IsReleased() const { return FReleased; }
 
 void TComponent::FlushReleased() {
   auto& queue = ReleaseQueue();

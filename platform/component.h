@@ -156,6 +156,8 @@ class TComponent {
   std::unique_ptr<TTags> FTags;
   bool FLoading = false;
   bool FDestroying = false;
+  // In the queue of Release: only such a component looks for itself there when it goes.
+  bool FReleased = false;
   bool FUpdatingState = false;
 
   template <typename T>

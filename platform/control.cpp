@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -100,15 +101,26 @@ class TEffectImages {
     FBytes += bytes;
     const TBitmap* kept = list.back().Image.get();
     while (FBytes > kMaxBytes) EvictOldest();
+    Counted();
     return kept;
   }
 
   void Forget(const TControl* control) {
+    // Asked by every control that goes, thousands at once with a canvas, and the cache is empty nearly
+    // always (nothing was drawn, or nothing had a shadow). Only a paint of this very control could add
+    // its pictures meanwhile, and that cannot run while the control is being freed.
+    if (FCount.load(std::memory_order_acquire) == 0) return;
     std::lock_guard<std::mutex> lock(FLock);
     auto at = FImages.find(control);
     if (at == FImages.end()) return;
     for (const TEntry& e : at->second) FBytes -= Bytes(*e.Image);
     FImages.erase(at);
+    Counted();
+  }
+
+  size_t ControlCount() {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FImages.size();
   }
 
  private:
@@ -139,7 +151,11 @@ class TEffectImages {
     if (oldestList->second.empty()) FImages.erase(oldestList);
   }
 
+  // Under the lock: the count read without it follows the map.
+  void Counted() { FCount.store(FImages.size(), std::memory_order_release); }
+
   std::mutex FLock;
+  std::atomic<size_t> FCount{0};
   std::unordered_map<const TControl*, std::vector<TEntry>> FImages;
   size_t FBytes = 0;
   uint64_t FTick = 0;
@@ -721,6 +737,8 @@ void TControl::RepaintLiveOnly() { RepaintWith(false); }
 void TControl::PaintChanged() { FPaintRevision = ++gPaintRevision; }
 
 uint64_t TControl::PaintRevisionCount() { return gPaintRevision; }
+
+int TControl::KeptEffectPictureCount() { return int(EffectImages().ControlCount()); }
 
 void TControl::RepaintWith(bool Changed) {
   // Asked for at every change of every object: one walk up marks the content changed, finds a hidden

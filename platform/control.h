@@ -241,6 +241,8 @@ class TControl : public TFmxObject {
   void PaintChanged();
   // The counter's value: unchanged since it was read means no control anywhere changed what it paints.
   static uint64_t PaintRevisionCount();
+  // How many controls the live view keeps effect pictures of (they go with their control).
+  static int KeptEffectPictureCount();
   // A digest of what a paint of this control that ends where StopAt would be painted draws within Area
   // (this control's local coordinates): every control that paint reaches with culling as PaintChildren
   // culls, in order, each with its paint revision, visibility and enabled effects. Equal digests mean an

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using zbtest::PixelNear;
 
@@ -253,4 +254,30 @@ TEST(TShadowEffect, PaintTo_Should_RenderTheShadowEveryTime) {
   stage.root.PaintTo(&out.Canvas(), TRectF(0, 0, 160, 120));
   stage.root.PaintTo(&out.Canvas(), TRectF(0, 0, 160, 120));
   EXPECT_EQ(stage.shadow->Made, 2);
+}
+
+// The pictures kept go with their control, whether it goes alone or with its whole tree, and a tree made
+// afterwards (perhaps where the old one lay in memory) renders its shadow afresh.
+TEST(TShadowEffect, FreedControl_Should_LeaveNoPictureBehind) {
+  struct Case {
+    const char* teardown;
+    std::function<void(std::unique_ptr<TLiveStage>&)> apply;
+  };
+  const Case cases[] = {
+      {"the control alone", [](std::unique_ptr<TLiveStage>& s) { delete s->box; }},
+      {"the whole tree", [](std::unique_ptr<TLiveStage>& s) { s.reset(); }},
+  };
+  for (const Case& c : cases) {
+    const int before = TControl::KeptEffectPictureCount();
+    auto stage = std::make_unique<TLiveStage>();
+    stage->Paint();
+    ASSERT_EQ(TControl::KeptEffectPictureCount(), before + 1) << c.teardown;
+    c.apply(stage);
+    EXPECT_EQ(TControl::KeptEffectPictureCount(), before) << c.teardown;
+    stage.reset();
+    TLiveStage again;
+    again.Paint();
+    EXPECT_EQ(again.shadow->Made, 1) << c.teardown;
+    EXPECT_EQ(TControl::KeptEffectPictureCount(), before + 1) << c.teardown;
+  }
 }
