@@ -167,6 +167,11 @@ bool SameWordNoCase(const char* utf8, const char* word) {
 
 Integer NameToIndex(const char* utf8, TFormatNameGroup group) {
   const TFormatNameRange r = FormatNameRange(group);
+  // Files hold the names as they are written: the exact bytes find them without folding case. The names
+  // of a group differ in more than case, so no other name could be the one found ignoring case.
+  if (utf8)
+    for (Integer i = 0; i < r.Count; ++i)
+      if (std::strcmp(utf8, FormatNameTable[size_t(r.First + i)]) == 0) return i;
   // A text that starts with an ASCII character can only be a name that starts with the same letter: the
   // other names are passed over at their first byte.
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };

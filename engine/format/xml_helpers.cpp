@@ -241,6 +241,19 @@ pugi::xml_node TXmlElementIndex::First(const char* name) const {
 }
 
 pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {
+  // An object's element mostly holds a few elements without elements of their own (its text, its
+  // animations): among those the first in document order is found without a walk or an index.
+  bool flat = true;
+  for (pugi::xml_node child = element.first_child(); child && flat; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    if (SameNameNoCase(child.name(), name)) return child;
+    for (pugi::xml_node below = child.first_child(); below; below = below.next_sibling())
+      if (below.type() == pugi::node_element) {
+        flat = false;
+        break;
+      }
+  }
+  if (flat) return pugi::xml_node();
   if (gElementIndex)
     if (const TXmlElementIndex* index = TXmlElementIndex::For(element, {name})) return index->First(name);
   pugi::xml_node found;

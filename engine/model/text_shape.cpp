@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -245,15 +246,16 @@ QString AsLines(const QString& AText) {
 
 }  // namespace
 
-void TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
+bool TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
   QString css = PanelCSS(GetBase(), AScheme);
   // A read sets the same sheet again after the constructor did: splitting it into lines and joining them
   // for the document once more would change nothing.
-  if (fPanelStylesSet && css == fPanelCSS) return;
+  if (fPanelStylesSet && css == fPanelCSS) return false;
   fPanelCSS = std::move(css);
   fPanelStylesSet = true;
   fPaintsNoText = -1;
   if (fHtPanel) AssignPanelStyles(*fHtPanel, fPanelCSS);
+  return true;
 }
 
 THtPanel& TVEKTextShape::OwnPanel() const {
@@ -654,8 +656,15 @@ void TVEKTextShape::Changed(TComponent* Sender) {
   if (fVAlign == TVerticalAlign::vaTop && fAutoSize) SetHeight(OwnPanel().Height() + 2 * GetBorderWidth());
 }
 
+namespace {
+uint64_t gSizePasses = 0;
+}  // namespace
+
+uint64_t TVEKTextShape::SizePassCount() { return gSizePasses; }
+
 bool TVEKTextShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                                  Single& ALastHeight) {
+  ++gSizePasses;
   // Whether there is text decides between two minimums; a width at or above both needs no answer, which
   // would cost a parse of the HTML that a shape read from a file need not have before it is shown.
   const Single withText = 2 * GetBorderWidth() + 10;
@@ -718,11 +727,31 @@ void TVEKTextShape::FinishUpdate() {
   if (fAutoSize) Changed(this);
 }
 
+bool TVEKTextShape::SizeStandsAsIs() const {
+  // Only the plain shape and text box: the shapes derived from them size by rules of their own.
+  if (typeid(*this) != typeid(TVEKShape) && typeid(*this) != typeid(TVEKText)) return false;
+  // Auto-sized text sets the height; a fill effect and children take part in every size pass.
+  if (fAutoSize || FillEffect()) return false;
+  for (const TVEKObject* child : ChildObjects(*this)) {
+    (void)child;
+    return false;
+  }
+  const Single w = Width(), h = Height(), bw = GetBorderWidth();
+  // The minimums of ApplyNewSize and its bases, the text's own width minimum being the larger one.
+  const Single floor = std::max({1.0f, 2 * bw, TVEKCustomShape::GetMinWidth()});
+  return w >= floor && w >= 2 * bw + 10 && h >= floor && h > 2 * bw + 5;
+}
+
 void TVEKTextShape::StyleChanged(TVEKCanvasColorScheme* NewStyle) {
   if (GetBase()) {
-    SetPanelStyles(NewStyle);
-    Single w = Width(), h = Height(), lw = w, lh = h;
-    ApplyNewSize(false, w, h, lw, lh);
+    // Every shape read from a file comes here with the sheet its constructor gave it and the size its
+    // geometry set: a size pass for a size that already meets every minimum would change nothing.
+    if (SetPanelStyles(NewStyle) || !SizeStandsAsIs()) {
+      Single w = Width(), h = Height(), lw = w, lh = h;
+      ApplyNewSize(false, w, h, lw, lh);
+    } else if (!IsLoading()) {
+      LayoutPanel(Width(), Height());
+    }
   }
   TVEKCustomShape::StyleChanged(NewStyle);
 }

@@ -156,6 +156,8 @@ class TVEKTextShape : public TVEKCustomShape {
   void Changed(TComponent* Sender) override;
   bool ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, Single& ANewHeight, Single& ALastWidth,
                     Single& ALastHeight) override;
+  // Size passes of all text shapes so far (calls of ApplyNewSize), for tests.
+  static uint64_t SizePassCount();
 
  protected:
   TVEKTextShape(TComponent* AOwner, QStringView AClassName);
@@ -170,8 +172,9 @@ class TVEKTextShape : public TVEKCustomShape {
   void LayoutPanel(Single AWidth, Single AHeight);
   // The document's tree changed: recalculated, and the panel's HTML lines become its HTML.
   void CommitDocument();
-  // The base text, the canvas CSS and the scheme's rules, as the panel's style sheet.
-  void SetPanelStyles(const TVEKCanvasColorScheme* AScheme);
+  // The base text, the canvas CSS and the scheme's rules, as the panel's style sheet. False: the sheet
+  // was that already.
+  bool SetPanelStyles(const TVEKCanvasColorScheme* AScheme);
   // After SetPlainText: the plain-text cache follows the text and the change is reported.
   void PlainTextChanged();
 
@@ -202,6 +205,9 @@ class TVEKTextShape : public TVEKCustomShape {
   QString fPanelCSS;
   bool fPanelStylesSet = false;
 
+  // Whether a size pass would leave this shape's size, geometry and panel as they are: a plain shape or
+  // text box, not auto-sized, without fill effect or children, whose size meets every minimum.
+  bool SizeStandsAsIs() const;
   // The shape's own panel, made on first call with everything the shape kept for it.
   THtPanel& OwnPanel() const;
   // Whether the text, not yet in a panel, is the empty paragraph a new shape holds under a sheet that

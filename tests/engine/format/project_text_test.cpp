@@ -187,6 +187,19 @@ TEST(FormatNameTable, NameToIndexIgnoresCaseAndReadsUnknownAsFirst) {
   EXPECT_EQ(FormatName(TFormatNameGroup::StrokeDash, TDash::Dash), QStringLiteral("dash"));
 }
 
+// Every name of every group is read back as its own value from the bytes a file holds, as written and
+// in capitals: no two names of a group differ in letter case alone.
+TEST(FormatNameTable, EveryNameOfEveryGroupReadsAsItself) {
+  for (int g = 0; g <= int(TFormatNameGroup::XmlEntities); ++g) {
+    const auto group = TFormatNameGroup(g);
+    for (Integer k = 0; k < FormatNameRange(group).Count; ++k) {
+      const QByteArray name = FormatName(group, k).toUtf8();
+      EXPECT_EQ(NameToIndex(name.constData(), group), k) << g << " " << name.constData();
+      EXPECT_EQ(NameToIndex(name.toUpper().constData(), group), k) << g << " " << name.constData();
+    }
+  }
+}
+
 // Attribute values are compared as the UTF-8 bytes the document holds: every name of every group, in
 // other letter cases, cut short, made longer and with letters beyond ASCII that fold to ASCII ones (the
 // long s, the Kelvin sign) or do not, reads as its text would.

@@ -216,3 +216,56 @@ TEST_F(TTextElementFixture, ACurvedTextNeverGrowsWithItsText) {
   EXPECT_EQ(written[1], written[0]);
   EXPECT_EQ(written[2], written[1]);
 }
+
+// After the text and its sheet are read the shape's size still meets the text's minimums: a width too
+// narrow for text, a height below the border's, an auto-sized text's height.
+TEST_F(TTextElementFixture, AShapeReadMeetsTheMinimumsOfItsText) {
+  struct Case {
+    const char* element;
+    float width, height;  // a height of 0: the laid-out text's height
+  };
+  const Case cases[] = {
+      {R"(<shape width="5" height="40"><text>&lt;p&gt;Words&lt;/p&gt;</text></shape>)", 10, 40},
+      {R"(<shape width="5" height="40"/>)", 5, 40},
+      {R"(<shape width="60" height="3" stroke="solid" stroke-width="2"/>)", 60, 9},
+      {R"(<shape width="11" height="40" stroke="solid" stroke-width="1"><text>&lt;p&gt;W&lt;/p&gt;</text></shape>)", 12, 40},
+      {R"(<text width="200" height="10" autosize="true"><text>&lt;p&gt;Words&lt;/p&gt;</text></text>)", 200, 0},
+      {R"(<shape width="60" height="40"><text>&lt;p&gt;Words&lt;/p&gt;</text></shape>)", 60, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Fresh();
+    auto* shape = ReadOne<TVEKTextShape>(c.element);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_FLOAT_EQ(shape->Width(), c.width);
+    if (c.height > 0) {
+      EXPECT_FLOAT_EQ(shape->Height(), c.height);
+    } else {
+      EXPECT_GT(shape->Height(), 10);
+      EXPECT_FLOAT_EQ(shape->Height(), shape->HtPanel()->Height() + 2 * shape->BorderWidth());
+    }
+  }
+}
+
+// A plain shape whose stored size meets every minimum takes the one size pass of its geometry, and reads
+// as the same shape as one sized again once read.
+TEST_F(TTextElementFixture, APlainShapeReadTakesOneSizePass) {
+  QByteArray elements;
+  const int count = 20;
+  for (int i = 0; i < count; ++i)
+    elements += QByteArray(R"(<shape x="10" y="10" width="60" height="40" margin-left="18" margin-right="18">)"
+                           R"(<text>&lt;p&gt;Words&lt;/p&gt;</text></shape>)");
+  const uint64_t before = TVEKTextShape::SizePassCount();
+  ASSERT_TRUE(Read(ObjectsDocument(elements)));
+  EXPECT_EQ(TVEKTextShape::SizePassCount() - before, uint64_t(count));
+  const QList<TVEKObject*> shapes = TopLevel(*canvas);
+  ASSERT_EQ(shapes.size(), count);
+  auto* shape = dynamic_cast<TVEKShape*>(shapes.first());
+  ASSERT_NE(shape, nullptr);
+  const TRectF panel = shape->HtPanel()->BoundsRect();
+  Single w = shape->Width(), h = shape->Height(), lw = w, lh = h;
+  shape->ApplyNewSize(false, w, h, lw, lh);
+  EXPECT_FLOAT_EQ(w, 60);
+  EXPECT_FLOAT_EQ(h, 40);
+  EXPECT_EQ(shape->HtPanel()->BoundsRect(), panel);
+}

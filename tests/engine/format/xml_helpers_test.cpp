@@ -131,6 +131,34 @@ TEST(XmlHelpers, FindElementSearchesBelowDepthFirstInDocumentOrder) {
   EXPECT_FALSE(XmlFindElement(XmlFindElement(root, "item"), "item"));
 }
 
+// The children of the element alone, or with elements of their own before or after the one sought.
+TEST(XmlHelpers, FindElementAmongChildrenAndTheirChildrenKeepsDocumentOrder) {
+  struct Case {
+    const char* xml;
+    const char* found;  // the id of the element found, nullptr for none
+  };
+  const Case cases[] = {
+      {R"(<o><a/>text<TEXT id="direct"/><text id="later"/></o>)", "direct"},
+      {R"(<o><a>words</a><b/></o>)", nullptr},
+      {R"(<o>only words</o>)", nullptr},
+      {R"(<o><a><text id="deep"/></a><text id="direct"/></o>)", "deep"},
+      {R"(<o><text id="direct"/><a><text id="deep"/></a></o>)", "direct"},
+      {R"(<o><b>words</b><a><c/></a><text id="after"/></o>)", "after"},
+      {R"(<o><a><c/></a><b/></o>)", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    pugi::xml_document doc;
+    const pugi::xml_node root = Parse(doc, c.xml);
+    const pugi::xml_node found = XmlFindElement(root, "text");
+    if (!c.found) {
+      EXPECT_FALSE(found);
+    } else {
+      EXPECT_EQ(XmlAttrText(found, "id"), QString::fromUtf8(c.found));
+    }
+  }
+}
+
 TEST(XmlHelpers, ChildElementsKeepTheirOrderAndLeaveOutOtherNodes) {
   pugi::xml_document doc;
   const pugi::xml_node root = Parse(doc, "<r>text<b/><!-- c --><a><x/></a><![CDATA[d]]><c/></r>");
