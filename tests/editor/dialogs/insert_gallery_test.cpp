@@ -732,7 +732,9 @@ TEST(InsertGallery, Tooltips_Should_NameTheShape) {
         const QString hint = list->ListItems(i)->Hint();
         SCOPED_TRACE(name.toStdString() + ": " + hint.toStdString());
         EXPECT_FALSE(hint.trimmed().isEmpty());
-        if (!group.isEmpty()) EXPECT_FALSE(generic.match(hint).hasMatch());
+        if (!group.isEmpty()) {
+          EXPECT_FALSE(generic.match(hint).hasMatch());
+        }
         if (!language) {
           english.insert(name, hint);
           continue;

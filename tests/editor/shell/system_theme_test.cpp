@@ -94,7 +94,9 @@ TEST(SystemTheme, ThePortalAnswersDarkLightOrGoesOn) {
     // with the start's own timeout, and costs the start no more than that.
     const bool silent = std::string_view(c.mode) == "silent";
     EXPECT_EQ(silent ? PortalThemeKind(bus) : PortalThemeKind(bus, 10000), c.expected);
-    if (silent) EXPECT_LT(clock.elapsed(), 5000);
+    if (silent) {
+      EXPECT_LT(clock.elapsed(), 5000);
+    }
   }
 }
 

@@ -354,7 +354,9 @@ TEST(XmlHelpers, ParseInPlaceReadsAsTheCopyingParse) {
     }
     EXPECT_EQ(inPlaceFailed, copyFailed) << bytes.left(40).constData();
     EXPECT_EQ(XmlSave(inPlace), XmlSave(copied)) << bytes.left(40).constData();
-    if (!copyFailed) EXPECT_FALSE(XmlSave(inPlace).isEmpty());
+    if (!copyFailed) {
+      EXPECT_FALSE(XmlSave(inPlace).isEmpty());
+    }
   }
 }
 
