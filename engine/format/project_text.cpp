@@ -149,7 +149,7 @@ bool SameWordNoCase(const QString& text, const char* word) {
   return true;
 }
 
-bool SameWordNoCase(const char* utf8, const char* word) {
+bool SameWordNoCaseBytes(const char* utf8, const char* word) {
   if (!utf8) return *word == 0;
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
   const char* t = utf8;
