@@ -241,7 +241,7 @@ namespace {
 
 // Whole numbers in the stored form ("37.0000"), which most decimal attributes hold, read without the
 // general parse; the value is the one it gives them.
-bool TryStoredWholeNumber(const char* v, double& value) {
+[[gnu::always_inline]] inline bool TryStoredWholeNumber(const char* v, double& value) {
   const bool negative = *v == '-';
   const char* p = v + (negative ? 1 : 0);
   const char* start = p;
