@@ -239,18 +239,31 @@ QString xml_detail::ValueText(const char* v, const QString& def) { return v ? Ut
 
 namespace {
 
-// Whole numbers in the stored form ("37.0000"), which most decimal attributes hold, read without the
-// general parse; the value is the one it gives them.
-[[gnu::always_inline]] inline bool TryStoredWholeNumber(const char* v, double& value) {
+// Numbers in the stored form ("37.0000", "-12.5000"), which most decimal attributes hold, read without
+// the general parse; the value is the one it gives them: the digits over 10^4 in one rounding, a whole
+// number exactly.
+[[gnu::always_inline]] inline bool TryStoredDecimal(const char* v, double& value) {
   const bool negative = *v == '-';
   const char* p = v + (negative ? 1 : 0);
   const char* start = p;
   std::uint32_t n = 0;
   while (unsigned(*p - '0') < 10 && p - start < 9) n = n * 10 + unsigned(*p++ - '0');
+  if (p == start || *p != '.') return false;
   // Each byte is read only once the one before it proved not to end the text.
-  if (p == start || p[0] != '.' || p[1] != '0' || p[2] != '0' || p[3] != '0' || p[4] != '0' || p[5] != 0)
-    return false;
-  value = negative ? -double(n) : double(n);
+  double a = 0;
+  if (p[1] == '0' && p[2] == '0' && p[3] == '0' && p[4] == '0' && p[5] == 0) {
+    a = double(n);
+  } else {
+    std::uint64_t digits = n;
+    for (int i = 1; i <= 4; ++i) {
+      const unsigned d = unsigned(p[i] - '0');
+      if (d >= 10) return false;
+      digits = digits * 10 + d;
+    }
+    if (p[5] != 0) return false;
+    a = double(digits) / 1e4;
+  }
+  value = negative ? -a : a;
   return true;
 }
 
@@ -258,14 +271,14 @@ namespace {
 
 double xml_detail::ValueFloat(const char* v, double def) {
   double d = def;
-  return v && (TryStoredWholeNumber(v, d) || TryStrToFloatC(v, d)) ? d : def;
+  return v && (TryStoredDecimal(v, d) || TryStrToFloatC(v, d)) ? d : def;
 }
 
 Single xml_detail::ValueSingle(const char* v, Single def) {
   if (!v) return def;
   // NaN never comes back from the parse, so the one test catches both ends of the range.
   double d = double(def);
-  if (!TryStoredWholeNumber(v, d) && !TryStrToFloatC(v, d)) d = double(def);
+  if (!TryStoredDecimal(v, d) && !TryStrToFloatC(v, d)) d = double(def);
   return std::fabs(d) <= double(FLT_MAX) ? Single(d) : def;
 }
 
