@@ -116,6 +116,8 @@ bool IsDataName(const char* name) {
 
 void ReadDataAttributes(const pugi::xml_node& e, TVEKObject& obj) {
   if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(e)) {
+    // Most elements have no data attributes, nor any other name starting with their letter.
+    if (!scope->MayHaveNameStartingWith('d')) return;
     for (std::size_t i = 0; i < scope->Count(); ++i) {
       const char* name = scope->Name(i);
       if (scope->NameLength(i) >= 5 && IsDataName(name))

@@ -191,6 +191,7 @@ TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element)
     const char* name = a.name();
     const TNameHash h = NameHashNoCase(name);
     FEntries[FCount] = {h.Hash, h.Length, name, a.value(), xml_detail::Raw(a)};
+    FLeadLetters |= std::uint32_t(1) << (name[0] & 31);
     std::size_t s = h.Hash & kMask;
     // The first of equal names stays first on the probe path, as the first attribute is the one found.
     while (FSlots[s] != 0) s = (s + 1) & kMask;

@@ -131,6 +131,8 @@ class TXmlAttributeScope {
   const char* Name(std::size_t index) const { return FEntries[index].Name; }
   std::size_t NameLength(std::size_t index) const { return FEntries[index].Length; }
   const char* Value(std::size_t index) const { return FEntries[index].Value; }
+  // False when no attribute's name starts with that letter (either case); true when one may.
+  bool MayHaveNameStartingWith(char letter) const { return (FLeadLetters >> (letter & 31)) & 1; }
   pugi::xml_attribute Attribute(std::size_t index) const {
     return std::bit_cast<pugi::xml_attribute>(FEntries[index].Attribute);
   }
@@ -193,6 +195,8 @@ class TXmlAttributeScope {
   static constexpr std::size_t kMask = 2 * kMaxEntries - 1;
   std::array<std::uint8_t, kMask + 1> FSlots;
   bool FTable = false;
+  // Bit (c & 31) of each name's first byte c: a letter in either case sets the same bit.
+  std::uint32_t FLeadLetters = 0;
   std::array<TChild, kMaxChildren> FChildren;
   std::size_t FChildCount = 0;  // kMaxChildren + 1: more than it holds
   TXmlAttributeScope* FOuter;
