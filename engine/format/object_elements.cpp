@@ -106,6 +106,8 @@ void ReadStroke(const TObjectReadContext& ctx, const pugi::xml_node& e, TVEKObje
 
 // Whether the UTF-8 name starts with "data-", letter case ignored.
 bool IsDataName(const char* name) {
+  // Every attribute's name is asked about: nearly all differ in the first byte.
+  if ((name[0] | 0x20) != 'd') return false;
   static const char kPrefix[] = "data-";
   for (int i = 0; i < 5; ++i)
     if ((name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i]) != kPrefix[i]) return false;
@@ -114,10 +116,12 @@ bool IsDataName(const char* name) {
 
 void ReadDataAttributes(const pugi::xml_node& e, TVEKObject& obj) {
   if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(e)) {
+    // Most elements have no data attributes, nor any other name starting with their letter.
+    if (!scope->MayHaveNameStartingWith('d')) return;
     for (std::size_t i = 0; i < scope->Count(); ++i) {
       const char* name = scope->Name(i);
       if (scope->NameLength(i) >= 5 && IsDataName(name))
-        obj.DataAttributes()->SetValues(QString::fromUtf8(name + 5), QString::fromUtf8(scope->Attribute(i).value()));
+        obj.DataAttributes()->SetValues(QString::fromUtf8(name + 5), QString::fromUtf8(scope->Value(i)));
     }
     return;
   }
@@ -375,8 +379,7 @@ void TObjectElementReader::ReadObjectElement(TWXZipFile* Archive, const pugi::xm
   obj->SetHtmlClasses(Text(Element, "class"));
   ReadDataAttributes(Element, *obj);
   ReadFlags(Element, *obj);
-  for (pugi::xml_node child = Element.first_child(); child; child = child.next_sibling()) {
-    if (!XmlNameIs(child, "animation")) continue;
+  for (const pugi::xml_node& child : XmlChildElements(Element, "animation")) {
     if (FReadProps.Contains(TReadProp::Animations)) obj->AddAnimationItem(ReadAnimation(child).release());
     else FReadDrops.Include(TReadProp::Animations);
   }

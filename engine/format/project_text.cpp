@@ -149,8 +149,10 @@ bool SameWordNoCase(const QString& text, const char* word) {
   return true;
 }
 
-bool SameWordNoCase(const char* utf8, const char* word) {
+bool SameWordNoCaseBytes(const char* utf8, const char* word) {
   if (!utf8) return *word == 0;
+  // Files hold the words as they are written.
+  if (std::strcmp(utf8, word) == 0) return true;
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
   const char* t = utf8;
   const char* w = word;
@@ -170,8 +172,10 @@ Integer NameToIndex(const char* utf8, TFormatNameGroup group) {
   // Files hold the names as they are written: the exact bytes find them without folding case. The names
   // of a group differ in more than case, so no other name could be the one found ignoring case.
   if (utf8)
-    for (Integer i = 0; i < r.Count; ++i)
-      if (std::strcmp(utf8, FormatNameTable[size_t(r.First + i)]) == 0) return i;
+    for (Integer i = 0; i < r.Count; ++i) {
+      const char* name = FormatNameTable[size_t(r.First + i)];
+      if (*name == *utf8 && std::strcmp(utf8, name) == 0) return i;
+    }
   // A text that starts with an ASCII character can only be a name that starts with the same letter: the
   // other names are passed over at their first byte.
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };

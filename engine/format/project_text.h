@@ -150,7 +150,13 @@ bool SameWordNoCase(const QString& text, const char* word);
 Integer NameToIndex(const QString& name, TFormatNameGroup group, Integer highest);
 Integer NameToIndex(const QString& name, TFormatNameGroup group);
 // The same for UTF-8 text as an attribute stores it, without a string made for it; nullptr reads as empty.
-bool SameWordNoCase(const char* utf8, const char* word);
+bool SameWordNoCaseBytes(const char* utf8, const char* word);
+// Inline, as most texts asked about differ from the word in their first byte: an ASCII one is passed
+// over without a call (one beyond ASCII may still fold to a letter of the word).
+[[gnu::always_inline]] inline bool SameWordNoCase(const char* utf8, const char* word) {
+  if (utf8 && static_cast<unsigned char>(*utf8) < 0x80 && (*utf8 | 0x20) != (*word | 0x20)) return false;
+  return SameWordNoCaseBytes(utf8, word);
+}
 Integer NameToIndex(const char* utf8, TFormatNameGroup group);
 template <typename E>
 E NameToEnum(const QString& name, TFormatNameGroup group) {

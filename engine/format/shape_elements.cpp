@@ -53,16 +53,15 @@ void WriteOutline(pugi::xml_node e, const TVEKCustomShape& shape) {
 }
 
 void ReadOutline(const pugi::xml_node& e, TVEKCustomShape& shape) {
-  pugi::xml_node child;
-  for (pugi::xml_node c = e.first_child(); c && !child; c = c.next_sibling())
-    if (XmlNameIs(c, "rect") || XmlNameIs(c, "ellipse") || XmlNameIs(c, "path")) child = c;
+  int kind = -1;
+  const pugi::xml_node child = XmlFirstChildOf(e, {"rect", "ellipse", "path"}, &kind);
   if (!child) return;
-  if (XmlNameIs(child, "rect")) {
+  if (kind == 0) {
     auto* rect = new TRectangle(&shape);
     shape.AddShape(rect, false);
     rect->SetXRadius(XmlAttrSingle(child, "x-radius", 0));
     rect->SetYRadius(XmlAttrSingle(child, "y-radius", 0));
-  } else if (XmlNameIs(child, "ellipse")) {
+  } else if (kind == 1) {
     shape.AddShape(new TEllipse(&shape), false);
   } else {
     auto* path = new TPath(&shape);

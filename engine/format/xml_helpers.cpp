@@ -26,10 +26,19 @@ bool SameNameNoCase(const char* a, const char* b, std::size_t n) {
   return true;
 }
 
-bool SameNameNoCase(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (LowerAscii(*a) != LowerAscii(*b)) return false;
-  return *a == *b;
+// Inline: every child element's name is compared with those asked for. Most names match byte for byte or
+// differ in their first letter.
+[[gnu::always_inline]] inline bool SameNameNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    const char x = *a, y = *b;
+    if (x == y) {
+      if (x == 0) return true;
+      continue;
+    }
+    // Only letters are equal in either case.
+    const char lower = char(x | 0x20);
+    if (lower != char(y | 0x20) || lower < 'a' || lower > 'z') return false;
+  }
 }
 
 QString Utf8(const char* s) { return QString::fromUtf8(s, qsizetype(std::strlen(s))); }
@@ -126,38 +135,87 @@ bool XmlNameIs(const pugi::xml_node& node, const char* name) {
 }
 
 pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name) {
+  return XmlFirstChildOf(element, {name});
+}
+
+pugi::xml_node XmlFirstChildOf(const pugi::xml_node& element, std::initializer_list<const char*> names, int* which) {
+  const auto match = [&names](const char* childName) {
+    int k = 0;
+    for (const char* name : names) {
+      if (SameNameNoCase(childName, name)) return k;
+      ++k;
+    }
+    return -1;
+  };
+  if (which) *which = -1;
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::InnermostWithChildren(element)) {
+    for (std::size_t i = 0; i < scope->ChildCount(); ++i)
+      if (const int k = match(scope->ChildName(i)); k >= 0) {
+        if (which) *which = k;
+        return scope->Child(i);
+      }
+    return pugi::xml_node();
+  }
   for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
-    if (XmlNameIs(c, name)) return c;
+    if (c.type() == pugi::node_element)
+      if (const int k = match(c.name()); k >= 0) {
+        if (which) *which = k;
+        return c;
+      }
   return pugi::xml_node();
 }
 
+std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element, const char* name) {
+  std::vector<pugi::xml_node> out;
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::InnermostWithChildren(element)) {
+    for (std::size_t i = 0; i < scope->ChildCount(); ++i)
+      if (SameNameNoCase(scope->ChildName(i), name)) out.push_back(scope->Child(i));
+    return out;
+  }
+  for (pugi::xml_node c = element.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && SameNameNoCase(c.name(), name)) out.push_back(c);
+  return out;
+}
+
 TXmlAttributeScope::TXmlAttributeScope(const pugi::xml_node& element)
-    : FElement(element.internal_object()), FOuter(gInnermost) {
+    : FElement(xml_detail::Raw(element)), FOuter(gInnermost) {
   gInnermost = this;
-  for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
-    if (FCount == kMaxEntries) return;  // FMask stays 0: read without the table
+  FSlots.fill(0);
+  FTable = true;
+  for (pugi::xml_attribute a = element.first_attribute(); xml_detail::Raw(a); a = a.next_attribute()) {
+    if (FCount == kMaxEntries) {
+      // Read without the table.
+      FTable = false;
+      break;
+    }
     const char* name = a.name();
     const TNameHash h = NameHashNoCase(name);
-    FEntries[FCount++] = {h.Hash, h.Length, name, a.internal_object()};
-  }
-  size_t size = 16;
-  while (size < 2 * FCount) size *= 2;
-  std::fill_n(FSlots.begin(), size, std::uint8_t(0));
-  FMask = size - 1;
-  for (size_t i = 0; i < FCount; ++i) {
-    size_t s = FEntries[i].Hash & FMask;
+    FEntries[FCount] = {h.Hash, h.Length, name, a.value(), xml_detail::Raw(a)};
+    FLeadLetters |= std::uint32_t(1) << (name[0] & 31);
+    std::size_t s = h.Hash & kMask;
     // The first of equal names stays first on the probe path, as the first attribute is the one found.
-    while (FSlots[s] != 0) s = (s + 1) & FMask;
-    FSlots[s] = std::uint8_t(i + 1);
+    while (FSlots[s] != 0) s = (s + 1) & kMask;
+    FSlots[s] = std::uint8_t(++FCount);
+  }
+  for (pugi::xml_node c = element.first_child(); xml_detail::Raw(c); c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (FChildCount == kMaxChildren) {
+      ++FChildCount;
+      break;
+    }
+    bool elements = false;
+    for (pugi::xml_node below = c.first_child(); xml_detail::Raw(below) && !elements; below = below.next_sibling())
+      elements = below.type() == pugi::node_element;
+    FChildren[FChildCount++] = {xml_detail::Raw(c), c.name(), elements};
   }
 }
 
 TXmlAttributeScope::~TXmlAttributeScope() { gInnermost = FOuter; }
 
 const TXmlAttributeScope* TXmlAttributeScope::For(const pugi::xml_node& element) {
-  pugi::xml_node_struct* e = element.internal_object();
+  pugi::xml_node_struct* e = xml_detail::Raw(element);
   for (const TXmlAttributeScope* s = gInnermost; s; s = s->FOuter)
-    if (s->FElement == e) return s->FMask != 0 ? s : nullptr;
+    if (s->FElement == e) return s->FTable ? s : nullptr;
   return nullptr;
 }
 
@@ -171,26 +229,65 @@ pugi::xml_attribute xml_detail::FindAttribute(const pugi::xml_node& element, con
   return pugi::xml_attribute();
 }
 
-QString xml_detail::AttrText(const pugi::xml_attribute& a, const QString& def) { return a ? Utf8(a.value()) : def; }
-
-double xml_detail::AttrFloat(const pugi::xml_attribute& a, double def) {
-  double v = def;
-  return a && TryStrToFloatC(a.value(), v) ? v : def;
+const char* xml_detail::FindValue(const pugi::xml_node& element, const char* name, TNameHash hash) {
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::For(element)) return scope->FindValue(name, hash);
+  for (pugi::xml_attribute a = element.first_attribute(); Raw(a); a = a.next_attribute())
+    if (SameNameNoCase(a.name(), name)) return a.value();
+  return nullptr;
 }
 
-Single xml_detail::AttrSingle(const pugi::xml_attribute& a, Single def) {
-  if (!a) return def;
+QString xml_detail::ValueText(const char* v, const QString& def) { return v ? Utf8(v) : def; }
+
+namespace {
+
+// Numbers in the stored form ("37.0000", "-12.5000"), which most decimal attributes hold, read without
+// the general parse; the value is the one it gives them: the digits over 10^4 in one rounding, a whole
+// number exactly.
+[[gnu::always_inline]] inline bool TryStoredDecimal(const char* v, double& value) {
+  const bool negative = *v == '-';
+  const char* p = v + (negative ? 1 : 0);
+  const char* start = p;
+  std::uint32_t n = 0;
+  while (unsigned(*p - '0') < 10 && p - start < 9) n = n * 10 + unsigned(*p++ - '0');
+  if (p == start || *p != '.') return false;
+  // Each byte is read only once the one before it proved not to end the text.
+  double a = 0;
+  if (p[1] == '0' && p[2] == '0' && p[3] == '0' && p[4] == '0' && p[5] == 0) {
+    a = double(n);
+  } else {
+    std::uint64_t digits = n;
+    for (int i = 1; i <= 4; ++i) {
+      const unsigned d = unsigned(p[i] - '0');
+      if (d >= 10) return false;
+      digits = digits * 10 + d;
+    }
+    if (p[5] != 0) return false;
+    a = double(digits) / 1e4;
+  }
+  value = negative ? -a : a;
+  return true;
+}
+
+}  // namespace
+
+double xml_detail::ValueFloat(const char* v, double def) {
+  double d = def;
+  return v && (TryStoredDecimal(v, d) || TryStrToFloatC(v, d)) ? d : def;
+}
+
+Single xml_detail::ValueSingle(const char* v, Single def) {
+  if (!v) return def;
   // NaN never comes back from the parse, so the one test catches both ends of the range.
-  double v = double(def);
-  if (!TryStrToFloatC(a.value(), v)) v = double(def);
-  return std::fabs(v) <= double(FLT_MAX) ? Single(v) : def;
+  double d = double(def);
+  if (!TryStoredDecimal(v, d) && !TryStrToFloatC(v, d)) d = double(def);
+  return std::fabs(d) <= double(FLT_MAX) ? Single(d) : def;
 }
 
-Integer xml_detail::AttrInt(const pugi::xml_attribute& a, Integer def) { return a ? StrToIntDef(Utf8(a.value()), def) : def; }
+Integer xml_detail::ValueInt(const char* v, Integer def) { return v ? StrToIntDef(Utf8(v), def) : def; }
 
-Int64 xml_detail::AttrInt64(const pugi::xml_attribute& a, Int64 def) { return a ? StrToInt64Def(Utf8(a.value()), def) : def; }
+Int64 xml_detail::ValueInt64(const char* v, Int64 def) { return v ? StrToInt64Def(Utf8(v), def) : def; }
 
-bool xml_detail::AttrBool(const pugi::xml_attribute& a, bool def) { return a ? ParseBoolText(a.value(), def) : def; }
+bool xml_detail::ValueBool(const char* v, bool def) { return v ? ParseBoolText(v, def) : def; }
 
 namespace {
 thread_local TXmlElementIndex* gElementIndex = nullptr;
@@ -244,6 +341,13 @@ pugi::xml_node XmlFindElement(const pugi::xml_node& element, const char* name) {
   // An object's element mostly holds a few elements without elements of their own (its text, its
   // animations): among those the first in document order is found without a walk or an index.
   bool flat = true;
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::InnermostWithChildren(element)) {
+    for (std::size_t i = 0; i < scope->ChildCount() && flat; ++i) {
+      if (SameNameNoCase(scope->ChildName(i), name)) return scope->Child(i);
+      flat = !scope->ChildHasElements(i);
+    }
+    if (flat) return pugi::xml_node();
+  }
   for (pugi::xml_node child = element.first_child(); child && flat; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     if (SameNameNoCase(child.name(), name)) return child;

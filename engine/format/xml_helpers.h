@@ -15,9 +15,11 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 // Bounds of a document read from outside; a document beyond them is refused rather than walked.
@@ -51,6 +53,12 @@ bool XmlParsePartial(pugi::xml_document& doc, const QByteArray& bytes, unsigned 
 bool XmlNameIs(const pugi::xml_node& node, const char* name);
 // The first direct child element named `name`, letter case ignored; a null node when there is none.
 pugi::xml_node XmlDirectChild(const pugi::xml_node& element, const char* name);
+// The first direct child element named as any of `names`, letter case ignored; a null node when there is
+// none. which, when given, receives the index of its name among them (-1 for none).
+pugi::xml_node XmlFirstChildOf(const pugi::xml_node& element, std::initializer_list<const char*> names,
+                               int* which = nullptr);
+// The direct child elements named `name`, letter case ignored, in document order.
+std::vector<pugi::xml_node> XmlChildElements(const pugi::xml_node& element, const char* name);
 
 // ---- attributes
 
@@ -77,22 +85,36 @@ struct TNameHash {
 
 // Whether n bytes at a and at b are the same, letter case ignored.
 bool SameBytesNoCase(const char* a, const char* b, std::size_t n);
+
+// The parser's handles are one pointer each: their null test and their making from the pointer need no
+// call into the parser's library, which nothing inlines.
+static_assert(sizeof(pugi::xml_attribute) == sizeof(pugi::xml_attribute_struct*) &&
+              std::is_trivially_copyable_v<pugi::xml_attribute>);
+static_assert(sizeof(pugi::xml_node) == sizeof(pugi::xml_node_struct*) && std::is_trivially_copyable_v<pugi::xml_node>);
+inline pugi::xml_attribute_struct* Raw(const pugi::xml_attribute& a) {
+  return std::bit_cast<pugi::xml_attribute_struct*>(a);
+}
+inline pugi::xml_node_struct* Raw(const pugi::xml_node& n) { return std::bit_cast<pugi::xml_node_struct*>(n); }
+
 // XmlAttribute with the name's hash known.
 pugi::xml_attribute FindAttribute(const pugi::xml_node& element, const char* name, TNameHash hash);
-// The readers below, of the attribute found (a null one gives def).
-QString AttrText(const pugi::xml_attribute& a, const QString& def);
-double AttrFloat(const pugi::xml_attribute& a, double def);
-Single AttrSingle(const pugi::xml_attribute& a, Single def);
-Integer AttrInt(const pugi::xml_attribute& a, Integer def);
-Int64 AttrInt64(const pugi::xml_attribute& a, Int64 def);
-bool AttrBool(const pugi::xml_attribute& a, bool def);
+// The value of that attribute; nullptr when there is none.
+const char* FindValue(const pugi::xml_node& element, const char* name, TNameHash hash);
+// The readers below, of the value found (nullptr gives def).
+QString ValueText(const char* v, const QString& def);
+double ValueFloat(const char* v, double def);
+Single ValueSingle(const char* v, Single def);
+Integer ValueInt(const char* v, Integer def);
+Int64 ValueInt64(const char* v, Int64 def);
+bool ValueBool(const char* v, bool def);
 
 }  // namespace xml_detail
 
 
 // While it lives, the attribute readers find the attributes of `element` in a table of their names made
-// once, instead of walking the attribute list for every name asked for. The element must keep its
-// attributes meanwhile. Scopes nest (per thread); other elements are read as without one.
+// once, instead of walking the attribute list for every name asked for, and the searches for its child
+// elements answer from a list of them made at the same time. The element must keep its attributes and
+// children meanwhile. Scopes nest (per thread); other elements are read as without one.
 class TXmlAttributeScope {
  public:
   explicit TXmlAttributeScope(const pugi::xml_node& element);
@@ -108,39 +130,75 @@ class TXmlAttributeScope {
   std::size_t Count() const { return FCount; }
   const char* Name(std::size_t index) const { return FEntries[index].Name; }
   std::size_t NameLength(std::size_t index) const { return FEntries[index].Length; }
-  pugi::xml_attribute Attribute(std::size_t index) const { return pugi::xml_attribute(FEntries[index].Attribute); }
+  const char* Value(std::size_t index) const { return FEntries[index].Value; }
+  // False when no attribute's name starts with that letter (either case); true when one may.
+  bool MayHaveNameStartingWith(char letter) const { return (FLeadLetters >> (letter & 31)) & 1; }
+  pugi::xml_attribute Attribute(std::size_t index) const {
+    return std::bit_cast<pugi::xml_attribute>(FEntries[index].Attribute);
+  }
   // The first attribute of that name, as XmlAttribute finds it.
   pugi::xml_attribute Find(const char* name) const { return Find(name, xml_detail::NameHashNoCase(name)); }
-  // Inline, so that the name's length is a constant where it is asked for, and its bytes are compared
-  // without a call.
-  [[gnu::always_inline]] pugi::xml_attribute Find(const char* name, xml_detail::TNameHash hash) const {
-    for (std::size_t s = hash.Hash & FMask; FSlots[s] != 0; s = (s + 1) & FMask) {
-      const TEntry& e = FEntries[FSlots[s] - 1];
-      if (e.Hash == hash.Hash && e.Length == hash.Length &&
-          (__builtin_memcmp(e.Name, name, hash.Length) == 0 || xml_detail::SameBytesNoCase(e.Name, name, hash.Length)))
-        return pugi::xml_attribute(e.Attribute);
-    }
-    return pugi::xml_attribute();
+  pugi::xml_attribute Find(const char* name, xml_detail::TNameHash hash) const {
+    const TEntry* e = Entry(name, hash);
+    return std::bit_cast<pugi::xml_attribute>(e ? e->Attribute : nullptr);
   }
+  // Its value; nullptr when there is none.
+  [[gnu::always_inline]] const char* FindValue(const char* name, xml_detail::TNameHash hash) const {
+    const TEntry* e = Entry(name, hash);
+    return e ? e->Value : nullptr;
+  }
+
+  // The child elements in document order, when the scope holds them (an element of more children than
+  // it takes is searched as without one).
+  bool HoldsChildren() const { return FChildCount <= kMaxChildren; }
+  std::size_t ChildCount() const { return FChildCount; }
+  pugi::xml_node Child(std::size_t index) const { return std::bit_cast<pugi::xml_node>(FChildren[index].Node); }
+  const char* ChildName(std::size_t index) const { return FChildren[index].Name; }
+  // Whether that child has elements of its own.
+  bool ChildHasElements(std::size_t index) const { return FChildren[index].HasElements; }
 
  private:
   struct TEntry {
     std::uint32_t Hash;    // of the name, letter case ignored
     std::uint32_t Length;  // of the name in bytes
     const char* Name;
+    const char* Value;
+    // Pointers, not handles: the handles' constructors are calls, made for every unused entry as well.
     pugi::xml_attribute_struct* Attribute;
   };
+  struct TChild {
+    pugi::xml_node_struct* Node;
+    const char* Name;
+    bool HasElements;
+  };
+  // Inline, so that the name's length is a constant where it is asked for, and its bytes are compared
+  // without a call.
+  [[gnu::always_inline]] const TEntry* Entry(const char* name, xml_detail::TNameHash hash) const {
+    for (std::size_t s = hash.Hash & kMask; FSlots[s] != 0; s = (s + 1) & kMask) {
+      const TEntry& e = FEntries[FSlots[s] - 1];
+      if (e.Hash == hash.Hash && e.Length == hash.Length &&
+          (__builtin_memcmp(e.Name, name, hash.Length) == 0 || xml_detail::SameBytesNoCase(e.Name, name, hash.Length)))
+        return &e;
+    }
+    return nullptr;
+  }
   // An object element has a few dozen attributes: the table lives in the scope itself. An element with
   // more is read without a table, as without a scope.
   static constexpr std::size_t kMaxEntries = 64;
+  // An object element has a few child elements: its outline, its text, its animations, its objects.
+  static constexpr std::size_t kMaxChildren = 12;
   pugi::xml_node_struct* FElement;
   std::array<TEntry, kMaxEntries> FEntries;
   std::size_t FCount = 0;
-  // Open addressing over FEntries: index + 1 of an entry, 0 for a free slot; FMask + 1 of them in use, a
-  // power of two at least twice the entries, so that a name that is not there (most are asked for their
-  // default) ends its probe at once. FMask 0: no table.
-  std::array<std::uint8_t, 2 * kMaxEntries> FSlots;
-  std::size_t FMask = 0;
+  // Open addressing over FEntries: index + 1 of an entry, 0 for a free slot; twice the entries at the
+  // least, so that a name that is not there (most are asked for their default) ends its probe at once.
+  static constexpr std::size_t kMask = 2 * kMaxEntries - 1;
+  std::array<std::uint8_t, kMask + 1> FSlots;
+  bool FTable = false;
+  // Bit (c & 31) of each name's first byte c: a letter in either case sets the same bit.
+  std::uint32_t FLeadLetters = 0;
+  std::array<TChild, kMaxChildren> FChildren;
+  std::size_t FChildCount = 0;  // kMaxChildren + 1: more than it holds
   TXmlAttributeScope* FOuter;
   static inline constinit thread_local TXmlAttributeScope* gInnermost = nullptr;
 
@@ -149,7 +207,12 @@ class TXmlAttributeScope {
   // asks about the object element being read. nullptr otherwise (For then looks further out).
   [[gnu::always_inline]] static const TXmlAttributeScope* Innermost(const pugi::xml_node& element) {
     const TXmlAttributeScope* s = gInnermost;
-    return s && s->FMask != 0 && s->FElement == element.internal_object() ? s : nullptr;
+    return s && s->FTable && s->FElement == xml_detail::Raw(element) ? s : nullptr;
+  }
+  // The innermost scope when it covers `element` and holds its children.
+  [[gnu::always_inline]] static const TXmlAttributeScope* InnermostWithChildren(const pugi::xml_node& element) {
+    const TXmlAttributeScope* s = gInnermost;
+    return s && s->FElement == xml_detail::Raw(element) && s->HoldsChildren() ? s : nullptr;
   }
 };
 
@@ -159,37 +222,40 @@ class TXmlAttributeScope {
   if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(element)) return scope->Find(name, hash);
   return xml_detail::FindAttribute(element, name, hash);
 }
-inline bool XmlHasAttribute(const pugi::xml_node& element, const char* name) { return bool(XmlAttribute(element, name)); }
-// The value as it stands.
-[[gnu::always_inline]] inline QString XmlAttrText(const pugi::xml_node& element, const char* name,
-                                                  const QString& def = QString()) {
-  return xml_detail::AttrText(XmlAttribute(element, name), def);
+inline bool XmlHasAttribute(const pugi::xml_node& element, const char* name) {
+  return xml_detail::Raw(XmlAttribute(element, name)) != nullptr;
 }
 // The value's UTF-8 bytes as they stand in the document (valid while it is); nullptr when missing. For the
 // keywords, colours and flags that are compared or read in place rather than kept.
 [[gnu::always_inline]] inline const char* XmlAttrValue(const pugi::xml_node& element, const char* name) {
-  const pugi::xml_attribute a = XmlAttribute(element, name);
-  return a ? a.value() : nullptr;
+  const xml_detail::TNameHash hash = xml_detail::NameHashNoCase(name);
+  if (const TXmlAttributeScope* scope = TXmlAttributeScope::Innermost(element)) return scope->FindValue(name, hash);
+  return xml_detail::FindValue(element, name, hash);
+}
+// The value as it stands.
+[[gnu::always_inline]] inline QString XmlAttrText(const pugi::xml_node& element, const char* name,
+                                                  const QString& def = QString()) {
+  return xml_detail::ValueText(XmlAttrValue(element, name), def);
 }
 // A number with "." or "," as the decimal mark; def when missing, empty or no number.
 [[gnu::always_inline]] inline double XmlAttrFloat(const pugi::xml_node& element, const char* name, double def) {
-  return xml_detail::AttrFloat(XmlAttribute(element, name), def);
+  return xml_detail::ValueFloat(XmlAttrValue(element, name), def);
 }
 // XmlAttrFloat for a 32-bit float: a number beyond its range gives def as well.
 [[gnu::always_inline]] inline Single XmlAttrSingle(const pugi::xml_node& element, const char* name, Single def) {
-  return xml_detail::AttrSingle(XmlAttribute(element, name), def);
+  return xml_detail::ValueSingle(XmlAttrValue(element, name), def);
 }
 // A decimal integer (or "$" hexadecimal); def when missing, no integer or beyond 32 bits.
 [[gnu::always_inline]] inline Integer XmlAttrInt(const pugi::xml_node& element, const char* name, Integer def) {
-  return xml_detail::AttrInt(XmlAttribute(element, name), def);
+  return xml_detail::ValueInt(XmlAttrValue(element, name), def);
 }
 // The same for 64 bits.
 [[gnu::always_inline]] inline Int64 XmlAttrInt64(const pugi::xml_node& element, const char* name, Int64 def) {
-  return xml_detail::AttrInt64(XmlAttribute(element, name), def);
+  return xml_detail::ValueInt64(XmlAttrValue(element, name), def);
 }
 // The first character decides, in either case: 1, t, y are true; 0, f, n false; def otherwise.
 [[gnu::always_inline]] inline bool XmlAttrBool(const pugi::xml_node& element, const char* name, bool def) {
-  return xml_detail::AttrBool(XmlAttribute(element, name), def);
+  return xml_detail::ValueBool(XmlAttrValue(element, name), def);
 }
 
 // ---- elements

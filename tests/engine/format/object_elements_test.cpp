@@ -1085,6 +1085,34 @@ TEST_F(TReadFixture, AnimationValueForms) {
   EXPECT_EQ(read[1]->Value4, QStringLiteral("keep"));
 }
 
+// The outline, the text and the animations are found among the element's children in any order and case,
+// also among more children than an element mostly has.
+TEST_F(TReadFixture, ChildElementsAreFoundAmongManyInAnyCase) {
+  QByteArray animations;
+  for (int i = 0; i < 14; ++i) animations += "<Animation index=\"" + QByteArray::number(i) + "\" value=\"1\"/>";
+  const QByteArray many = "<shape id=\"Many\" data-Note=\"n\" DATA-kind=\"k\">" + animations +
+                          "<ELLIPSE/><Text>&lt;p&gt;late&lt;/p&gt;</Text></shape>";
+  ASSERT_TRUE(Read(Doc((many + R"(<shape id="Few"><TEXT>&lt;p&gt;first&lt;/p&gt;</TEXT><animation index="3"/>)"
+                               R"(<Rect x-radius="2"/><path d="M0,0 L1,1"/></shape>)")
+                           .constData())));
+  auto* m = Object<TVEKShape>("Many");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->AnimationStack().size(), 14);
+  EXPECT_EQ(m->AnimationStack()[13]->Index, 13);
+  EXPECT_NE(dynamic_cast<const TEllipse*>(m->Shape()), nullptr);
+  EXPECT_TRUE(m->GetHTML().contains(QStringLiteral("late"))) << Str(m->GetHTML());
+  EXPECT_EQ(m->DataAttributes()->Values(QStringLiteral("Note")), QStringLiteral("n"));
+  EXPECT_EQ(m->DataAttributes()->Values(QStringLiteral("kind")), QStringLiteral("k"));
+  auto* f = Object<TVEKShape>("Few");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->AnimationStack().size(), 1);
+  EXPECT_EQ(f->AnimationStack()[0]->Index, 3);
+  auto* rect = dynamic_cast<const TRectangle*>(f->Shape());
+  ASSERT_NE(rect, nullptr);
+  EXPECT_FLOAT_EQ(rect->XRadius(), 2);
+  EXPECT_TRUE(f->GetHTML().contains(QStringLiteral("first"))) << Str(f->GetHTML());
+}
+
 TEST_F(TReadFixture, WithoutAnimationsNoItemIsMadeAndTheDropIsTold) {
   reader.SetReadProps({TReadProp::AllFrames});
   TVEKObject* o = ReadOne(R"(<marker><animation/><animation/></marker>)");

@@ -1,11 +1,16 @@
 #include "engine/format/xml_helpers.h"
 
 #include "platform/exception.h"
+#include "platform/numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <QXmlStreamReader>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -399,4 +404,96 @@ TEST(XmlHelpers, ElementIndexAnswersAsTheWalk) {
   }
   EXPECT_EQ(TXmlElementIndex::For(root, {"style"}), nullptr);
   EXPECT_EQ(answers(), walked);
+}
+
+// The child searches answer from the scope's list of children as they do by walking: elements of children
+// with and without elements of their own, in either case, beyond the list's size, and of names beyond
+// ASCII whose bytes differ only in the bit that case changes.
+TEST(XmlHelpers, ChildSearchesAnswerWithAScopeAsWithout) {
+  std::string many = "<o>";
+  for (int i = 0; i < 14; ++i) many += "<animation id=\"a" + std::to_string(i) + "\"/>";
+  many += "<Ellipse id=\"late\"/><text id=\"t\">words</text></o>";
+  std::string wide = "<o";
+  for (int i = 0; i < 70; ++i) wide += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  wide += "><rect id=\"r\"/><text id=\"t\"/></o>";
+  const std::string documents[] = {
+      R"(<o><rect id="r"/><text id="t">&lt;p&gt;</text></o>)",
+      R"(<o>words<ANIMATION id="a1"/><!-- note --><animation id="a2"/><Path id="p"/><TEXT id="t"/></o>)",
+      R"(<o><objects><shape><text id="deep"/></shape></objects><text id="t"/><rect id="r"/></o>)",
+      R"(<o><text id="t"/><objects><shape><text id="deep"/></shape></objects></o>)",
+      "<o><\xC3\x80 id=\"upper\"/><\xC3\xA0 id=\"lower\"/></o>",
+      R"(<o/>)",
+      many,
+      wide,
+  };
+  const auto answers = [](const pugi::xml_node& e) {
+    QStringList out;
+    for (const char* name : {"text", "TEXT", "rect", "ellipse", "path", "objects", "animation", "shape", "none",
+                             "\xC3\xA0", "\xC3\x80"}) {
+      out << XmlAttrText(XmlFindElement(e, name), "id") << XmlAttrText(XmlDirectChild(e, name), "id");
+      QStringList ids;
+      for (const pugi::xml_node& c : XmlChildElements(e, name)) ids << XmlAttrText(c, "id");
+      out << ids.join(QLatin1Char(','));
+    }
+    int which = -2;
+    out << XmlAttrText(XmlFirstChildOf(e, {"rect", "ellipse", "path"}, &which), "id") << QString::number(which);
+    return out;
+  };
+  for (const std::string& xml : documents) {
+    SCOPED_TRACE(xml);
+    pugi::xml_document doc;
+    const pugi::xml_node root = Parse(doc, xml.c_str());
+    const QStringList walked = answers(root);
+    const TXmlAttributeScope scope(root);
+    EXPECT_EQ(answers(root), walked);
+  }
+  // What the walk finds, so that the comparison above compares something.
+  pugi::xml_document doc;
+  const pugi::xml_node root = Parse(doc, many.c_str());
+  const TXmlAttributeScope scope(root);
+  EXPECT_EQ(XmlChildElements(root, "animation").size(), 14u);
+  int which = -2;
+  EXPECT_EQ(XmlAttrText(XmlFirstChildOf(root, {"rect", "ellipse", "path"}, &which), "id"), QStringLiteral("late"));
+  EXPECT_EQ(which, 1);
+  EXPECT_EQ(XmlAttrText(XmlFindElement(root, "Text"), "id"), QStringLiteral("t"));
+  pugi::xml_document nested;
+  const pugi::xml_node first = Parse(nested, documents[2].c_str());
+  const TXmlAttributeScope nestedScope(first);
+  EXPECT_EQ(XmlAttrText(XmlFindElement(first, "text"), "id"), QStringLiteral("deep"));
+  pugi::xml_document accents;
+  const pugi::xml_node accented = Parse(accents, documents[4].c_str());
+  const TXmlAttributeScope accentScope(accented);
+  EXPECT_EQ(XmlAttrText(XmlFindElement(accented, "\xC3\xA0"), "id"), QStringLiteral("lower"));
+}
+
+// Numbers in the stored form are read without the general parse: the value is the one it gives, to the
+// bit (the sign of zero included), and what it refuses still gives the default.
+TEST(XmlHelpers, StoredNumbersReadAsTheGeneralParseReadsThem) {
+  const char* texts[] = {"0.0000",  "-0.0000", "1.0000",    "37.0000",          "-37.0000", "999999999.0000",
+                         "4294967296.0000",    "99999999999.0000", "12.5000",  "0.0001",   "37.000",
+                         "37.00000", "37.0000x", "+3.0000", "3,0000",          ".0000",    "-.0000",  "-",
+                         "0001.0000", "3.0000e1", "37.", "37", "-12.3456", "0.1000", "0.3000", "2.0300",
+                         "999999999.9999", "123456.7891", "1.00a0", "1.0000 ", "-0.0001"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    pugi::xml_document doc;
+    pugi::xml_node e = doc.append_child("e");
+    e.append_attribute("v").set_value(text);
+    double general = -7;
+    const bool parsed = TryStrToFloatC(text, general);
+    const double asDouble = XmlAttrFloat(e, "v", -7);
+    const Single asSingle = XmlAttrSingle(e, "v", -7);
+    if (!parsed) {
+      EXPECT_EQ(asDouble, -7);
+      EXPECT_EQ(asSingle, -7);
+      continue;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(asDouble), std::bit_cast<std::uint64_t>(general));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(asSingle), std::bit_cast<std::uint32_t>(Single(general)));
+  }
+  pugi::xml_document doc;
+  const pugi::xml_node e = Parse(doc, R"(<e a="-0.0000" b="99999999999.0000" c="37.0000x"/>)");
+  EXPECT_TRUE(std::signbit(XmlAttrSingle(e, "a", 1)));
+  EXPECT_EQ(XmlAttrFloat(e, "b", 0), 99999999999.0);
+  EXPECT_EQ(XmlAttrFloat(e, "c", -1), -1);
 }
