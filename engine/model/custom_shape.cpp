@@ -39,11 +39,10 @@ bool IsFiniteRect(const TRectF& r) {
 TVEKCustomShape::TVEKCustomShape(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {
   Stroke()->SetCap(TStrokeCap::Flat);
   Stroke()->SetJoin(TStrokeJoin::Miter);
-  FFill = std::make_unique<TVEKFillBrush>(TBrushKind::None, 0xFFFFFFFF);
-  FFill->SetIsStored(true);
-  FFill->OnChanged = [this] { PaintChanged(); };
-  // Not through the slot: a derived class is not constructed yet.
+  // Not through the slot: a derived class is not constructed yet. Before the fill reports changes: a new
+  // shape has painted nothing that could change.
   TVEKCustomShape::SetFillGradientDirection(0);
+  FFill.OnChanged = [this] { PaintChanged(); };
 }
 
 TVEKCustomShape::~TVEKCustomShape() {
@@ -51,7 +50,6 @@ TVEKCustomShape::~TVEKCustomShape() {
   UnregisterFillData();
   FFillImageData.reset();
   FFillEffect.reset();
-  FFill.reset();
 }
 
 void TVEKCustomShape::UnregisterFillData() {
@@ -206,15 +204,15 @@ TVEKCustomShape::TFillType TVEKCustomShape::GetFillType() const { return FFillTy
 TAlphaColor TVEKCustomShape::GetFillColor() const { return FFillColor; }
 TAlphaColor TVEKCustomShape::GetFillColor2() const { return FFillColor2; }
 Integer TVEKCustomShape::GetFillGradientDirection() const { return FFillGradientDirection; }
-TVEKFillBrush* TVEKCustomShape::GetFill() { return FFill.get(); }
+TVEKFillBrush* TVEKCustomShape::GetFill() { return &FFill; }
 
 void TVEKCustomShape::SetGradientColors() {
   if (FFillType == TFillType::GradientLinear) {
-    FFill->Gradient().SetColor(FFillColor);
-    FFill->Gradient().SetColor1(FFillColor2);
+    FFill.Gradient().SetColor(FFillColor);
+    FFill.Gradient().SetColor1(FFillColor2);
   } else if (FFillType == TFillType::GradientRadial) {
-    FFill->Gradient().SetColor(FFillColor2);
-    FFill->Gradient().SetColor1(FFillColor);
+    FFill.Gradient().SetColor(FFillColor2);
+    FFill.Gradient().SetColor1(FFillColor);
   }
 }
 
@@ -227,22 +225,22 @@ void TVEKCustomShape::SetFillType(TFillType Value) {
   }
   FFillEffect.reset();
   switch (Value) {
-    case TFillType::None: FFill->SetKind(TBrushKind::None); break;
+    case TFillType::None: FFill.SetKind(TBrushKind::None); break;
     case TFillType::Color:
-      FFill->SetKind(TBrushKind::Solid);
-      FFill->SetColor(FFillColor);
+      FFill.SetKind(TBrushKind::Solid);
+      FFill.SetColor(FFillColor);
       break;
     case TFillType::GradientLinear:
     case TFillType::GradientRadial:
-      FFill->SetKind(TBrushKind::Gradient);
-      FFill->Gradient().SetStyle(Value == TFillType::GradientLinear ? TGradientStyle::Linear : TGradientStyle::Radial);
+      FFill.SetKind(TBrushKind::Gradient);
+      FFill.Gradient().SetStyle(Value == TFillType::GradientLinear ? TGradientStyle::Linear : TGradientStyle::Radial);
       break;
     case TFillType::Bitmap:
     case TFillType::EffectBlur:
     case TFillType::EffectPixelate:
     case TFillType::EffectMagnify:
-      FFill->SetKind(TBrushKind::Bitmap);
-      FFill->Bitmap().SetWrapMode(TWrapMode::TileStretch);
+      FFill.SetKind(TBrushKind::Bitmap);
+      FFill.Bitmap().SetWrapMode(TWrapMode::TileStretch);
       break;
   }
   if (Value == TFillType::EffectBlur) FFillEffect = std::make_unique<TGaussianBlurEffect>();
@@ -260,7 +258,7 @@ void TVEKCustomShape::SetFillColor(TAlphaColor Value) {
   // fading the chosen colour out.
   if (SameRgb(FFillColor, FFillColor2)) FFillColor2 = WithRgbOf(FFillColor2, Value);
   FFillColor = Value;
-  FFill->SetColor(Value);
+  FFill.SetColor(Value);
   SetGradientColors();
   Changed(this);
 }
@@ -277,7 +275,7 @@ void TVEKCustomShape::SetFillGradientDirection(Integer Value) {
   TPointF start, stop;
   GradientPoints(Value, start, stop);
   // Most fills are no gradient: the line waits in the brush until one is made.
-  FFill->SetGradientLine(start, stop);
+  FFill.SetGradientLine(start, stop);
 }
 
 // ---- Object interface ----
@@ -287,7 +285,7 @@ void TVEKCustomShape::StyleChanged(TVEKCanvasColorScheme* NewStyle) {
     const TAlphaColor c = NewStyle->GetStyleset(StylesetKind()).FillColor;
     FFillColor = c;
     FFillColor2 = c;
-    FFill->SetColor(c);
+    FFill.SetColor(c);
   }
   TVEKGraphicObject::StyleChanged(NewStyle);
 }
@@ -378,10 +376,10 @@ bool TVEKCustomShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, S
 void TVEKCustomShape::Flip(bool Horz, bool Vert, bool ChangeRotation) {
   // The picture first: when its encoding fails nothing else has changed.
   if (FFillType == TFillType::Bitmap && FFillImageData)
-    FlipBitmapAndStream(FFill->Bitmap().Bitmap(), *FFillImageData, FFillImageName, Horz, Vert);
+    FlipBitmapAndStream(FFill.Bitmap().Bitmap(), *FFillImageData, FFillImageName, Horz, Vert);
   else if (FFillEffect) {
-    if (Horz) FFill->Bitmap().Bitmap().FlipHorizontal();
-    if (Vert) FFill->Bitmap().Bitmap().FlipVertical();
+    if (Horz) FFill.Bitmap().Bitmap().FlipHorizontal();
+    if (Vert) FFill.Bitmap().Bitmap().FlipVertical();
   }
   if (auto* path = dynamic_cast<TPath*>(FShape)) {
     if (Horz) path->Data().ApplyMatrix(TMatrix::CreateScaling(-1, 1));
@@ -400,7 +398,7 @@ void TVEKCustomShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
   const bool srcText = dynamic_cast<TVEKText*>(src) != nullptr;
   if (Attributes.Contains(TCopyAttribute::CopyFill) && !srcText && !dynamic_cast<TVEKMarker*>(src) && !selfText) {
     if (src->GetFillType() != GetFillType()) SetFillType(src->GetFillType());
-    FFill->Assign(*src->GetFill());
+    FFill.Assign(*src->GetFill());
     FFillDefault = src->FFillDefault;
     FFillColor = src->GetFillColor();
     FFillColor2 = src->GetFillColor2();
@@ -448,11 +446,11 @@ void TVEKCustomShape::PaintObject(const TPaintContext& Context) {
   if (!scene) return;
   const TVEKOutlineBrush* stroke = Stroke();
   const bool strokeVisible = stroke && stroke->Kind() != TBrushKind::None;
-  if (FShape && FFill->Kind() == TBrushKind::None && !strokeVisible) {
+  if (FShape && FFill.Kind() == TBrushKind::None && !strokeVisible) {
     if (GetBase() && !IsPreview(Context)) PaintPlaceholder(*Context.Canvas);
   } else if (!FShape) {
     TRectF r = LocalRect();
-    DrawFillRect(Context, FFill.get(), r);
+    DrawFillRect(Context, &FFill, r);
     if (strokeVisible) {
       const Single half = stroke->Thickness() / 2;
       r.Inflate(-half, -half);
@@ -460,7 +458,7 @@ void TVEKCustomShape::PaintObject(const TPaintContext& Context) {
     }
   } else {
     std::unique_ptr<TPathData> p = PathDataFromShape(FShape, true);
-    DrawFillPath(Context, FFill.get(), *p);
+    DrawFillPath(Context, &FFill, *p);
     DrawStrokePath(Context, stroke, *p);
   }
 }

@@ -35,9 +35,8 @@ TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AO
   SetClipChildren(false);
   SetDisabledOpacity(0.2f);
   FSelected = false;
-  FStroke = std::make_unique<TVEKOutlineBrush>(TBrushKind::None, TAlphaColor(0xFF000000));
-  FStroke->SetThickness(0);
-  FStroke->OnChanged = [this] {
+  FStroke.SetThickness(0);
+  FStroke.OnChanged = [this] {
     PaintChanged();
     StrokeChanged(this);
   };
@@ -58,7 +57,7 @@ TVEKObject::~TVEKObject() {
   SetParent(nullptr);
   qDeleteAll(FAnimationStack);
   FAnimationStack.clear();
-  if (FStroke) FStroke->OnChanged = nullptr;
+  FStroke.OnChanged = nullptr;
 }
 
 TVEKCanvas* TVEKObject::GetBase() const {
@@ -100,10 +99,10 @@ void TVEKObject::SetEditing(bool Value) {
 
 bool TVEKObject::GetIsFrame() const { return FIsFrame; }
 
-TVEKOutlineBrush* TVEKObject::GetStroke() { return FStroke.get(); }
+TVEKOutlineBrush* TVEKObject::GetStroke() { return &FStroke; }
 
 void TVEKObject::SetStroke(const TVEKOutlineBrush* Value) {
-  if (Value) FStroke->Assign(*Value);
+  if (Value) FStroke.Assign(*Value);
 }
 
 Single TVEKObject::GetBorderWidth() const {

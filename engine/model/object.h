@@ -366,7 +366,8 @@ class TVEKObject : public TVEKBase {
   std::unique_ptr<TTexts> FTexts;
   bool FSelected = false;
   bool FEditing = false;
-  std::unique_ptr<TVEKOutlineBrush> FStroke;
+  // Every object has a stroke: kept in the object, not in an allocation of its own.
+  TVEKOutlineBrush FStroke{TBrushKind::None, TAlphaColor(0xFF000000)};
   bool FStrokeDefault = false;
   bool FStrokeWidthDefault = false;
   bool FStrokeColorDefault = false;
