@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -90,6 +91,8 @@ void TVEKCustomShape::FitGeometryPath() {
 
 TRectangle* TVEKCustomShape::AddShape(TShape* AShape, bool) {
   SetShape(AShape);
+  // A reader adds a plain rectangle to nearly every shape: its exact type answers without a search.
+  if (AShape && typeid(*AShape) == typeid(TRectangle)) return static_cast<TRectangle*>(AShape);
   return dynamic_cast<TRectangle*>(AShape);
 }
 
