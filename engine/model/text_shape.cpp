@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -196,6 +197,9 @@ TVEKTextShape::~TVEKTextShape() = default;
 
 namespace {
 
+// Panels may be styled on more than one thread (each keeps its own sheet above).
+std::atomic<uint64_t> gPanelSheetJoins{0};
+
 // The base text, the canvas CSS and the scheme's rules in one text, joined again only when a part changed:
 // the texts of a drawing all ask for the same one, twice each while a drawing is read. The scheme's rules
 // are known by the text values they are made from, so that an unchanged scheme builds none of them.
@@ -229,6 +233,7 @@ const QString& PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* 
               sameText(c->HeadingFont, last.HeadingFont))) &&
       (lines != nullptr) == last.WithCanvas && (!lines || lines->Revision() == last.CanvasRevision);
   if (!same) {
+    gPanelSheetJoins.fetch_add(1, std::memory_order_relaxed);
     QString joined = b;
     if (lines) joined += lines->Text();
     if (c) joined += c->AddOnCSS();
@@ -278,6 +283,8 @@ QString AsLines(const QString& AText) {
 }
 
 }  // namespace
+
+uint64_t TVEKTextShape::PanelSheetJoinCount() { return gPanelSheetJoins.load(std::memory_order_relaxed); }
 
 bool TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
   const QString& css = PanelCSS(GetBase(), AScheme);

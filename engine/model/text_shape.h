@@ -158,6 +158,9 @@ class TVEKTextShape : public TVEKCustomShape {
                     Single& ALastHeight) override;
   // Size passes of all text shapes so far (calls of ApplyNewSize), for tests.
   static uint64_t SizePassCount();
+  // Panel style sheets joined so far (the shapes of a drawing share one while the base text, the canvas
+  // CSS and the scheme's text values stay), for tests.
+  static uint64_t PanelSheetJoinCount();
 
  protected:
   TVEKTextShape(TComponent* AOwner, QStringView AClassName);
