@@ -209,14 +209,15 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // Takes the picture-fill data with its decoded picture, cropped to the shape's aspect.
   void TakeFillPicture(std::unique_ptr<TMemoryStream> AData, const TBitmap& APicture, const QString& AFileName);
 
+  // The small fields first: they fill the room after the flag above.
+  bool FFillDefault = false;
+  TFillType FFillType = TFillType::None;
+  TAlphaColor FFillColor = 0xFFFFFFFF;
   TShape* FShape = nullptr;
   // Every path shape has a fill: kept in the shape, not in an allocation of its own.
   TVEKFillBrush FFill{TBrushKind::None, 0xFFFFFFFF};
-  bool FFillDefault = false;
   QString FFillImageName;
   std::unique_ptr<TMemoryStream> FFillImageData;
-  TFillType FFillType = TFillType::None;
-  TAlphaColor FFillColor = 0xFFFFFFFF;
   TAlphaColor FFillColor2 = 0x00FFFFFF;
   Integer FFillGradientDirection = 0;
   std::unique_ptr<TFilterEffect> FFillEffect;

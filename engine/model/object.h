@@ -364,15 +364,16 @@ class TVEKObject : public TVEKBase {
   }
   static const QString& NoText();
   std::unique_ptr<TTexts> FTexts;
-  bool FSelected = false;
-  bool FEditing = false;
   // Every object has a stroke: kept in the object, not in an allocation of its own.
   TVEKOutlineBrush FStroke{TBrushKind::None, TAlphaColor(0xFF000000)};
+  // Made on the first call that may change it: most objects of a drawing have no data attributes.
+  std::unique_ptr<TStringList> FDataAttributes;
+  // The small fields follow each other, so that no padding comes between them.
+  bool FSelected = false;
+  bool FEditing = false;
   bool FStrokeDefault = false;
   bool FStrokeWidthDefault = false;
   bool FStrokeColorDefault = false;
-  // Made on the first call that may change it: most objects of a drawing have no data attributes.
-  std::unique_ptr<TStringList> FDataAttributes;
   bool FAlignParent = false;
   bool FIsFrame = false;
   TTransitionType FFrameTransition = TTransitionType::ttPanRotate;
