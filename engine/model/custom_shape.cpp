@@ -49,13 +49,18 @@ TVEKCustomShape::TVEKCustomShape(TComponent* AOwner, QStringView AClassName) : T
 TVEKCustomShape::~TVEKCustomShape() {
   delete std::exchange(FShape, nullptr);
   UnregisterFillData();
-  FFillImageData.reset();
+  FFillPicture.reset();
   FFillEffect.reset();
 }
 
+const QString& TVEKCustomShape::FillImageName() const {
+  static const QString none;
+  return FFillPicture ? FFillPicture->Name : none;
+}
+
 void TVEKCustomShape::UnregisterFillData() {
-  if (!FFillImageData) return;
-  if (TVEKCanvas* canvas = GetBase()) canvas->UnregisterImage(FFillImageData.get());
+  if (!FillImageData()) return;
+  if (TVEKCanvas* canvas = GetBase()) canvas->UnregisterImage(FillImageData());
 }
 
 // ---- Geometry ----
@@ -221,10 +226,10 @@ void TVEKCustomShape::SetGradientColors() {
 
 void TVEKCustomShape::SetFillType(TFillType Value) {
   if (Value == FFillType) return;
-  if (FFillType == TFillType::Bitmap && FFillImageData && GetBase()) {
+  if (FFillType == TFillType::Bitmap && FillImageData() && GetBase()) {
     // The bytes stay until they are replaced or the shape goes; only the registration ends.
-    GetBase()->UnregisterImage(FFillImageData.get());
-    FFillImageName.clear();
+    GetBase()->UnregisterImage(FillImageData());
+    FFillPicture->Name.clear();
   }
   FFillEffect.reset();
   switch (Value) {
@@ -378,8 +383,8 @@ bool TVEKCustomShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, S
 
 void TVEKCustomShape::Flip(bool Horz, bool Vert, bool ChangeRotation) {
   // The picture first: when its encoding fails nothing else has changed.
-  if (FFillType == TFillType::Bitmap && FFillImageData)
-    FlipBitmapAndStream(FFill.Bitmap().Bitmap(), *FFillImageData, FFillImageName, Horz, Vert);
+  if (FFillType == TFillType::Bitmap && FillImageData())
+    FlipBitmapAndStream(FFill.Bitmap().Bitmap(), *FillImageData(), FillImageName(), Horz, Vert);
   else if (FFillEffect) {
     if (Horz) FFill.Bitmap().Bitmap().FlipHorizontal();
     if (Vert) FFill.Bitmap().Bitmap().FlipVertical();
@@ -407,8 +412,8 @@ void TVEKCustomShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
     FFillColor2 = src->GetFillColor2();
     FFillGradientDirection = src->GetFillGradientDirection();
     // A picture fill without bytes has nothing to load; the copied brush picture stays as it is.
-    if (FFillType == TFillType::Bitmap && src->FFillImageData)
-      LoadFillBitmapFromStream(*src->FFillImageData, src->FFillImageName);
+    if (FFillType == TFillType::Bitmap && src->FillImageData())
+      LoadFillBitmapFromStream(*src->FillImageData(), src->FillImageName());
   }
   if (Attributes.Contains(TCopyAttribute::CopyShape) && !srcText && !selfText && src->FShape) {
     TShape* made = nullptr;

@@ -118,11 +118,13 @@ class TVEKCustomShape : public TVEKGraphicObject {
   Integer FillGradientDirection() const { return GetFillGradientDirection(); }
   bool FillDefault() const { return FFillDefault; }
   void SetFillDefault(bool Value) { FFillDefault = Value; }
-  const QString& FillImageName() const { return FFillImageName; }
-  void SetFillImageName(const QString& Value) { FFillImageName = Value; }
+  const QString& FillImageName() const;
+  void SetFillImageName(const QString& Value) {
+    if (FFillPicture || !Value.isEmpty()) FillPicture().Name = Value;
+  }
   // The picture fill's bytes exactly as loaded (nullptr before any picture).
-  TMemoryStream* FillImageData() { return FFillImageData.get(); }
-  const TMemoryStream* FillImageData() const { return FFillImageData.get(); }
+  TMemoryStream* FillImageData() { return FFillPicture ? FFillPicture->Data.get() : nullptr; }
+  const TMemoryStream* FillImageData() const { return FFillPicture ? FFillPicture->Data.get() : nullptr; }
   Single FillEffectSize() const { return FFillEffectSize; }
   void SetFillEffectSize(Single Value) {
     if (Value == FFillEffectSize) return;
@@ -216,8 +218,16 @@ class TVEKCustomShape : public TVEKGraphicObject {
   TShape* FShape = nullptr;
   // Every path shape has a fill: kept in the shape, not in an allocation of its own.
   TVEKFillBrush FFill{TBrushKind::None, 0xFFFFFFFF};
-  QString FFillImageName;
-  std::unique_ptr<TMemoryStream> FFillImageData;
+  // The picture fill's file name and bytes, made when the first is set: most shapes have no picture.
+  struct TFillPicture {
+    QString Name;
+    std::unique_ptr<TMemoryStream> Data;
+  };
+  std::unique_ptr<TFillPicture> FFillPicture;
+  TFillPicture& FillPicture() {
+    if (!FFillPicture) FFillPicture = std::make_unique<TFillPicture>();
+    return *FFillPicture;
+  }
   TAlphaColor FFillColor2 = 0x00FFFFFF;
   Integer FFillGradientDirection = 0;
   std::unique_ptr<TFilterEffect> FFillEffect;

@@ -125,10 +125,10 @@ void TVEKCustomShape::TakeFillPicture(std::unique_ptr<TMemoryStream> data, const
   }
 
   UnregisterFillData();
-  FFillImageData = std::move(data);
+  FillPicture().Data = std::move(data);
   FFill.Bitmap().SetBitmap(cropped ? *cropped : picture);
-  FFillImageName = AFileName;
-  if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FFillImageData.get(), FFillImageName);
+  FFillPicture->Name = AFileName;
+  if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FillImageData(), FillImageName());
 }
 
 TRectF TVEKCustomShape::FillPictureSourceRect(const TPointF& APictureSize) const {
@@ -192,17 +192,17 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
       // JPEG would turn transparent parts black or white: a picture with transparency is kept as PNG.
       if (name.isEmpty()) name = HasTransparency(fill) ? QStringLiteral("background.png") : QStringLiteral("background.jpg");
       UnregisterFillData();
-      FFillImageName = name;
+      FillPicture().Name = name;
       try {
         auto data = std::make_unique<TMemoryStream>();
         if (!fill.IsEmpty()) SaveBitmapToStream(fill, *data, name, nullptr);
         data->SetPosition(0);
-        FFillImageData = std::move(data);
+        FFillPicture->Data = std::move(data);
         if (!fill.IsEmpty())
-          if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FFillImageData.get(), FFillImageName);
+          if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FillImageData(), FillImageName());
       } catch (const Exception&) {
         // No bytes rather than the previous picture's bytes under the new picture.
-        FFillImageData.reset();
+        FFillPicture->Data.reset();
       }
       break;
     }
