@@ -55,8 +55,10 @@ TVEKObject::~TVEKObject() {
   // The shadow and any other children go, and the object leaves its parent, while it is still whole.
   DeleteChildren();
   SetParent(nullptr);
-  qDeleteAll(FAnimationStack);
-  FAnimationStack.clear();
+  if (FAnimationStack) {
+    qDeleteAll(*FAnimationStack);
+    FAnimationStack->clear();
+  }
   FStroke.OnChanged = nullptr;
 }
 
