@@ -69,34 +69,45 @@ QString FrameSequenceKey(const TVEKAnimationItem& item) {
 
 // ---- The animation stack of an object ----
 
+const QList<TVEKAnimationItem*>& TVEKObject::NoAnimations() {
+  static const QList<TVEKAnimationItem*> none;
+  return none;
+}
+
 void TVEKObject::ClearAnimationStack(TAnimationScopes Scopes) {
-  for (int i = FAnimationStack.size() - 1; i >= 0; --i) {
-    TVEKAnimationItem* item = FAnimationStack[i];
+  if (!FAnimationStack) return;
+  QList<TVEKAnimationItem*>& stack = *FAnimationStack;
+  for (int i = stack.size() - 1; i >= 0; --i) {
+    TVEKAnimationItem* item = stack[i];
     if (Scopes.IsEmpty() || Scopes.Contains(item->Scope)) {
-      FAnimationStack.removeAt(i);
+      stack.removeAt(i);
       delete item;
     }
   }
 }
 
 void TVEKObject::AddAnimationItem(TVEKAnimationItem* AAnimation) {
-  if (AAnimation && !FAnimationStack.contains(AAnimation)) FAnimationStack.append(AAnimation);
+  if (!AAnimation) return;
+  if (!FAnimationStack) FAnimationStack = std::make_unique<QList<TVEKAnimationItem*>>();
+  if (!FAnimationStack->contains(AAnimation)) FAnimationStack->append(AAnimation);
 }
 
 void TVEKObject::RemoveAnimationItem(TVEKAnimationItem* AAnimation) {
-  if (AAnimation && FAnimationStack.removeOne(AAnimation)) delete AAnimation;
+  if (AAnimation && FAnimationStack && FAnimationStack->removeOne(AAnimation)) delete AAnimation;
 }
 
-void TVEKObject::SortAnimationStack() { SortAnimationItems(FAnimationStack); }
+void TVEKObject::SortAnimationStack() {
+  if (FAnimationStack) SortAnimationItems(*FAnimationStack);
+}
 
 TVEKAnimationItem* TVEKObject::GetAnimationItem(TAnimationScope Scope) const {
-  for (TVEKAnimationItem* item : FAnimationStack)
+  for (TVEKAnimationItem* item : AnimationStack())
     if (item->Scope == Scope) return item;
   return nullptr;
 }
 
 TVEKAnimationItem* TVEKObject::GetAnimationItem() const {
-  for (TVEKAnimationItem* item : FAnimationStack)
+  for (TVEKAnimationItem* item : AnimationStack())
     if (item->Scope == TAnimationScope::FrameIn || item->Scope == TAnimationScope::FrameOut) return item;
   return nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -39,24 +40,27 @@ bool IsFiniteRect(const TRectF& r) {
 TVEKCustomShape::TVEKCustomShape(TComponent* AOwner, QStringView AClassName) : TVEKGraphicObject(AOwner, AClassName) {
   Stroke()->SetCap(TStrokeCap::Flat);
   Stroke()->SetJoin(TStrokeJoin::Miter);
-  FFill = std::make_unique<TVEKFillBrush>(TBrushKind::None, 0xFFFFFFFF);
-  FFill->SetIsStored(true);
-  FFill->OnChanged = [this] { PaintChanged(); };
-  // Not through the slot: a derived class is not constructed yet.
+  // Not through the slot: a derived class is not constructed yet. Before the fill reports changes: a new
+  // shape has painted nothing that could change.
   TVEKCustomShape::SetFillGradientDirection(0);
+  FFill.OnChanged = [this] { PaintChanged(); };
 }
 
 TVEKCustomShape::~TVEKCustomShape() {
   delete std::exchange(FShape, nullptr);
   UnregisterFillData();
-  FFillImageData.reset();
+  FFillPicture.reset();
   FFillEffect.reset();
-  FFill.reset();
+}
+
+const QString& TVEKCustomShape::FillImageName() const {
+  static const QString none;
+  return FFillPicture ? FFillPicture->Name : none;
 }
 
 void TVEKCustomShape::UnregisterFillData() {
-  if (!FFillImageData) return;
-  if (TVEKCanvas* canvas = GetBase()) canvas->UnregisterImage(FFillImageData.get());
+  if (!FillImageData()) return;
+  if (TVEKCanvas* canvas = GetBase()) canvas->UnregisterImage(FillImageData());
 }
 
 // ---- Geometry ----
@@ -92,6 +96,8 @@ void TVEKCustomShape::FitGeometryPath() {
 
 TRectangle* TVEKCustomShape::AddShape(TShape* AShape, bool) {
   SetShape(AShape);
+  // A reader adds a plain rectangle to nearly every shape: its exact type answers without a search.
+  if (AShape && typeid(*AShape) == typeid(TRectangle)) return static_cast<TRectangle*>(AShape);
   return dynamic_cast<TRectangle*>(AShape);
 }
 
@@ -206,43 +212,43 @@ TVEKCustomShape::TFillType TVEKCustomShape::GetFillType() const { return FFillTy
 TAlphaColor TVEKCustomShape::GetFillColor() const { return FFillColor; }
 TAlphaColor TVEKCustomShape::GetFillColor2() const { return FFillColor2; }
 Integer TVEKCustomShape::GetFillGradientDirection() const { return FFillGradientDirection; }
-TVEKFillBrush* TVEKCustomShape::GetFill() { return FFill.get(); }
+TVEKFillBrush* TVEKCustomShape::GetFill() { return &FFill; }
 
 void TVEKCustomShape::SetGradientColors() {
   if (FFillType == TFillType::GradientLinear) {
-    FFill->Gradient().SetColor(FFillColor);
-    FFill->Gradient().SetColor1(FFillColor2);
+    FFill.Gradient().SetColor(FFillColor);
+    FFill.Gradient().SetColor1(FFillColor2);
   } else if (FFillType == TFillType::GradientRadial) {
-    FFill->Gradient().SetColor(FFillColor2);
-    FFill->Gradient().SetColor1(FFillColor);
+    FFill.Gradient().SetColor(FFillColor2);
+    FFill.Gradient().SetColor1(FFillColor);
   }
 }
 
 void TVEKCustomShape::SetFillType(TFillType Value) {
   if (Value == FFillType) return;
-  if (FFillType == TFillType::Bitmap && FFillImageData && GetBase()) {
+  if (FFillType == TFillType::Bitmap && FillImageData() && GetBase()) {
     // The bytes stay until they are replaced or the shape goes; only the registration ends.
-    GetBase()->UnregisterImage(FFillImageData.get());
-    FFillImageName.clear();
+    GetBase()->UnregisterImage(FillImageData());
+    FFillPicture->Name.clear();
   }
   FFillEffect.reset();
   switch (Value) {
-    case TFillType::None: FFill->SetKind(TBrushKind::None); break;
+    case TFillType::None: FFill.SetKind(TBrushKind::None); break;
     case TFillType::Color:
-      FFill->SetKind(TBrushKind::Solid);
-      FFill->SetColor(FFillColor);
+      FFill.SetKind(TBrushKind::Solid);
+      FFill.SetColor(FFillColor);
       break;
     case TFillType::GradientLinear:
     case TFillType::GradientRadial:
-      FFill->SetKind(TBrushKind::Gradient);
-      FFill->Gradient().SetStyle(Value == TFillType::GradientLinear ? TGradientStyle::Linear : TGradientStyle::Radial);
+      FFill.SetKind(TBrushKind::Gradient);
+      FFill.Gradient().SetStyle(Value == TFillType::GradientLinear ? TGradientStyle::Linear : TGradientStyle::Radial);
       break;
     case TFillType::Bitmap:
     case TFillType::EffectBlur:
     case TFillType::EffectPixelate:
     case TFillType::EffectMagnify:
-      FFill->SetKind(TBrushKind::Bitmap);
-      FFill->Bitmap().SetWrapMode(TWrapMode::TileStretch);
+      FFill.SetKind(TBrushKind::Bitmap);
+      FFill.Bitmap().SetWrapMode(TWrapMode::TileStretch);
       break;
   }
   if (Value == TFillType::EffectBlur) FFillEffect = std::make_unique<TGaussianBlurEffect>();
@@ -260,7 +266,7 @@ void TVEKCustomShape::SetFillColor(TAlphaColor Value) {
   // fading the chosen colour out.
   if (SameRgb(FFillColor, FFillColor2)) FFillColor2 = WithRgbOf(FFillColor2, Value);
   FFillColor = Value;
-  FFill->SetColor(Value);
+  FFill.SetColor(Value);
   SetGradientColors();
   Changed(this);
 }
@@ -277,7 +283,7 @@ void TVEKCustomShape::SetFillGradientDirection(Integer Value) {
   TPointF start, stop;
   GradientPoints(Value, start, stop);
   // Most fills are no gradient: the line waits in the brush until one is made.
-  FFill->SetGradientLine(start, stop);
+  FFill.SetGradientLine(start, stop);
 }
 
 // ---- Object interface ----
@@ -287,7 +293,7 @@ void TVEKCustomShape::StyleChanged(TVEKCanvasColorScheme* NewStyle) {
     const TAlphaColor c = NewStyle->GetStyleset(StylesetKind()).FillColor;
     FFillColor = c;
     FFillColor2 = c;
-    FFill->SetColor(c);
+    FFill.SetColor(c);
   }
   TVEKGraphicObject::StyleChanged(NewStyle);
 }
@@ -377,11 +383,11 @@ bool TVEKCustomShape::ApplyNewSize(bool NewPlatformDefault, Single& ANewWidth, S
 
 void TVEKCustomShape::Flip(bool Horz, bool Vert, bool ChangeRotation) {
   // The picture first: when its encoding fails nothing else has changed.
-  if (FFillType == TFillType::Bitmap && FFillImageData)
-    FlipBitmapAndStream(FFill->Bitmap().Bitmap(), *FFillImageData, FFillImageName, Horz, Vert);
+  if (FFillType == TFillType::Bitmap && FillImageData())
+    FlipBitmapAndStream(FFill.Bitmap().Bitmap(), *FillImageData(), FillImageName(), Horz, Vert);
   else if (FFillEffect) {
-    if (Horz) FFill->Bitmap().Bitmap().FlipHorizontal();
-    if (Vert) FFill->Bitmap().Bitmap().FlipVertical();
+    if (Horz) FFill.Bitmap().Bitmap().FlipHorizontal();
+    if (Vert) FFill.Bitmap().Bitmap().FlipVertical();
   }
   if (auto* path = dynamic_cast<TPath*>(FShape)) {
     if (Horz) path->Data().ApplyMatrix(TMatrix::CreateScaling(-1, 1));
@@ -400,14 +406,14 @@ void TVEKCustomShape::CopyFrom(TVEKObject* Source, TCopyAttributes Attributes) {
   const bool srcText = dynamic_cast<TVEKText*>(src) != nullptr;
   if (Attributes.Contains(TCopyAttribute::CopyFill) && !srcText && !dynamic_cast<TVEKMarker*>(src) && !selfText) {
     if (src->GetFillType() != GetFillType()) SetFillType(src->GetFillType());
-    FFill->Assign(*src->GetFill());
+    FFill.Assign(*src->GetFill());
     FFillDefault = src->FFillDefault;
     FFillColor = src->GetFillColor();
     FFillColor2 = src->GetFillColor2();
     FFillGradientDirection = src->GetFillGradientDirection();
     // A picture fill without bytes has nothing to load; the copied brush picture stays as it is.
-    if (FFillType == TFillType::Bitmap && src->FFillImageData)
-      LoadFillBitmapFromStream(*src->FFillImageData, src->FFillImageName);
+    if (FFillType == TFillType::Bitmap && src->FillImageData())
+      LoadFillBitmapFromStream(*src->FillImageData(), src->FillImageName());
   }
   if (Attributes.Contains(TCopyAttribute::CopyShape) && !srcText && !selfText && src->FShape) {
     TShape* made = nullptr;
@@ -448,11 +454,11 @@ void TVEKCustomShape::PaintObject(const TPaintContext& Context) {
   if (!scene) return;
   const TVEKOutlineBrush* stroke = Stroke();
   const bool strokeVisible = stroke && stroke->Kind() != TBrushKind::None;
-  if (FShape && FFill->Kind() == TBrushKind::None && !strokeVisible) {
+  if (FShape && FFill.Kind() == TBrushKind::None && !strokeVisible) {
     if (GetBase() && !IsPreview(Context)) PaintPlaceholder(*Context.Canvas);
   } else if (!FShape) {
     TRectF r = LocalRect();
-    DrawFillRect(Context, FFill.get(), r);
+    DrawFillRect(Context, &FFill, r);
     if (strokeVisible) {
       const Single half = stroke->Thickness() / 2;
       r.Inflate(-half, -half);
@@ -460,7 +466,7 @@ void TVEKCustomShape::PaintObject(const TPaintContext& Context) {
     }
   } else {
     std::unique_ptr<TPathData> p = PathDataFromShape(FShape, true);
-    DrawFillPath(Context, FFill.get(), *p);
+    DrawFillPath(Context, &FFill, *p);
     DrawStrokePath(Context, stroke, *p);
   }
 }

@@ -28,20 +28,39 @@ class TVEKFillBrush : public TBrush {
   bool IsStored() const { return fIsStored; }
   void SetIsStored(bool Value) { fIsStored = Value; }
   // File name of the picture of a picture-fill brush.
-  const QString& Imagename() const { return fImagename; }
-  void SetImagename(const QString& Value) { fImagename = Value; }
+  const QString& Imagename() const { return Place().Imagename; }
+  void SetImagename(const QString& Value) {
+    if (fPlace || !Value.isEmpty()) Place().Imagename = Value;
+  }
   // Insets of the picture's destination, per cent of the shape's width (Left, Right) and height (Top, Bottom).
-  const TRectF& FillRect() const { return fFillRect; }
-  void SetFillRect(const TRectF& Value) { fFillRect = Value; }
+  const TRectF& FillRect() const { return Place().FillRect; }
+  void SetFillRect(const TRectF& Value) {
+    if (fPlace || !(Value == TRectF())) Place().FillRect = Value;
+  }
   // Insets of the part of the picture used, per cent of the picture's width and height.
-  const TRectF& SourceRect() const { return fSourceRect; }
-  void SetSourceRect(const TRectF& Value) { fSourceRect = Value; }
+  const TRectF& SourceRect() const { return Place().SourceRect; }
+  void SetSourceRect(const TRectF& Value) {
+    if (fPlace || !(Value == TRectF())) Place().SourceRect = Value;
+  }
 
  private:
+  // Only a brush that hands a picture over has these: the fill brush of every path shape goes without.
+  struct TPicturePlace {
+    QString Imagename;
+    TRectF FillRect;
+    TRectF SourceRect;
+  };
+  const TPicturePlace& Place() const {
+    static const TPicturePlace none;
+    return fPlace ? *fPlace : none;
+  }
+  TPicturePlace& Place() {
+    if (!fPlace) fPlace = std::make_unique<TPicturePlace>();
+    return *fPlace;
+  }
+
   bool fIsStored = true;
-  QString fImagename;
-  TRectF fFillRect;
-  TRectF fSourceRect;
+  std::unique_ptr<TPicturePlace> fPlace;
 };
 
 class TVEKCustomShape : public TVEKGraphicObject {
@@ -99,11 +118,13 @@ class TVEKCustomShape : public TVEKGraphicObject {
   Integer FillGradientDirection() const { return GetFillGradientDirection(); }
   bool FillDefault() const { return FFillDefault; }
   void SetFillDefault(bool Value) { FFillDefault = Value; }
-  const QString& FillImageName() const { return FFillImageName; }
-  void SetFillImageName(const QString& Value) { FFillImageName = Value; }
+  const QString& FillImageName() const;
+  void SetFillImageName(const QString& Value) {
+    if (FFillPicture || !Value.isEmpty()) FillPicture().Name = Value;
+  }
   // The picture fill's bytes exactly as loaded (nullptr before any picture).
-  TMemoryStream* FillImageData() { return FFillImageData.get(); }
-  const TMemoryStream* FillImageData() const { return FFillImageData.get(); }
+  TMemoryStream* FillImageData() { return FFillPicture ? FFillPicture->Data.get() : nullptr; }
+  const TMemoryStream* FillImageData() const { return FFillPicture ? FFillPicture->Data.get() : nullptr; }
   Single FillEffectSize() const { return FFillEffectSize; }
   void SetFillEffectSize(Single Value) {
     if (Value == FFillEffectSize) return;
@@ -190,19 +211,26 @@ class TVEKCustomShape : public TVEKGraphicObject {
   // Takes the picture-fill data with its decoded picture, cropped to the shape's aspect.
   void TakeFillPicture(std::unique_ptr<TMemoryStream> AData, const TBitmap& APicture, const QString& AFileName);
 
-  TShape* FShape = nullptr;
-  std::unique_ptr<TVEKFillBrush> FFill;
+  // The small fields first: they fill the room after the flag above.
   bool FFillDefault = false;
-  QString FFillImageName;
-  std::unique_ptr<TMemoryStream> FFillImageData;
   TFillType FFillType = TFillType::None;
   TAlphaColor FFillColor = 0xFFFFFFFF;
+  TShape* FShape = nullptr;
+  // Every path shape has a fill: kept in the shape, not in an allocation of its own.
+  TVEKFillBrush FFill{TBrushKind::None, 0xFFFFFFFF};
+  // The picture fill's file name and bytes, made when the first is set: most shapes have no picture.
+  struct TFillPicture {
+    QString Name;
+    std::unique_ptr<TMemoryStream> Data;
+  };
+  std::unique_ptr<TFillPicture> FFillPicture;
+  TFillPicture& FillPicture() {
+    if (!FFillPicture) FFillPicture = std::make_unique<TFillPicture>();
+    return *FFillPicture;
+  }
   TAlphaColor FFillColor2 = 0x00FFFFFF;
   Integer FFillGradientDirection = 0;
   std::unique_ptr<TFilterEffect> FFillEffect;
-  // FillCaptureCount after this fill's last capture, and whether the fill holds one for an output.
-  uint64_t FFillCapture = 0;
-  bool FFillCaptureForOutput = false;
   // A filtered capture kept, with what it was made from: the way it was painted, the shape's place and
   // size, its effect, and what lay beneath it (the paint revisions' count when it was checked, and the
   // digest of the controls beneath).
@@ -215,9 +243,16 @@ class TVEKCustomShape : public TVEKGraphicObject {
     uint64_t Count = 0, Digest = 0;
     QImage Picture;
   };
-  std::vector<TKeptCapture> FKeptCaptures;
-  // The shape's own paint revision when the kept captures were last checked: any other means a change.
-  uint64_t FKeptRevision = 0;
+  // What an effect fill's captures leave behind, made by the first capture: most shapes never make one.
+  struct TCaptureState {
+    // FillCaptureCount after this fill's last capture, and whether the fill holds one for an output.
+    uint64_t Capture = 0;
+    bool ForOutput = false;
+    std::vector<TKeptCapture> Kept;
+    // The shape's own paint revision when the kept captures were last checked: any other means a change.
+    uint64_t KeptRevision = 0;
+  };
+  std::unique_ptr<TCaptureState> FCaptures;
   // The kept capture that serves a capture as Key describes, checked against what lies beneath; nullptr
   // when there is none.
   const TKeptCapture* KeptCapture(const TKeptCapture& Key, const TRectF& Area);

@@ -125,15 +125,15 @@ void TVEKCustomShape::TakeFillPicture(std::unique_ptr<TMemoryStream> data, const
   }
 
   UnregisterFillData();
-  FFillImageData = std::move(data);
-  FFill->Bitmap().SetBitmap(cropped ? *cropped : picture);
-  FFillImageName = AFileName;
-  if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FFillImageData.get(), FFillImageName);
+  FillPicture().Data = std::move(data);
+  FFill.Bitmap().SetBitmap(cropped ? *cropped : picture);
+  FFillPicture->Name = AFileName;
+  if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FillImageData(), FillImageName());
 }
 
 TRectF TVEKCustomShape::FillPictureSourceRect(const TPointF& APictureSize) const {
   const TRectF whole(0, 0, APictureSize.X, APictureSize.Y);
-  const TBitmap& shown = FFill->Bitmap().Bitmap();
+  const TBitmap& shown = FFill.Bitmap().Bitmap();
   if (shown.IsEmpty() || whole.Width() <= 0 || whole.Height() <= 0) return whole;
   if (SameRatio(double(shown.Width()) / shown.Height(), double(whole.Width()) / whole.Height())) return whole;
   return TRectF(0, 0, float(shown.Width()), float(shown.Height())).FitInto(whole);
@@ -144,12 +144,12 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
   switch (tmpBrush->Kind()) {
     case TBrushKind::None:
       SetFillType(TFillType::None);
-      FFill->Assign(*tmpBrush);
+      FFill.Assign(*tmpBrush);
       break;
     case TBrushKind::Solid:
       SetFillType(TFillType::Color);
       SetFillColor(tmpBrush->Color());
-      FFill->Assign(*tmpBrush);
+      FFill.Assign(*tmpBrush);
       break;
     case TBrushKind::Gradient: {
       const TGradient& g = tmpBrush->Gradient();
@@ -160,7 +160,7 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
         const TPointF d = g.StopPosition() - g.StartPosition();
         SetFillGradientDirection(Integer(Round(std::atan2(double(d.Y), double(d.X)) * kRadToDeg)));
       }
-      FFill->Assign(*tmpBrush);
+      FFill.Assign(*tmpBrush);
       break;
     }
     case TBrushKind::Bitmap: {
@@ -168,7 +168,7 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
       const TBitmap& source = tmpBrush->Bitmap().Bitmap();
       const TRectF zero(0, 0, 0, 0);
       if (tmpBrush->FillRect() == zero && tmpBrush->SourceRect() == zero) {
-        FFill->Bitmap().SetBitmap(source);
+        FFill.Bitmap().SetBitmap(source);
       } else {
         const int w = FillSide(Width(), 1);
         const int h = FillSide(Height(), 1);
@@ -185,24 +185,24 @@ void TVEKCustomShape::ApplyFillFromBrush(TVEKFillBrush* tmpBrush) {
           TSceneScope scene(c);
           if (scene) c.DrawBitmap(source, src, dst, 1.0f);
         }
-        FFill->Bitmap().SetBitmap(composed);
+        FFill.Bitmap().SetBitmap(composed);
       }
-      const TBitmap& fill = FFill->Bitmap().Bitmap();
+      const TBitmap& fill = FFill.Bitmap().Bitmap();
       QString name = tmpBrush->Imagename();
       // JPEG would turn transparent parts black or white: a picture with transparency is kept as PNG.
       if (name.isEmpty()) name = HasTransparency(fill) ? QStringLiteral("background.png") : QStringLiteral("background.jpg");
       UnregisterFillData();
-      FFillImageName = name;
+      FillPicture().Name = name;
       try {
         auto data = std::make_unique<TMemoryStream>();
         if (!fill.IsEmpty()) SaveBitmapToStream(fill, *data, name, nullptr);
         data->SetPosition(0);
-        FFillImageData = std::move(data);
+        FFillPicture->Data = std::move(data);
         if (!fill.IsEmpty())
-          if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FFillImageData.get(), FFillImageName);
+          if (TVEKCanvas* canvas = GetBase()) canvas->RegisterImage(FillImageData(), FillImageName());
       } catch (const Exception&) {
         // No bytes rather than the previous picture's bytes under the new picture.
-        FFillImageData.reset();
+        FFillPicture->Data.reset();
       }
       break;
     }
@@ -245,7 +245,7 @@ uint64_t gFillCaptures = 0;
 uint64_t TVEKCustomShape::FillCaptureCount() { return gFillCaptures; }
 
 bool TVEKCustomShape::FillCapturedForOutputSince(uint64_t Count) const {
-  return FFillCaptureForOutput && FFillCapture > Count;
+  return FCaptures && FCaptures->ForOutput && FCaptures->Capture > Count;
 }
 
 void TVEKCustomShape::UpdateFillEffect() { UpdateFillEffect(TPaintContext()); }
@@ -259,7 +259,7 @@ bool SameMatrix(const TMatrix& a, const TMatrix& b) {
 }  // namespace
 
 const TVEKCustomShape::TKeptCapture* TVEKCustomShape::KeptCapture(const TKeptCapture& Key, const TRectF& Area) {
-  for (TKeptCapture& k : FKeptCaptures) {
+  for (TKeptCapture& k : FCaptures->Kept) {
     if (k.Preview != Key.Preview || k.FullStrength != Key.FullStrength) continue;
     if (!SameMatrix(k.ToCanvas, Key.ToCanvas) || k.W != Key.W || k.H != Key.H || k.Width != Key.Width ||
         k.Height != Key.Height || k.EffectSize != Key.EffectSize || k.Type != Key.Type)
@@ -281,15 +281,17 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   TPaintContext flags;
   flags.Preview = IsPreview(Context);
   flags.FullStrength = Context.FullStrength;
-  FFill->SetKind(TBrushKind::Bitmap);
-  FFill->Bitmap().SetWrapMode(TWrapMode::TileStretch);
-  TBitmap& fill = FFill->Bitmap().Bitmap();
+  FFill.SetKind(TBrushKind::Bitmap);
+  FFill.Bitmap().SetWrapMode(TWrapMode::TileStretch);
+  TBitmap& fill = FFill.Bitmap().Bitmap();
   const TPointF scale = Scale();
   const int fw = FillSide(Width() * scale.X, 0);
   const int fh = FillSide(Height() * scale.Y, 0);
 
+  if (!FCaptures) FCaptures = std::make_unique<TCaptureState>();
+  TCaptureState& captures = *FCaptures;
   // A change of the shape itself (its fill, outline, place in the tree) leaves no kept capture.
-  if (PaintRevision() != FKeptRevision) FKeptCaptures.clear();
+  if (PaintRevision() != captures.KeptRevision) captures.Kept.clear();
   TVEKCanvas* canvas = GetBase();
   TKeptCapture key;
   key.Preview = flags.Preview;
@@ -316,13 +318,13 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
   if (canvas && fw > 0 && fh > 0 && !std::exchange(FillEffectNeedsUpdate, false)) {
     if (const TKeptCapture* kept = KeptCapture(key, beneath)) {
       if (fill.Image().cacheKey() != kept->Picture.cacheKey()) fill.SetImage(kept->Picture);
-      FFillCaptureForOutput = flags.Preview && flags.FullStrength;
-      FKeptRevision = PaintRevision();
+      captures.ForOutput = flags.Preview && flags.FullStrength;
+      captures.KeptRevision = PaintRevision();
       return;
     }
   }
   FillEffectNeedsUpdate = false;
-  std::erase_if(FKeptCaptures, [&key](const TKeptCapture& k) {
+  std::erase_if(captures.Kept, [&key](const TKeptCapture& k) {
     return k.Preview == key.Preview && k.FullStrength == key.FullStrength;
   });
 
@@ -372,15 +374,15 @@ void TVEKCustomShape::UpdateFillEffect(const TPaintContext& Context) {
     magnify->SetRadius(1);
     magnify->ProcessEffect(paintCanvas, fill, 0);
   }
-  FFillCapture = ++gFillCaptures;
-  FFillCaptureForOutput = flags.Preview && flags.FullStrength;
+  captures.Capture = ++gFillCaptures;
+  captures.ForOutput = flags.Preview && flags.FullStrength;
   // Kept when nothing changed while it was made (a paint that changes what it paints gives no capture
   // that a later one would make the same).
   if (canvas && TControl::PaintRevisionCount() == before) {
     key.Count = before;
     key.Digest = canvas->BeneathDigest(beneath, this);
     key.Picture = fill.Image();
-    FKeptCaptures.push_back(std::move(key));
+    captures.Kept.push_back(std::move(key));
   }
-  FKeptRevision = PaintRevision();
+  captures.KeptRevision = PaintRevision();
 }

@@ -35,9 +35,8 @@ TVEKObject::TVEKObject(TComponent* AOwner, QStringView AClassName) : TVEKBase(AO
   SetClipChildren(false);
   SetDisabledOpacity(0.2f);
   FSelected = false;
-  FStroke = std::make_unique<TVEKOutlineBrush>(TBrushKind::None, TAlphaColor(0xFF000000));
-  FStroke->SetThickness(0);
-  FStroke->OnChanged = [this] {
+  FStroke.SetThickness(0);
+  FStroke.OnChanged = [this] {
     PaintChanged();
     StrokeChanged(this);
   };
@@ -56,9 +55,11 @@ TVEKObject::~TVEKObject() {
   // The shadow and any other children go, and the object leaves its parent, while it is still whole.
   DeleteChildren();
   SetParent(nullptr);
-  qDeleteAll(FAnimationStack);
-  FAnimationStack.clear();
-  if (FStroke) FStroke->OnChanged = nullptr;
+  if (FAnimationStack) {
+    qDeleteAll(*FAnimationStack);
+    FAnimationStack->clear();
+  }
+  FStroke.OnChanged = nullptr;
 }
 
 TVEKCanvas* TVEKObject::GetBase() const {
@@ -100,10 +101,10 @@ void TVEKObject::SetEditing(bool Value) {
 
 bool TVEKObject::GetIsFrame() const { return FIsFrame; }
 
-TVEKOutlineBrush* TVEKObject::GetStroke() { return FStroke.get(); }
+TVEKOutlineBrush* TVEKObject::GetStroke() { return &FStroke; }
 
 void TVEKObject::SetStroke(const TVEKOutlineBrush* Value) {
-  if (Value) FStroke->Assign(*Value);
+  if (Value) FStroke.Assign(*Value);
 }
 
 Single TVEKObject::GetBorderWidth() const {

@@ -236,7 +236,7 @@ class TVEKObject : public TVEKBase {
   bool HrefResumeAutoplay() const { return FHrefResumeAutoplay; }
   void SetHrefResumeAutoplay(bool Value) { FHrefResumeAutoplay = Value; }
   // The object's animation items; the object owns them.
-  const QList<TVEKAnimationItem*>& AnimationStack() const { return FAnimationStack; }
+  const QList<TVEKAnimationItem*>& AnimationStack() const { return FAnimationStack ? *FAnimationStack : NoAnimations(); }
   // While set (an animation preview runs) no change notification reaches the canvas.
   bool Animating() const { return FAnimating; }
   void SetAnimating(bool Value) { FAnimating = Value; }
@@ -348,8 +348,10 @@ class TVEKObject : public TVEKBase {
   // TVEKCanvas::NamesNewObjects; NameAfterClass then gives the same name later).
   TVEKObject(TComponent* AOwner, QStringView AClassName);
 
-  // The animation stack belongs to the animation code; the base only frees what is left in it.
-  QList<TVEKAnimationItem*> FAnimationStack;
+  // The animation stack belongs to the animation code; the base only frees what is left in it. Made with
+  // the first item: most objects of a drawing have none.
+  std::unique_ptr<QList<TVEKAnimationItem*>> FAnimationStack;
+  static const QList<TVEKAnimationItem*>& NoAnimations();
 
  private:
   // Texts that most objects of a drawing leave empty, made when the first of them is set.
@@ -364,14 +366,16 @@ class TVEKObject : public TVEKBase {
   }
   static const QString& NoText();
   std::unique_ptr<TTexts> FTexts;
+  // Every object has a stroke: kept in the object, not in an allocation of its own.
+  TVEKOutlineBrush FStroke{TBrushKind::None, TAlphaColor(0xFF000000)};
+  // Made on the first call that may change it: most objects of a drawing have no data attributes.
+  std::unique_ptr<TStringList> FDataAttributes;
+  // The small fields follow each other, so that no padding comes between them.
   bool FSelected = false;
   bool FEditing = false;
-  std::unique_ptr<TVEKOutlineBrush> FStroke;
   bool FStrokeDefault = false;
   bool FStrokeWidthDefault = false;
   bool FStrokeColorDefault = false;
-  // Made on the first call that may change it: most objects of a drawing have no data attributes.
-  std::unique_ptr<TStringList> FDataAttributes;
   bool FAlignParent = false;
   bool FIsFrame = false;
   TTransitionType FFrameTransition = TTransitionType::ttPanRotate;

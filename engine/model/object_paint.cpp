@@ -87,7 +87,7 @@ void TVEKObject::Paint(const TPaintContext& Context) {
 
 void TVEKObject::PaintChildren(const TPaintContext& Context) {
   TCanvas* canvas = Context.Canvas;
-  const bool marks = !FAnimationStack.isEmpty() || IsFrame() || !Display();
+  const bool marks = !AnimationStack().isEmpty() || IsFrame() || !Display();
   if (!canvas || !marks || !PaintsEditorMarks(Context)) {
     TVEKBase::PaintChildren(Context);
     return;
@@ -135,9 +135,9 @@ void TVEKObject::PaintChildren(const TPaintContext& Context) {
     }
   }
 
-  if (!FAnimationStack.isEmpty() && !Animating()) {
+  if (!AnimationStack().isEmpty() && !Animating()) {
     TStateScope state(*canvas);
-    for (const TVEKAnimationItem* item : FAnimationStack) {
+    for (const TVEKAnimationItem* item : AnimationStack()) {
       if (item->Scope != TAnimationScope::FrameIn && item->Scope != TAnimationScope::FrameOut) continue;
       QString text = QString::number(qint64(item->Index) + 1);
       // "+": the step starts together with the previous one.

@@ -5,7 +5,9 @@
 
 #include <QStringList>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -116,10 +118,19 @@ TAlphaColor HexToAlphaColor(const char* utf8) {
   if (!utf8) return 0;
   // The stored forms, "#" and six or eight hex digits alone, are read in place; anything else the text's way.
   if (utf8[0] == '#') {
+    // Every colour attribute of every object comes here: a byte's digit value is looked up.
+    static constexpr std::array<int8_t, 256> kDigits = [] {
+      std::array<int8_t, 256> t{};
+      for (int8_t& d : t) d = -1;
+      for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = int8_t(c - '0');
+      for (int c = 'a'; c <= 'f'; ++c) t[size_t(c)] = int8_t(c - 'a' + 10);
+      for (int c = 'A'; c <= 'F'; ++c) t[size_t(c)] = int8_t(c - 'A' + 10);
+      return t;
+    }();
     uint32_t v = 0;
     int n = 0;
     for (const char* p = utf8 + 1; *p; ++p, ++n) {
-      const int d = HexDigit(QChar(uchar(*p)));
+      const int d = kDigits[uchar(*p)];
       if (d < 0 || n == 8) return HexToAlphaColor(QString::fromUtf8(utf8));
       v = (v << 4) | uint32_t(d);
     }

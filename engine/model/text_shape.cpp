@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -196,30 +197,67 @@ TVEKTextShape::~TVEKTextShape() = default;
 
 namespace {
 
+// Panels may be styled on more than one thread (each keeps its own sheet above).
+std::atomic<uint64_t> gPanelSheetJoins{0};
+
 // The base text, the canvas CSS and the scheme's rules in one text, joined again only when a part changed:
-// the texts of a drawing all ask for the same one.
-QString PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* AScheme) {
-  static thread_local bool valid = false;
-  static thread_local QString base, addOn, joined;
-  // The canvas lines are known by their revision, which no other list or state of a list shares.
-  static thread_local bool withCanvas = false;
-  static thread_local quint64 canvasRevision = 0;
-  const QString b = TextBaseCSS();
-  const QString a = AScheme ? AScheme->AddOnCSS() : QString();
+// the texts of a drawing all ask for the same one, twice each while a drawing is read. The scheme's rules
+// are known by the text values they are made from, so that an unchanged scheme builds none of them.
+const QString& PanelCSS(const TVEKCanvas* ACanvas, const TVEKCanvasColorScheme* AScheme) {
+  struct TInputs {
+    bool Valid = false;
+    QString Base;
+    bool WithScheme = false;
+    QString BodyFont, HeadingFont;
+    Integer BodySize = -1, HeadingSize = -1, BodyWeight = -1, HeadingWeight = -1;
+    Int64 BodyColor = -1, HeadingColor = -1;
+    bool BodyUppercase = false, HeadingUppercase = false;
+    // The canvas lines are known by their revision, which no other list or state of a list shares.
+    bool WithCanvas = false;
+    quint64 CanvasRevision = 0;
+    QString Joined;
+  };
+  static thread_local TInputs last;
+  const QString& b = TextBaseCSSSetting();
   const TStringList* lines = ACanvas ? ACanvas->CSS() : nullptr;
-  const bool same = valid && b == base && a == addOn && (lines != nullptr) == withCanvas &&
-                    (!lines || lines->Revision() == canvasRevision);
+  const auto sameText = [](const QString& x, const QString& y) {
+    return (x.constData() == y.constData() && x.size() == y.size()) || x == y;
+  };
+  const TVEKCanvasColorScheme* c = AScheme;
+  const bool same =
+      last.Valid && sameText(b, last.Base) && (c != nullptr) == last.WithScheme &&
+      (!c || (c->BodySize == last.BodySize && c->HeadingSize == last.HeadingSize && c->BodyWeight == last.BodyWeight &&
+              c->HeadingWeight == last.HeadingWeight && c->BodyColor == last.BodyColor &&
+              c->HeadingColor == last.HeadingColor && c->BodyUppercase == last.BodyUppercase &&
+              c->HeadingUppercase == last.HeadingUppercase && sameText(c->BodyFont, last.BodyFont) &&
+              sameText(c->HeadingFont, last.HeadingFont))) &&
+      (lines != nullptr) == last.WithCanvas && (!lines || lines->Revision() == last.CanvasRevision);
   if (!same) {
-    joined = b;
+    gPanelSheetJoins.fetch_add(1, std::memory_order_relaxed);
+    QString joined = b;
     if (lines) joined += lines->Text();
-    joined += a;
-    base = b;
-    addOn = a;
-    withCanvas = lines != nullptr;
-    canvasRevision = lines ? lines->Revision() : 0;
-    valid = true;
+    if (c) joined += c->AddOnCSS();
+    last.Base = b;
+    last.WithScheme = c != nullptr;
+    if (c) {
+      last.BodyFont = c->BodyFont;
+      last.HeadingFont = c->HeadingFont;
+      last.BodySize = c->BodySize;
+      last.HeadingSize = c->HeadingSize;
+      last.BodyWeight = c->BodyWeight;
+      last.HeadingWeight = c->HeadingWeight;
+      last.BodyColor = c->BodyColor;
+      last.HeadingColor = c->HeadingColor;
+      last.BodyUppercase = c->BodyUppercase;
+      last.HeadingUppercase = c->HeadingUppercase;
+    }
+    last.WithCanvas = lines != nullptr;
+    last.CanvasRevision = lines ? lines->Revision() : 0;
+    // Kept when equal, so that the shapes holding the old text go on sharing it with the new ones.
+    if (!(joined == last.Joined)) last.Joined = std::move(joined);
+    last.Valid = true;
   }
-  return joined;
+  return last.Joined;
 }
 
 }  // namespace
@@ -246,12 +284,15 @@ QString AsLines(const QString& AText) {
 
 }  // namespace
 
+uint64_t TVEKTextShape::PanelSheetJoinCount() { return gPanelSheetJoins.load(std::memory_order_relaxed); }
+
 bool TVEKTextShape::SetPanelStyles(const TVEKCanvasColorScheme* AScheme) {
-  QString css = PanelCSS(GetBase(), AScheme);
+  const QString& css = PanelCSS(GetBase(), AScheme);
   // A read sets the same sheet again after the constructor did: splitting it into lines and joining them
-  // for the document once more would change nothing.
-  if (fPanelStylesSet && css == fPanelCSS) return false;
-  fPanelCSS = std::move(css);
+  // for the document once more would change nothing. The sheets of a drawing share one text.
+  if (fPanelStylesSet && ((css.constData() == fPanelCSS.constData() && css.size() == fPanelCSS.size()) || css == fPanelCSS))
+    return false;
+  fPanelCSS = css;
   fPanelStylesSet = true;
   fPaintsNoText = -1;
   if (fHtPanel) AssignPanelStyles(*fHtPanel, fPanelCSS);

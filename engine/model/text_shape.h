@@ -158,6 +158,9 @@ class TVEKTextShape : public TVEKCustomShape {
                     Single& ALastHeight) override;
   // Size passes of all text shapes so far (calls of ApplyNewSize), for tests.
   static uint64_t SizePassCount();
+  // Panel style sheets joined so far (the shapes of a drawing share one while the base text, the canvas
+  // CSS and the scheme's text values stay), for tests.
+  static uint64_t PanelSheetJoinCount();
 
  protected:
   TVEKTextShape(TComponent* AOwner, QStringView AClassName);
@@ -183,12 +186,13 @@ class TVEKTextShape : public TVEKCustomShape {
   TRectF fMargins;
 
  private:
-  // Made when first needed: most shapes of a large drawing are read and freed without being shown or asked
-  // for their document, and the panel with its document is the heaviest part of a shape. Until it is made
-  // the shape keeps what it would hold: its HTML text, its style sheet (fPanelCSS) and its place.
-  mutable std::unique_ptr<THtPanel> fHtPanel;
-  // The text the panel's HTML lines are set from when it is made; empty: no lines.
-  mutable QString fPanelHTML;
+  // The small fields first, so that no padding comes between them.
+  TTextKind fTextKind = TTextKind::tkText;
+  bool fIsHTML = true;
+  mutable bool fPlainTextValid = true;
+  bool fPanelStylesSet = false;
+  // PaintsNoText's answer for the text and sheet kept now: -1 until asked.
+  mutable int8_t fPaintsNoText = -1;
   // Where LayoutPanel last put the panel: vaTop at (X, Top), vaMiddle in AreaHeight, vaBottom in
   // AreaHeight less Top.
   struct TPanelPlace {
@@ -196,14 +200,16 @@ class TVEKTextShape : public TVEKCustomShape {
     TVerticalAlign Align = TVerticalAlign::vaTop;
   };
   TPanelPlace fPanelPlace;
+  // Made when first needed: most shapes of a large drawing are read and freed without being shown or asked
+  // for their document, and the panel with its document is the heaviest part of a shape. Until it is made
+  // the shape keeps what it would hold: its HTML text, its style sheet (fPanelCSS) and its place.
+  mutable std::unique_ptr<THtPanel> fHtPanel;
   THtPanel* fStandInPanel = nullptr;
-  TTextKind fTextKind = TTextKind::tkText;
-  bool fIsHTML = true;
+  // The text the panel's HTML lines are set from when it is made; empty: no lines.
+  mutable QString fPanelHTML;
   mutable QString fPlainText;
-  mutable bool fPlainTextValid = true;
   // The sheet last given to the own panel (or to be given to it when it is made).
   QString fPanelCSS;
-  bool fPanelStylesSet = false;
 
   // Whether a size pass would leave this shape's size, geometry and panel as they are: a plain shape or
   // text box, not auto-sized, without fill effect or children, whose size meets every minimum.
@@ -213,8 +219,6 @@ class TVEKTextShape : public TVEKCustomShape {
   // Whether the text, not yet in a panel, is the empty paragraph a new shape holds under a sheet that
   // draws no boxes: it paints nothing, so neither painting nor the painted area needs its layout.
   bool PaintsNoText() const;
-  // PaintsNoText's answer for the text and sheet kept now: -1 until asked.
-  mutable int8_t fPaintsNoText = -1;
   // The panel's rectangle: the own panel's, or while PaintsNoText the one it would have, from the height
   // the empty paragraph is laid out to at the panel's width (one layout for each sheet and width a
   // drawing's shapes share).

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -55,6 +56,38 @@ TEST_F(TShapeFixture, NewShape_Should_HaveNoFillWhiteAndTransparentWhite) {
   EXPECT_TRUE(s->Fill()->IsStored());
   EXPECT_EQ(s->Stroke()->Cap(), TStrokeCap::Flat);
   EXPECT_EQ(s->Stroke()->Join(), TStrokeJoin::Miter);
+}
+
+// The picture name and the two insets are given back as set, also when set back to nothing.
+TEST(FillBrush, PicturePlacement_Should_GiveBackWhatWasSetLast) {
+  struct Case {
+    const char* name;
+    QString imagename;
+    TRectF fill, source;
+  };
+  const Case cases[] = {
+      {"fresh", QString(), TRectF(), TRectF()},
+      {"name only", QStringLiteral("a.png"), TRectF(), TRectF()},
+      {"insets", QStringLiteral("b.jpg"), TRectF(10, 20, 30, 40), TRectF(1, 2, 3, 4)},
+      {"back to none", QString(), TRectF(), TRectF()},
+      {"fill inset only", QString(), TRectF(0, 0, 50, 0), TRectF()},
+  };
+  TVEKFillBrush brush(TBrushKind::Bitmap);
+  for (const Case& c : cases) {
+    if (std::string(c.name) != "fresh") {
+      brush.SetImagename(c.imagename);
+      brush.SetFillRect(c.fill);
+      brush.SetSourceRect(c.source);
+    }
+    EXPECT_EQ(brush.Imagename(), c.imagename) << c.name;
+    EXPECT_EQ(brush.FillRect(), c.fill) << c.name;
+    EXPECT_EQ(brush.SourceRect(), c.source) << c.name;
+    // Assigning copies only the platform brush state.
+    TVEKFillBrush other;
+    other.Assign(brush);
+    EXPECT_TRUE(other.Imagename().isEmpty()) << c.name;
+    EXPECT_EQ(other.FillRect(), TRectF()) << c.name;
+  }
 }
 
 TEST_F(TShapeFixture, SetFillColor_Should_CarryTheSecondColourOnlyWhileItsRgbMatches) {

@@ -102,6 +102,48 @@ TEST_F(TTextShapeFixture, TextBaseCSS_Should_StandInFrontOfTheCanvasAndSchemeRul
   EXPECT_TRUE(s->HtPanel()->Styles().Equals(lines));
 }
 
+// Every text value of the scheme reaches the sheets of shapes made or restyled after it changed, while
+// shapes made under an unchanged scheme share the sheet joined once.
+TEST_F(TTextShapeFixture, PanelSheet_Should_FollowEverySchemeTextValueAndBeJoinedOnceWhileNoneChanges) {
+  TVEKCanvasColorScheme& scheme = *canvas->ColorScheme();
+  const auto expectSheet = [this](const THtPanel& panel, const char* name) {
+    TStringList lines;
+    lines.SetText(TextBaseCSS() + canvas->CSS()->Text() + canvas->ColorScheme()->AddOnCSS());
+    EXPECT_TRUE(panel.Styles().Equals(lines)) << name;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TVEKCanvasColorScheme&)> change;
+  };
+  const Case cases[] = {
+      {"body font", [](TVEKCanvasColorScheme& c) { c.BodyFont = QStringLiteral("Verdana"); }},
+      {"heading font", [](TVEKCanvasColorScheme& c) { c.HeadingFont = QStringLiteral("Georgia"); }},
+      {"body size", [](TVEKCanvasColorScheme& c) { c.BodySize = 20; }},
+      {"heading size", [](TVEKCanvasColorScheme& c) { c.HeadingSize = 30; }},
+      {"body weight", [](TVEKCanvasColorScheme& c) { c.BodyWeight = 1; }},
+      {"heading weight", [](TVEKCanvasColorScheme& c) { c.HeadingWeight = 1; }},
+      {"body colour", [](TVEKCanvasColorScheme& c) { c.BodyColor = 0xFF112233; }},
+      {"heading colour", [](TVEKCanvasColorScheme& c) { c.HeadingColor = 0xFF445566; }},
+      {"body capitals", [](TVEKCanvasColorScheme& c) { c.BodyUppercase = true; }},
+      {"heading capitals", [](TVEKCanvasColorScheme& c) { c.HeadingUppercase = true; }},
+      {"body font again", [](TVEKCanvasColorScheme& c) { c.BodyFont = QStringLiteral("Tahoma"); }},
+      {"canvas CSS", [this](TVEKCanvasColorScheme&) { canvas->CSS()->Add(QStringLiteral("p { color: red }")); }},
+  };
+  TVEKShape* restyled = Make(10, 10, 200, 100);
+  for (const Case& c : cases) {
+    c.change(scheme);
+    TVEKShape* made = Make(10, 10, 200, 100);
+    expectSheet(*made->HtPanel(), c.name);
+    restyled->StyleChanged(&scheme);
+    expectSheet(*restyled->HtPanel(), c.name);
+  }
+
+  const uint64_t joins = TVEKTextShape::PanelSheetJoinCount();
+  for (int i = 0; i < 50; ++i) Make(10, 10, 200, 100)->StyleChanged(&scheme);
+  EXPECT_EQ(TVEKTextShape::PanelSheetJoinCount(), joins);
+  expectSheet(*Make(10, 10, 200, 100)->HtPanel(), "unchanged");
+}
+
 // ---- Plain text ----
 
 TEST_F(TTextShapeFixture, GetPlainText_Should_SeparateBlocksAndCellsAndBreaks) {
